@@ -1,0 +1,48 @@
+# The project's commands. Each works alone on a fresh Debian machine: it installs what is
+# missing, configures, builds and runs.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+CMAKE_GEN := -G Ninja
+DEMO_ARGS ?= --fresh --seconds 20
+
+.PHONY: deps build test test-asan test-tsan test-fuzz demo bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build/release -j $(JOBS)
+
+# Every test under AddressSanitizer and UBSan, the threaded suites again under ThreadSanitizer,
+# and each fuzz target for a few seconds.
+test: deps test-asan test-tsan test-fuzz
+	@bash scripts/test-summary.sh build/asan/ctest.out build/tsan/ctest.out build/fuzz/ctest.out
+
+test-asan:
+	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZQ_SANITIZE=ON
+	cmake --build build/asan -j $(JOBS)
+	cd build/asan && ctest --output-on-failure -j $(JOBS) 2>&1 | tee ctest.out; exit $${PIPESTATUS[0]}
+
+test-tsan:
+	cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZQ_TSAN=ON -DZQ_BENCH=OFF
+	cmake --build build/tsan -j $(JOBS)
+	cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --no-tests=ignore 2>&1 | tee ctest.out; exit $${PIPESTATUS[0]}
+
+test-fuzz:
+	cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZQ_FUZZ=ON -DZQ_BENCH=OFF \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build/fuzz -j $(JOBS)
+	cd build/fuzz && ctest --output-on-failure -j $(JOBS) --no-tests=ignore 2>&1 | tee ctest.out; exit $${PIPESTATUS[0]}
+
+demo: build
+	./build/release/host/zq-host run $(DEMO_ARGS) --writable build/demo-writable --trace build/demo-trace.jsonl
+	@echo "trace: build/demo-trace.jsonl ($$(wc -l < build/demo-trace.jsonl) events)"
+
+bench: deps
+	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+clean:
+	rm -rf build
