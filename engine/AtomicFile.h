@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file writes that never leave a half-written file behind: the bytes go to a temporary
+// file in the same folder, are flushed to disk, and the temporary is renamed over the target.
+// A reader sees either the old file or the new one. Safe for concurrent use by multiple threads
+// on different paths.
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct AtomicFile {
+    // Writes data to path atomically, creating missing parent folders. Returns false (and leaves
+    // any existing file untouched) when any step fails.
+    static bool write(const std::string& path, std::string_view data);
+};
+
+// Creates a folder and its missing parents; true when it exists afterwards.
+bool makeDirectories(const std::string& path);
+
+}  // namespace engine

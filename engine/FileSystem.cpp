@@ -1,0 +1,103 @@
+#include "engine/FileSystem.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "engine/AtomicFile.h"
+#include "engine/Trace.h"
+
+namespace engine {
+
+namespace {
+
+std::string withSlash(std::string root) {
+    if (root.empty()) root = ".";
+    if (root.back() != '/') root.push_back('/');
+    return root;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+FileSystem& FileSystem::instance() {
+    static FileSystem fs;
+    return fs;
+}
+
+void FileSystem::setAssetsRoot(const std::string& root) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    assets_ = withSlash(root);
+}
+void FileSystem::setWritableRoot(const std::string& root) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writable_ = withSlash(root);
+}
+void FileSystem::setCachesRoot(const std::string& root) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    caches_ = withSlash(root);
+}
+std::string FileSystem::assetsRoot() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return assets_;
+}
+std::string FileSystem::writableRoot() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writable_;
+}
+std::string FileSystem::cachesRoot() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return caches_;
+}
+
+std::string FileSystem::fullPathForName(const std::string& name) const {
+    if (!name.empty() && name[0] == '/') return name;
+    std::string writable = writableRoot() + name;
+    if (pathExists(writable)) return writable;
+    return assetsRoot() + name;
+}
+
+bool FileSystem::exists(const std::string& name) const { return !name.empty() && pathExists(fullPathForName(name)); }
+
+std::optional<std::string> FileSystem::read(const std::string& name) const {
+    if (name.empty()) return std::nullopt;
+    std::string path = fullPathForName(name);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string data;
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return data;
+}
+
+bool FileSystem::write(const std::string& name, std::string_view data) const {
+    if (name.empty()) return false;
+    std::string root = writableRoot();
+    std::string path = name[0] == '/' ? name : root + name;
+    bool ok = AtomicFile::write(path, data);
+    if (ok && trace::enabled()) {
+        std::string shown = path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+        trace::emit("file_written", {{"path", shown}, {"size", static_cast<std::int64_t>(data.size())}});
+    }
+    return ok;
+}
+
+void FileSystem::setPopupNotify(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    popupNotify_ = on;
+}
+
+bool FileSystem::popupNotify() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return popupNotify_;
+}
+
+}  // namespace engine
