@@ -1,0 +1,35 @@
+#pragma once
+// The folders a run uses: the packaged assets (read only), the writable folder (the app's own
+// storage) and the caches folder inside it, plus the first-run reset of the writable folder.
+
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct Folders {
+    std::string assets;  // each ends in "/"
+    std::string writable;
+    std::string caches;
+};
+
+// "$XDG_DATA_HOME/zq-host" when that variable holds an absolute path, else
+// "$HOME/.local/share/zq-host". Empty with a reason in error when neither is known.
+std::optional<std::string> defaultWritableFolder(std::string& error);
+
+// The caches folder that belongs to a writable folder: its ".cache" subfolder, so that a fresh
+// start clears both and writes to either show below the writable folder in the trace.
+std::string cachesFolderFor(const std::string& writable);
+
+// Deletes everything inside path (symbolic links are removed, never followed) and leaves the
+// folder itself, creating it when missing. Refuses "/" and the home folder itself, however they
+// are spelled. False with a one-line reason on refusal or failure.
+bool emptyFolder(const std::string& path, std::string& error);
+
+// Makes sure a folder exists; false with a reason when it cannot be created.
+bool ensureFolder(const std::string& path, std::string& error);
+
+// path with exactly one trailing "/".
+std::string withTrailingSlash(std::string path);
+
+}  // namespace host

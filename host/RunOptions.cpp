@@ -1,0 +1,209 @@
+#include "host/RunOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace host {
+
+namespace {
+
+bool parseInteger(const std::string& text, std::int64_t& out) {
+    if (text.empty()) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, out, std::chars_format::fixed);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// Parses "WxH" with both sides in 1 .. kMaxSide.
+bool parseSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    std::int64_t w = 0, h = 0;
+    if (!parseInteger(text.substr(0, x), w) || !parseInteger(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > RunOptions::kMaxSide || h > RunOptions::kMaxSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+struct Parser {
+    RunOptions& options;
+    std::string error;
+
+    bool fail(std::string message) {
+        error = std::move(message);
+        return false;
+    }
+
+    // Applies one option that takes a value.
+    bool apply(const std::string& name, const std::string& value) {
+        if (name == "--frames") {
+            std::int64_t n = 0;
+            if (!parseInteger(value, n) || n < 0)
+                return fail("--frames needs a non-negative whole number, got \"" + value + "\"");
+            options.frames = n;
+        } else if (name == "--seconds") {
+            double s = 0;
+            if (!parseNumber(value, s) || s < 0 || s > RunOptions::kMaxSeconds)
+                return fail("--seconds needs a number of seconds from 0 to " +
+                            std::to_string(static_cast<long>(RunOptions::kMaxSeconds)) + ", got \"" + value +
+                            "\"");
+            options.seconds = s;
+        } else if (name == "--size") {
+            if (!parseSize(value, options.width, options.height))
+                return fail("--size needs WIDTHxHEIGHT in pixels (1 to " +
+                            std::to_string(RunOptions::kMaxSide) + " each), got \"" + value + "\"");
+        } else if (name == "--writable") {
+            options.writable = value;
+        } else if (name == "--assets") {
+            options.assets = value;
+        } else if (name == "--trace") {
+            options.trace = value;
+        } else if (name == "--script") {
+            options.script = value;
+        } else if (name == "--seed") {
+            std::int64_t n = 0;
+            if (!parseInteger(value, n)) return fail("--seed needs a whole number, got \"" + value + "\"");
+            options.seed = n;
+        } else if (name == "--tz") {
+            options.timeZone = value;
+        } else if (name == "--until") {
+            options.until = value;
+        } else if (name == "--screenshot") {
+            std::size_t colon = value.find(':');
+            std::int64_t frame = 0;
+            if (colon == std::string::npos || !parseInteger(value.substr(0, colon), frame) || frame < 0 ||
+                colon + 1 == value.size())
+                return fail("--screenshot needs FRAME:FILE, got \"" + value + "\"");
+            options.screenshots.push_back({frame, value.substr(colon + 1)});
+        } else if (name == "--publisher") {
+            std::int64_t n = 0;
+            if (!parseInteger(value, n) || n < std::numeric_limits<int>::min() ||
+                n > std::numeric_limits<int>::max())
+                return fail("--publisher needs a whole number, got \"" + value + "\"");
+            options.publisher = static_cast<int>(n);
+        } else if (name == "--config") {
+            options.config = value;
+        } else {
+            return fail("unknown option " + name);
+        }
+        return true;
+    }
+};
+
+bool takesValue(const std::string& name) {
+    static const char* const kNames[] = {"--frames",     "--seconds",   "--size",  "--writable", "--assets",
+                                         "--trace",      "--script",    "--seed",  "--tz",       "--until",
+                                         "--screenshot", "--publisher", "--config"};
+    for (const char* n : kNames)
+        if (name == n) return true;
+    return false;
+}
+
+}  // namespace
+
+ParseResult parseArguments(const std::vector<std::string>& args) {
+    ParseResult result;
+    ParsedCommand parsed;
+    Parser parser{parsed.options, {}};
+
+    auto failWith = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+
+    if (args.empty()) return failWith("no command given (try --help)");
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        parsed.command = Command::Help;
+        result.parsed = std::move(parsed);
+        return result;
+    }
+    if (command != "run") {
+        if (!command.empty() && command[0] == '-')
+            return failWith("unknown option " + command + " (try --help)");
+        return failWith("unknown command \"" + command + "\" (try --help)");
+    }
+    parsed.command = Command::Run;
+
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            parsed.command = Command::Help;
+            continue;
+        }
+        if (arg == "--realtime") {
+            parsed.options.realtime = true;
+            continue;
+        }
+        if (arg == "--fresh") {
+            parsed.options.fresh = true;
+            continue;
+        }
+        std::string name = arg;
+        std::string value;
+        bool inlineValue = false;
+        if (std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        if (name == "--realtime" || name == "--fresh") return failWith(name + " takes no value");
+        if (!takesValue(name)) {
+            if (!name.empty() && name[0] == '-') return failWith("unknown option " + name);
+            return failWith("unexpected argument \"" + arg + "\"");
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return failWith(name + " needs a value");
+            value = args[++i];
+        }
+        if (value.empty()) return failWith(name + " needs a value");
+        if (!parser.apply(name, value)) return failWith(parser.error);
+    }
+    result.parsed = std::move(parsed);
+    return result;
+}
+
+std::string usageText() {
+    return "usage: zq-host run [options]\n"
+           "       zq-host --help\n"
+           "\n"
+           "Runs the game headless: frames on a virtual clock, touches and keys from a script,\n"
+           "Java channels answered as a device would, everything observable written to a trace.\n"
+           "\n"
+           "options:\n"
+           "  --frames N             run N frames of 1/60 s\n"
+           "  --seconds S            run S seconds of virtual time (default 600 when neither is given)\n"
+           "  --realtime             pace frames at 60 a second (default: as fast as possible)\n"
+           "  --size WxH             surface size in pixels (default 1080x1920)\n"
+           "  --writable DIR         writable folder (default: zq-host under the user's data directory)\n"
+           "  --fresh                empty the writable and caches folders first, as on a first run\n"
+           "  --assets DIR           packaged assets folder (default: the built sample assets)\n"
+           "  --trace FILE|-         write the trace as JSON lines to FILE or standard output\n"
+           "  --script FILE          run the steps of FILE (taps, drags, keys, answers, ...)\n"
+           "  --seed N               seed the random stream and start the wall clock at a fixed instant\n"
+           "  --tz ZONE              time zone of the process (sets TZ)\n"
+           "  --until EVENT          end the run when a trace event of that name is emitted;\n"
+           "                         reaching the frame or time limit first is a time-out\n"
+           "  --screenshot FRAME:FILE  write a PNG of the running scene after frame FRAME (repeatable)\n"
+           "  --publisher N          publisher number handed to the game\n"
+           "  --config FILE          settings file\n"
+           "\n"
+           "exit status: 0 the run reached its end, 1 the run failed, 2 bad arguments or script,\n"
+           "3 time-out, 130 interrupted; a crash prints one line and ends with the signal.\n";
+}
+
+}  // namespace host

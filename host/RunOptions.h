@@ -1,0 +1,64 @@
+#pragma once
+// The command line of zq-host, parsed by a pure function so that every accepted and refused
+// form can be checked without running anything.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// A picture of the running scene to be written after a given frame has been drawn.
+struct ScreenshotRequest {
+    std::int64_t frame = 0;
+    std::string file;
+};
+
+struct RunOptions {
+    // How long the run lasts. When both are given the run ends at whichever comes first; when
+    // neither is, it lasts kDefaultSeconds of virtual time.
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    bool realtime = false;  // pace frames at 60 a second instead of running as fast as possible
+
+    int width = 1080;  // surface size in pixels
+    int height = 1920;
+
+    std::string writable;  // empty: the default folder under the user's data directory
+    bool fresh = false;    // empty the writable folder first, as on a first run
+    std::string assets;    // empty: the built sample assets
+    std::string trace;     // a file, "-" for standard output, empty for none
+    std::string script;
+    std::optional<std::int64_t> seed;  // fixes the random stream and the wall clock's start
+    std::optional<std::string> timeZone;
+    std::string until;  // end the run when a trace event of this name is emitted
+    std::vector<ScreenshotRequest> screenshots;
+    std::optional<int> publisher;  // kept for the game
+    std::string config;            // settings file
+
+    static constexpr double kDefaultSeconds = 600.0;
+    static constexpr int kMaxSide = 16384;
+    static constexpr double kMaxSeconds = 10.0 * 24 * 3600;
+};
+
+enum class Command { Run, Help };
+
+struct ParsedCommand {
+    Command command = Command::Help;
+    RunOptions options;
+};
+
+struct ParseResult {
+    std::optional<ParsedCommand> parsed;
+    std::string error;  // one line, without the program name; set exactly when parsed is empty
+};
+
+// Parses the arguments after the program name. Never throws; any unknown option, missing or
+// malformed value gives an error text.
+ParseResult parseArguments(const std::vector<std::string>& args);
+
+// The text printed by --help.
+std::string usageText();
+
+}  // namespace host

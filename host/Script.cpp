@@ -1,0 +1,275 @@
+#include "host/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace host {
+
+namespace {
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+    std::size_t end = 0;  // offset just past the token in the line
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Reads the token starting at or after pos; false with a reason on an unterminated quote or an
+// unknown escape. At the end of the line it returns true with found false.
+bool readToken(std::string_view line, std::size_t pos, Token& token, bool& found, std::string& error) {
+    std::size_t i = pos;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    token = Token{};
+    found = i < line.size();
+    if (!found) return true;
+    if (line[i] == '"') {
+        token.quoted = true;
+        ++i;
+        bool closed = false;
+        while (i < line.size()) {
+            char c = line[i++];
+            if (c == '"') {
+                closed = true;
+                break;
+            }
+            if (c != '\\') {
+                token.text.push_back(c);
+                continue;
+            }
+            if (i >= line.size()) break;
+            char e = line[i++];
+            switch (e) {
+                case '"':
+                    token.text.push_back('"');
+                    break;
+                case '\\':
+                    token.text.push_back('\\');
+                    break;
+                case 'n':
+                    token.text.push_back('\n');
+                    break;
+                case 't':
+                    token.text.push_back('\t');
+                    break;
+                default:
+                    error = std::string("unknown escape \\") + e + " in quoted text";
+                    return false;
+            }
+        }
+        if (!closed) {
+            error = "unterminated quoted text";
+            return false;
+        }
+        if (i < line.size() && !isBlank(line[i])) {
+            error = "quoted text must be followed by a blank";
+            return false;
+        }
+    } else {
+        while (i < line.size() && !isBlank(line[i])) token.text.push_back(line[i++]);
+    }
+    token.end = i;
+    return true;
+}
+
+// Splits the line from pos on into tokens.
+bool tokenize(std::string_view line, std::size_t pos, std::vector<Token>& out, std::string& error) {
+    while (true) {
+        Token token;
+        bool found = false;
+        if (!readToken(line, pos, token, found, error)) return false;
+        if (!found) return true;
+        pos = token.end;
+        out.push_back(std::move(token));
+    }
+}
+
+bool toInteger(const std::string& text, std::int64_t& out) {
+    if (text.empty()) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool toInt32(const std::string& text, int& out) {
+    std::int64_t v = 0;
+    if (!toInteger(text, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool toCoordinate(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+') ++begin;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, v, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v) || std::fabs(v) > 1e6) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+struct LineParser {
+    std::string error;
+
+    bool fail(std::string reason) {
+        error = std::move(reason);
+        return false;
+    }
+
+    bool arity(const std::vector<Token>& args, std::size_t min, std::size_t max, const char* usage) {
+        if (args.size() < min || args.size() > max) return fail(std::string("usage: ") + usage);
+        return true;
+    }
+
+    // Parses the action part (command and arguments) of a step. rest is the raw text after the
+    // command word, for "type".
+    bool action(const std::string& command, const std::vector<Token>& args, std::string_view rest,
+                ScriptStep& step) {
+        if (command == "tap") {
+            step.kind = StepKind::Tap;
+            if (!arity(args, 2, 2, "tap X Y")) return false;
+            if (!toCoordinate(args[0].text, step.x1) || !toCoordinate(args[1].text, step.y1))
+                return fail("tap needs two pixel coordinates");
+        } else if (command == "drag") {
+            step.kind = StepKind::Drag;
+            if (!arity(args, 5, 5, "drag X1 Y1 X2 Y2 FRAMES")) return false;
+            if (!toCoordinate(args[0].text, step.x1) || !toCoordinate(args[1].text, step.y1) ||
+                !toCoordinate(args[2].text, step.x2) || !toCoordinate(args[3].text, step.y2))
+                return fail("drag needs four pixel coordinates");
+            if (!toInt32(args[4].text, step.dragFrames) || step.dragFrames < 1 ||
+                step.dragFrames > kMaxDragFrames)
+                return fail("drag needs a frame count from 1 to " + std::to_string(kMaxDragFrames));
+        } else if (command == "press") {
+            step.kind = StepKind::Press;
+            if (!arity(args, 1, 1, "press TAG")) return false;
+            if (!toInt32(args[0].text, step.tag)) return fail("press needs a whole-number tag");
+        } else if (command == "type") {
+            step.kind = StepKind::Type;
+            if (args.empty()) return fail("usage: type TEXT");
+            if (args[0].quoted) {
+                if (args.size() != 1) return fail("type takes one quoted text or the rest of the line");
+                step.text = args[0].text;
+            } else {
+                std::size_t b = 0;
+                while (b < rest.size() && isBlank(rest[b])) ++b;
+                std::size_t e = rest.size();
+                while (e > b && isBlank(rest[e - 1])) --e;
+                step.text = std::string(rest.substr(b, e - b));
+            }
+        } else if (command == "delete" || command == "return" || command == "background" ||
+                   command == "foreground" || command == "stop") {
+            step.kind = command == "delete"       ? StepKind::Delete
+                        : command == "return"     ? StepKind::Return
+                        : command == "background" ? StepKind::Background
+                        : command == "foreground" ? StepKind::Foreground
+                                                  : StepKind::Stop;
+            if (!args.empty()) return fail(command + " takes no arguments");
+        } else if (command == "answer") {
+            step.kind = StepKind::Answer;
+            if (!arity(args, 1, 5, "answer TYPE [TEXT1 [TEXT2 [INT1 [INT2]]]]")) return false;
+            if (!toInt32(args[0].text, step.answer.type))
+                return fail("answer needs a whole-number event type");
+            auto text = [](const Token& t) -> std::optional<std::string> {
+                if (!t.quoted && t.text == "-") return std::nullopt;
+                return t.text;
+            };
+            if (args.size() > 1) step.answer.text1 = text(args[1]);
+            if (args.size() > 2) step.answer.text2 = text(args[2]);
+            if (args.size() > 3 && !toInt32(args[3].text, step.answer.int1))
+                return fail("answer's INT1 must be a whole number");
+            if (args.size() > 4 && !toInt32(args[4].text, step.answer.int2))
+                return fail("answer's INT2 must be a whole number");
+        } else if (command == "screenshot") {
+            step.kind = StepKind::Screenshot;
+            if (!arity(args, 1, 1, "screenshot FILE")) return false;
+            if (args[0].text.empty()) return fail("screenshot needs a file name");
+            step.text = args[0].text;
+        } else {
+            return fail("unknown step \"" + command + "\"");
+        }
+        return true;
+    }
+
+    // Parses one non-blank, non-comment line.
+    bool line(std::string_view text, ScriptStep& step) {
+        Token first;
+        bool found = false;
+        if (!readToken(text, 0, first, found, error)) return false;
+        std::size_t pos = first.end;
+        if (!first.quoted && first.text.size() > 1 && first.text[0] == '@') {
+            if (!toInteger(first.text.substr(1), step.frame) || step.frame < 0)
+                return fail("bad frame number \"" + first.text + "\"");
+        } else if (!first.quoted && first.text == "on") {
+            Token event;
+            if (!readToken(text, pos, event, found, error)) return false;
+            if (!found || event.text.empty()) return fail("\"on\" needs an event name and a step");
+            step.onEvent = true;
+            step.event = event.text;
+            pos = event.end;
+        } else {
+            return fail("a step starts with @FRAME or \"on EVENT\"");
+        }
+        Token command;
+        if (!readToken(text, pos, command, found, error)) return false;
+        if (!found) return fail("missing step after the trigger");
+        if (command.quoted) return fail("a step name cannot be quoted");
+        std::string_view rest = text.substr(command.end);
+        std::vector<Token> args;
+        if (command.text == "type") {
+            // The rest of the line is the text unless it is one quoted token.
+            std::size_t b = 0;
+            while (b < rest.size() && isBlank(rest[b])) ++b;
+            if (b < rest.size() && rest[b] == '"' && !tokenize(text, command.end, args, error)) return false;
+            if (args.empty() && b < rest.size())
+                args.push_back(Token{std::string(rest.substr(b)), false, text.size()});
+        } else if (!tokenize(text, command.end, args, error)) {
+            return false;
+        }
+        return action(command.text, args, rest, step);
+    }
+};
+
+}  // namespace
+
+ScriptParseResult parseScript(std::string_view text, const std::string& fileName) {
+    ScriptParseResult result;
+    std::vector<ScriptStep> steps;
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNumber;
+
+        std::size_t b = 0;
+        while (b < line.size() && isBlank(line[b])) ++b;
+        if (b == line.size() || line[b] == '#') continue;
+        if (line.find('\0') != std::string_view::npos) {
+            result.error = fileName + ":" + std::to_string(lineNumber) + ": NUL byte in the line";
+            return result;
+        }
+        ScriptStep step;
+        step.line = lineNumber;
+        LineParser parser;
+        if (!parser.line(line, step)) {
+            result.error = fileName + ":" + std::to_string(lineNumber) + ": " + parser.error;
+            return result;
+        }
+        steps.push_back(std::move(step));
+    }
+    result.steps = std::move(steps);
+    return result;
+}
+
+}  // namespace host

@@ -1,0 +1,71 @@
+#pragma once
+// A host script: one step a line, each fired at a frame ("@120 tap 540 960") or once, at the
+// frame after a trace event of a given name ("on scene_replaced press 3"). Blank lines and lines
+// starting with "#" are ignored. Tokens are separated by blanks; a token in double quotes may
+// hold blanks and the escapes \" \\ \n \t.
+//
+// Steps:
+//   tap X Y                      touch down and up at view pixels (y down)
+//   drag X1 Y1 X2 Y2 FRAMES      touch down at the start, moved each frame, up after FRAMES frames
+//   press TAG                    activate the menu item with that tag in the running scene
+//   type TEXT                    type the rest of the line (or one quoted token) on the keyboard
+//   delete | return              the keyboard's delete-backward and return keys
+//   background | foreground      the app goes to the background / comes back
+//   answer TYPE [TEXT1 [TEXT2 [INT1 [INT2]]]]
+//                                queue a native event; a text given as - is absent ("-" quoted
+//                                is the text -), missing texts are absent, missing numbers 0
+//   screenshot FILE              write a PNG of the running scene
+//   stop                         end the run (a normal end)
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/NativeEvents.h"
+
+namespace host {
+
+enum class StepKind {
+    Tap,
+    Drag,
+    Press,
+    Type,
+    Delete,
+    Return,
+    Background,
+    Foreground,
+    Answer,
+    Screenshot,
+    Stop
+};
+
+struct ScriptStep {
+    int line = 0;  // 1-based line in the script file, for messages
+
+    // Trigger: a frame number, or the first trace event of a name.
+    bool onEvent = false;
+    std::int64_t frame = 0;
+    std::string event;
+
+    StepKind kind = StepKind::Stop;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // tap uses x1, y1
+    int dragFrames = 0;
+    int tag = 0;
+    std::string text;  // typed text, or the screenshot file
+    NativeEvent answer;
+};
+
+struct ScriptParseResult {
+    std::optional<std::vector<ScriptStep>> steps;
+    std::string error;  // "FILE:LINE: reason", set exactly when steps is empty
+};
+
+// Parses a whole script. fileName is used in error texts only. Never throws.
+ScriptParseResult parseScript(std::string_view text, const std::string& fileName);
+
+// Longest drag, so that a typo cannot hold a touch for hours.
+inline constexpr int kMaxDragFrames = 60 * 60;
+
+}  // namespace host

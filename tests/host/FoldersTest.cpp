@@ -1,0 +1,102 @@
+#include "host/Folders.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FoldersTest : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        root_ = fs::path(::testing::TempDir()) / ("zq_folders_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    static void touch(const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    }
+    fs::path root_;
+};
+
+TEST_F(FoldersTest, EmptyingDeletesEverythingInsideButNothingALinkPointsAt) {
+    fs::path writable = root_ / "writable";
+    fs::path outside = root_ / "outside";
+    touch(writable / "ZQ" / "data" / "a.xml");
+    touch(writable / ".cache" / "b");
+    touch(outside / "keep.txt");
+    fs::create_directory_symlink(outside, writable / "link");
+
+    std::string error;
+    ASSERT_TRUE(emptyFolder(writable.string(), error)) << error;
+    EXPECT_TRUE(fs::is_directory(writable));
+    EXPECT_TRUE(fs::is_empty(writable));
+    EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+}
+
+TEST_F(FoldersTest, EmptyingAMissingFolderCreatesIt) {
+    std::string error;
+    ASSERT_TRUE(emptyFolder((root_ / "new" / "deep").string(), error)) << error;
+    EXPECT_TRUE(fs::is_directory(root_ / "new" / "deep"));
+}
+
+TEST_F(FoldersTest, TheRootAndTheHomeFolderAreNeverEmptied) {
+    fs::path home = root_ / "home";
+    touch(home / "precious");
+    const char* oldHome = std::getenv("HOME");
+    std::string saved = oldHome ? oldHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    for (std::string spelled :
+         {std::string("/"), std::string("//"), std::string("/tmp/.."), home.string(), home.string() + "/",
+          home.string() + "/./", (home / ".." / "home").string()}) {
+        std::string error;
+        EXPECT_FALSE(emptyFolder(spelled, error)) << spelled;
+        EXPECT_NE(error.find("refusing"), std::string::npos) << spelled << ": " << error;
+    }
+    EXPECT_TRUE(fs::exists(home / "precious"));
+    if (oldHome)
+        ::setenv("HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+TEST_F(FoldersTest, AFileInPlaceOfTheFolderIsAnError) {
+    touch(root_ / "file");
+    std::string error;
+    EXPECT_FALSE(emptyFolder((root_ / "file").string(), error));
+    EXPECT_TRUE(fs::exists(root_ / "file"));
+}
+
+TEST(Folders, DefaultWritableFolderFollowsTheDataDirectory) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    std::string savedXdg = oldXdg ? oldXdg : "";
+    const char* oldHome = std::getenv("HOME");
+    std::string savedHome = oldHome ? oldHome : "";
+    std::string error;
+    ::setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(defaultWritableFolder(error), "/data/home/zq-host/");
+    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    ::setenv("HOME", "/h", 1);
+    EXPECT_EQ(defaultWritableFolder(error), "/h/.local/share/zq-host/");
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    if (oldHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    EXPECT_EQ(cachesFolderFor("/w//"), "/w/.cache/");
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,127 @@
+#include "host/RunOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace host {
+namespace {
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
+TEST(RunOptions, DefaultsDescribeAPhoneSizedFastRun) {
+    ParseResult r = parseArguments({"run"});
+    ASSERT_TRUE(r.parsed) << r.error;
+    const RunOptions& o = r.parsed->options;
+    EXPECT_EQ(r.parsed->command, Command::Run);
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 1920);
+    EXPECT_FALSE(o.frames);
+    EXPECT_FALSE(o.seconds);
+    EXPECT_FALSE(o.realtime);
+    EXPECT_FALSE(o.fresh);
+    EXPECT_FALSE(o.seed);
+    EXPECT_TRUE(o.writable.empty());
+    EXPECT_TRUE(o.trace.empty());
+}
+
+TEST(RunOptions, EveryOptionIsParsedIntoItsField) {
+    ParseResult r = parseArguments(
+        split("run --frames 120 --seconds 2.5 --realtime --size 720x1280 --writable /tmp/w --fresh "
+              "--assets /tmp/a --trace - --script s.txt --seed 42 --tz Asia/Seoul --until scene_replaced "
+              "--screenshot 10:a.png --screenshot=20:b.png --publisher 0 --config c.xml"));
+    ASSERT_TRUE(r.parsed) << r.error;
+    const RunOptions& o = r.parsed->options;
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_TRUE(o.realtime);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(o.writable, "/tmp/w");
+    EXPECT_TRUE(o.fresh);
+    EXPECT_EQ(o.assets, "/tmp/a");
+    EXPECT_EQ(o.trace, "-");
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.seed, 42);
+    EXPECT_EQ(o.timeZone, "Asia/Seoul");
+    EXPECT_EQ(o.until, "scene_replaced");
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[0].frame, 10);
+    EXPECT_EQ(o.screenshots[0].file, "a.png");
+    EXPECT_EQ(o.screenshots[1].frame, 20);
+    EXPECT_EQ(o.screenshots[1].file, "b.png");
+    EXPECT_EQ(o.publisher, 0);
+    EXPECT_EQ(o.config, "c.xml");
+}
+
+TEST(RunOptions, ValuesMayFollowAnEqualsSignAndLaterOptionsWin) {
+    ParseResult r =
+        parseArguments(split("run --frames=5 --frames 7 --seed=-3 --screenshot 4:dir:with:colons.png"));
+    ASSERT_TRUE(r.parsed) << r.error;
+    EXPECT_EQ(r.parsed->options.frames, 7);
+    EXPECT_EQ(r.parsed->options.seed, -3);
+    EXPECT_EQ(r.parsed->options.screenshots.at(0).file, "dir:with:colons.png");
+}
+
+TEST(RunOptions, HelpIsRecognisedAloneAndAfterRun) {
+    for (const char* line : {"--help", "-h", "help", "run --help", "run --frames 3 -h"}) {
+        ParseResult r = parseArguments(split(line));
+        ASSERT_TRUE(r.parsed) << line << ": " << r.error;
+        EXPECT_EQ(r.parsed->command, Command::Help) << line;
+    }
+    EXPECT_NE(usageText().find("--screenshot FRAME:FILE"), std::string::npos);
+}
+
+TEST(RunOptions, BadArgumentsGiveOneLineErrors) {
+    struct Case {
+        const char* line;
+        const char* message;  // a part of the expected error
+    };
+    const Case cases[] = {
+        {"", "no command"},
+        {"walk", "unknown command \"walk\""},
+        {"--frames 3", "unknown option --frames"},
+        {"run --fly", "unknown option --fly"},
+        {"run stray", "unexpected argument \"stray\""},
+        {"run --frames", "--frames needs a value"},
+        {"run --frames=", "--frames needs a value"},
+        {"run --frames -1", "non-negative"},
+        {"run --frames 1.5", "non-negative whole number"},
+        {"run --frames 99999999999999999999", "non-negative whole number"},
+        {"run --seconds abc", "--seconds"},
+        {"run --seconds -2", "--seconds"},
+        {"run --seconds 1e3", "--seconds"},
+        {"run --seconds nan", "--seconds"},
+        {"run --seconds 99999999", "--seconds"},
+        {"run --size 1080", "--size"},
+        {"run --size 0x100", "--size"},
+        {"run --size 100x", "--size"},
+        {"run --size x100", "--size"},
+        {"run --size 100x-5", "--size"},
+        {"run --size 20000x100", "--size"},
+        {"run --size 10x10x10", "--size"},
+        {"run --seed twelve", "--seed"},
+        {"run --screenshot a.png", "--screenshot needs FRAME:FILE"},
+        {"run --screenshot 10:", "--screenshot needs FRAME:FILE"},
+        {"run --screenshot -1:a.png", "--screenshot needs FRAME:FILE"},
+        {"run --screenshot x:a.png", "--screenshot needs FRAME:FILE"},
+        {"run --publisher 3000000000", "--publisher"},
+        {"run --realtime=yes", "--realtime takes no value"},
+        {"run --fresh=1", "--fresh takes no value"},
+        {"run --trace", "--trace needs a value"},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = parseArguments(split(c.line));
+        EXPECT_FALSE(r.parsed) << c.line;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.line << " gave: " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace host

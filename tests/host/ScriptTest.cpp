@@ -1,0 +1,189 @@
+#include "host/Script.h"
+
+#include <gtest/gtest.h>
+
+#include "host/ScriptRunner.h"
+
+namespace host {
+namespace {
+
+ScriptStep parseOne(const std::string& line) {
+    ScriptParseResult r = parseScript(line, "s.txt");
+    EXPECT_TRUE(r.steps) << line << ": " << r.error;
+    if (!r.steps || r.steps->size() != 1) {
+        ADD_FAILURE() << line << " did not give one step";
+        return {};
+    }
+    return r.steps->front();
+}
+
+TEST(Script, StepsAndTheirArgumentsAreParsed) {
+    ScriptStep s = parseOne("@120 tap 540 960");
+    EXPECT_FALSE(s.onEvent);
+    EXPECT_EQ(s.frame, 120);
+    EXPECT_EQ(s.kind, StepKind::Tap);
+    EXPECT_FLOAT_EQ(s.x1, 540);
+    EXPECT_FLOAT_EQ(s.y1, 960);
+
+    s = parseOne("on scene_replaced drag 10.5 20 30 40.25 12");
+    EXPECT_TRUE(s.onEvent);
+    EXPECT_EQ(s.event, "scene_replaced");
+    EXPECT_EQ(s.kind, StepKind::Drag);
+    EXPECT_FLOAT_EQ(s.x1, 10.5f);
+    EXPECT_FLOAT_EQ(s.y2, 40.25f);
+    EXPECT_EQ(s.dragFrames, 12);
+
+    EXPECT_EQ(parseOne("@1 press -45001").tag, -45001);
+    EXPECT_EQ(parseOne("@0 screenshot \"out dir/a.png\"").text, "out dir/a.png");
+
+    struct Simple {
+        const char* line;
+        StepKind kind;
+    };
+    for (const Simple& c : {Simple{"@3 delete", StepKind::Delete}, Simple{"@3 return", StepKind::Return},
+                            Simple{"@3 background", StepKind::Background},
+                            Simple{"@3 foreground", StepKind::Foreground}, Simple{"@3 stop", StepKind::Stop}})
+        EXPECT_EQ(parseOne(c.line).kind, c.kind) << c.line;
+}
+
+TEST(Script, TypeTakesTheRestOfTheLineOrOneQuotedText) {
+    struct Case {
+        const char* line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"@5 type hello world", "hello world"},
+        {"@5 type   spaced   out  ", "spaced   out"},
+        {"@5 type it's \"half quoted", "it's \"half quoted"},
+        {"@5 type # not a comment", "# not a comment"},
+        {"@5 type \"  kept blanks \"", "  kept blanks "},
+        {"@5 type \"say \\\"hi\\\"\\n\"", "say \"hi\"\n"},
+        {"@5 type \xED\x95\x9C\xEA\xB8\x80", "\xED\x95\x9C\xEA\xB8\x80"},
+    };
+    for (const Case& c : cases) {
+        ScriptStep s = parseOne(c.line);
+        EXPECT_EQ(s.kind, StepKind::Type) << c.line;
+        EXPECT_EQ(s.text, c.text) << c.line;
+    }
+}
+
+TEST(Script, AnswerDistinguishesAbsentTextsFromEmptyOnes) {
+    ScriptStep s = parseOne("@9 answer 0 \"receipt data\" - 7 -1");
+    EXPECT_EQ(s.kind, StepKind::Answer);
+    EXPECT_EQ(s.answer.type, 0);
+    EXPECT_EQ(s.answer.text1, "receipt data");
+    EXPECT_FALSE(s.answer.text2);
+    EXPECT_EQ(s.answer.int1, 7);
+    EXPECT_EQ(s.answer.int2, -1);
+
+    s = parseOne("@9 answer 35");
+    EXPECT_FALSE(s.answer.text1);
+    EXPECT_FALSE(s.answer.text2);
+    EXPECT_EQ(s.answer.int1, 0);
+
+    s = parseOne("@9 answer 25 \"\" \"-\"");
+    EXPECT_EQ(s.answer.text1, "");
+    EXPECT_EQ(s.answer.text2, "-");
+}
+
+TEST(Script, CommentsAndBlankLinesAreSkippedAndLinesAreCounted) {
+    ScriptParseResult r =
+        parseScript("# a script\n\n   \n@1 tap 1 2\r\n  # indented comment\n\t@2 stop\n", "s.txt");
+    ASSERT_TRUE(r.steps) << r.error;
+    ASSERT_EQ(r.steps->size(), 2u);
+    EXPECT_EQ((*r.steps)[0].line, 4);
+    EXPECT_EQ((*r.steps)[1].line, 6);
+    EXPECT_EQ((*r.steps)[1].kind, StepKind::Stop);
+}
+
+TEST(Script, BadLinesAreReportedWithFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tap 1 2", "starts with @FRAME"},
+        {"@x tap 1 2", "bad frame number"},
+        {"@-3 tap 1 2", "bad frame number"},
+        {"@ tap 1 2", "starts with @FRAME"},
+        {"@5", "missing step"},
+        {"on", "needs an event name"},
+        {"on scene_replaced", "missing step"},
+        {"@5 jump", "unknown step \"jump\""},
+        {"@5 tap 1", "usage: tap X Y"},
+        {"@5 tap 1 2 3", "usage: tap X Y"},
+        {"@5 tap one 2", "two pixel coordinates"},
+        {"@5 tap 1e400 2", "two pixel coordinates"},
+        {"@5 drag 1 2 3 4", "usage: drag"},
+        {"@5 drag 1 2 3 4 0", "frame count"},
+        {"@5 drag 1 2 3 4 999999", "frame count"},
+        {"@5 drag 1 2 x 4 5", "four pixel coordinates"},
+        {"@5 press", "usage: press TAG"},
+        {"@5 press ok", "whole-number tag"},
+        {"@5 press 99999999999", "whole-number tag"},
+        {"@5 type", "usage: type TEXT"},
+        {"@5 type \"a\" b", "one quoted text"},
+        {"@5 type \"open", "unterminated"},
+        {"@5 delete now", "takes no arguments"},
+        {"@5 stop 1", "takes no arguments"},
+        {"@5 answer", "usage: answer"},
+        {"@5 answer x", "whole-number event type"},
+        {"@5 answer 1 a b 2 3 4", "usage: answer"},
+        {"@5 answer 1 a b x", "INT1"},
+        {"@5 answer 1 a b 2 y", "INT2"},
+        {"@5 answer 1 \"a\\q\"", "unknown escape"},
+        {"@5 answer 1 \"a\"b", "followed by a blank"},
+        {"@5 screenshot", "usage: screenshot FILE"},
+        {"@5 screenshot \"\"", "needs a file name"},
+        {"@5 \"tap\" 1 2", "cannot be quoted"},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string("# header\n") + c.line + "\n@9 stop\n";
+        ScriptParseResult r = parseScript(text, "dir/s.txt");
+        EXPECT_FALSE(r.steps) << c.line;
+        EXPECT_EQ(r.error.rfind("dir/s.txt:2: ", 0), 0u) << c.line << " gave: " << r.error;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.line << " gave: " << r.error;
+    }
+}
+
+TEST(ScriptRunner, FrameStepsFireAtTheirFrameInScriptOrder) {
+    ScriptParseResult r = parseScript("@2 tap 1 1\n@1 press 5\n@2 stop\n", "s");
+    ASSERT_TRUE(r.steps);
+    ScriptRunner runner(*r.steps);
+    EXPECT_TRUE(runner.takeDue(0).empty());
+    auto one = runner.takeDue(1);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].kind, StepKind::Press);
+    auto two = runner.takeDue(2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].kind, StepKind::Tap);
+    EXPECT_EQ(two[1].kind, StepKind::Stop);
+    EXPECT_TRUE(runner.takeDue(2).empty());
+    EXPECT_EQ(runner.remaining(), 0u);
+}
+
+TEST(ScriptRunner, EventStepsFireOnceAtTheFrameAfterTheFirstEvent) {
+    ScriptParseResult r = parseScript("on ready tap 1 1\non ready press 2\non later stop\n", "s");
+    ASSERT_TRUE(r.steps);
+    ScriptRunner runner(*r.steps);
+    runner.noteEvent("other", 3);
+    EXPECT_TRUE(runner.takeDue(4).empty());
+    runner.noteEvent("ready", 4);
+    EXPECT_TRUE(runner.takeDue(4).empty()) << "an event never fires its step in the same frame";
+    runner.noteEvent("ready", 5);  // a second event does not move the first arming
+    auto due = runner.takeDue(5);
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0].kind, StepKind::Tap);
+    EXPECT_EQ(due[1].kind, StepKind::Press);
+    runner.noteEvent("ready", 6);
+    EXPECT_TRUE(runner.takeDue(7).empty()) << "each event step fires once";
+    EXPECT_EQ(runner.remaining(), 1u);
+
+    runner.noteEvent("later", -1);  // before the first frame: fires at frame 0
+    ScriptRunner early(*r.steps);
+    early.noteEvent("later", -1);
+    ASSERT_EQ(early.takeDue(0).size(), 1u);
+}
+
+}  // namespace
+}  // namespace host
