@@ -1,0 +1,191 @@
+#include "manager/StringManager.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "engine/FileSystem.h"
+#include "platform/GameMessageBox.h"
+
+namespace {
+
+class NoLanguage : public StringTableLanguage {
+ public:
+    std::string languagePath() const override { return std::string(); }
+};
+
+// Calls visit(item) for each piece of list between separators, empty pieces included.
+template <class Visit>
+void forEachItem(std::string_view list, char separator, Visit visit) {
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = list.find(separator, start);
+        if (end == std::string_view::npos) {
+            visit(list.substr(start));
+            return;
+        }
+        if (!visit(list.substr(start, end - start))) return;
+        start = end + 1;
+    }
+}
+
+void splitNonEmpty(std::string_view list, char separator, std::vector<std::string>& out) {
+    out.clear();
+    if (list.empty()) return;
+    forEachItem(list, separator, [&out](std::string_view item) {
+        if (!item.empty()) out.emplace_back(item);
+        return true;
+    });
+}
+
+// atoi's reading without its undefined overflow: leading blanks, a sign, digits; 0 when no digit.
+int readInt(std::string_view item) {
+    std::string text(item);
+    long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+float readFloat(std::string_view item) {
+    std::string text(item);
+    return std::strtof(text.c_str(), nullptr);
+}
+
+const std::string& emptyText() {
+    static const std::string empty;
+    return empty;
+}
+
+}  // namespace
+
+StringManager* StringManager::getStringManager() {
+    static StringManager instance;
+    return &instance;
+}
+
+void StringManager::setLanguageSource(std::unique_ptr<StringTableLanguage> source) {
+    language_ = std::move(source);
+}
+
+std::string StringManager::resolvePath(const std::optional<std::string>& path,
+                                       bool relativeToWritable) const {
+    std::string name;
+    if (path) {
+        name = *path;
+    } else {
+        name = language_ ? language_->languagePath() : NoLanguage().languagePath();
+    }
+    if (relativeToWritable) return engine::FileSystem::instance().writableRoot() + name;
+    return name;
+}
+
+std::unique_ptr<pugi::xml_document> StringManager::getXmlDocWithFile(const std::string& path,
+                                                                     bool relativeToWritable) {
+    auto doc = std::make_unique<pugi::xml_document>();
+    std::string name = resolvePath(path, relativeToWritable);
+    engine::FileSystem& fs = engine::FileSystem::instance();
+    std::optional<std::string> bytes = fs.read(name);
+    bool parsed = false;
+    if (bytes) parsed = static_cast<bool>(doc->load_buffer(bytes->data(), bytes->size()));
+    if (!parsed) {
+        // A document broken half-way would load some entries and silently lose the rest; an
+        // empty table makes the fault visible at every lookup instead.
+        doc->reset();
+        GameMessageBox::show("can not get file data", name.empty() ? name : fs.fullPathForName(name));
+    }
+    return doc;
+}
+
+void StringManager::initData(const std::optional<std::string>& path, bool relativeToWritable) {
+    table_.clear();
+    std::string name = resolvePath(path, relativeToWritable);
+    // The name is resolved already; hand it on as a path used as given.
+    std::unique_ptr<pugi::xml_document> doc = getXmlDocWithFile(name, false);
+    for (pugi::xml_node entry : doc->child("String").child("GameString").children("String")) {
+        std::string key = entry.attribute("name").value();
+        std::string value = entry.attribute("value").value();
+        if (key.empty() || value.empty()) continue;
+        table_[std::move(key)] = std::move(value);
+    }
+}
+
+const std::string& StringManager::getStringValue(std::string_view name) {
+    auto it = table_.find(name);
+    if (it != table_.end()) return it->second;
+    GameMessageBox::show("can not get XmlData", std::string(name));
+    return emptyText();
+}
+
+std::string StringManager::localizePath(std::string_view path) {
+    std::size_t at = path.find("/en/");
+    if (at == std::string_view::npos) return std::string(path);
+    const std::string& locale = getStringValue("Locale");
+    if (locale.empty()) return std::string(path);
+    std::string out;
+    out.reserve(path.size() + locale.size());
+    out.append(path.substr(0, at));
+    out.push_back('/');
+    out.append(locale);
+    out.push_back('/');
+    out.append(path.substr(at + 4));
+    return out;
+}
+
+bool StringManager::getStringByIndex(std::string_view list, std::string& out, int index) {
+    if (index < 0) return false;
+    bool found = false;
+    int at = 0;
+    std::string_view chosen;
+    forEachItem(list, ':', [&](std::string_view item) {
+        if (at++ < index) return true;
+        chosen = item;
+        found = true;
+        return false;
+    });
+    if (found) out = localizePath(chosen);
+    return found;
+}
+
+void StringManager::getStringArray(std::string_view list, std::vector<std::string>& items) {
+    splitNonEmpty(list, ':', items);
+}
+
+void StringManager::getStringGroup(std::string_view list, std::vector<std::string>& groups) {
+    splitNonEmpty(list, ';', groups);
+}
+
+void StringManager::getStringByIntArray(std::string_view list, int* values, int count) {
+    if (!values || count <= 0 || list.empty()) return;
+    int at = 0;
+    forEachItem(list, ':', [&](std::string_view item) {
+        values[at++] = readInt(item);
+        return at < count;
+    });
+}
+
+void StringManager::getStringByFloatArray(std::string_view list, float* values, int count) {
+    if (!values || count <= 0 || list.empty()) return;
+    int at = 0;
+    forEachItem(list, ':', [&](std::string_view item) {
+        values[at++] = readFloat(item);
+        return at < count;
+    });
+}
+
+int StringManager::getUTF8_Length(std::string_view text) {
+    int count = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80)
+            i += 1;
+        else if (lead >= 0xF0)
+            i += 4;
+        else if (lead >= 0xE0)
+            i += 3;
+        else
+            i += 2;
+        ++count;
+    }
+    return count;
+}
