@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/AtomicFile.h"
+#include "engine/MessageBox.h"
 #include "engine/Trace.h"
 
 namespace engine {
@@ -61,7 +62,9 @@ std::string FileSystem::fullPathForName(const std::string& name) const {
     return assetsRoot() + name;
 }
 
-bool FileSystem::exists(const std::string& name) const { return !name.empty() && pathExists(fullPathForName(name)); }
+bool FileSystem::exists(const std::string& name) const {
+    return !name.empty() && pathExists(fullPathForName(name));
+}
 
 std::optional<std::string> FileSystem::read(const std::string& name) const {
     if (name.empty()) return std::nullopt;
@@ -98,6 +101,10 @@ void FileSystem::setPopupNotify(bool on) {
 bool FileSystem::popupNotify() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return popupNotify_;
+}
+
+void FileSystem::notifyMissing(const std::string& name) const {
+    if (popupNotify()) MessageBox::show(kMissingFileTitle, fullPathForName(name));
 }
 
 }  // namespace engine

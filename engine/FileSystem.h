@@ -2,7 +2,8 @@
 // File access for the game: three roots (the app's packaged assets, the writable folder and the
 // caches folder, each a setting ending in "/"), whole-file reads and atomic whole-file writes.
 // Reads are safe from any thread (the install thread copies assets through it); the roots are
-// set on the GL thread before any other thread starts.
+// set on the GL thread before any other thread starts. Property lists are read through
+// Plist::load (engine/Plist.h).
 
 #include <mutex>
 #include <optional>
@@ -12,7 +13,7 @@
 namespace engine {
 
 class FileSystem {
-public:
+ public:
     static FileSystem& instance();
 
     // Each root is stored with a trailing "/".
@@ -37,8 +38,14 @@ public:
     // Whether a missing file should pop up a message box; the game turns it off around probes.
     void setPopupNotify(bool on);
     bool popupNotify() const;
+    // For readers that treat a missing file as an error (images, atlases, particle files): shows
+    // the message box titled kMissingFileTitle with the full path of name as its text, unless the
+    // switch above is off. GL thread (see MessageBox). Plain read() never shows it, so probing
+    // for a file stays silent.
+    static constexpr const char* kMissingFileTitle = "file not found";
+    void notifyMissing(const std::string& name) const;
 
-private:
+ private:
     FileSystem() = default;
     mutable std::mutex mutex_;
     std::string assets_ = "./";
