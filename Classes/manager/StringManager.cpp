@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/FileSystem.h"
-#include "platform/GameMessageBox.h"
+#include "engine/MessageBox.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ std::unique_ptr<pugi::xml_document> StringManager::getXmlDocWithFile(const std::
         // A document broken half-way would load some entries and silently lose the rest; an
         // empty table makes the fault visible at every lookup instead.
         doc->reset();
-        GameMessageBox::show("can not get file data", name.empty() ? name : fs.fullPathForName(name));
+        engine::MessageBox::show("can not get file data", name.empty() ? name : fs.fullPathForName(name));
     }
     return doc;
 }
@@ -112,7 +112,7 @@ void StringManager::initData(const std::optional<std::string>& path, bool relati
 const std::string& StringManager::getStringValue(std::string_view name) {
     auto it = table_.find(name);
     if (it != table_.end()) return it->second;
-    GameMessageBox::show("can not get XmlData", std::string(name));
+    engine::MessageBox::show("can not get XmlData", std::string(name));
     return emptyText();
 }
 
