@@ -1,0 +1,25 @@
+#include "engine/Application.h"
+
+namespace engine {
+
+namespace {
+Application* current = nullptr;
+}
+
+Application::Application() {
+    current = this;
+}
+
+Application::~Application() {
+    if (current == this) current = nullptr;
+}
+
+Application* Application::instance() {
+    return current;
+}
+
+int Application::run() {
+    return applicationDidFinishLaunching() ? 0 : -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/LayerColor.h"
+
+#include "engine/Director.h"
+
+namespace engine {
+
+LayerColor* LayerColor::create(const Color4B& color) {
+    Size window = Director::instance().winSize();
+    return create(color, window.width, window.height);
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
+    return makeNode<LayerColor>(color, width, height);
+}
+
+LayerColor::LayerColor(const Color4B& color, float width, float height)
+    : initialColor_(color), initialSize_(width, height) {}
+
+bool LayerColor::init() {
+    setContentSize(initialSize_);
+    setColor(initialColor_.rgb());
+    setOpacity(initialColor_.a);
+    return true;
+}
+
+}  // namespace engine
