@@ -1,0 +1,300 @@
+#include "game/zq/GameContext.h"
+
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <utility>
+
+#include "engine/Director.h"
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+#include "engine/MessageBox.h"
+#include "engine/TextureCache.h"
+#include "engine/Trace.h"
+#include "game/zq/AbsScene.h"
+#include "game/zq/BattleMemorySource.h"
+#include "game/zq/ContextHooks.h"
+#include "game/zq/SceneFactory.h"
+#include "game/zq/SkillUniqueCounters.h"
+#include "game/zq/data/ZQBackUpGameData.h"
+#include "game/zq/data/ZQCardData.h"
+#include "game/zq/data/ZQUserGameData.h"
+#include "platform/BuildSettings.h"
+#include "platform/CCPackFileSystem.h"
+
+namespace {
+
+// Constant-initialised, so it outlives every object made on first use: the application object
+// may still destroy the context while the process ends.
+std::unique_ptr<GameContext> theContext;
+
+std::unique_ptr<GameContext>& contextSlot() {
+    return theContext;
+}
+
+}  // namespace
+
+GameContext* GameContext::getCtx() {
+    auto& slot = contextSlot();
+    if (!slot) slot.reset(new GameContext());
+    return slot.get();
+}
+
+void GameContext::removeCtx() {
+    contextSlot().reset();
+}
+
+GameContext::GameContext()
+    : m_pBackupData(std::make_unique<ZQBackUpGameData>()),
+      m_mapPublisherNames{{0, "MORVANESOFT"}, {1, "HALVO"}} {}
+
+GameContext::~GameContext() {
+    m_pGameData.reset();
+    m_pBackupData.reset();
+    m_pCardData.reset();
+    m_pPendingScene.reset();
+}
+
+std::string GameContext::getOriginalGameServerURL() {
+    return m_strOriginalGameServerURL;
+}
+void GameContext::setOriginalGameServerURL(const std::string& url) {
+    m_strOriginalGameServerURL = url;
+}
+std::string GameContext::getReDirectGameServerURL() {
+    return m_strReDirectGameServerURL;
+}
+void GameContext::setReDirectGameServerURL(const std::string& url) {
+    m_strReDirectGameServerURL = url;
+}
+
+bool GameContext::init(int publisher) {
+    m_nPublisher = publisher;
+    return true;
+}
+
+int GameContext::sendJavaEvent(int channel, const char* text, int a, int b, const char* text2) {
+    if (!m_pJavaSender) return -1;
+    return m_pJavaSender(channel, text, a, b, text2);
+}
+
+void GameContext::setSNSUserData(const std::string& id, const std::string& token) {
+    m_strSNSId = id;
+    m_strSNSToken = token;
+}
+
+void GameContext::setZQUserGameData(std::unique_ptr<ZQUserGameData> data) {
+    m_pGameData = std::move(data);
+}
+
+void GameContext::setZQCardManager(ZQCardData* data) {
+    m_pCardData = engine::RefPtr<ZQCardData>::adopt(data);
+}
+
+std::string GameContext::getPublisherElementString(int id) const {
+    auto it = m_mapPublisherNames.find(id);
+    return it == m_mapPublisherNames.end() ? std::string() : it->second;
+}
+
+AbsScene* GameContext::getScene() const {
+    return m_pScene.get();
+}
+
+void GameContext::CreateScene(int id) {
+    engine::Director::instance().purgeCachedData();
+
+    ContextHooks& hooks = ContextHooks::instance();
+    if (m_nSceneID == kSceneBattle && !hooks.isDailyMissionFlushWaiting()) hooks.flushDailyMissionData();
+
+    // A scene created but never run goes now; the director holds no reference to it.
+    m_pPendingScene.reset();
+
+    const SceneFactory& factory = SceneFactory::instance();
+    engine::RefPtr<AbsScene> scene;
+    int createdId = id;
+    switch (id) {
+        case kSceneInit:
+        case kSceneStart:
+        case kScenePVPReplay:
+        case kSceneGuildWarReplay:
+            scene = factory.create(id);
+            break;
+        case kSceneMainMenu: {
+            CSkillUnique::Instance() = 0;
+            CFuncUnique::Instance() = 0;
+            ZQUserGameData* data = m_pGameData.get();
+            if (data && data->GetZQIsPlaying() == 1) {
+                // The mark goes first, so a snapshot that cannot be decoded is not tried again at
+                // every start.
+                data->SaveZQIsPlaying(0);
+                if (data->OriginalBattleDataDecoding()) {
+                    scene = factory.create(kSceneBattle);
+                    data->BattleDataDecoding();
+                    data->SaveZQIsPlaying(1);
+                    createdId = kSceneBattle;
+                } else {
+                    scene = factory.create(kSceneMainMenu);
+                }
+            } else {
+                if (data) {
+                    data->removeElementBattleData("S");
+                    data->removeElementOriginalBattleData();
+                    data->SaveZQBattleDataXML();
+                }
+                scene = factory.create(kSceneMainMenu);
+            }
+            break;
+        }
+        case kSceneBattle:
+            scene = factory.create(kSceneBattle);
+            if (m_pGameData) m_pGameData->ResetTotalSecretPlan();
+            break;
+        default:
+            break;
+    }
+
+    if (!scene) {
+        engine::trace::emit("scene_not_created", {{"id", id}});
+        return;
+    }
+    m_pPendingScene = scene;
+    m_pScene.reset(scene.get());
+    m_nSceneID = createdId;
+    engine::trace::emit("scene_created",
+                        {{"id", createdId}, {"requested", id}, {"class", scene->className()}});
+}
+
+void GameContext::RunScene() {
+    if (!m_pPendingScene) return;
+
+    // The old scene's widgets are about to go.
+    ContextHooks::instance().clearLayoutSceneSlots();
+
+    // Held here while it runs, so a CreateScene from inside runThisScene cannot free it.
+    engine::RefPtr<AbsScene> scene = std::move(m_pPendingScene);
+    scene->runThisScene();
+    scene.reset();
+
+    engine::Log::write(engine::LogLevel::Debug, "GameContext",
+                       engine::TextureCache::instance().dumpCachedTextureInfo());
+}
+
+void GameContext::SaveMemoryScene(BattleMemorySource* layer) {
+    if (m_nSceneID != kSceneBattle || !layer || !m_pBackupData) return;
+
+    layer->SaveMemoryPuzzle();
+    layer->SaveMemorySkillBuff();
+    const BattleMemory memory = layer->collectBattleMemory();
+    ZQBackUpGameData& backup = *m_pBackupData;
+
+    // The fifth and sixth score counters trade places in the snapshot; the reader swaps back.
+    Json::Value score(Json::objectValue);
+    for (int i = 0; i < 12; ++i) {
+        int code = 202 + i;
+        if (i == 4) code = 207;
+        if (i == 5) code = 206;
+        score[std::to_string(code)] = memory.scoreCounters[i];
+    }
+    backup.SetBackUpData(201, score);
+
+    Json::Value enemies(Json::arrayValue);
+    for (const BattleMemory::Enemy& enemy : memory.enemies) {
+        Json::Value entry(Json::objectValue);
+        entry["11"] = enemy.currentHP;
+        entry["12"] = enemy.maxHP;
+        entry["20"] = enemy.secondAttackTurn;
+        enemies.append(entry);
+    }
+    backup.SetBackUpData(109, enemies);
+
+    backup.SetBackUpData(121, memory.partyCurrentHP);
+    std::int64_t totalHP = 0;
+    for (const BattleMemory::PartySlot& slot : memory.party) {
+        if (slot.member > 0) totalHP += slot.hp;
+    }
+    backup.SetBackUpData(122, static_cast<Json::Int64>(totalHP));
+    backup.SetBackUpData(151, memory.currentStage);
+    backup.SetBackUpData(152, memory.battleState);
+    backup.SetBackUpData(123, memory.totalSecretPlan);
+    backup.SetBackUpData(126, CSkillUnique::Instance());
+    backup.SetBackUpData(127, CFuncUnique::Instance());
+    backup.SetBackUpData(132, memory.autoPlay);
+    backup.SetBackUpData(133, memory.autoPlayChosenByUser);
+    backup.SetBackUpData(134, memory.autoPlayLevel);
+    backup.SetBackUpData(135, memory.autoPlayUsesSkills);
+    backup.SetBackUpData(136, memory.autoPlayHPThreshold);
+    backup.SetBackUpData(163, memory.value163);
+    backup.SetBackUpData(164, memory.value164);
+    backup.SetBackUpData(153, memory.value153);
+    backup.SetBackUpData(154, memory.value154);
+    backup.SetBackUpData(155, static_cast<int>(memory.value155));
+    backup.SetBackUpData(157, static_cast<int>(memory.value157));
+    backup.SetBackUpData(158, static_cast<int>(memory.value158));
+    backup.SetBackUpData(159, memory.value159);
+    backup.SetBackUpData(160, memory.value160);
+    backup.SetBackUpData(161, memory.value161);
+    backup.SetBackUpData(162, memory.value162);
+    Json::Value limits(Json::arrayValue);
+    Json::Value specialLimits(Json::arrayValue);
+    for (std::int32_t v : memory.limitBlockSlots) limits.append(v);
+    for (std::int32_t v : memory.specialLimitBlockSlots) specialLimits.append(v);
+    backup.SetBackUpData(128, limits);
+    backup.SetBackUpData(129, specialLimits);
+    for (int i = 0; i < 6; ++i) backup.SetBackUpData(214 + i, memory.dailyMissionCounters[i]);
+}
+
+void GameContext::SaveBattleScene() {
+    // The snapshot goes into the player's battle data document, which needs the game data.
+    if (m_nSceneID != kSceneBattle || !m_pGameData || !m_pBackupData) return;
+    if (m_pGameData->GetZQIsPlaying() != 1) m_pGameData->SaveZQIsPlaying(1);
+    m_pBackupData->SaveZQBattleGameData();
+}
+
+void GameContext::loadEnergyTime() {
+    if (m_nSceneID != kSceneMainMenu || m_pPendingScene) return;
+    AbsScene* scene = m_pScene.get();
+    if (!scene || engine::Director::instance().runningScene() != scene) return;
+    ContextHooks::instance().updateMainMenuStamina();
+}
+
+std::string GameContext::getDisplayVersion() {
+    const BuildSettings& settings = BuildSettings::instance();
+    std::string live;
+    if (m_nPublisher == 1) live = settings.liveBaseURL();
+    if (m_nPublisher == 0) live = settings.makerLiveBaseURL();
+    const char* original = getOriginalGameServerURL() == live ? "l" : "t";
+    const char* redirected = getReDirectGameServerURL() == live ? "l" : "t";
+    return std::string(original) + redirected + settings.displayVersion();
+}
+
+std::unique_ptr<TiXmlDocument> GameContext::getXmlDocWithFile(const std::string& path,
+                                                              bool relativeToWritable, bool fromPack) {
+    const engine::FileSystem& files = engine::FileSystem::instance();
+    const std::string fullPath = relativeToWritable ? files.writableRoot() + path : path;
+
+    std::string bytes;
+    bool found = false;
+    if (fromPack) {
+        std::size_t size = 0;
+        if (auto entry = CCPackFileSystem::getPackageManager()->zip_get(path.c_str(), &size)) {
+            bytes.assign(entry.get(), size);
+            found = true;
+        }
+    } else if (auto content = files.read(fullPath)) {
+        bytes = std::move(*content);
+        found = true;
+    }
+    if (!found) {
+        engine::MessageBox::show("can not get file data", fullPath);
+        return nullptr;
+    }
+
+    // TinyXML reads up to the first NUL of the buffer, which std::string always ends with.
+    auto document = std::make_unique<TiXmlDocument>(fullPath);
+    document->Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    return document;
+}
+
+void GameContext::purgeCachedData(int row) {
+    if (row % 10 == 0) engine::Director::instance().purgeCachedData();
+}

@@ -1,0 +1,4 @@
+#include "game/zq/data/ZQCardData.h"
+
+ZQCardData::ZQCardData() = default;
+ZQCardData::~ZQCardData() = default;

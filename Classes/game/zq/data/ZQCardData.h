@@ -1,0 +1,14 @@
+#pragma once
+// The card picture composer: builds card faces from the card layouts. Created once after
+// patching and handed to GameContext, which owns it. Reference counted like every engine object.
+// GL thread only. The composing itself is added with the card data.
+
+#include "engine/Ref.h"
+
+class ZQCardData : public engine::Ref {
+ public:
+    ZQCardData();
+
+ protected:
+    ~ZQCardData() override;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// The build's deployment values: the publisher edition, the live server addresses, the version
+// texts and, as other parts of the game add them, keys and tokens. Every value has a compiled-in
+// default; a settings file (the host's --config) replaces any of them for a run, so a deployment
+// never needs a code change.
+//
+// Settings file: UTF-8 text, one "key = value" per line. Blanks around the key and around the
+// value are dropped; the value is the rest of the line after the first "=" (it may itself hold "="
+// or "#", and may be empty). Blank lines and lines whose first non-blank character is "#" are
+// comments. The file is applied whole or not at all: an unknown key, a line without "=", a key
+// given twice, or an integer setting whose value is not a decimal 32-bit integer fails the load
+// with a message naming the file and line, and no value changes.
+//
+// Adding a setting: one row in the key table of BuildSettings.cpp (key, kind, default), plus a
+// named accessor here when several places read it.
+//
+// Threads: reads are safe from any thread. Loading and setting happen on the GL thread before
+// other threads start (a mutex guards the table all the same). Values are never logged or traced
+// here, so a key or password setting stays out of the trace.
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+class BuildSettings {
+ public:
+    enum class Kind { Text, Integer };
+
+    // Keys of the settings the start-up reads.
+    static constexpr const char* kPublisher = "publisher";
+    static constexpr const char* kLiveBaseURL = "live_base_url";
+    static constexpr const char* kMakerLiveBaseURL = "maker_live_base_url";
+    static constexpr const char* kUpdateURL = "update_url";
+    static constexpr const char* kDisplayVersion = "display_version";
+    static constexpr const char* kDataVersion = "data_version";
+
+    static BuildSettings& instance();
+
+    // Applies a settings file. False with *error set (when error is given) on an unreadable file
+    // or a bad line; the values then stay as they were.
+    bool loadFile(const std::string& path, std::string* error = nullptr);
+    // The same for text already in memory; sourceName names it in error messages.
+    bool loadText(std::string_view text, std::string_view sourceName, std::string* error = nullptr);
+
+    // Sets one value after the same checks as a file line. False (and nothing changes) for an
+    // unknown key or an integer setting given a non-integer.
+    bool set(std::string_view key, std::string_view value, std::string* error = nullptr);
+    // Every value back to its compiled-in default (tests, and a host run without --config).
+    void resetToDefaults();
+
+    bool isKnown(std::string_view key) const;
+    // The current value as text; empty for an unknown key.
+    std::string text(std::string_view key) const;
+    // The current value of an integer setting; 0 for an unknown key or a text setting.
+    int integer(std::string_view key) const;
+
+    // The publisher number: 1 the publisher's edition, 0 the maker's own, any other a plain one.
+    int publisher() const { return integer(kPublisher); }
+    // The live game server's base URL of the publisher's edition (ends in "/ZQ/ZQServer/").
+    std::string liveBaseURL() const { return text(kLiveBaseURL); }
+    // The maker's own live base URL, which the version text compares with in the maker's edition.
+    std::string makerLiveBaseURL() const { return text(kMakerLiveBaseURL); }
+    // The patch list lives beside the server scripts.
+    std::string patchListURL() const { return liveBaseURL() + "patchlist.php"; }
+    std::string updateURL() const { return text(kUpdateURL); }
+    // The version shown to the player and sent with the support link.
+    std::string displayVersion() const { return text(kDisplayVersion); }
+    // The install version stamp of the installed resources.
+    std::string dataVersion() const { return text(kDataVersion); }
+
+    BuildSettings(const BuildSettings&) = delete;
+    BuildSettings& operator=(const BuildSettings&) = delete;
+
+ private:
+    BuildSettings();
+
+    struct Entry {
+        Kind kind;
+        std::string value;
+    };
+    using Table = std::unordered_map<std::string, Entry>;
+
+    static std::optional<std::string> checkValue(const Entry& entry, std::string_view value);
+
+    mutable std::mutex mutex_;
+    Table values_;
+};

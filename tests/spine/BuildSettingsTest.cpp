@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/BuildSettings.h"
+
+namespace {
+
+class BuildSettingsTest : public ::testing::Test {
+ protected:
+    void SetUp() override { BuildSettings::instance().resetToDefaults(); }
+    void TearDown() override { BuildSettings::instance().resetToDefaults(); }
+    BuildSettings& settings() { return BuildSettings::instance(); }
+};
+
+TEST_F(BuildSettingsTest, DefaultsAreTheCompiledInValues) {
+    EXPECT_EQ(settings().publisher(), 1);
+    EXPECT_EQ(settings().displayVersion(), "v2.13.08");
+    EXPECT_EQ(settings().dataVersion(), "18010820");
+    EXPECT_EQ(settings().updateURL(), "NONE");
+    const std::string suffix = "/ZQ/ZQServer/";
+    for (const std::string& url : {settings().liveBaseURL(), settings().makerLiveBaseURL()}) {
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+        EXPECT_EQ(url.substr(url.size() - suffix.size()), suffix) << url;
+    }
+    EXPECT_NE(settings().liveBaseURL(), settings().makerLiveBaseURL());
+    EXPECT_EQ(settings().patchListURL(), settings().liveBaseURL() + "patchlist.php");
+}
+
+TEST_F(BuildSettingsTest, FileReplacesValuesAndKeepsTheRest) {
+    const std::string text =
+        "# a deployment\n"
+        "\n"
+        "  publisher =  0  \n"
+        "live_base_url = http://127.0.0.1:8080/ZQ/ZQServer/?a=b#frag\r\n"
+        "update_url =\n";
+    std::string error;
+    ASSERT_TRUE(settings().loadText(text, "deploy.conf", &error)) << error;
+    EXPECT_EQ(settings().publisher(), 0);
+    EXPECT_EQ(settings().liveBaseURL(), "http://127.0.0.1:8080/ZQ/ZQServer/?a=b#frag");
+    EXPECT_EQ(settings().patchListURL(), "http://127.0.0.1:8080/ZQ/ZQServer/?a=b#fragpatchlist.php");
+    EXPECT_EQ(settings().updateURL(), "");
+    EXPECT_EQ(settings().displayVersion(), "v2.13.08");
+}
+
+TEST_F(BuildSettingsTest, BadFileIsRefusedWholeWithItsLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"publisher = 0\nno equals sign\n", "deploy.conf:2: expected \"key = value\""},
+        {"publisher = 0\nlive_base_uri = x\n", "deploy.conf:2: unknown setting \"live_base_uri\""},
+        {"publisher = 0\n = x\n", "deploy.conf:2: unknown setting \"\""},
+        {"publisher = 0\npublisher = 2\n", "deploy.conf:2: setting \"publisher\" given twice"},
+        {"publisher = one\n", "deploy.conf:1: setting \"publisher\" is not a decimal 32-bit integer"},
+        {"publisher = 2147483648\n", "deploy.conf:1: setting \"publisher\" is not a decimal 32-bit integer"},
+        {"publisher = +1\n", "deploy.conf:1: setting \"publisher\" is not a decimal 32-bit integer"},
+        {"publisher = 1 2\n", "deploy.conf:1: setting \"publisher\" is not a decimal 32-bit integer"},
+        {"publisher =\n", "deploy.conf:1: setting \"publisher\" is not a decimal 32-bit integer"},
+    };
+    for (const Case& c : cases) {
+        settings().resetToDefaults();
+        std::string error;
+        EXPECT_FALSE(settings().loadText(c.text, "deploy.conf", &error)) << c.text;
+        EXPECT_EQ(error, c.message) << c.text;
+        EXPECT_EQ(settings().publisher(), 1) << "nothing applied for: " << c.text;
+    }
+}
+
+TEST_F(BuildSettingsTest, IntegerEdgesAreAccepted) {
+    for (const char* value : {"-2147483648", "2147483647", "-1", "007"}) {
+        ASSERT_TRUE(settings().set(BuildSettings::kPublisher, value)) << value;
+        EXPECT_EQ(std::to_string(settings().publisher()), std::to_string(std::stoi(value)));
+    }
+}
+
+TEST_F(BuildSettingsTest, SetChecksLikeAFileLine) {
+    std::string error;
+    EXPECT_FALSE(settings().set("no_such_key", "1", &error));
+    EXPECT_EQ(error, "unknown setting \"no_such_key\"");
+    EXPECT_FALSE(settings().set(BuildSettings::kPublisher, "x", &error));
+    EXPECT_EQ(settings().publisher(), 1);
+    EXPECT_TRUE(settings().set(BuildSettings::kPublisher, "7", &error));
+    EXPECT_EQ(settings().publisher(), 7);
+    EXPECT_EQ(settings().text("no_such_key"), "");
+    EXPECT_EQ(settings().integer(BuildSettings::kLiveBaseURL), 0);
+}
+
+TEST_F(BuildSettingsTest, LoadFileReadsFromDiskAndReportsAMissingFile) {
+    const std::string path = ::testing::TempDir() + "spine_settings.conf";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "display_version = v9.99.99\n";
+    }
+    std::string error;
+    ASSERT_TRUE(settings().loadFile(path, &error)) << error;
+    EXPECT_EQ(settings().displayVersion(), "v9.99.99");
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(settings().loadFile(path, &error));
+    EXPECT_EQ(error, path + ": cannot read the settings file");
+}
+
+}  // namespace
