@@ -11,6 +11,8 @@
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/ZQBackUpGameData.h"
 #include "game/zq/data/ZQCardData.h"
+#include "platform/CCPackFileSystem.h"
+#include "tools/ZipBuilder.h"
 
 namespace spine_test {
 namespace {
@@ -460,6 +462,30 @@ TEST_F(GameContextTest, XmlFileIsReadFromTheWritableFolderAndParsed) {
     auto broken = ctx()->getXmlDocWithFile("broken.xml", true, false);
     ASSERT_NE(broken, nullptr) << "a document that does not parse is still returned";
     EXPECT_TRUE(broken->Error());
+    EXPECT_TRUE(engine::MessageBox::history().empty());
+}
+
+TEST_F(GameContextTest, PackFlagReadsTheBareNameFromTheResourcePackWhateverTheWritableFlagSays) {
+    ASSERT_TRUE(tools::ZipBuilder()
+                    .file("bare.xml", "<FromPack/>")
+                    .file("ZQ/data/table.xml", "<Table/>")
+                    .write((root_ / "writable" / "ZQ.dat").string()));
+    {
+        std::ofstream loose(root_ / "writable" / "bare.xml");
+        loose << "<Loose/>";
+    }
+    CCPackFileSystem::getPackageManager()->zip_open("ZQ.dat");
+    for (bool writableRelative : {true, false}) {
+        auto document = ctx()->getXmlDocWithFile("bare.xml", writableRelative, true);
+        ASSERT_NE(document, nullptr) << writableRelative;
+        EXPECT_EQ(document->RootElement()->ValueStr(), "FromPack") << writableRelative;
+    }
+    auto table = ctx()->getXmlDocWithFile("ZQ/data/table.xml", false, true);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->RootElement()->ValueStr(), "Table");
+    auto loose = ctx()->getXmlDocWithFile("bare.xml", true, false);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->RootElement()->ValueStr(), "Loose");
     EXPECT_TRUE(engine::MessageBox::history().empty());
 }
 

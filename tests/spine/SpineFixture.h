@@ -21,6 +21,7 @@
 #include "game/zq/SceneFactory.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "platform/BuildSettings.h"
+#include "platform/CCPackFileSystem.h"
 #include "platform/JavaEvents.h"
 #include "platform/NativeEntries.h"
 #include "platform/VideoPlayer.h"
@@ -109,6 +110,7 @@ class SpineTest : public ::testing::Test {
         SceneFactory::instance().reset();
         BuildSettings::instance().resetToDefaults();
         engine::JavaBridge::instance().setBackend(nullptr);
+        CCPackFileSystem::getPackageManager()->zip_close();
         engine::AutoreleasePool::current().drain();
     }
 
