@@ -1,0 +1,137 @@
+#include "platform/ZipExtractor.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+
+#include "engine/AtomicFile.h"
+#include "platform/SafePath.h"
+
+namespace {
+
+std::atomic<std::uint64_t> sizeCap{ZipExtractor::kDefaultEntrySizeCap};
+std::atomic<unsigned> tempCounter{0};
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes the folder that holds files, remembering the last one so that the many files of one
+// folder cost one check.
+class FolderMaker {
+ public:
+    bool ensure(const std::string& folder) {
+        if (folder == last_) return true;
+        if (!isFolder(folder) && !engine::makeDirectories(folder)) return false;
+        last_ = folder;
+        return true;
+    }
+
+ private:
+    std::string last_;
+};
+
+ZipExtractor::Result failed(ZipExtractor::Result r, std::string entry, std::string reason) {
+    r.ok = false;
+    r.failedEntry = std::move(entry);
+    r.reason = std::move(reason);
+    return r;
+}
+
+}  // namespace
+
+std::uint64_t ZipExtractor::entrySizeCap() {
+    return sizeCap.load(std::memory_order_relaxed);
+}
+
+void ZipExtractor::setEntrySizeCap(std::uint64_t bytes) {
+    sizeCap.store(bytes, std::memory_order_relaxed);
+}
+
+ZipExtractor::EntryKind ZipExtractor::kindOf(const XUnzipEntry& entry) {
+    const std::uint32_t dos = entry.attributes & 0xff;
+    if (!entry.name.empty() && entry.name.back() == '/') return EntryKind::Folder;
+    if (dos & kDosArchiveBit) return EntryKind::File;
+    if (dos & kDosFolderBit) return EntryKind::Folder;
+    if ((entry.versionMadeBy >> 8) == kUnixHost) {
+        const std::uint32_t mode = entry.attributes >> 16;
+        if (S_ISREG(mode)) return EntryKind::File;
+    }
+    return EntryKind::Unsupported;
+}
+
+ZipExtractor::Result ZipExtractor::extract(const std::string& zipPath, const std::string& destRoot,
+                                           const Progress& progress) {
+    Result r;
+    std::unique_ptr<XUnzip> zip = XUnzip::open(zipPath);
+    if (!zip) return failed(r, "", "cannot open the archive");
+    r.entries = zip->entryCount();
+    if (progress.started) progress.started(r.entries);
+
+    const std::uint64_t cap = entrySizeCap();
+    FolderMaker folders;
+    for (std::int32_t i = 0; i < zip->entryCount(); ++i) {
+        const XUnzipEntry& e = *zip->entry(i);
+        EntryKind kind = kindOf(e);
+        if (kind == EntryKind::Unsupported) return failed(r, e.name, "entry is neither a file nor a folder");
+
+        std::string name = e.name;
+        if (kind == EntryKind::Folder && !name.empty() && name.back() == '/') name.pop_back();
+        std::optional<std::string> target = SafePath::join(destRoot, name);
+        if (!target) return failed(r, e.name, "entry name is not a plain relative path");
+
+        if (kind == EntryKind::Folder) {
+            if (!folders.ensure(*target)) return failed(r, e.name, "cannot make the folder");
+            ++r.foldersMade;
+            continue;
+        }
+
+        if (e.uncompressedSize > cap) return failed(r, e.name, "entry is larger than the size cap");
+        std::size_t slash = target->rfind('/');
+        if (!folders.ensure(target->substr(0, slash))) return failed(r, e.name, "cannot make the folder");
+
+        std::string temp =
+            *target + ".part." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return failed(r, e.name, "cannot open the target for writing");
+        if (progress.fileStarted) progress.fileStarted();
+
+        bool writeFailed = false;
+        XUnzipResult read = zip->read(i, [&](const char* data, std::size_t size) {
+            if (writeAll(fd, data, size)) return true;
+            writeFailed = true;
+            return false;
+        });
+        bool closed = ::close(fd) == 0;
+        if (read != XUnzipResult::Done || !closed) {
+            ::unlink(temp.c_str());
+            return failed(r, e.name,
+                          writeFailed || !closed ? "cannot write the target" : "entry data is damaged");
+        }
+        if (::rename(temp.c_str(), target->c_str()) != 0) {
+            ::unlink(temp.c_str());
+            return failed(r, e.name, "cannot replace the target");
+        }
+        ++r.filesWritten;
+    }
+    r.ok = true;
+    return r;
+}
