@@ -1,6 +1,7 @@
 #include "engine/LayerColor.h"
 
 #include "engine/Director.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ bool LayerColor::init() {
     setColor(initialColor_.rgb());
     setOpacity(initialColor_.a);
     return true;
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& world) {
+    renderer.drawSolidRect(Rect(Vec2(), contentSize()), world, color(), opacity());
 }
 
 }  // namespace engine

@@ -15,6 +15,9 @@ class LayerColor : public Layer {
     bool init() override;
     std::string className() const override { return "LayerColor"; }
 
+    // Fills the content rectangle.
+    void draw(Renderer& renderer, const AffineTransform& world) override;
+
     Color4B fillColor() const { return Color4B(color(), opacity()); }
     void changeWidth(float width) { setContentSize(Size(width, contentSize().height)); }
     void changeHeight(float height) { setContentSize(Size(contentSize().width, height)); }

@@ -109,7 +109,8 @@ void TouchDispatcher::add(std::shared_ptr<Handler> handler) {
         pending_.push_back({true, std::move(handler), nullptr});
         return;
     }
-    insertSorted(handler->targeted ? targeted_ : standard_, std::move(handler));
+    auto& list = handler->targeted ? targeted_ : standard_;
+    insertSorted(list, std::move(handler));
 }
 
 void TouchDispatcher::insertSorted(std::vector<std::shared_ptr<Handler>>& list,
@@ -190,7 +191,8 @@ void TouchDispatcher::applyPending() {
                 releaseLater(p.handler->hold);
                 continue;
             }
-            insertSorted(p.handler->targeted ? targeted_ : standard_, std::move(p.handler));
+            auto& list = p.handler->targeted ? targeted_ : standard_;
+            insertSorted(list, std::move(p.handler));
         } else {
             eraseNow(p.delegate);
         }
