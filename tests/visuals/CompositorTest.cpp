@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+#include "visuals/VisualsTestSupport.h"
+
+namespace {
+
+using namespace engine;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba at(const Canvas& canvas, int x, int y) {
+    std::uint32_t c = canvas.pixelAt(x, y);
+    return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), int(c >> 24)};
+}
+
+::testing::AssertionResult isColor(const Canvas& canvas, int x, int y, Rgba want) {
+    Rgba got = at(canvas, x, y);
+    if (got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << "," << y << ") is " << got.r << "," << got.g << "," << got.b << "," << got.a
+           << " not " << want.r << "," << want.g << "," << want.b << "," << want.a;
+}
+
+// A texture of width x height pixels given row by row (from the top) as straight RGBA.
+RefPtr<Texture> textureOf(int width, int height, const std::vector<Rgba>& pixels, bool nearest = true) {
+    std::vector<std::uint8_t> bytes;
+    for (const Rgba& p : pixels) {
+        bytes.insert(bytes.end(),
+                     {std::uint8_t(p.r), std::uint8_t(p.g), std::uint8_t(p.b), std::uint8_t(p.a)});
+    }
+    Image image;
+    EXPECT_TRUE(image.initWithRGBA(width, height, bytes));
+    RefPtr<Texture> texture = RefPtr<Texture>::adopt(new Texture());
+    EXPECT_TRUE(texture->initWithImage(image));
+    if (nearest) texture->setAliasTexParameters();
+    return texture;
+}
+
+RefPtr<Texture> solid(Rgba color, int size = 4) {
+    return textureOf(size, size, std::vector<Rgba>(static_cast<std::size_t>(size) * size, color));
+}
+
+// A root node standing for a scene: children placed in world points, y up.
+struct Stage {
+    RefPtr<Node> root{Node::create()};
+    Canvas canvas;
+    explicit Stage(int w, int h) : canvas(w, h) { canvas.clear(0, 0, 0, 255); }
+    Sprite* add(Texture* texture, float x, float y, float w, float h) {
+        Sprite* s = Sprite::createWithTexture(texture, Rect(0, 0, w, h));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(x, y);
+        root->addChild(s);
+        return s;
+    }
+    void draw(float scale = 1) {
+        Renderer renderer(canvas, scale, scale);
+        root->visit(renderer, AffineTransform::identity());
+    }
+};
+
+TEST(Compositor, OverlappingSpritesBlendExactlyInEachMode) {
+    // Bottom: opaque (200, 100, 50). Top: (255, 128, 0) at alpha 128, premultiplied to
+    // (128, 64, 0, 128). Expected values are worked by hand with round(x / 255) per channel.
+    struct Case {
+        const char* mode;
+        BlendFunc blend;
+        Rgba overlap;
+    };
+    const Case cases[] = {
+        {"normal", BlendFunc::normal(), {228, 114, 25, 255}},
+        {"additive", BlendFunc::additive(), {255, 132, 50, 255}},
+        {"modulate", BlendFunc::modulate(), {200, 75, 25, 255}},
+    };
+    for (const Case& c : cases) {
+        Stage stage(8, 8);
+        RefPtr<Texture> bottom = solid({200, 100, 50, 255});
+        RefPtr<Texture> top = solid({255, 128, 0, 128});
+        stage.add(bottom.get(), 0, 0, 4, 4);
+        stage.add(top.get(), 2, 2, 4, 4)->setBlendFunc(c.blend);
+        stage.draw();
+        // Canvas rows run from the top: world y 0..4 is rows 4..7.
+        EXPECT_TRUE(isColor(stage.canvas, 3, 4, c.overlap)) << c.mode;            // both sprites
+        EXPECT_TRUE(isColor(stage.canvas, 0, 7, {200, 100, 50, 255})) << c.mode;  // bottom only
+        EXPECT_TRUE(isColor(stage.canvas, 7, 7, {0, 0, 0, 255})) << c.mode;       // neither
+    }
+    // The top sprite alone over the black background: additive adds, modulate darkens to black.
+    Stage stage(8, 8);
+    RefPtr<Texture> top = solid({255, 128, 0, 128});
+    stage.add(top.get(), 2, 2, 4, 4)->setBlendFunc(BlendFunc::additive());
+    stage.draw();
+    EXPECT_TRUE(isColor(stage.canvas, 5, 2, {64, 32, 0, 255}));
+}
+
+TEST(Compositor, ColourAndOpacityTintTheTexels) {
+    Stage stage(4, 4);
+    RefPtr<Texture> white = solid({255, 255, 255, 255});
+    Sprite* s = stage.add(white.get(), 0, 0, 4, 4);
+    s->setColor(Color3B(255, 0, 100));
+    s->setOpacity(128);
+    stage.draw();
+    // Tint (255, 0, 100) at 128 premultiplies to (128, 0, 50, 128) and lies over black.
+    EXPECT_TRUE(isColor(stage.canvas, 1, 1, {128, 0, 50, 255}));
+}
+
+TEST(Compositor, FlipsMirrorAndRepeatedTexturesTile) {
+    RefPtr<Texture> pair = textureOf(2, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}});
+    {
+        Stage stage(2, 1);
+        stage.add(pair.get(), 0, 0, 2, 1);
+        stage.draw();
+        EXPECT_TRUE(isColor(stage.canvas, 0, 0, {255, 0, 0, 255}));
+        EXPECT_TRUE(isColor(stage.canvas, 1, 0, {0, 255, 0, 255}));
+    }
+    {
+        Stage stage(2, 1);
+        stage.add(pair.get(), 0, 0, 2, 1)->setFlipX(true);
+        stage.draw();
+        EXPECT_TRUE(isColor(stage.canvas, 0, 0, {0, 255, 0, 255}));
+        EXPECT_TRUE(isColor(stage.canvas, 1, 0, {255, 0, 0, 255}));
+    }
+    {
+        // A rectangle twice the picture's width shows it twice side by side when repeating...
+        pair->setWrap(TextureWrap::Repeat, TextureWrap::Repeat);
+        Stage stage(4, 1);
+        stage.add(pair.get(), 0, 0, 4, 1);
+        stage.draw();
+        EXPECT_TRUE(isColor(stage.canvas, 2, 0, {255, 0, 0, 255}));
+        EXPECT_TRUE(isColor(stage.canvas, 3, 0, {0, 255, 0, 255}));
+    }
+    {
+        // ... and stretches the edge texel when clamping.
+        pair->setWrap(TextureWrap::Clamp, TextureWrap::Clamp);
+        Stage stage(4, 1);
+        stage.add(pair.get(), 0, 0, 4, 1);
+        stage.draw();
+        EXPECT_TRUE(isColor(stage.canvas, 2, 0, {0, 255, 0, 255}));
+        EXPECT_TRUE(isColor(stage.canvas, 3, 0, {0, 255, 0, 255}));
+    }
+}
+
+TEST(Compositor, TransformsPlaceRotateAndScaleQuads) {
+    RefPtr<Texture> pair = textureOf(2, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}});
+    Stage stage(4, 4);
+    Sprite* s = stage.add(pair.get(), 0, 0, 2, 1);
+    s->setAnchorPoint(Vec2(0.5f, 0.5f));
+    s->setPosition(2, 2);
+    s->setRotation(90);  // clockwise: the left (red) half ends on top
+    stage.draw();
+    EXPECT_TRUE(isColor(stage.canvas, 1, 1, {255, 0, 0, 255}));
+    EXPECT_TRUE(isColor(stage.canvas, 1, 2, {0, 255, 0, 255}));
+    EXPECT_TRUE(isColor(stage.canvas, 2, 1, {0, 0, 0, 255}));
+    // The renderer's scale maps one point to several pixels.
+    Stage scaled(8, 8);
+    scaled.add(pair.get(), 0, 0, 2, 1);
+    scaled.draw(2);
+    EXPECT_TRUE(isColor(scaled.canvas, 1, 7, {255, 0, 0, 255}));
+    EXPECT_TRUE(isColor(scaled.canvas, 3, 6, {0, 255, 0, 255}));
+    EXPECT_TRUE(isColor(scaled.canvas, 4, 7, {0, 0, 0, 255}));
+}
+
+TEST(Compositor, NestedScissorsClipToTheirIntersectionAndRestore) {
+    Canvas canvas(10, 10);
+    canvas.clear(0, 0, 0, 255);
+    RefPtr<Texture> white = solid({255, 255, 255, 255});
+    Renderer r(canvas, 1, 1);
+    EXPECT_FALSE(r.isScissorEnabled());
+    r.pushScissor(Rect(0, 0, 6, 6));
+    r.pushScissor(Rect(4, 4, 6, 6));
+    EXPECT_TRUE(r.isScissorEnabled());
+    EXPECT_EQ(r.scissorRect(), Rect(4, 4, 2, 2));
+    r.drawTexture(*white, Rect(0, 0, 4, 4), Size(10, 10), AffineTransform::identity(), Color3B::white(), 255,
+                  BlendFunc::normal());
+    EXPECT_TRUE(isColor(canvas, 4, 5, {255, 255, 255, 255}));  // world (4, 4)
+    EXPECT_TRUE(isColor(canvas, 3, 5, {0, 0, 0, 255}));
+    EXPECT_TRUE(isColor(canvas, 6, 5, {0, 0, 0, 255}));
+    r.popScissor();
+    EXPECT_EQ(r.scissorRect(), Rect(0, 0, 6, 6));
+    r.drawSolidRect(Rect(0, 0, 10, 10), AffineTransform::identity(), Color3B(255, 0, 0), 255);
+    EXPECT_TRUE(isColor(canvas, 0, 9, {255, 0, 0, 255}));
+    EXPECT_TRUE(isColor(canvas, 7, 9, {0, 0, 0, 255}));
+    r.popScissor();
+    EXPECT_FALSE(r.isScissorEnabled());
+    // Disjoint rectangles clip everything.
+    r.pushScissor(Rect(0, 0, 2, 2));
+    r.pushScissor(Rect(5, 5, 2, 2));
+    r.drawSolidRect(Rect(0, 0, 10, 10), AffineTransform::identity(), Color3B(0, 255, 0), 255);
+    EXPECT_TRUE(isColor(canvas, 6, 3, {0, 0, 0, 255}));
+    EXPECT_TRUE(isColor(canvas, 5, 4, {255, 0, 0, 255}));
+    EXPECT_TRUE(isColor(canvas, 0, 9, {255, 0, 0, 255}));
+}
+
+// A 6 x 6 picture with 2 x 2 corners of distinct colours around a grey cross.
+RefPtr<Texture> ninePatchTexture() {
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255},
+        grey{128, 128, 128, 255};
+    std::vector<Rgba> px;
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            bool left = x < 2, right = x >= 4, top = y < 2, bottom = y >= 4;
+            px.push_back(top && left       ? red
+                         : top && right    ? green
+                         : bottom && left  ? blue
+                         : bottom && right ? white
+                                           : grey);
+        }
+    }
+    return textureOf(6, 6, px);
+}
+
+TEST(Compositor, NineSliceKeepsCornersAndShrinksThemBelowTheInsets) {
+    RefPtr<Texture> texture = ninePatchTexture();
+    struct Case {
+        float size;
+        int corner;  // pixels per corner in the result
+    };
+    for (Case c : {Case{10, 2}, Case{2, 1}, Case{1, 0}}) {
+        Canvas canvas(10, 10);
+        canvas.clear(0, 0, 0, 255);
+        RefPtr<Scale9Sprite> panel = makeNode<Scale9Sprite>();
+        ASSERT_TRUE(panel->initWithTexture(texture.get(), Rect(0, 0, 6, 6), Rect(2, 2, 2, 2)));
+        panel->setAnchorPoint(Vec2(0, 0));
+        panel->setPreferredSize(Size(c.size, c.size));
+        EXPECT_EQ(panel->contentSize(), Size(c.size, c.size));
+        Renderer r(canvas, 1, 1);
+        panel->visit(r, AffineTransform::identity());
+        const int top = 10 - static_cast<int>(c.size);  // first row of the panel
+        const int last = static_cast<int>(c.size) - 1;
+        if (c.corner == 0) {
+            // Corners of half a pixel each: every pixel centre falls in one of them.
+            EXPECT_EQ(at(canvas, 0, 9).a, 255);
+            continue;
+        }
+        EXPECT_TRUE(isColor(canvas, 0, top, {255, 0, 0, 255})) << c.size;
+        EXPECT_TRUE(isColor(canvas, last, top, {0, 255, 0, 255})) << c.size;
+        EXPECT_TRUE(isColor(canvas, 0, 9, {0, 0, 255, 255})) << c.size;
+        EXPECT_TRUE(isColor(canvas, last, 9, {255, 255, 255, 255})) << c.size;
+        if (c.size == 10) {
+            EXPECT_TRUE(isColor(canvas, 1, 1, {255, 0, 0, 255}));
+            EXPECT_TRUE(isColor(canvas, 2, 2, {128, 128, 128, 255}));  // edge starts after the corner
+            EXPECT_TRUE(isColor(canvas, 5, 5, {128, 128, 128, 255}));
+        }
+    }
+}
+
+TEST(Compositor, UnreadablePictureGivesAnEmptySpriteThatDrawsNothing) {
+    visuals_test::TempFolder folder;
+    visuals_test::writeFile(folder.path() + "/empty.png", "");
+    visuals_test::writeFile(folder.path() + "/text.png", "not a picture");
+    for (std::string file :
+         {folder.path() + "/missing.png", folder.path() + "/empty.png", folder.path() + "/text.png"}) {
+        RefPtr<Sprite> sprite = Sprite::create(file);
+        ASSERT_TRUE(sprite) << file;
+        EXPECT_EQ(sprite->texture(), nullptr);
+        EXPECT_EQ(sprite->contentSize(), Size());
+        EXPECT_FALSE(sprite->initWithFile(file, Rect(0, 0, 4, 4)));
+        RefPtr<Scale9Sprite> panel = Scale9Sprite::create(file);
+        ASSERT_TRUE(panel);
+        Canvas canvas(4, 4);
+        Renderer r(canvas, 1, 1);
+        sprite->visit(r, AffineTransform::identity());
+        panel->visit(r, AffineTransform::identity());
+        EXPECT_EQ(canvas.pixelAt(0, 0), 0u);
+    }
+    // A failed re-initialisation leaves the picture the sprite had.
+    RefPtr<Texture> texture = solid({1, 2, 3, 255});
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(texture.get());
+    EXPECT_FALSE(sprite->initWithFile(folder.path() + "/missing.png"));
+    EXPECT_EQ(sprite->texture(), texture.get());
+    EXPECT_EQ(TextureCache::instance().textureForKey(folder.path() + "/missing.png"), nullptr);
+}
+
+}  // namespace
