@@ -1,0 +1,74 @@
+#include "devserver/DevServers.h"
+
+#include "devserver/GameScripts.h"
+
+namespace devserver {
+
+DevServers::~DevServers() {
+    stop();
+}
+
+bool DevServers::start(const DevServersConfig& config) {
+    stop();
+    lastError_.clear();
+    log_ = std::make_shared<RequestLog>();
+    if (!config.logFile.empty() && !log_->openFile(config.logFile)) {
+        lastError_ = "cannot open the request log " + config.logFile;
+        return false;
+    }
+
+    GameServerConfig gameConfig;
+    gameConfig.port = config.gamePort;
+    gameConfig.baseFolder = config.baseFolder;
+    gameConfig.maxBodyBytes = config.maxBodyBytes;
+    gameConfig.tls = config.tls;
+    game_ = std::make_unique<GameServer>(gameConfig, log_);
+    installGameScripts(*game_);
+
+    DownloadServerConfig downloadConfig;
+    downloadConfig.port = config.downloadPort;
+    downloadConfig.root = config.dataDir;
+    downloadConfig.tls = config.tls;
+    downloads_ = std::make_unique<DownloadServer>(downloadConfig, log_);
+
+    if (!game_->start()) {
+        lastError_ = config.tls ? "cannot start the game server (port " + std::to_string(config.gamePort) +
+                                      " in use, or unusable certificate or key)"
+                                : "cannot start the game server on port " + std::to_string(config.gamePort);
+        stop();
+        return false;
+    }
+    if (!downloads_->start()) {
+        lastError_ = "cannot start the download server on port " + std::to_string(config.downloadPort);
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void DevServers::stop() {
+    if (game_) game_->stop();
+    if (downloads_) downloads_->stop();
+}
+
+bool DevServers::running() const {
+    return game_ && game_->running() && downloads_ && downloads_->running();
+}
+
+int DevServers::gamePort() const {
+    return game_ ? game_->port() : 0;
+}
+
+int DevServers::downloadPort() const {
+    return downloads_ ? downloads_->port() : 0;
+}
+
+std::string DevServers::gameBaseUrl() const {
+    return game_ ? game_->baseUrl() : std::string();
+}
+
+std::string DevServers::downloadBaseUrl() const {
+    return downloads_ ? downloads_->baseUrl() : std::string();
+}
+
+}  // namespace devserver

@@ -1,0 +1,65 @@
+#pragma once
+// The development servers as one unit, for the host and for tests that run the whole game: the
+// game server and the download server on loopback ports (ephemeral by default), sharing one
+// request log, with every known game script installed. The host starts them before the game and
+// points the game at gameBaseUrl() and downloadBaseUrl(); stop() (or destruction) ends both.
+//
+//     devserver::DevServers servers;
+//     devserver::DevServersConfig config;
+//     config.dataDir = "build/resources/download";
+//     if (!servers.start(config)) die(servers.lastError());
+//     game.setBaseUrl(servers.gameBaseUrl());
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "devserver/DownloadServer.h"
+#include "devserver/GameServer.h"
+#include "devserver/LoopbackServer.h"
+#include "devserver/RequestLog.h"
+
+namespace devserver {
+
+struct DevServersConfig {
+    int gamePort = 0;      // 0: any free port
+    int downloadPort = 0;  // 0: any free port
+    std::string dataDir;   // the download server's folder
+    std::string logFile;   // JSON lines of every request; none when empty
+    std::optional<TlsFiles> tls;
+    std::string baseFolder = "/zq/";
+    std::size_t maxBodyBytes = 1 << 20;
+};
+
+class DevServers {
+ public:
+    DevServers() = default;
+    ~DevServers();
+    DevServers(const DevServers&) = delete;
+    DevServers& operator=(const DevServers&) = delete;
+
+    // Starts both servers; on failure nothing is left running and lastError() says why.
+    // Call once per instance; stop() then start() again is allowed.
+    bool start(const DevServersConfig& config);
+    void stop();
+    bool running() const;
+    const std::string& lastError() const { return lastError_; }
+
+    // Valid after a successful start and until the next start.
+    GameServer& game() { return *game_; }
+    DownloadServer& downloads() { return *downloads_; }
+    RequestLog& log() { return *log_; }
+
+    int gamePort() const;
+    int downloadPort() const;
+    std::string gameBaseUrl() const;      // e.g. "http://127.0.0.1:40123/zq/"
+    std::string downloadBaseUrl() const;  // e.g. "http://127.0.0.1:40124/"
+
+ private:
+    std::shared_ptr<RequestLog> log_;
+    std::unique_ptr<GameServer> game_;
+    std::unique_ptr<DownloadServer> downloads_;
+    std::string lastError_;
+};
+
+}  // namespace devserver

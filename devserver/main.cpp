@@ -1,0 +1,97 @@
+// zq-devserver: the development game and download servers as a standalone program.
+//
+//   zq-devserver [--port N] [--download-port N] [--data DIR] [--log FILE] [--tls CERT KEY]
+//                [--fault CMD=FAULT]...
+//
+// Prints the two base URLs, then serves on 127.0.0.1 until interrupted (SIGINT or SIGTERM).
+// FAULT is one of drop, 404, empty, nonjson, array, maintenance, errcode:N, delay:MS; the command
+// "*" sets the fault for every request.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "devserver/DevServers.h"
+
+namespace {
+
+int usage(const std::string& reason) {
+    std::fprintf(stderr,
+                 "zq-devserver: %s\nusage: zq-devserver [--port N] [--download-port N] [--data DIR] "
+                 "[--log FILE] [--tls CERT KEY] [--fault CMD=FAULT]...\n",
+                 reason.c_str());
+    return 2;
+}
+
+bool parsePort(const std::string& text, int& port) {
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    port = std::atoi(text.c_str());
+    return port <= 65535;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    devserver::DevServersConfig config;
+    std::vector<std::pair<std::string, devserver::Fault>> faults;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::size_t n) { return i + n < args.size(); };
+        if (a == "--port" || a == "--download-port") {
+            if (!value(1)) return usage(a + " needs a port number");
+            if (!parsePort(args[++i], a == "--port" ? config.gamePort : config.downloadPort))
+                return usage("bad port: " + args[i]);
+        } else if (a == "--data") {
+            if (!value(1)) return usage("--data needs a folder");
+            config.dataDir = args[++i];
+        } else if (a == "--log") {
+            if (!value(1)) return usage("--log needs a file");
+            config.logFile = args[++i];
+        } else if (a == "--tls") {
+            if (!value(2)) return usage("--tls needs a certificate file and a key file");
+            config.tls = devserver::TlsFiles{args[i + 1], args[i + 2]};
+            i += 2;
+        } else if (a == "--fault") {
+            if (!value(1)) return usage("--fault needs CMD=FAULT");
+            const std::string& spec = args[++i];
+            std::size_t eq = spec.find('=');
+            std::optional<devserver::Fault> fault =
+                eq == std::string::npos ? std::nullopt : devserver::parseFault(spec.substr(eq + 1));
+            if (!fault || eq == 0) return usage("bad fault: " + spec);
+            faults.emplace_back(spec.substr(0, eq), *fault);
+        } else {
+            return usage("unknown argument: " + a);
+        }
+    }
+
+    // Block the stop signals before any server thread starts, so that only sigwait sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    devserver::DevServers servers;
+    if (!servers.start(config)) {
+        std::fprintf(stderr, "zq-devserver: %s\n", servers.lastError().c_str());
+        return 1;
+    }
+    for (const auto& [cmd, fault] : faults) {
+        if (cmd == "*")
+            servers.game().faults().setGlobal(fault);
+        else
+            servers.game().faults().set(cmd, fault);
+    }
+    std::printf("game %s\ndownload %s\n", servers.gameBaseUrl().c_str(), servers.downloadBaseUrl().c_str());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    servers.stop();
+    return 0;
+}
