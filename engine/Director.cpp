@@ -130,6 +130,7 @@ void Director::end() {
         running_.reset();
     }
     touches_->removeAllDelegates();
+    touches_->cancelAllTouches();
     keypad_->removeAllDelegates();
     actions_->removeAllActions();
     scheduler_->unscheduleAll();

@@ -110,8 +110,9 @@ class Director {
     void purgeCachedData();
 
     // Drops the running scene (it leaves the stage and is cleaned up), every timer, action, touch
-    // and key handler, and drains the autorelease pool; view, interval and content scale stay.
-    // Afterwards runWithScene can start again (tests, process end).
+    // and key handler and every touch that is down, drains the autorelease pool and counts frames
+    // from 0 again; view, interval and content scale stay. Afterwards runWithScene can start again
+    // (tests, a restart of the game).
     void end();
 
  private:

@@ -280,6 +280,18 @@ Touch* TouchDispatcher::activeTouch(int id) const {
     return it == active_.end() ? nullptr : it->second.get();
 }
 
+void TouchDispatcher::cancelAllTouches() {
+    if (active_.empty()) return;
+    std::vector<RefPtr<Touch>> down;
+    for (const auto& entry : active_) down.push_back(entry.second);
+    active_.clear();
+    std::sort(down.begin(), down.end(),
+              [](const RefPtr<Touch>& a, const RefPtr<Touch>& b) { return a->id() < b->id(); });
+    TouchSet touches;
+    for (const auto& t : down) touches.push_back(t.get());
+    dispatch(TouchPhase::Cancelled, touches);
+}
+
 void TouchDispatcher::platformEvent(TouchPhase phase, const std::vector<int>& ids,
                                     const std::vector<float>& xs, const std::vector<float>& ys) {
     Director& director = Director::instance();

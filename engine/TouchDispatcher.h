@@ -87,6 +87,9 @@ class TouchDispatcher {
 
     // The touch with the id while it is down, or null.
     Touch* activeTouch(int id) const;
+    // Cancels every touch that is down (in id order), as the platform does when the app loses
+    // the screen; their claimers receive ccTouchCancelled.
+    void cancelAllTouches();
 
  private:
     struct Handler;

@@ -113,6 +113,19 @@ TEST_F(TouchTest, OnlyClaimersReceiveTheRestOfATouch) {
                                              "claims cancelled"}));
 }
 
+TEST_F(TouchTest, CancellingAllTouchesTellsTheirClaimers) {
+    probe("claims", 0, false, true);
+    TouchDispatcher& touches = Director::instance().touchDispatcher();
+    touches.touchesBegan({4, 2}, {10, 20}, {10, 20});
+    touches.cancelAllTouches();
+    EXPECT_EQ(log, (std::vector<std::string>{"claims began", "claims began", "claims cancelled",
+                                             "claims cancelled"}));
+    EXPECT_EQ(touches.activeTouch(4), nullptr);
+    log.clear();
+    tap(1, 1, 4);  // the id is free again
+    EXPECT_EQ(log, (std::vector<std::string>{"claims began", "claims ended"}));
+}
+
 TEST_F(TouchTest, SwallowingClaimerHidesTheTouchFromLaterHandlers) {
     struct Case {
         bool swallows;
