@@ -97,12 +97,17 @@ bool Director::isFading() const {
 }
 
 void Director::mainLoop(float dt) {
+    // A frame started from inside a frame's callback would drain the pool under the callbacks
+    // still on the stack.
+    if (inFrame_) return;
     Clock::instance().advance(dt);
     if (!animating_) return;
+    inFrame_ = true;
     deltaTime_ = dt > 0 ? dt : 0;
     ++frames_;
     if (!paused_) scheduler_->update(deltaTime_);
     AutoreleasePool::current().drain();
+    inFrame_ = false;
 }
 
 int Director::addPurgeHandler(std::function<void()> handler) {

@@ -83,6 +83,7 @@ class Director {
     bool isFading() const;
 
     // --- Loop ------------------------------------------------------------------------------
+    // One frame. Ignored when called from inside a frame.
     void mainLoop(float dt);
     // dt of the current (or last) frame.
     float deltaTime() const { return deltaTime_; }
@@ -136,6 +137,7 @@ class Director {
     std::uint64_t frames_ = 0;
     bool paused_ = false;
     bool animating_ = true;
+    bool inFrame_ = false;
 
     struct PurgeHandler {
         int id;

@@ -2,7 +2,8 @@
 // Timers and per-frame updates, driven once per frame by the director.
 //
 // A timer belongs to a target (any engine object, or none for global timers) and is known by its
-// callback's key, so scheduling the same callback again only changes its interval. A timer fires
+// callback's key, so scheduling the same callback again changes that timer (its interval and
+// repeat count) but keeps the time it has accumulated. A timer fires
 // when the time accumulated since it was scheduled (or last fired) reaches its interval; an
 // interval of 0 fires every frame. Time is accumulated in whole microseconds, so sixty frames of
 // 1/60 s add up to exactly one second and a 1.0 s timer fires on the sixtieth frame.
@@ -49,7 +50,8 @@ class Scheduler {
     // Schedules callback on its target (callback.target(); null for a global timer, which needs a
     // named callback). The first call fires after delay (when positive) or after interval, later
     // calls after interval. paused applies when the target has nothing scheduled yet; otherwise the
-    // target keeps its pause state. A callback already scheduled gets the new interval only.
+    // target keeps its pause state. A callback already scheduled takes the new interval and repeat
+    // count (calls counted from now) and keeps its accumulated time and delay.
     // Returns false for an empty callback, or a global one without a key.
     bool schedule(const ScheduleCallback& callback, float interval, unsigned repeat = kRepeatForever,
                   float delay = 0, bool paused = false);

@@ -131,6 +131,27 @@ TEST_F(DirectorTest, StoppedOrPausedDirectorRunsNoGameCodeButTimePasses) {
     EXPECT_FLOAT_EQ(director.deltaTime(), enginetest::kFrame);
 }
 
+TEST_F(DirectorTest, FrameStartedFromInsideAFrameIsIgnored) {
+    RefPtr<Node> n(Node::create());
+    int calls = 0;
+    engine::WeakRef<Node> temporary;
+    n->schedule(
+        "nested",
+        [&](float) {
+            ++calls;
+            Node* scratch = Node::create();  // autoreleased: must outlive this call
+            temporary.reset(scratch);
+            Director::instance().mainLoop(enginetest::kFrame);
+            EXPECT_TRUE(temporary);
+            scratch->setTag(1);
+        },
+        0);
+    frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Director::instance().frameCount(), 1u);
+    EXPECT_FALSE(temporary);
+}
+
 TEST_F(DirectorTest, FixedWidthDesignFollowsTheScreensAspectRatio) {
     struct Case {
         float frameW, frameH;
