@@ -1,26 +1,91 @@
 #include "host/Keyboard.h"
 
+#include "engine/Director.h"
 #include "engine/Trace.h"
 #include "host/SecretField.h"
 
 namespace host {
 
+namespace {
+engine::IMEDispatcher& ime() {
+    return engine::IMEDispatcher::instance();
+}
+}  // namespace
+
+Keyboard::~Keyboard() {
+    uninstall();
+}
+
+void Keyboard::install() {
+    ime().setPlatform(this);
+    installed_ = true;
+}
+
+void Keyboard::uninstall() {
+    if (installed_ && ime().platform() == this) ime().setPlatform(nullptr);
+    installed_ = false;
+    pending_ = Pending::None;
+    shown_ = false;
+}
+
 void Keyboard::type(const std::string& text) {
-    bool secure = sink_ && sink_->secureEntry();
-    engine::trace::emit("keyboard", {{"action", "type"},
-                                     {"text", secure ? std::string(kMaskedValue) : text},
-                                     {"attached", sink_ != nullptr}});
-    if (sink_) sink_->insertText(text);
+    const bool attached = ime().hasAttachedDelegate();
+    const bool secure = ime().isAttachedSecure();
+    engine::trace::emit(
+        "keyboard",
+        {{"action", "type"}, {"text", secure ? std::string(kMaskedValue) : text}, {"attached", attached}});
+    if (attached) ime().dispatchInsertText(text);
 }
 
 void Keyboard::deleteBackward() {
-    engine::trace::emit("keyboard", {{"action", "delete"}, {"attached", sink_ != nullptr}});
-    if (sink_) sink_->deleteBackward();
+    const bool attached = ime().hasAttachedDelegate();
+    engine::trace::emit("keyboard", {{"action", "delete"}, {"attached", attached}});
+    if (attached) ime().dispatchDeleteBackward();
 }
 
 void Keyboard::pressReturn() {
-    engine::trace::emit("keyboard", {{"action", "return"}, {"attached", sink_ != nullptr}});
-    if (sink_) sink_->pressReturn();
+    const bool attached = ime().hasAttachedDelegate();
+    engine::trace::emit("keyboard", {{"action", "return"}, {"attached", attached}});
+    if (attached) ime().dispatchInsertText("\n");
+}
+
+engine::Rect Keyboard::shownRect() {
+    engine::Director& director = engine::Director::instance();
+    const engine::Size visible = director.visibleSize();
+    const engine::Vec2 origin = director.visibleOrigin();
+    return engine::Rect(origin.x, origin.y, visible.width, visible.height * kHeightFraction);
+}
+
+void Keyboard::openKeyboard(bool) {
+    pending_ = shown_ ? Pending::None : Pending::Show;
+}
+
+void Keyboard::closeKeyboard() {
+    pending_ = shown_ ? Pending::Hide : Pending::None;
+}
+
+void Keyboard::deliverNotices() {
+    Pending pending = pending_;
+    pending_ = Pending::None;
+    if (pending == Pending::None) return;
+    engine::Rect up = shownRect();
+    engine::Rect down = up;
+    down.origin.y -= up.size.height;
+    engine::KeyboardNotificationInfo info;
+    info.duration = kSlideSeconds;
+    if (pending == Pending::Show) {
+        shown_ = true;
+        info.begin = down;
+        info.end = up;
+        ime().dispatchKeyboardWillShow(info);
+        ime().dispatchKeyboardDidShow(info);
+    } else {
+        shown_ = false;
+        info.begin = up;
+        info.end = down;
+        ime().dispatchKeyboardWillHide(info);
+        ime().dispatchKeyboardDidHide(info);
+    }
 }
 
 }  // namespace host

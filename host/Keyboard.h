@@ -1,46 +1,57 @@
 #pragma once
-// The host's on-screen keyboard. A text field that takes input attaches a sink; the script's
-// "type", "delete" and "return" steps reach whichever sink is attached. With none attached the
-// keys go nowhere, as on a device with the keyboard closed, and the trace says so. GL thread.
+// The host's soft keyboard. Text fields attach through the engine's IME dispatcher; the host
+// plays the platform side: when a field asks for the keyboard it "slides up" over the bottom of
+// the screen (the show notices go out at the start of the next frame, as a device reports them
+// after the call), and the script's "type", "delete" and "return" steps are fed to the attached
+// field. With no field attached the keys go nowhere, as on a device with the keyboard closed.
+//
+// Traced as "keyboard" (action "type", "delete" or "return"; the typed text, "***" while a
+// password field is attached; whether a field was attached). The dispatcher itself traces
+// "keyboard_opened" and "keyboard_closed". GL thread.
 
 #include <string>
 
+#include "engine/Geometry.h"
+#include "engine/IME.h"
+
 namespace host {
 
-// What a text field implements to receive keys. Calls come on the GL thread, from the frame
-// loop; a sink may detach itself (or attach another) from inside any of them.
-class KeyboardSink {
+class Keyboard : public engine::KeyboardPlatform {
  public:
-    virtual ~KeyboardSink() = default;
-    // Text typed as one piece (UTF-8).
-    virtual void insertText(const std::string& text) = 0;
-    // The delete-backward key.
-    virtual void deleteBackward() = 0;
-    // The return key; a single-line field usually closes the keyboard here.
-    virtual void pressReturn() = 0;
-    // True for a password field: what is typed into it is masked in the trace.
-    virtual bool secureEntry() const { return false; }
-};
+    // Share of the visible height the keyboard covers, and how long it takes to slide.
+    static constexpr float kHeightFraction = 0.4f;
+    static constexpr float kSlideSeconds = 0.25f;
 
-class Keyboard {
- public:
-    // Attaches sink in place of any other; the keyboard does not own it, and the sink must
-    // detach before it is destroyed.
-    void attach(KeyboardSink* sink) { sink_ = sink; }
-    // Detaches sink if it is the one attached (a stale detach leaves a newer sink alone).
-    void detach(KeyboardSink* sink) {
-        if (sink_ == sink) sink_ = nullptr;
-    }
-    KeyboardSink* attached() const { return sink_; }
+    Keyboard() = default;
+    ~Keyboard() override;
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
 
-    // Each is traced as "keyboard" (action "type", "delete" or "return"; the typed text, masked
-    // for a secure sink; whether a sink was attached) and then handed to the attached sink.
+    // Becomes the IME dispatcher's platform (replacing any) until uninstall or destruction.
+    void install();
+    void uninstall();
+
     void type(const std::string& text);
     void deleteBackward();
+    // The return key: a line feed typed on its own.
     void pressReturn();
 
+    bool isShown() const { return shown_; }
+    // Sends the show or hide notices asked for since the last call. The host calls it at the
+    // start of each frame.
+    void deliverNotices();
+
+    // The keyboard's place when shown, in world points (y up): the bottom of the visible area.
+    static engine::Rect shownRect();
+
+    void openKeyboard(bool secure) override;
+    void closeKeyboard() override;
+
  private:
-    KeyboardSink* sink_ = nullptr;
+    enum class Pending { None, Show, Hide };
+    bool installed_ = false;
+    bool shown_ = false;
+    Pending pending_ = Pending::None;
 };
 
 }  // namespace host

@@ -1,20 +1,43 @@
 #include "host/Screenshots.h"
 
+#include "engine/AtomicFile.h"
+#include "engine/Image.h"
+#include "engine/Screenshot.h"
 #include "engine/Trace.h"
 
 namespace host {
 
+Screenshots::Screenshots() : writer_(&Screenshots::writeRunningScene) {}
+
+void Screenshots::setWriter(Writer writer) {
+    writer_ = writer ? std::move(writer) : Writer(&Screenshots::writeRunningScene);
+}
+
+bool Screenshots::writeRunningScene(const std::string& path, std::string& error) {
+    engine::Image image;
+    if (!engine::Screenshot::compose(image)) {
+        error = "no running scene to take";
+        return false;
+    }
+    std::optional<std::string> png = image.encodePNG();
+    if (!png) {
+        error = "the picture could not be encoded";
+        return false;
+    }
+    if (!engine::AtomicFile::write(path, *png)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 bool Screenshots::take(const std::string& path) {
     std::string error;
-    bool ok = false;
-    if (!writer_)
-        error = "no screenshot writer available";
-    else
-        ok = writer_(path, error);
+    bool ok = writer_(path, error);
     if (ok)
-        engine::trace::emit("screenshot", {{"file", path}, {"ok", true}});
+        engine::trace::emit("screenshot", {{"path", path}, {"ok", true}});
     else
-        engine::trace::emit("screenshot", {{"file", path}, {"ok", false}, {"reason", error}});
+        engine::trace::emit("screenshot", {{"path", path}, {"ok", false}, {"reason", error}});
     return ok;
 }
 

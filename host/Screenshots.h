@@ -1,7 +1,8 @@
 #pragma once
 // Screenshots of the running scene. The host decides when one is taken (a frame given on the
-// command line, a script step); the picture itself comes from a writer that the compositor
-// provides. Until one is set, a screenshot is reported as not taken. GL thread.
+// command line, a script step); the writer makes the picture. The default writer composes the
+// running scene at the frame size and writes it as a PNG (atomically; a relative path is
+// relative to the working folder). GL thread.
 
 #include <functional>
 #include <string>
@@ -10,15 +11,19 @@ namespace host {
 
 class Screenshots {
  public:
-    // Writes a PNG of the running scene to path. Returns false and sets error to a one-line
+    // Writes a picture of the running scene to path. Returns false and sets error to a one-line
     // reason on failure. Called on the GL thread between frames.
     using Writer = std::function<bool(const std::string& path, std::string& error)>;
 
-    void setWriter(Writer writer) { writer_ = std::move(writer); }
-    bool hasWriter() const { return static_cast<bool>(writer_); }
+    Screenshots();
+    // An empty writer puts the default back.
+    void setWriter(Writer writer);
 
-    // Takes one screenshot and traces "screenshot" (file, ok, and reason when it failed).
+    // Takes one screenshot and traces "screenshot" (path, ok, and reason when it failed).
     bool take(const std::string& path);
+
+    // The default writer.
+    static bool writeRunningScene(const std::string& path, std::string& error);
 
  private:
     Writer writer_;

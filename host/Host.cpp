@@ -1,0 +1,425 @@
+#include "host/Host.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileSystem.h"
+#include "engine/GLView.h"
+#include "engine/MenuItem.h"
+#include "engine/Scene.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/Trace.h"
+#include "host/DemoApplication.h"
+#include "host/ProcessSignals.h"
+
+#ifndef ZQ_DEFAULT_ASSETS_DIR
+#define ZQ_DEFAULT_ASSETS_DIR "resources/assets"
+#endif
+
+namespace host {
+
+namespace {
+
+RunResult failure(int code, std::string reason) {
+    return RunResult{code, std::move(reason), 0};
+}
+
+// The folder as an absolute path, so the roots stay right whatever the working folder becomes.
+std::string absoluteFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return withTrailingSlash(ec ? path : absolute.lexically_normal().string());
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string data;
+    char buf[1 << 14];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return data;
+}
+
+// A seed for unseeded runs: different each run, printed in run_started so the run can be
+// repeated with --seed.
+std::int64_t seedFromRealTime() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+    return static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(micros) ^ (static_cast<std::uint64_t>(::getpid()) << 20)) & 0x7FFFFFFFu);
+}
+
+const char* phaseName(engine::TouchPhase phase) {
+    switch (phase) {
+        case engine::TouchPhase::Began:
+            return "began";
+        case engine::TouchPhase::Moved:
+            return "moved";
+        case engine::TouchPhase::Ended:
+            return "ended";
+        case engine::TouchPhase::Cancelled:
+            return "cancelled";
+    }
+    return "?";
+}
+
+void traceTouch(engine::TouchPhase phase, int id, float x, float y) {
+    engine::trace::emit("touch", {{"phase", phaseName(phase)}, {"id", id}, {"x", x}, {"y", y}});
+}
+
+// Whether node and all its ancestors are visible.
+bool shownOnScreen(const engine::Node* node) {
+    for (; node; node = node->parent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+// Depth-first, in child order: the first menu item with the tag that is shown and enabled, else
+// the first with the tag at all.
+void findMenuItems(engine::Node* node, int tag, engine::MenuItem*& usable, engine::MenuItem*& any) {
+    if (!node || usable) return;
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node); item && item->tag() == tag) {
+        if (!any) any = item;
+        if (item->isEnabled() && shownOnScreen(item)) {
+            usable = item;
+            return;
+        }
+    }
+    // Copy: a child list cannot change during the search, but stay safe for odd subclasses.
+    std::vector<engine::Node*> children = node->children();
+    for (engine::Node* child : children) findMenuItems(child, tag, usable, any);
+}
+
+}  // namespace
+
+Host::Host(RunOptions options) : options_(std::move(options)), java_(events_) {
+    startup_ = [](Host& host, int width, int height) {
+        engine::GLView::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        auto application = std::make_unique<DemoApplication>();
+        engine::Application* app = application.get();
+        host.adoptApplication(std::move(application));
+        return app->run() == 0;
+    };
+}
+
+Host::~Host() {
+    if (sinkInstalled_) engine::trace::setSink({});
+}
+
+void Host::adoptApplication(std::unique_ptr<engine::Application> application) {
+    application_ = std::move(application);
+}
+
+std::optional<RunResult> Host::prepare() {
+    if (options_.timeZone) {
+        ::setenv("TZ", options_.timeZone->c_str(), 1);
+        ::tzset();
+    }
+
+    std::string error;
+    // Folders.
+    if (!options_.assets.empty()) {
+        if (!isFolder(options_.assets))
+            return failure(2, "the assets folder " + options_.assets + " does not exist");
+        folders_.assets = absoluteFolder(options_.assets);
+    } else {
+        folders_.assets = withTrailingSlash(ZQ_DEFAULT_ASSETS_DIR);
+    }
+    if (!options_.writable.empty()) {
+        folders_.writable = absoluteFolder(options_.writable);
+    } else {
+        std::optional<std::string> folder = defaultWritableFolder(error);
+        if (!folder) return failure(2, error);
+        folders_.writable = *folder;
+    }
+    folders_.caches = cachesFolderFor(folders_.writable);
+    if (options_.fresh && !emptyFolder(folders_.writable, error)) return failure(2, error);
+    if (!ensureFolder(folders_.writable, error) || !ensureFolder(folders_.caches, error))
+        return failure(2, error);
+
+    // Script.
+    if (!options_.script.empty()) {
+        std::optional<std::string> text = readWholeFile(options_.script);
+        if (!text) return failure(2, "cannot read the script " + options_.script);
+        ScriptParseResult parsed = parseScript(*text, options_.script);
+        if (!parsed.steps) return failure(2, parsed.error);
+        script_ = ScriptRunner(std::move(*parsed.steps));
+    }
+
+    // Trace.
+    if (!options_.trace.empty()) {
+        writer_ = TraceWriter::open(options_.trace, error);
+        if (!writer_) return failure(2, error);
+    }
+    return std::nullopt;
+}
+
+void Host::onTrace(const engine::TraceEvent& event) {
+    if (writer_)
+        writer_->write(std::max<std::int64_t>(frame_, 0), engine::Clock::instance().monotonicSeconds(),
+                       event);
+    script_.noteEvent(event.name, frame_);
+    if (!options_.until.empty() && event.name == options_.until) untilSeen_ = true;
+}
+
+std::int64_t Host::frameLimit() const {
+    std::int64_t limit = -1;
+    if (options_.frames) limit = *options_.frames;
+    if (options_.seconds) {
+        auto bySeconds = static_cast<std::int64_t>(std::ceil(*options_.seconds / kFrameSeconds - 1e-6));
+        limit = limit < 0 ? bySeconds : std::min(limit, bySeconds);
+    }
+    if (limit < 0)
+        limit = static_cast<std::int64_t>(std::llround(RunOptions::kDefaultSeconds / kFrameSeconds));
+    return limit;
+}
+
+RunResult Host::run() {
+    if (result_) return *result_;
+    if (std::optional<RunResult> failed = prepare()) {
+        result_ = *failed;
+        return *result_;
+    }
+
+    engine::FileSystem& files = engine::FileSystem::instance();
+    files.setAssetsRoot(folders_.assets);
+    files.setWritableRoot(folders_.writable);
+    files.setCachesRoot(folders_.caches);
+
+    seed_ = options_.seed ? *options_.seed : seedFromRealTime();
+    engine::Clock& clock = engine::Clock::instance();
+    clock.reset();
+    if (options_.seed) {
+        clock.setWallStart(kSeededWallStart);
+    } else {
+        auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+        clock.setWallStart(now / 1000000, now % 1000000);
+    }
+
+    engine::trace::setSink([this](const engine::TraceEvent& e) { onTrace(e); });
+    sinkInstalled_ = true;
+    java_.install();
+    keyboard_.install();
+    clearInterrupt();
+
+    engine::trace::emit("run_started",
+                        {{"size", std::to_string(options_.width) + "x" + std::to_string(options_.height)},
+                         {"width", options_.width},
+                         {"height", options_.height},
+                         {"seed", seed_},
+                         {"writable", folders_.writable},
+                         {"assets", folders_.assets},
+                         {"fresh", options_.fresh}});
+
+    if (!startup_(*this, options_.width, options_.height))
+        return finish(failure(1, "the application refused to launch"));
+
+    engine::Director& director = engine::Director::instance();
+    const std::int64_t limit = frameLimit();
+    auto started = std::chrono::steady_clock::now();
+    RunResult result;
+    for (frame_ = 0;; ++frame_) {
+        // Reasons to end are checked between frames; frame_ frames have run.
+        if (untilSeen_) {
+            result = RunResult{0, "until", frame_};
+            break;
+        }
+        if (interruptRequested()) {
+            result = RunResult{130, "interrupted", frame_};
+            break;
+        }
+        if (writer_ && writer_->failed()) {
+            result = RunResult{1, "the trace could not be written", frame_};
+            break;
+        }
+        if (frame_ >= limit) {
+            result =
+                options_.until.empty() ? RunResult{0, "frames", frame_} : RunResult{3, "timeout", frame_};
+            break;
+        }
+
+        setCrashFrame(frame_);
+        events_.deliverDue(clock.monotonicSeconds());
+        keyboard_.deliverNotices();
+        for (const ScriptStep& step : script_.takeDue(frame_)) runStep(step);
+        if (stopRequested_) {
+            result = RunResult{0, "stop", frame_};
+            break;
+        }
+        advanceDrags();
+
+        director.mainLoop(static_cast<float>(kFrameSeconds));
+
+        for (const ScreenshotRequest& shot : options_.screenshots)
+            if (shot.frame == frame_) screenshots_.take(shot.file);
+
+        if (options_.realtime) {
+            auto due = started + std::chrono::microseconds(std::llround((frame_ + 1) * kFrameSeconds * 1e6));
+            std::this_thread::sleep_until(due);
+        }
+    }
+    for (const ScreenshotRequest& shot : options_.screenshots) {
+        if (shot.frame < result.frames) continue;
+        engine::trace::emit("screenshot",
+                            {{"path", shot.file},
+                             {"ok", false},
+                             {"reason", "the run ended before frame " + std::to_string(shot.frame)}});
+    }
+    return finish(result);
+}
+
+RunResult Host::finish(RunResult result) {
+    engine::trace::emit("run_ended", {{"frames", result.frames}, {"reason", result.reason}});
+    // Take the run down so that another run (tests) starts clean.
+    // A drag still under way when the run ends is cancelled where the finger is.
+    std::vector<Drag> drags = std::move(drags_);
+    drags_.clear();
+    for (const Drag& drag : drags) {
+        traceTouch(engine::TouchPhase::Cancelled, drag.id, drag.x, drag.y);
+        engine::Director::instance().touchDispatcher().touchesCancelled({drag.id}, {drag.x}, {drag.y});
+    }
+    engine::Director::instance().end();
+    application_.reset();
+    java_.uninstall();
+    keyboard_.uninstall();
+    events_.clear();
+    engine::trace::setSink({});
+    sinkInstalled_ = false;
+    writer_.reset();
+    setCrashFrame(-1);
+    result_ = result;
+    return result;
+}
+
+int Host::freeTouchId() const {
+    for (int id = 0;; ++id) {
+        bool used = std::any_of(drags_.begin(), drags_.end(), [id](const Drag& d) { return d.id == id; });
+        if (!used) return id;
+    }
+}
+
+void Host::touchBegan(int id, float x, float y) {
+    traceTouch(engine::TouchPhase::Began, id, x, y);
+    engine::Director::instance().touchDispatcher().touchesBegan({id}, {x}, {y});
+}
+
+void Host::touchMoved(int id, float x, float y) {
+    traceTouch(engine::TouchPhase::Moved, id, x, y);
+    engine::Director::instance().touchDispatcher().touchesMoved({id}, {x}, {y});
+}
+
+void Host::touchEnded(int id, float x, float y) {
+    traceTouch(engine::TouchPhase::Ended, id, x, y);
+    engine::Director::instance().touchDispatcher().touchesEnded({id}, {x}, {y});
+}
+
+bool Host::press(int tag) {
+    engine::MenuItem* usable = nullptr;
+    engine::MenuItem* any = nullptr;
+    findMenuItems(engine::Director::instance().runningScene(), tag, usable, any);
+    engine::trace::emit("press", {{"tag", tag}, {"found", usable != nullptr}});
+    if (!usable) return false;
+    // Keep the item alive through its own callback, which may remove it from the scene.
+    engine::RefPtr<engine::MenuItem> keep(usable);
+    usable->activate();
+    return true;
+}
+
+void Host::enterBackground() {
+    engine::Application* app = engine::Application::instance();
+    engine::trace::emit("background", {{"application", app != nullptr}});
+    if (app) app->applicationDidEnterBackground();
+}
+
+void Host::enterForeground() {
+    engine::Application* app = engine::Application::instance();
+    engine::trace::emit("foreground", {{"application", app != nullptr}});
+    if (app) app->applicationWillEnterForeground();
+}
+
+void Host::runStep(const ScriptStep& step) {
+    switch (step.kind) {
+        case StepKind::Tap: {
+            int id = freeTouchId();
+            touchBegan(id, step.x1, step.y1);
+            touchEnded(id, step.x1, step.y1);
+            break;
+        }
+        case StepKind::Drag: {
+            int id = freeTouchId();
+            touchBegan(id, step.x1, step.y1);
+            drags_.push_back({id, step, frame_, step.x1, step.y1});
+            break;
+        }
+        case StepKind::Press:
+            press(step.tag);
+            break;
+        case StepKind::Type:
+            keyboard_.type(step.text);
+            break;
+        case StepKind::Delete:
+            keyboard_.deleteBackward();
+            break;
+        case StepKind::Return:
+            keyboard_.pressReturn();
+            break;
+        case StepKind::Background:
+            enterBackground();
+            break;
+        case StepKind::Foreground:
+            enterForeground();
+            break;
+        case StepKind::Answer:
+            events_.post(step.answer, engine::Clock::instance().monotonicSeconds());
+            break;
+        case StepKind::Screenshot:
+            screenshots_.take(step.text);
+            break;
+        case StepKind::Stop:
+            stopRequested_ = true;
+            break;
+    }
+}
+
+void Host::advanceDrags() {
+    for (std::size_t i = 0; i < drags_.size();) {
+        Drag& drag = drags_[i];
+        std::int64_t done = frame_ - drag.startFrame;
+        if (done <= 0) {
+            ++i;
+            continue;
+        }
+        const ScriptStep& s = drag.step;
+        float f = static_cast<float>(done) / static_cast<float>(s.dragFrames);
+        drag.x = s.x1 + (s.x2 - s.x1) * f;
+        drag.y = s.y1 + (s.y2 - s.y1) * f;
+        touchMoved(drag.id, drag.x, drag.y);
+        if (done >= s.dragFrames) {
+            touchEnded(drag.id, s.x2, s.y2);
+            drags_.erase(drags_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
+}
+
+}  // namespace host

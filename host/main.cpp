@@ -1,0 +1,29 @@
+// zq-host: runs the game headless on the engine stand-in and plays the phone app's part.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+#include "host/ProcessSignals.h"
+#include "host/RunOptions.h"
+
+int main(int argc, char** argv) {
+    host::installCrashHandlers();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    host::ParseResult parsed = host::parseArguments(args);
+    if (!parsed.parsed) {
+        std::fprintf(stderr, "zq-host: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.parsed->command == host::Command::Help) {
+        std::fputs(host::usageText().c_str(), stdout);
+        return 0;
+    }
+
+    host::installInterruptHandlers();
+    host::Host run(parsed.parsed->options);
+    host::RunResult result = run.run();
+    if (result.exitCode != 0) std::fprintf(stderr, "zq-host: %s\n", result.reason.c_str());
+    return result.exitCode;
+}

@@ -1,0 +1,255 @@
+#include "host/Host.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/JavaBridge.h"
+#include "host/DemoScene.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostRun : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) / ("zq_host_run_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    RunOptions options(std::int64_t frames) const {
+        RunOptions o;
+        o.frames = frames;
+        o.writable = (dir_ / "writable").string();
+        o.assets = dir_.string();
+        o.trace = (dir_ / "trace.jsonl").string();
+        o.seed = 7;
+        return o;
+    }
+
+    std::string writeScript(const std::string& text) const {
+        std::string path = (dir_ / "script.txt").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Every line parsed; a line that is not a JSON object fails the test.
+    std::vector<Json::Value> trace() const {
+        std::vector<Json::Value> out;
+        std::ifstream in(dir_ / "trace.jsonl");
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        for (std::string line; std::getline(in, line);) {
+            Json::Value v;
+            std::string errors;
+            EXPECT_TRUE(reader->parse(line.data(), line.data() + line.size(), &v, &errors)) << line;
+            EXPECT_TRUE(v.isObject()) << line;
+            out.push_back(v);
+        }
+        return out;
+    }
+
+    static std::vector<Json::Value> named(const std::vector<Json::Value>& lines, const std::string& name) {
+        std::vector<Json::Value> out;
+        for (const Json::Value& v : lines)
+            if (v["ev"].asString() == name) out.push_back(v);
+        return out;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(HostRun, RunsTheFramesAndFramesTheTraceWithStartAndEnd) {
+    Host host(options(120));
+    RunResult r = host.run();
+    EXPECT_EQ(r.exitCode, 0) << r.reason;
+    EXPECT_EQ(r.reason, "frames");
+    EXPECT_EQ(r.frames, 120);
+    EXPECT_NEAR(engine::Clock::instance().monotonicSeconds(), 2.0, 1e-3);
+    EXPECT_EQ(engine::Clock::instance().wall().seconds, Host::kSeededWallStart + 2);
+
+    std::vector<Json::Value> lines = trace();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front()["ev"].asString(), "run_started");
+    EXPECT_EQ(lines.front()["width"].asInt(), 1080);
+    EXPECT_EQ(lines.front()["height"].asInt(), 1920);
+    EXPECT_EQ(lines.front()["seed"].asInt(), 7);
+    EXPECT_EQ(lines.front()["writable"].asString(), (dir_ / "writable").string() + "/");
+    EXPECT_EQ(lines.back()["ev"].asString(), "run_ended");
+    EXPECT_EQ(lines.back()["frames"].asInt(), 120);
+    EXPECT_EQ(lines.back()["reason"].asString(), "frames");
+
+    auto scenes = named(lines, "scene_replaced");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["class"].asString(), "DemoScene");
+    // The demo's one-second timer fired twice in two seconds; frames and times only grow.
+    EXPECT_EQ(named(lines, "demo_tick").size(), 2u);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_GE(lines[i]["frame"].asInt(), lines[i - 1]["frame"].asInt());
+        EXPECT_GE(lines[i]["t"].asDouble(), lines[i - 1]["t"].asDouble());
+    }
+    EXPECT_FALSE(engine::Director::instance().runningScene()) << "the run takes its scene down";
+}
+
+TEST_F(HostRun, ScriptTapsAndPressesReachTheDemoButton) {
+    RunOptions o = options(30);
+    o.script = writeScript(
+        "# the button sits in the middle of the screen\n"
+        "@5 tap 540 960\n"
+        "on demo_button_pressed press 1\n"
+        "@20 tap 10 10\n");
+    Host host(o);
+    RunResult r = host.run();
+    ASSERT_EQ(r.exitCode, 0) << r.reason;
+    std::vector<Json::Value> lines = trace();
+    auto presses = named(lines, "demo_button_pressed");
+    ASSERT_EQ(presses.size(), 2u) << "the tap, then the press it triggered";
+    EXPECT_EQ(presses[0]["frame"].asInt(), 5);
+    EXPECT_EQ(presses[1]["frame"].asInt(), 6);
+    auto touches = named(lines, "touch");
+    ASSERT_EQ(touches.size(), 4u);
+    EXPECT_EQ(touches[0]["phase"].asString(), "began");
+    EXPECT_EQ(touches[1]["phase"].asString(), "ended");
+    EXPECT_DOUBLE_EQ(touches[0]["x"].asDouble(), 540);
+    auto pressed = named(lines, "press");
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_TRUE(pressed[0]["found"].asBool());
+}
+
+TEST_F(HostRun, UntilEndsTheRunAtTheEventAndAMissedEventIsATimeout) {
+    RunOptions o = options(600);
+    o.until = "demo_tick";
+    RunResult r = Host(o).run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.reason, "until");
+    EXPECT_EQ(r.frames, 60) << "the one-second tick comes with the sixtieth frame";
+
+    o.until = "never_emitted";
+    o.frames = 10;
+    r = Host(o).run();
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.reason, "timeout");
+    EXPECT_EQ(r.frames, 10);
+}
+
+TEST_F(HostRun, StopAndSecondsEndTheRunEarly) {
+    RunOptions o = options(1000);
+    o.seconds = 0.5;
+    RunResult r = Host(o).run();
+    EXPECT_EQ(r.frames, 30);
+
+    o.seconds.reset();
+    o.script = writeScript("@12 stop\n@40 tap 1 1\n");
+    r = Host(o).run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.reason, "stop");
+    EXPECT_EQ(r.frames, 12);
+    EXPECT_TRUE(named(trace(), "touch").empty());
+}
+
+TEST_F(HostRun, StartupVideoRequestIsAnsweredAndAnswersAreDelivered) {
+    RunOptions o = options(60);
+    o.script = writeScript("@2 answer 40 - \"x\" 1 2\n");
+    Host host(o);
+    std::vector<NativeEvent> delivered;
+    host.nativeEvents().setHandler([&](const NativeEvent& e) { delivered.push_back(e); });
+    // A game would ask for the video from its logo scene; ask through the bridge after launch.
+    host.setStartup([](Host&, int, int) {
+        auto& bridge = engine::JavaBridge::instance();
+        auto method =
+            bridge.findStaticMethod(JavaPart::kClassName, JavaPart::kMethodName, JavaPart::kSignature);
+        return method && bridge.callStaticVoid(*method, std::string(""), std::string(""), 35, 0, 0);
+    });
+    RunResult r = host.run();
+    ASSERT_EQ(r.exitCode, 0) << r.reason;
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[0].type, 40);
+    EXPECT_FALSE(delivered[0].text1);
+    EXPECT_EQ(delivered[0].text2, "x");
+    EXPECT_EQ(delivered[1].type, JavaPart::kVideoEndedEvent);
+    auto lines = trace();
+    auto video = named(lines, "native_event_delivered");
+    ASSERT_EQ(video.size(), 2u);
+    EXPECT_EQ(video[1]["frame"].asInt(), 30) << "0.5 s after the request";
+    EXPECT_EQ(named(lines, "java_channel").size(), 1u);
+}
+
+TEST_F(HostRun, BackgroundStopsTheFrameLoopUntilForeground) {
+    RunOptions o = options(240);
+    o.script = writeScript("@30 background\n@150 foreground\n");
+    RunResult r = Host(o).run();
+    ASSERT_EQ(r.exitCode, 0) << r.reason;
+    // 30 frames run, 120 in the background run no game code, then 90 run: 120 frames of game
+    // time, two one-second ticks, the first 30 frames after coming back.
+    auto lines = trace();
+    auto ticks = named(lines, "demo_tick");
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_EQ(ticks[0]["frame"].asInt(), 179);
+    EXPECT_EQ(ticks[1]["frame"].asInt(), 239);
+    EXPECT_EQ(named(lines, "background").size(), 1u);
+    EXPECT_EQ(named(lines, "foreground").size(), 1u);
+}
+
+TEST_F(HostRun, ScreenshotsAreWrittenAtTheirFrameAndByScript) {
+    RunOptions o = options(12);
+    o.width = 108;
+    o.height = 192;
+    o.screenshots.push_back({3, (dir_ / "shots" / "frame3.png").string()});
+    o.script = writeScript("@10 screenshot \"" + (dir_ / "step.png").string() + "\"\n");
+    ASSERT_EQ(Host(o).run().exitCode, 0);
+    for (const char* name : {"shots/frame3.png", "step.png"}) {
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageFile((dir_ / name).string())) << name;
+        EXPECT_EQ(image.width(), 108);
+        EXPECT_EQ(image.height(), 192);
+    }
+    auto shots = named(trace(), "screenshot");
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0]["frame"].asInt(), 3);
+    EXPECT_TRUE(shots[0]["ok"].asBool());
+    EXPECT_EQ(shots[1]["frame"].asInt(), 10);
+}
+
+TEST_F(HostRun, SetupProblemsEndTheRunBeforeItStarts) {
+    RunOptions o = options(10);
+    o.script = writeScript("@1 tap 1\n");
+    RunResult r = Host(o).run();
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.reason.find("script.txt:1:"), std::string::npos) << r.reason;
+
+    o = options(10);
+    o.script = (dir_ / "missing.txt").string();
+    EXPECT_EQ(Host(o).run().exitCode, 2);
+
+    o = options(10);
+    o.assets = (dir_ / "no-assets").string();
+    EXPECT_EQ(Host(o).run().exitCode, 2);
+
+    o = options(10);
+    o.trace = (dir_ / "no-folder" / "trace.jsonl").string();
+    EXPECT_EQ(Host(o).run().exitCode, 2);
+}
+
+TEST_F(HostRun, FreshStartEmptiesTheWritableFolder) {
+    fs::create_directories(dir_ / "writable" / "ZQ");
+    std::ofstream(dir_ / "writable" / "ZQ" / "old.txt") << "old";
+    RunOptions o = options(1);
+    o.fresh = true;
+    ASSERT_EQ(Host(o).run().exitCode, 0);
+    EXPECT_FALSE(fs::exists(dir_ / "writable" / "ZQ"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "writable" / ".cache"));
+}
+
+}  // namespace
+}  // namespace host
