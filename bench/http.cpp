@@ -32,10 +32,16 @@ class Fixture {
     }
     std::string url() const { return server->baseUrl() + "small.txt"; }
 
+    ~Fixture() {
+        server.reset();
+        std::remove((folder + "/small.txt").c_str());
+        std::remove(folder.c_str());
+    }
+
  private:
     Fixture() {
         char pattern[] = "/tmp/zq-bench-http-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        folder = mkdtemp(pattern) ? pattern : "";
         std::ofstream(folder + "/small.txt") << std::string(100, 's');
         devserver::DownloadServerConfig config;
         config.root = folder;
