@@ -4,6 +4,7 @@
 #include <json/json.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -239,6 +240,23 @@ TEST_F(HostRun, SetupProblemsEndTheRunBeforeItStarts) {
     o = options(10);
     o.trace = (dir_ / "no-folder" / "trace.jsonl").string();
     EXPECT_EQ(Host(o).run().exitCode, 2);
+}
+
+TEST_F(HostRun, TimeZoneOptionPinsLocalTimeForTheProcess) {
+    const char* old = std::getenv("TZ");
+    std::string saved = old ? old : "";
+    RunOptions o = options(1);
+    o.timeZone = "XYZ-3";  // three hours east of UTC, no daylight saving
+    ASSERT_EQ(Host(o).run().exitCode, 0);
+    std::time_t epoch = 0;
+    std::tm local{};
+    ASSERT_TRUE(::localtime_r(&epoch, &local));
+    EXPECT_EQ(local.tm_hour, 3);
+    if (old)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST_F(HostRun, FreshStartEmptiesTheWritableFolder) {
