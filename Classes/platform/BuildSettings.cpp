@@ -25,6 +25,26 @@ const DefaultRow kDefaults[] = {
     {BuildSettings::kUpdateURL, BuildSettings::Kind::Text, "NONE"},
     {BuildSettings::kDisplayVersion, BuildSettings::Kind::Text, "v2.13.08"},
     {BuildSettings::kDataVersion, BuildSettings::Kind::Text, "18010820"},
+    // The store's RSA public key (Base64 of its DER form) that the Java part checks purchases
+    // with. A public value; a deployment gives its own store account's key.
+    {BuildSettings::kStorePublicKey, BuildSettings::Kind::Text,
+     "MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEAw99MrL5OSfjvaXaqGnn5KDVATLFWqACTkPi30ScQjFEIi8FTz1ddoE"
+     "6sjEJa841S7Tx4UwuoQJpPVMkwZxw76vn780FTIg4JsNR/fpXqyt925PK8XUFTauf4XgZF5wzhN5RMEEnxyGQ1Sn8AoAzSZJtJ"
+     "mqBK/sMDd0jHbCkPFaoA/MY+dOi1eOHRKHv35hqAAzoP8MoqGKhl8f1fQXnhy96ZiQKxdJwujUOEIosrALZWlI6N8vF5sBfIRW"
+     "1BEwhRQYG9WqRJyjmm3nCczQBfGhUSCiwVsMQ2Dk47hOkwJcVEtUSPqmdWgN8hbW41j4vhnI/NL1Tf5lgbq6PFs1qKwQIDAQAB"},
+    // Analytics event tokens, one table per publisher and store platform: 14 comma-separated
+    // tokens in the order of the analytics events (see CCAdjust.h). Placeholders; a deployment
+    // gives its analytics account's tokens.
+    {"adjust_tokens_1_1", BuildSettings::Kind::Text,
+     "a11e00,a11e01,a11e02,a11e03,a11e04,a11e05,a11e06,a11e07,a11e08,a11e09,a11e10,a11e11,a11e12,a11e13"},
+    {"adjust_tokens_1_2", BuildSettings::Kind::Text,
+     "a12e00,a12e01,a12e02,a12e03,a12e04,a12e05,a12e06,a12e07,a12e08,a12e09,a12e10,a12e11,a12e12,a12e13"},
+    {"adjust_tokens_1_3", BuildSettings::Kind::Text,
+     "a13e00,a13e01,a13e02,a13e03,a13e04,a13e05,a13e06,a13e07,a13e08,a13e09,a13e10,a13e11,a13e12,a13e13"},
+    {"adjust_tokens_0_1", BuildSettings::Kind::Text,
+     "a01e00,a01e01,a01e02,a01e03,a01e04,a01e05,a01e06,a01e07,a01e08,a01e09,a01e10,a01e11,a01e12,a01e13"},
+    {"adjust_tokens_0_2", BuildSettings::Kind::Text,
+     "a02e00,a02e01,a02e02,a02e03,a02e04,a02e05,a02e06,a02e07,a02e08,a02e09,a02e10,a02e11,a02e12,a02e13"},
 };
 
 std::string_view trim(std::string_view s) {

@@ -35,6 +35,8 @@ class BuildSettings {
     static constexpr const char* kUpdateURL = "update_url";
     static constexpr const char* kDisplayVersion = "display_version";
     static constexpr const char* kDataVersion = "data_version";
+    // The store's public key, the second text of the purchase channels; never logged or traced.
+    static constexpr const char* kStorePublicKey = "store_public_key";
 
     static BuildSettings& instance();
 
@@ -69,6 +71,8 @@ class BuildSettings {
     std::string displayVersion() const { return text(kDisplayVersion); }
     // The install version stamp of the installed resources.
     std::string dataVersion() const { return text(kDataVersion); }
+    // The store's RSA public key as Base64 text of its DER encoding.
+    std::string storePublicKey() const { return text(kStorePublicKey); }
 
     BuildSettings(const BuildSettings&) = delete;
     BuildSettings& operator=(const BuildSettings&) = delete;

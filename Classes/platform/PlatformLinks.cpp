@@ -1,0 +1,79 @@
+#include "platform/PlatformLinks.h"
+
+#include <strings.h>
+
+#include <string>
+
+#include "game/zq/GameContext.h"
+#include "network/FormEncoding.h"
+#include "platform/BuildSettings.h"
+#include "platform/PlatformTrace.h"
+
+namespace {
+
+constexpr int kChannelMarket = 4;
+constexpr int kChannelWeb = 5;
+constexpr int kChannelSupport = 6;
+constexpr int kChannelClipBoard = 7;
+
+constexpr const char* kBridge = "links";
+
+void send(int channel, const char* text, int a) {
+    GameContext::getCtx()->sendJavaEvent(channel, text, a, 0, "");
+}
+
+}  // namespace
+
+bool isWebLink(const char* url) {
+    if (!url) return false;
+    return strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0;
+}
+
+void redirectToMarket(const char* text, bool flag) {
+    send(kChannelMarket, text, flag ? 0 : 1);
+}
+
+void redirectToAppStoreOrMarket(const char* text, bool flag) {
+    redirectToMarket(text, flag);
+}
+
+void redirectToCommunity(const char* url) {
+    if (!isWebLink(url)) {
+        platformRefused(kBridge, "redirectToCommunity", "not an http(s) address");
+        return;
+    }
+    send(kChannelWeb, url, 0);
+}
+
+void redirectToWeb(const char* url) {
+    redirectToCommunity(url);
+}
+
+void redirectToHalvo(const char* url) {
+    if (!isWebLink(url)) {
+        platformRefused(kBridge, "redirectToHalvo", "not an http(s) address");
+        return;
+    }
+    std::string link = url;
+    link += "&p1=";
+    link += FormEncoding::percentEncode(GameContext::getCtx()->getSNSId());
+    link += "&p2=";
+    link += FormEncoding::percentEncode(BuildSettings::instance().displayVersion());
+    redirectToHalvoCenter1vs1(link.c_str());
+}
+
+void redirectToHalvoCenter1vs1(const char* url) {
+    if (!isWebLink(url)) {
+        platformRefused(kBridge, "redirectToHalvoCenter1vs1", "not an http(s) address");
+        return;
+    }
+    send(kChannelSupport, url, 0);
+}
+
+void redirectToClipBoard(const char* text) {
+    send(kChannelClipBoard, text, 0);
+}
+
+void redirectIDPWToClipBoard(const char* text) {
+    redirectToClipBoard(text);
+}
