@@ -4,6 +4,7 @@
 // A reader sees either the old file or the new one. Safe for concurrent use by multiple threads
 // on different paths.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ struct AtomicFile {
     // any existing file untouched) when any step fails.
     static bool write(const std::string& path, std::string_view data);
 };
+
+// The whole file at path (no lookup in any root); nullopt when missing or unreadable.
+// Safe for concurrent use.
+std::optional<std::string> readWholeFile(const std::string& path);
 
 // Creates a folder and its missing parents; true when it exists afterwards.
 bool makeDirectories(const std::string& path);

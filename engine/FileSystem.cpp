@@ -68,17 +68,7 @@ bool FileSystem::exists(const std::string& name) const {
 
 std::optional<std::string> FileSystem::read(const std::string& name) const {
     if (name.empty()) return std::nullopt;
-    std::string path = fullPathForName(name);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string data;
-    char buf[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return data;
+    return readWholeFile(fullPathForName(name));
 }
 
 bool FileSystem::write(const std::string& name, std::string_view data) const {

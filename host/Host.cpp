@@ -1,5 +1,7 @@
 #include "host/Host.h"
 
+#include "engine/AtomicFile.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,19 +44,6 @@ std::string absoluteFolder(const std::string& path) {
 bool isFolder(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_directory(path, ec);
-}
-
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string data;
-    char buf[1 << 14];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return data;
 }
 
 // A seed for unseeded runs: different each run, printed in run_started so the run can be
@@ -156,7 +145,7 @@ std::optional<RunResult> Host::prepare() {
 
     // Script.
     if (!options_.script.empty()) {
-        std::optional<std::string> text = readWholeFile(options_.script);
+        std::optional<std::string> text = engine::readWholeFile(options_.script);
         if (!text) return failure(2, "cannot read the script " + options_.script);
         ScriptParseResult parsed = parseScript(*text, options_.script);
         if (!parsed.steps) return failure(2, parsed.error);

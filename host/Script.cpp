@@ -1,5 +1,7 @@
 #include "host/Script.h"
 
+#include "host/Numbers.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -88,18 +90,9 @@ bool tokenize(std::string_view line, std::size_t pos, std::vector<Token>& out, s
     }
 }
 
-bool toInteger(const std::string& text, std::int64_t& out) {
-    if (text.empty()) return false;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (*begin == '+') ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, out);
-    return ec == std::errc() && ptr == end;
-}
-
 bool toInt32(const std::string& text, int& out) {
     std::int64_t v = 0;
-    if (!toInteger(text, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    if (!parseInteger(text, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         return false;
     out = static_cast<int>(v);
     return true;
@@ -206,7 +199,7 @@ struct LineParser {
         if (!readToken(text, 0, first, found, error)) return false;
         std::size_t pos = first.end;
         if (!first.quoted && first.text.size() > 1 && first.text[0] == '@') {
-            if (!toInteger(first.text.substr(1), step.frame) || step.frame < 0)
+            if (!parseInteger(first.text.substr(1), step.frame) || step.frame < 0)
                 return fail("bad frame number \"" + first.text + "\"");
         } else if (!first.quoted && first.text == "on") {
             Token event;
