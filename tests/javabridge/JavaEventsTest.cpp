@@ -181,6 +181,23 @@ TEST_F(TypeTable, EveryEventBeforeStartUpIsDropped) {
     EXPECT_TRUE(CCInAppPurchase::pendingPurchaseStore().pending().empty());
 }
 
+TEST_F(TypeTable, EveryTypeTakesNullTextsAndLongTexts) {
+    const std::string longText(100 * 1024, 'x');
+    for (int type = -1; type <= 46; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        for (int a : {-1, 0, 1}) {
+            waitOnEveryBridge('F');
+            nativeSendEvent(type, nullptr, nullptr, 0, a, a);
+            waitOnEveryBridge('F');
+            nativeSendEvent(type, longText.c_str(), longText.c_str(), 0, a, a);
+        }
+    }
+    // A long friend list reaches the screen whole.
+    waitOnEveryBridge('F');
+    nativeSendEvent(28, longText.c_str(), nullptr, 0, 0, 0);
+    EXPECT_EQ(takeAnswers(), (std::vector<std::string>{"kakao.friends(1,\"" + longText + "\")"}));
+}
+
 TEST_F(JavaEvents, PushEventsReachThePushBridge) {
     nativeSendEvent(18, nullptr, "device", 0, 0, 0);
     EXPECT_FALSE(CCPNS::sharedPNS()->isReady());

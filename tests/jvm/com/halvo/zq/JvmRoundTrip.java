@@ -177,6 +177,12 @@ public final class JvmRoundTrip {
         check(calls.size() == 1 && calls.get(0).channel == 42 && message.equals(calls.get(0).text),
                 "a push message comes back on channel 42 unchanged");
 
+        String big = longText(100 * 1024);
+        ZQ.nativeSendEvent(19, big, "0", 0, 1, 0);
+        ZQ.nativeSendEvent(22, null, null, 0, 0, 0);
+        calls = takeCalls();
+        check(calls.size() == 1 && big.equals(calls.get(0).text), "a 100 KB push message comes back unchanged");
+
         ZQ.nativeSendEvent(19, null, null, 0, 1, 0);
         ZQ.nativeSendEvent(22, null, null, 0, 0, 0);
         check(takeCalls().isEmpty(), "a push event with null texts leaves nothing to show");
