@@ -12,7 +12,8 @@
 // waiting stays parked instead of being dropped.
 //
 // Answers (selector arguments: success, first text, second text):
-//   completeBuySoulStar(data, signature)  purchase went through: (true, data, signature or none)
+//   completeBuySoulStar(data, signature)  purchase went through: (true, data, signature or none);
+//                                         without data it proves nothing and counts as a failure
 //   failBuySoulStar()                     refused or cancelled: (false, none, none)
 //   notiWeHaveItem(text)                  an unconsumed purchase: (false, text, none); the screen
 //                                         then finishes it with retrybuySoulStar
