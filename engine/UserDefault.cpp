@@ -46,7 +46,7 @@ std::string shortestText(T value) {
 
 // Reads and writes go through the file system, which takes relative names as names below its
 // roots; a settings path is a plain path, so it is made absolute first.
-std::string absolutePath(std::string path) {
+std::string absolutePath(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -65,7 +65,7 @@ UserDefault& UserDefault::instance() {
     return settings;
 }
 
-UserDefault::UserDefault(std::string path) : path_(absolutePath(std::move(path))) {
+UserDefault::UserDefault(std::string path) : path_(absolutePath(path)) {
     std::lock_guard<std::mutex> lock(mutex_);
     loadLocked();
 }
