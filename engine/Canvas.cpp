@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -59,7 +63,10 @@ inline void blendInto(const std::uint8_t* s, std::uint8_t* d, BlendFunc blend) {
             std::memcpy(d, s, 4);
             return;
         }
-        for (int i = 0; i < 4; ++i) d[i] = clamp255(div255(s[i] * 255u + d[i] * inv));
+        // Premultiplied colour never exceeds its alpha; holding it there keeps the sum in range.
+        for (int i = 0; i < 3; ++i)
+            d[i] = static_cast<std::uint8_t>(div255(std::min(s[i], s[3]) * 255u + d[i] * inv));
+        d[3] = static_cast<std::uint8_t>(div255(s[3] * 255u + d[3] * inv));
     } else if constexpr (Kind == kAdditive) {
         const unsigned sa = s[3];
         for (int i = 0; i < 4; ++i) d[i] = clamp255(div255(s[i] * sa + d[i] * 255u));
@@ -134,6 +141,131 @@ bool rowSpan(const QuadInverse& inv, double width, double height, int row, const
 
 constexpr double kFixed = 65536.0;
 
+inline std::uint32_t load32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Linear interpolation of two packed RGBA8 pixels, two channels at a time: weight f of b
+// (0..256). Each 16-bit lane holds at most 255 * 256, so lanes never carry into each other.
+inline std::uint32_t lerpPixel(std::uint32_t a, std::uint32_t b, unsigned f) {
+    const unsigned g = 256 - f;
+    const std::uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag =
+        ((((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    return rb | (ag << 8);
+}
+
+// Vertical first, then horizontal, each step truncating: the same arithmetic as the SSE2 lanes
+// below, so both paths give identical pixels.
+inline std::uint32_t bilinear(const std::uint8_t* pixels, int width, int x0, int x1, int y0, int y1,
+                              unsigned fx, unsigned fy) {
+    const std::uint8_t* r0 = pixels + static_cast<std::size_t>(y0) * width * 4;
+    const std::uint8_t* r1 = pixels + static_cast<std::size_t>(y1) * width * 4;
+    const std::uint32_t left = lerpPixel(load32(r0 + x0 * 4), load32(r1 + x0 * 4), fy);
+    const std::uint32_t right = lerpPixel(load32(r0 + x1 * 4), load32(r1 + x1 * 4), fy);
+    return lerpPixel(left, right, fx);
+}
+
+template <int Kind>
+inline void shade(std::uint32_t texel, const std::uint8_t* tint, bool tinted, std::uint8_t* out,
+                  BlendFunc blend) {
+    std::uint8_t px[4];
+    std::memcpy(px, &texel, 4);
+    if (tinted) {
+        for (int i = 0; i < 4; ++i) px[i] = static_cast<std::uint8_t>(div255(px[i] * unsigned{tint[i]}));
+    }
+    // A fully transparent texel leaves the destination as it is under the three standard modes.
+    if (Kind != kGeneric && (px[0] | px[1] | px[2] | px[3]) == 0) return;
+    blendInto<Kind>(px, out, blend);
+}
+
+// Narrows [first, last) to the samples i of value0 + step * i (16.16 fixed point) whose whole
+// texel index lies in [0, limit >> 16).
+void narrowSamples(std::int64_t value0, std::int64_t step, std::int64_t limit, int n, int& first, int& last) {
+    auto ceilDiv = [](std::int64_t a, std::int64_t b) {  // b > 0
+        return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+    };
+    std::int64_t lo = 0, hi = n;  // i in [lo, hi)
+    if (step == 0) {
+        if (value0 < 0 || value0 >= limit) hi = lo;
+    } else if (step > 0) {
+        lo = std::max<std::int64_t>(lo, ceilDiv(-value0, step));
+        hi = std::min<std::int64_t>(hi, ceilDiv(limit - value0, step));
+    } else {
+        // Decreasing: value >= 0 while i <= value0 / -step; value < limit once i > (value0 - limit) / -step.
+        const std::int64_t down = -step;
+        hi = std::min<std::int64_t>(hi, value0 >= 0 ? value0 / down + 1 : 0);
+        lo = std::max<std::int64_t>(lo, value0 - limit >= 0 ? (value0 - limit) / down + 1 : 0);
+    }
+    first = std::max<int>(first, static_cast<int>(std::clamp<std::int64_t>(lo, 0, n)));
+    last = std::min<int>(last, static_cast<int>(std::clamp<std::int64_t>(hi, 0, n)));
+}
+
+#if defined(__SSE2__)
+// round(x / 255) for x in [0, 65025], in 16-bit lanes.
+inline __m128i div255x8(__m128i x) {
+    const __m128i bias = _mm_set1_epi16(128);
+    const __m128i t = _mm_add_epi16(x, bias);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// The safe middle of a span under "over" blending, four channels per 16-bit lane group. The
+// arithmetic matches lerpPixel/bilinear/shade/blendInto<kNormal> exactly.
+template <bool Linear>
+void normalSpanSse2(const TextureSampler& tex, const std::uint8_t* tint, bool tinted, std::int64_t s,
+                    std::int64_t t, std::int64_t ds, std::int64_t dt, int count, std::uint8_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(load32(tint))), zero);
+    const __m128i c255 = _mm_set1_epi16(255);
+    const int tw = tex.width;
+    for (int i = 0; i < count; ++i, s += ds, t += dt, out += 4) {
+        const int ix = static_cast<int>(s >> 16), iy = static_cast<int>(t >> 16);
+        __m128i px;
+        if constexpr (Linear) {
+            const int fx = static_cast<int>((s >> 8) & 0xFF), fy = static_cast<int>((t >> 8) & 0xFF);
+            const std::uint8_t* r0 = tex.pixels + (static_cast<std::size_t>(iy) * tw + ix) * 4;
+            const std::uint8_t* r1 = r0 + static_cast<std::size_t>(tw) * 4;
+            // Lanes 0-3: the left texel, 4-7: the right one.
+            const __m128i top =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
+            const __m128i bottom =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)), zero);
+            const __m128i v = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                              _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
+                8);
+            const __m128i wx = _mm_set_epi16(static_cast<short>(fx), static_cast<short>(fx),
+                                             static_cast<short>(fx), static_cast<short>(fx),
+                                             static_cast<short>(256 - fx), static_cast<short>(256 - fx),
+                                             static_cast<short>(256 - fx), static_cast<short>(256 - fx));
+            const __m128i m = _mm_mullo_epi16(v, wx);
+            px = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+        } else {
+            const std::uint8_t* p = tex.pixels + (static_cast<std::size_t>(iy) * tw + ix) * 4;
+            px = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(load32(p))), zero);
+        }
+        if (tinted) px = div255x8(_mm_mullo_epi16(px, tint16));
+        const int alpha = _mm_extract_epi16(px, 3);
+        if (alpha == 0 && (_mm_movemask_epi8(_mm_cmpeq_epi16(px, zero)) & 0xFF) == 0xFF) continue;
+        if (alpha == 255) {
+            const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(px, zero));
+            std::memcpy(out, &packed, 4);
+            continue;
+        }
+        const __m128i a = _mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3));
+        // Colour held at or below alpha, as the scalar path does.
+        const __m128i src = _mm_min_epi16(px, a);
+        const __m128i src255 = _mm_mullo_epi16(_mm_insert_epi16(src, alpha, 3), c255);
+        const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(load32(out))), zero);
+        const __m128i sum = _mm_add_epi16(src255, _mm_mullo_epi16(dst, _mm_sub_epi16(c255, a)));
+        const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(div255x8(sum), zero));
+        std::memcpy(out, &packed, 4);
+    }
+}
+#endif
+
 template <bool Linear, int Kind>
 void drawSpans(std::uint8_t* canvas, int canvasWidth, const TextureSampler& tex, const TexturedQuad& quad,
                const QuadInverse& inv, BlendFunc blend, int rowFirst, int rowLast, const PixelRect& clip) {
@@ -146,6 +278,8 @@ void drawSpans(std::uint8_t* canvas, int canvasWidth, const TextureSampler& tex,
     const double tOff = quad.rectY + (quad.flipY ? 0.0 : quad.rectHeight);
     const int tw = tex.width;
     const int th = tex.height;
+    // Bilinear samples sit half a texel back: the texel centre is the sample point.
+    const std::int64_t half = Linear ? 32768 : 0;
     for (int row = rowFirst; row < rowLast; ++row) {
         int first = 0, last = 0;
         if (!rowSpan(inv, quad.width, quad.height, row, clip, first, last)) continue;
@@ -153,45 +287,66 @@ void drawSpans(std::uint8_t* canvas, int canvasWidth, const TextureSampler& tex,
         const double v0 = inv.va * 0.5 + inv.vc * (row + 0.5) + inv.vt;
         const double sAt = sOff + sPerU * (u0 + inv.ua * first);
         const double tAt = tOff + tPerV * (v0 + inv.va * first);
-        std::int64_t s = static_cast<std::int64_t>(std::floor(sAt * kFixed));
-        std::int64_t t = static_cast<std::int64_t>(std::floor(tAt * kFixed));
+        std::int64_t s = static_cast<std::int64_t>(std::floor(sAt * kFixed)) - half;
+        std::int64_t t = static_cast<std::int64_t>(std::floor(tAt * kFixed)) - half;
         const std::int64_t ds = static_cast<std::int64_t>(std::llround(sPerU * inv.ua * kFixed));
         const std::int64_t dt = static_cast<std::int64_t>(std::llround(tPerV * inv.va * kFixed));
         std::uint8_t* out = canvas + (static_cast<std::size_t>(row) * canvasWidth + first) * 4;
-        for (int x = first; x < last; ++x, s += ds, t += dt, out += 4) {
-            std::uint8_t px[4];
-            if constexpr (Linear) {
-                const std::int64_t ss = s - 32768;
-                const std::int64_t tt = t - 32768;
-                const int ix = static_cast<int>(ss >> 16);
-                const int iy = static_cast<int>(tt >> 16);
-                const unsigned fx = static_cast<unsigned>((ss >> 8) & 0xFF);
-                const unsigned fy = static_cast<unsigned>((tt >> 8) & 0xFF);
-                const int x0 = wrapIndex(ix, tw, tex.repeatS), x1 = wrapIndex(ix + 1, tw, tex.repeatS);
-                const int y0 = wrapIndex(iy, th, tex.repeatT), y1 = wrapIndex(iy + 1, th, tex.repeatT);
-                const std::uint8_t* p00 = tex.pixels + (static_cast<std::size_t>(y0) * tw + x0) * 4;
-                const std::uint8_t* p10 = tex.pixels + (static_cast<std::size_t>(y0) * tw + x1) * 4;
-                const std::uint8_t* p01 = tex.pixels + (static_cast<std::size_t>(y1) * tw + x0) * 4;
-                const std::uint8_t* p11 = tex.pixels + (static_cast<std::size_t>(y1) * tw + x1) * 4;
-                const unsigned w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
-                               w11 = fx * fy;
-                for (int i = 0; i < 4; ++i) {
-                    px[i] = static_cast<std::uint8_t>(
-                        (p00[i] * w00 + p10[i] * w10 + p01[i] * w01 + p11[i] * w11 + 32768) >> 16);
+        const int n = last - first;
+        // The samples [safeFirst, safeLast) of the span (with their right and lower neighbours)
+        // lie inside the picture, so their texel indices need no wrapping or clamping; only the
+        // few at the quad's edges take the careful path.
+        const int reach = Linear ? 1 : 0;
+        int safeFirst = 0, safeLast = n;
+        narrowSamples(s, ds, (static_cast<std::int64_t>(tw) - reach) << 16, n, safeFirst, safeLast);
+        narrowSamples(t, dt, (static_cast<std::int64_t>(th) - reach) << 16, n, safeFirst, safeLast);
+        if (safeFirst >= safeLast) safeFirst = safeLast = n;
+        auto careful = [&](int from, int to) {
+            std::int64_t cs = s + ds * from, ct = t + dt * from;
+            std::uint8_t* o = out + static_cast<std::size_t>(from) * 4;
+            for (int i = from; i < to; ++i, cs += ds, ct += dt, o += 4) {
+                const int ix = static_cast<int>(cs >> 16), iy = static_cast<int>(ct >> 16);
+                std::uint32_t texel;
+                if constexpr (Linear) {
+                    texel = bilinear(
+                        tex.pixels, tw, wrapIndex(ix, tw, tex.repeatS), wrapIndex(ix + 1, tw, tex.repeatS),
+                        wrapIndex(iy, th, tex.repeatT), wrapIndex(iy + 1, th, tex.repeatT),
+                        static_cast<unsigned>((cs >> 8) & 0xFF), static_cast<unsigned>((ct >> 8) & 0xFF));
+                } else {
+                    texel =
+                        load32(tex.pixels + (static_cast<std::size_t>(wrapIndex(iy, th, tex.repeatT)) * tw +
+                                             wrapIndex(ix, tw, tex.repeatS)) *
+                                                4);
                 }
-            } else {
-                const int ix = wrapIndex(static_cast<int>(s >> 16), tw, tex.repeatS);
-                const int iy = wrapIndex(static_cast<int>(t >> 16), th, tex.repeatT);
-                std::memcpy(px, tex.pixels + (static_cast<std::size_t>(iy) * tw + ix) * 4, 4);
+                shade<Kind>(texel, quad.tint, tinted, o, blend);
             }
-            if (tinted) {
-                for (int i = 0; i < 4; ++i)
-                    px[i] = static_cast<std::uint8_t>(div255(px[i] * unsigned{quad.tint[i]}));
-            }
-            // A fully transparent texel leaves the destination as it is under the three standard modes.
-            if (Kind != kGeneric && (px[0] | px[1] | px[2] | px[3]) == 0) continue;
-            blendInto<Kind>(px, out, blend);
+        };
+        careful(0, safeFirst);
+#if defined(__SSE2__)
+        if constexpr (Kind == kNormal) {
+            normalSpanSse2<Linear>(tex, quad.tint, tinted, s + ds * safeFirst, t + dt * safeFirst, ds, dt,
+                                   safeLast - safeFirst, out + static_cast<std::size_t>(safeFirst) * 4);
+            careful(safeLast, n);
+            continue;
         }
+#endif
+        {
+            std::int64_t cs = s + ds * safeFirst, ct = t + dt * safeFirst;
+            std::uint8_t* o = out + static_cast<std::size_t>(safeFirst) * 4;
+            for (int i = safeFirst; i < safeLast; ++i, cs += ds, ct += dt, o += 4) {
+                const int ix = static_cast<int>(cs >> 16), iy = static_cast<int>(ct >> 16);
+                std::uint32_t texel;
+                if constexpr (Linear) {
+                    texel = bilinear(tex.pixels, tw, ix, ix + 1, iy, iy + 1,
+                                     static_cast<unsigned>((cs >> 8) & 0xFF),
+                                     static_cast<unsigned>((ct >> 8) & 0xFF));
+                } else {
+                    texel = load32(tex.pixels + (static_cast<std::size_t>(iy) * tw + ix) * 4);
+                }
+                shade<Kind>(texel, quad.tint, tinted, o, blend);
+            }
+        }
+        careful(safeLast, n);
     }
 }
 
@@ -311,11 +466,32 @@ void Canvas::fillQuad(double width, double height, const std::uint8_t color[4], 
     if (!inv.valid) return;
     int first = 0, last = 0;
     if (!rowRange(map, width, height, area, first, last)) return;
+    const BlendKind kind = kindOf(blend);
+    // An opaque colour over anything is the colour itself under "over".
+    const bool copy = kind == kNormal && color[3] == 255;
+    const std::uint32_t packed = load32(color);
     for (int row = first; row < last; ++row) {
         int a = 0, b = 0;
         if (!rowSpan(inv, width, height, row, area, a, b)) continue;
         std::uint8_t* out = pixels_.data() + (static_cast<std::size_t>(row) * width_ + a) * 4;
-        for (int x = a; x < b; ++x, out += 4) blendPixel(color, out, blend);
+        if (copy) {
+            for (int x = a; x < b; ++x, out += 4) std::memcpy(out, &packed, 4);
+            continue;
+        }
+        switch (kind) {
+            case kNormal:
+                for (int x = a; x < b; ++x, out += 4) blendInto<kNormal>(color, out, blend);
+                break;
+            case kAdditive:
+                for (int x = a; x < b; ++x, out += 4) blendInto<kAdditive>(color, out, blend);
+                break;
+            case kModulate:
+                for (int x = a; x < b; ++x, out += 4) blendInto<kModulate>(color, out, blend);
+                break;
+            case kGeneric:
+                for (int x = a; x < b; ++x, out += 4) blendInto<kGeneric>(color, out, blend);
+                break;
+        }
     }
 }
 

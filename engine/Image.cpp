@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +170,53 @@ bool encodeJPEGRows(const std::vector<std::uint8_t>& rgba, int width, int height
     return true;
 }
 
+void onPngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void onPngWarning(png_structp, png_const_charp) {}
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushPng(png_structp) {}
+
+// Everything that outlives a longjmp is created before setjmp.
+bool encodePNGRows(const std::vector<std::uint8_t>& rgba, int width, int height, int level,
+                   std::string& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
+            rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4);
+    }
+    out.clear();
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, appendPngBytes, flushPng);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, level);
+    // The "sub" filter alone: most of the size benefit of adaptive filtering on screen-like
+    // pictures for a fraction of its time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, level <= 3 ? PNG_FILTER_SUB : PNG_ALL_FILTERS);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 bool endsWith(const std::string& text, const char* suffix) {
     std::size_t n = std::strlen(suffix);
     if (text.size() < n) return false;
@@ -256,21 +304,11 @@ std::vector<std::uint8_t> Image::convertedPixels(PixelFormat format) const {
                          format);
 }
 
-std::optional<std::string> Image::encodePNG() const {
+std::optional<std::string> Image::encodePNG(int compressionLevel) const {
     if (empty()) return std::nullopt;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width_);
-    image.height = static_cast<png_uint_32>(height_);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), 0, nullptr))
+    std::string out;
+    if (!encodePNGRows(pixels_, width_, height_, std::clamp(compressionLevel, 0, 9), out))
         return std::nullopt;
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), 0, nullptr))
-        return std::nullopt;
-    out.resize(size);
     return out;
 }
 

@@ -55,8 +55,10 @@ class Image : public Ref {
     // The pixels converted to another format (tightly packed rows).
     std::vector<std::uint8_t> convertedPixels(PixelFormat format) const;
 
-    // Encodings; nullopt for an empty image or when the codec fails.
-    std::optional<std::string> encodePNG() const;
+    // Encodings; nullopt for an empty image or when the codec fails. PNG keeps the alpha
+    // channel; compressionLevel is zlib's 0 (none, fastest) to 9 (smallest).
+    static constexpr int kDefaultPngCompression = 6;
+    std::optional<std::string> encodePNG(int compressionLevel = kDefaultPngCompression) const;
     std::optional<std::string> encodeJPEG(int quality = 90) const;
     // Writes PNG (names ending ".png", with alpha) or JPEG (".jpg"/".jpeg", as RGB) through
     // FileSystem::write (atomic; a relative name goes below the writable folder). The format

@@ -37,7 +37,8 @@ bool Screenshot::compose(Image& image) {
 bool Screenshot::saveToFile(const std::string& path) {
     Image image;
     if (!compose(image)) return false;
-    std::optional<std::string> png = image.encodePNG();
+    // Fast compression: a screenshot a second must not slow the run it shows.
+    std::optional<std::string> png = image.encodePNG(1);
     if (!png || !AtomicFile::write(path, *png)) return false;
     trace::emit("screenshot", {{"path", path}, {"width", image.width()}, {"height", image.height()}});
     return true;

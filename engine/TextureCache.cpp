@@ -1,13 +1,24 @@
 #include "engine/TextureCache.h"
 
+#include "engine/BMFontConfiguration.h"
+#include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/Image.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/Trace.h"
 
 namespace engine {
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
+    // Purging drops what nobody shows: sprite frames first (they hold textures), then the
+    // parsed bitmap fonts, then the textures left with no holder but the cache.
+    static const int purge = Director::instance().addPurgeHandler([] {
+        SpriteFrameCache::instance().removeUnusedSpriteFrames();
+        BMFontConfiguration::purgeCache();
+        TextureCache::instance().removeUnusedTextures();
+    });
+    (void)purge;
     return cache;
 }
 

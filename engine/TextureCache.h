@@ -1,7 +1,8 @@
 #pragma once
 // The shared texture cache: pictures by key, so one file is decoded once however many sprites
 // show it. Keys are full paths for files and caller-given texts for decoded images. The cache
-// holds one reference to each texture; "unused" means nobody else holds one. GL thread.
+// holds one reference to each texture; "unused" means nobody else holds one. The director's
+// purgeCachedData drops unused sprite frames, bitmap fonts and textures. GL thread.
 
 #include <map>
 #include <string>

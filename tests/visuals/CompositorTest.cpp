@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Canvas.h"
+#include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
@@ -82,17 +83,25 @@ TEST(Compositor, OverlappingSpritesBlendExactlyInEachMode) {
         {"additive", BlendFunc::additive(), {255, 132, 50, 255}},
         {"modulate", BlendFunc::modulate(), {200, 75, 25, 255}},
     };
-    for (const Case& c : cases) {
-        Stage stage(8, 8);
-        RefPtr<Texture> bottom = solid({200, 100, 50, 255});
-        RefPtr<Texture> top = solid({255, 128, 0, 128});
-        stage.add(bottom.get(), 0, 0, 4, 4);
-        stage.add(top.get(), 2, 2, 4, 4)->setBlendFunc(c.blend);
-        stage.draw();
-        // Canvas rows run from the top: world y 0..4 is rows 4..7.
-        EXPECT_TRUE(isColor(stage.canvas, 3, 4, c.overlap)) << c.mode;            // both sprites
-        EXPECT_TRUE(isColor(stage.canvas, 0, 7, {200, 100, 50, 255})) << c.mode;  // bottom only
-        EXPECT_TRUE(isColor(stage.canvas, 7, 7, {0, 0, 0, 255})) << c.mode;       // neither
+    // Nearest and linear sampling of a solid picture agree; every pixel of the overlap (the
+    // quad's edges and its inside take different paths) has the same value.
+    for (bool nearest : {true, false}) {
+        for (const Case& c : cases) {
+            Stage stage(24, 24);
+            RefPtr<Texture> bottom = solid({200, 100, 50, 255});
+            RefPtr<Texture> top = solid({255, 128, 0, 128});
+            if (!nearest) top->setAntiAliasTexParameters();
+            stage.add(bottom.get(), 0, 0, 12, 12);
+            stage.add(top.get(), 4, 4, 12, 12)->setBlendFunc(c.blend);
+            stage.draw();
+            // Canvas rows run from the top: world y 4..12 is rows 12..19.
+            for (int y = 12; y < 20; ++y) {
+                for (int x = 4; x < 12; ++x)
+                    ASSERT_TRUE(isColor(stage.canvas, x, y, c.overlap)) << c.mode << nearest;
+            }
+            EXPECT_TRUE(isColor(stage.canvas, 0, 23, {200, 100, 50, 255})) << c.mode;  // bottom only
+            EXPECT_TRUE(isColor(stage.canvas, 23, 23, {0, 0, 0, 255})) << c.mode;      // neither
+        }
     }
     // The top sprite alone over the black background: additive adds, modulate darkens to black.
     Stage stage(8, 8);
@@ -100,6 +109,30 @@ TEST(Compositor, OverlappingSpritesBlendExactlyInEachMode) {
     stage.add(top.get(), 2, 2, 4, 4)->setBlendFunc(BlendFunc::additive());
     stage.draw();
     EXPECT_TRUE(isColor(stage.canvas, 5, 2, {64, 32, 0, 255}));
+}
+
+TEST(Compositor, LinearFilteringBlendsNeighboursWithoutSeams) {
+    // A 16-texel ramp magnified three times: the row rises steadily from end to end, through
+    // the edge pixels and the inside alike, and stays between the end colours.
+    std::vector<Rgba> ramp;
+    for (int i = 0; i < 16; ++i) ramp.push_back({i * 17, 0, 255 - i * 17, 255});
+    RefPtr<Texture> texture = textureOf(16, 1, ramp, false);
+    Stage stage(48, 3);
+    Sprite* s = stage.add(texture.get(), 0, 0, 16, 1);
+    s->setScale(3);
+    s->setAnchorPoint(Vec2(0, 0));
+    stage.draw();
+    int previous = -1;
+    for (int x = 0; x < 48; ++x) {
+        Rgba p = at(stage.canvas, x, 1);
+        EXPECT_GE(p.r, previous) << x;
+        EXPECT_NEAR(p.r + p.b, 255, 2) << x;
+        previous = p.r;
+    }
+    EXPECT_EQ(at(stage.canvas, 0, 1).r, 0);
+    EXPECT_EQ(at(stage.canvas, 47, 1).r, 255);
+    EXPECT_GT(at(stage.canvas, 5, 1).r, 17);  // a third of the way from texel 1 to texel 2
+    EXPECT_LT(at(stage.canvas, 5, 1).r, 34);
 }
 
 TEST(Compositor, ColourAndOpacityTintTheTexels) {
@@ -278,6 +311,22 @@ TEST(Compositor, UnreadablePictureGivesAnEmptySpriteThatDrawsNothing) {
     EXPECT_FALSE(sprite->initWithFile(folder.path() + "/missing.png"));
     EXPECT_EQ(sprite->texture(), texture.get());
     EXPECT_EQ(TextureCache::instance().textureForKey(folder.path() + "/missing.png"), nullptr);
+}
+
+TEST(Compositor, PurgingDropsOnlyTexturesNobodyShows) {
+    visuals_test::TempFolder folder;
+    Image image;
+    ASSERT_TRUE(image.initWithRGBA(2, 2, std::vector<std::uint8_t>(16, 200)));
+    ASSERT_TRUE(image.saveToFile(folder.path() + "/kept.png"));
+    ASSERT_TRUE(image.saveToFile(folder.path() + "/dropped.png"));
+    TextureCache& cache = TextureCache::instance();
+    RefPtr<Sprite> shown = Sprite::create(folder.path() + "/kept.png");
+    ASSERT_TRUE(cache.addImage(folder.path() + "/dropped.png"));
+    EXPECT_EQ(cache.addImage(image, folder.path() + "/kept.png"), shown->texture());  // an existing key wins
+    Director::instance().purgeCachedData();
+    EXPECT_TRUE(cache.textureForKey(folder.path() + "/kept.png"));
+    EXPECT_FALSE(cache.textureForKey(folder.path() + "/dropped.png"));
+    EXPECT_NE(cache.dumpCachedTextureInfo().find("kept.png"), std::string::npos);
 }
 
 }  // namespace
