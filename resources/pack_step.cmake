@@ -1,0 +1,75 @@
+# Builds the sample resources (run by pack.cmake as cmake -P with SOURCE, OUT, LOCALE,
+# PLACEHOLDER and ZIP set). Everything below OUT is made afresh, so a file removed from the
+# sources leaves the built resources too.
+foreach(var SOURCE OUT LOCALE PLACEHOLDER ZIP)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "pack_step.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(stage ${OUT}/stage)
+set(assets ${OUT}/assets)
+set(download ${OUT}/download)
+file(REMOVE_RECURSE ${stage} ${assets} ${download} ${OUT}/packed.stamp)
+file(MAKE_DIRECTORY ${stage}/gen ${stage}/archive ${stage}/pack ${assets} ${download})
+
+# Copies the tree below from into to, folders included, leaving out names starting with ".".
+function(copy_tree from to)
+  if(NOT IS_DIRECTORY ${from})
+    return()
+  endif()
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${from} ${from}/*)
+  list(SORT entries)
+  foreach(entry ${entries})
+    if(entry MATCHES "(^|/)\\.")
+      continue()
+    endif()
+    if(IS_DIRECTORY ${from}/${entry})
+      file(MAKE_DIRECTORY ${to}/${entry})
+    else()
+      get_filename_component(folder ${to}/${entry} DIRECTORY)
+      file(MAKE_DIRECTORY ${folder})
+      file(COPY_FILE ${from}/${entry} ${to}/${entry})
+    endif()
+  endforeach()
+endfunction()
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    string(REPLACE ";" " " shown "${ARGN}")
+    message(FATAL_ERROR "failed (${rc}): ${shown}")
+  endif()
+endfunction()
+
+# Generated pictures first, so that a hand-written file of the same name wins.
+run(${PLACEHOLDER} ${SOURCE}/placeholders.txt ${stage}/gen)
+copy_tree(${stage}/gen/assets ${assets})
+copy_tree(${SOURCE}/assets ${assets})
+copy_tree(${stage}/gen/archive ${stage}/archive)
+copy_tree(${SOURCE}/archive/${LOCALE} ${stage}/archive)
+copy_tree(${stage}/gen/pack ${stage}/pack)
+copy_tree(${SOURCE}/pack ${stage}/pack)
+copy_tree(${stage}/gen/download ${download})
+copy_tree(${SOURCE}/download ${download})
+
+# The language archive and the resource pack: files carry the DOS archive bit, folders the
+# DOS folder bit (zq-zip's defaults).
+run(${ZIP} ${assets}/Resources_${LOCALE}.zip --dir ${stage}/archive)
+run(${ZIP} ${download}/ZQ.dat --dir ${stage}/pack)
+
+# The file list: every file of the assets that the first run copies into writable storage,
+# the language archive included; the seed local store is read in place, not copied.
+file(GLOB_RECURSE listed RELATIVE ${assets} ${assets}/*)
+list(SORT listed)
+set(filelist "")
+foreach(path ${listed})
+  if(path MATCHES "^filelist_.*\\.txt$" OR path STREQUAL "ZQUserGameData.xml")
+    continue()
+  endif()
+  string(APPEND filelist "./${path}\n")
+endforeach()
+file(WRITE ${assets}/filelist_${LOCALE}.txt "${filelist}")
+
+file(REMOVE_RECURSE ${stage})
+file(WRITE ${OUT}/packed.stamp "")
