@@ -9,7 +9,6 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
-#include "engine/Trace.h"
 
 namespace engine {
 
@@ -39,9 +38,7 @@ bool Screenshot::saveToFile(const std::string& path) {
     if (!compose(image)) return false;
     // Fast compression: a screenshot a second must not slow the run it shows.
     std::optional<std::string> png = image.encodePNG(1);
-    if (!png || !AtomicFile::write(path, *png)) return false;
-    trace::emit("screenshot", {{"path", path}, {"width", image.width()}, {"height", image.height()}});
-    return true;
+    return png && AtomicFile::write(path, *png);
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ class Screenshot {
     // scene or a frame size.
     static bool compose(Image& image);
     // Composes and writes a PNG to exactly path (atomically, creating folders; a relative path
-    // is relative to the working folder), then emits "screenshot" (path, width, height).
+    // is relative to the working folder). The caller traces it (the host's "screenshot").
     static bool saveToFile(const std::string& path);
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ActionInterval.h"
+#include "engine/Animation.h"
 #include "engine/Canvas.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
@@ -7,6 +9,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "visuals/VisualsTestSupport.h"
@@ -311,6 +314,77 @@ TEST(Compositor, UnreadablePictureGivesAnEmptySpriteThatDrawsNothing) {
     EXPECT_FALSE(sprite->initWithFile(folder.path() + "/missing.png"));
     EXPECT_EQ(sprite->texture(), texture.get());
     EXPECT_EQ(TextureCache::instance().textureForKey(folder.path() + "/missing.png"), nullptr);
+}
+
+const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>a.png</key><dict><key>frame</key><string>{{0,0},{2,1}}</string><key>offset</key><string>{0,0}</string>
+      <key>rotated</key><false/><key>sourceSize</key><string>{2,1}</string></dict>
+    <key>b.png</key><dict><key>frame</key><string>{{0,1},{2,1}}</string><key>offset</key><string>{0,0}</string>
+      <key>rotated</key><true/><key>sourceSize</key><string>{2,1}</string></dict>
+    <key>broken.png</key><dict><key>frame</key><string>{{0,1}}</string></dict>
+  </dict>
+  <key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string></dict>
+</dict></plist>)";
+
+TEST(Compositor, AtlasFramesIncludingRotatedOnesShowTheRightWayRoundAndAnimate) {
+    // sheet.png, 2 x 3: frame a is the top row (red, green); frame b, 2 x 1 as shown (its
+    // "frame" size), is stored turned a quarter clockwise in the left column below (blue above
+    // white) and shows as blue, white.
+    visuals_test::TempFolder folder;
+    const std::vector<std::uint8_t> px = {255, 0, 0, 255, 0,   255, 0,   255, 0, 0, 255, 255,
+                                          0,   0, 0, 0,   255, 255, 255, 255, 0, 0, 0,   0};
+    Image sheet;
+    ASSERT_TRUE(sheet.initWithRGBA(2, 3, px));
+    ASSERT_TRUE(sheet.saveToFile(folder.path() + "/sheet.png"));
+    visuals_test::writeFile(folder.path() + "/sheet.plist", kSheet);
+    SpriteFrameCache& frames = SpriteFrameCache::instance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile(folder.path() + "/sheet.plist"));
+    EXPECT_TRUE(frames.spriteFrameByName("a.png"));
+    EXPECT_TRUE(frames.spriteFrameByName("b.png")->isRotated());
+    EXPECT_FALSE(frames.spriteFrameByName("broken.png"));  // unreadable rectangle: skipped
+    EXPECT_FALSE(frames.spriteFrameByName("missing.png"));
+    for (SpriteFrame* f : {frames.spriteFrameByName("a.png"), frames.spriteFrameByName("b.png")}) {
+        f->texture()->setAliasTexParameters();
+    }
+
+    auto drawn = [](Sprite* s) {
+        Canvas canvas(2, 1);
+        Renderer r(canvas, 1, 1);
+        s->setAnchorPoint(Vec2(0, 0));
+        s->visit(r, AffineTransform::identity());
+        return std::make_pair(at(canvas, 0, 0), at(canvas, 1, 0));
+    };
+    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("a.png");
+    EXPECT_EQ(sprite->contentSize(), Size(2, 1));
+    auto a = drawn(sprite.get());
+    EXPECT_EQ(a.first.r, 255);
+    EXPECT_EQ(a.second.g, 255);
+    sprite->setDisplayFrame(frames.spriteFrameByName("b.png"));
+    EXPECT_EQ(sprite->contentSize(), Size(2, 1));
+    auto b = drawn(sprite.get());
+    EXPECT_EQ(b.first.b, 255);
+    EXPECT_EQ(b.first.r, 0);
+    EXPECT_EQ(b.second.r, 255);
+    EXPECT_EQ(b.second.b, 255);
+    sprite->setFlipX(true);
+    auto flipped = drawn(sprite.get());
+    EXPECT_EQ(flipped.first.r, 255);  // white now on the left
+    EXPECT_EQ(flipped.second.r, 0);
+    sprite->setFlipX(false);
+
+    // A frame animation shows the frames in turn and stays on the last.
+    RefPtr<Animation> animation =
+        Animation::create({frames.spriteFrameByName("a.png"), frames.spriteFrameByName("b.png")}, 0.1f);
+    sprite->setDisplayFrame(frames.spriteFrameByName("a.png"));
+    sprite->runAction(Animate::create(animation.get()));
+    for (int i = 0; i < 3; ++i) Director::instance().mainLoop(1.0f / 60);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames.spriteFrameByName("a.png")));
+    for (int i = 0; i < 30; ++i) Director::instance().mainLoop(1.0f / 60);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames.spriteFrameByName("b.png")));
+    frames.removeSpriteFramesFromFile(folder.path() + "/sheet.plist");
+    EXPECT_FALSE(frames.spriteFrameByName("a.png"));
 }
 
 TEST(Compositor, PurgingDropsOnlyTexturesNobodyShows) {

@@ -49,13 +49,11 @@ TEST_F(Screenshots, RunningSceneIsComposedAtTheFrameSize) {
     EXPECT_EQ(image.colorAt(540, 960), packColor(0, 0, 255, 255));
 
     visuals_test::TempFolder folder;
-    trace::Capture capture;
     ASSERT_TRUE(Screenshot::saveToFile(folder.path() + "/shots/a.png"));
     Image back;
     ASSERT_TRUE(back.initWithImageFile(folder.path() + "/shots/a.png"));
     EXPECT_EQ(back.pixels(), image.pixels());
-    ASSERT_EQ(capture.named("screenshot").size(), 1u);
-    EXPECT_EQ(capture.named("screenshot")[0].integer("width"), 1080);
+    EXPECT_FALSE(Screenshot::saveToFile(folder.path() + "/shots/a.png/not-a-folder/b.png"));
 }
 
 TEST_F(Screenshots, RenderTextureIsUpsideDownAsOnADeviceAndItsSpriteIsNot) {
