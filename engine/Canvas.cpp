@@ -140,6 +140,9 @@ bool rowSpan(const QuadInverse& inv, double width, double height, int row, const
 }
 
 constexpr double kFixed = 65536.0;
+// Largest texel step per pixel (16.16) the span arithmetic takes: 2^40, far beyond any picture,
+// and small enough that a span of any canvas width stays inside 64 bits.
+constexpr double kMaxStep = 1099511627776.0;
 
 inline std::uint32_t load32(const std::uint8_t* p) {
     std::uint32_t v;
@@ -287,10 +290,17 @@ void drawSpans(std::uint8_t* canvas, int canvasWidth, const TextureSampler& tex,
         const double v0 = inv.va * 0.5 + inv.vc * (row + 0.5) + inv.vt;
         const double sAt = sOff + sPerU * (u0 + inv.ua * first);
         const double tAt = tOff + tPerV * (v0 + inv.va * first);
+        // Texel steps beyond this mean a quad squeezed to far below a pixel: nothing sensible
+        // to sample, and the fixed-point arithmetic would overflow.
+        const double dsReal = sPerU * inv.ua * kFixed, dtReal = tPerV * inv.va * kFixed;
+        if (!(std::fabs(dsReal) < kMaxStep) || !(std::fabs(dtReal) < kMaxStep) || !std::isfinite(sAt) ||
+            !std::isfinite(tAt)) {
+            continue;
+        }
         std::int64_t s = static_cast<std::int64_t>(std::floor(sAt * kFixed)) - half;
         std::int64_t t = static_cast<std::int64_t>(std::floor(tAt * kFixed)) - half;
-        const std::int64_t ds = static_cast<std::int64_t>(std::llround(sPerU * inv.ua * kFixed));
-        const std::int64_t dt = static_cast<std::int64_t>(std::llround(tPerV * inv.va * kFixed));
+        const std::int64_t ds = static_cast<std::int64_t>(std::llround(dsReal));
+        const std::int64_t dt = static_cast<std::int64_t>(std::llround(dtReal));
         std::uint8_t* out = canvas + (static_cast<std::size_t>(row) * canvasWidth + first) * 4;
         const int n = last - first;
         // The samples [safeFirst, safeLast) of the span (with their right and lower neighbours)
@@ -379,8 +389,8 @@ bool rowRange(const QuadMap& m, double w, double h, const PixelRect& clip, int& 
         hi = std::max(hi, y);
     }
     if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
-    first = std::max(clip.y, static_cast<int>(std::floor(std::max(lo, -1e9))));
-    last = std::min(clip.y + clip.height, static_cast<int>(std::ceil(std::min(hi, 1e9))) + 1);
+    first = std::max(clip.y, static_cast<int>(std::floor(std::clamp(lo, -1e9, 1e9))));
+    last = std::min(clip.y + clip.height, static_cast<int>(std::ceil(std::clamp(hi, -1e9, 1e9))) + 1);
     return first < last;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/ActionInterval.h"
 #include "engine/Animation.h"
 #include "engine/Canvas.h"
@@ -203,6 +205,30 @@ TEST(Compositor, TransformsPlaceRotateAndScaleQuads) {
     EXPECT_TRUE(isColor(scaled.canvas, 1, 7, {255, 0, 0, 255}));
     EXPECT_TRUE(isColor(scaled.canvas, 3, 6, {0, 255, 0, 255}));
     EXPECT_TRUE(isColor(scaled.canvas, 4, 7, {0, 0, 0, 255}));
+}
+
+TEST(Compositor, ExtremeOrBrokenTransformsNeverDrawOutsideOrCrash) {
+    // Scales and positions as a damaged layout could give them.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float scales[] = {0.0f, 1e-30f, 1e-7f, 1e7f, 1e30f, -1e30f, inf, -inf, nan};
+    RefPtr<Texture> white = solid({255, 255, 255, 255});
+    for (float scale : scales) {
+        for (float rotation : {0.0f, 33.0f}) {
+            Stage stage(8, 8);
+            Sprite* s = stage.add(white.get(), 4, 4, 4, 4);
+            s->setScale(scale);
+            s->setRotation(rotation);
+            s->setPosition(scale, 4);
+            stage.draw();
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    Rgba p = at(stage.canvas, x, y);
+                    ASSERT_TRUE((p.r == 0 || p.r == 255) && p.a == 255) << scale;
+                }
+            }
+        }
+    }
 }
 
 TEST(Compositor, NestedScissorsClipToTheirIntersectionAndRestore) {
