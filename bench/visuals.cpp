@@ -58,7 +58,7 @@ void buildScene() {
         Sprite* s = Sprite::createWithTexture(textures[static_cast<std::size_t>(i) % textures.size()].get());
         s->setPosition(static_cast<float>(random.below(static_cast<long>(win.width))),
                        static_cast<float>(random.below(static_cast<long>(win.height))));
-        s->setScale(static_cast<float>(40 + random.below(80)) / 128.0f);
+        s->setScale(static_cast<float>(40 + random.below(80)) / static_cast<float>(s->contentSize().width));
         if (i % 5 == 0) s->setRotation(static_cast<float>(random.below(360)));
         if (i % 7 == 0) s->setOpacity(160);
         if (i % 11 == 0) s->setBlendFunc(BlendFunc::additive());
@@ -100,8 +100,8 @@ void BM_EncodeScreenshotPng(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
     Director::instance().end();
 }
-// Level 1 is what screenshots use; 6 is the default for saved pictures.
-BENCHMARK(BM_EncodeScreenshotPng)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+// Level 1 is what screenshots use, 3 the default for saved pictures, 6 zlib's own default.
+BENCHMARK(BM_EncodeScreenshotPng)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_DecodePng1024(benchmark::State& state) {
     Image source;

@@ -215,20 +215,22 @@ inline __m128i div255x8(__m128i x) {
 }
 
 // The safe middle of a span under "over" blending, four channels per 16-bit lane group. The
-// arithmetic matches lerpPixel/bilinear/shade/blendInto<kNormal> exactly.
+// arithmetic matches lerpPixel/bilinear/shade/blendInto<kNormal> exactly. The texture and tint
+// come by value: stores through the byte pointer out may alias anything reached through a
+// pointer, which would make the compiler reload them for every pixel.
 template <bool Linear>
-void normalSpanSse2(const TextureSampler& tex, const std::uint8_t* tint, bool tinted, std::int64_t s,
-                    std::int64_t t, std::int64_t ds, std::int64_t dt, int count, std::uint8_t* out) {
+void normalSpanSse2(const std::uint8_t* const pixels, const int tw, const std::uint32_t tint,
+                    const bool tinted, std::int64_t s, std::int64_t t, const std::int64_t ds,
+                    const std::int64_t dt, const int count, std::uint8_t* out) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i tint16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(load32(tint))), zero);
+    const __m128i tint16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tint)), zero);
     const __m128i c255 = _mm_set1_epi16(255);
-    const int tw = tex.width;
     for (int i = 0; i < count; ++i, s += ds, t += dt, out += 4) {
         const int ix = static_cast<int>(s >> 16), iy = static_cast<int>(t >> 16);
         __m128i px;
         if constexpr (Linear) {
             const int fx = static_cast<int>((s >> 8) & 0xFF), fy = static_cast<int>((t >> 8) & 0xFF);
-            const std::uint8_t* r0 = tex.pixels + (static_cast<std::size_t>(iy) * tw + ix) * 4;
+            const std::uint8_t* r0 = pixels + (static_cast<std::size_t>(iy) * tw + ix) * 4;
             const std::uint8_t* r1 = r0 + static_cast<std::size_t>(tw) * 4;
             // Lanes 0-3: the left texel, 4-7: the right one.
             const __m128i top =
@@ -246,7 +248,7 @@ void normalSpanSse2(const TextureSampler& tex, const std::uint8_t* tint, bool ti
             const __m128i m = _mm_mullo_epi16(v, wx);
             px = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
         } else {
-            const std::uint8_t* p = tex.pixels + (static_cast<std::size_t>(iy) * tw + ix) * 4;
+            const std::uint8_t* p = pixels + (static_cast<std::size_t>(iy) * tw + ix) * 4;
             px = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(load32(p))), zero);
         }
         if (tinted) px = div255x8(_mm_mullo_epi16(px, tint16));
@@ -281,6 +283,10 @@ void drawSpans(std::uint8_t* canvas, int canvasWidth, const TextureSampler& tex,
     const double tOff = quad.rectY + (quad.flipY ? 0.0 : quad.rectHeight);
     const int tw = tex.width;
     const int th = tex.height;
+    const std::uint8_t* const texPixels = tex.pixels;
+    const bool repeatS = tex.repeatS, repeatT = tex.repeatT;
+    std::uint8_t tint[4];
+    std::memcpy(tint, quad.tint, 4);
     // Bilinear samples sit half a texel back: the texel centre is the sample point.
     const std::int64_t half = Linear ? 32768 : 0;
     for (int row = rowFirst; row < rowLast; ++row) {
@@ -302,6 +308,13 @@ void drawSpans(std::uint8_t* canvas, int canvasWidth, const TextureSampler& tex,
         const std::int64_t ds = static_cast<std::int64_t>(std::llround(dsReal));
         const std::int64_t dt = static_cast<std::int64_t>(std::llround(dtReal));
         std::uint8_t* out = canvas + (static_cast<std::size_t>(row) * canvasWidth + first) * 4;
+        // Quads of a scene land all over a large canvas, so each row's pixels are usually not in
+        // cache; asking for the lines two rows on now hides most of that wait behind this row.
+        if (row + 2 < rowLast) {
+            const std::uint8_t* next = out + static_cast<std::size_t>(canvasWidth) * 8;
+            for (int x = 0; x < last - first; x += 16)
+                __builtin_prefetch(next + static_cast<std::size_t>(x) * 4, 1);
+        }
         const int n = last - first;
         // The samples [safeFirst, safeLast) of the span (with their right and lower neighbours)
         // lie inside the picture, so their texel indices need no wrapping or clamping; only the
@@ -318,24 +331,24 @@ void drawSpans(std::uint8_t* canvas, int canvasWidth, const TextureSampler& tex,
                 const int ix = static_cast<int>(cs >> 16), iy = static_cast<int>(ct >> 16);
                 std::uint32_t texel;
                 if constexpr (Linear) {
-                    texel = bilinear(
-                        tex.pixels, tw, wrapIndex(ix, tw, tex.repeatS), wrapIndex(ix + 1, tw, tex.repeatS),
-                        wrapIndex(iy, th, tex.repeatT), wrapIndex(iy + 1, th, tex.repeatT),
-                        static_cast<unsigned>((cs >> 8) & 0xFF), static_cast<unsigned>((ct >> 8) & 0xFF));
+                    texel = bilinear(texPixels, tw, wrapIndex(ix, tw, repeatS),
+                                     wrapIndex(ix + 1, tw, repeatS), wrapIndex(iy, th, repeatT),
+                                     wrapIndex(iy + 1, th, repeatT), static_cast<unsigned>((cs >> 8) & 0xFF),
+                                     static_cast<unsigned>((ct >> 8) & 0xFF));
                 } else {
-                    texel =
-                        load32(tex.pixels + (static_cast<std::size_t>(wrapIndex(iy, th, tex.repeatT)) * tw +
-                                             wrapIndex(ix, tw, tex.repeatS)) *
-                                                4);
+                    texel = load32(texPixels + (static_cast<std::size_t>(wrapIndex(iy, th, repeatT)) * tw +
+                                                wrapIndex(ix, tw, repeatS)) *
+                                                   4);
                 }
-                shade<Kind>(texel, quad.tint, tinted, o, blend);
+                shade<Kind>(texel, tint, tinted, o, blend);
             }
         };
         careful(0, safeFirst);
 #if defined(__SSE2__)
         if constexpr (Kind == kNormal) {
-            normalSpanSse2<Linear>(tex, quad.tint, tinted, s + ds * safeFirst, t + dt * safeFirst, ds, dt,
-                                   safeLast - safeFirst, out + static_cast<std::size_t>(safeFirst) * 4);
+            normalSpanSse2<Linear>(texPixels, tw, load32(quad.tint), tinted, s + ds * safeFirst,
+                                   t + dt * safeFirst, ds, dt, safeLast - safeFirst,
+                                   out + static_cast<std::size_t>(safeFirst) * 4);
             careful(safeLast, n);
             continue;
         }
@@ -347,13 +360,13 @@ void drawSpans(std::uint8_t* canvas, int canvasWidth, const TextureSampler& tex,
                 const int ix = static_cast<int>(cs >> 16), iy = static_cast<int>(ct >> 16);
                 std::uint32_t texel;
                 if constexpr (Linear) {
-                    texel = bilinear(tex.pixels, tw, ix, ix + 1, iy, iy + 1,
+                    texel = bilinear(texPixels, tw, ix, ix + 1, iy, iy + 1,
                                      static_cast<unsigned>((cs >> 8) & 0xFF),
                                      static_cast<unsigned>((ct >> 8) & 0xFF));
                 } else {
-                    texel = load32(tex.pixels + (static_cast<std::size_t>(iy) * tw + ix) * 4);
+                    texel = load32(texPixels + (static_cast<std::size_t>(iy) * tw + ix) * 4);
                 }
-                shade<Kind>(texel, quad.tint, tinted, o, blend);
+                shade<Kind>(texel, tint, tinted, o, blend);
             }
         }
         careful(safeLast, n);

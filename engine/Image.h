@@ -56,8 +56,9 @@ class Image : public Ref {
     std::vector<std::uint8_t> convertedPixels(PixelFormat format) const;
 
     // Encodings; nullopt for an empty image or when the codec fails. PNG keeps the alpha
-    // channel; compressionLevel is zlib's 0 (none, fastest) to 9 (smallest).
-    static constexpr int kDefaultPngCompression = 6;
+    // channel; compressionLevel is zlib's 0 (none, fastest) to 9 (smallest). The default keeps a
+    // full-screen picture to a fraction of a second; levels above 3 also try every row filter.
+    static constexpr int kDefaultPngCompression = 3;
     std::optional<std::string> encodePNG(int compressionLevel = kDefaultPngCompression) const;
     std::optional<std::string> encodeJPEG(int quality = 90) const;
     // Writes PNG (names ending ".png", with alpha) or JPEG (".jpg"/".jpeg", as RGB) through
