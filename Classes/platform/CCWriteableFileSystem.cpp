@@ -13,6 +13,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/FileSystem.h"
 #include "platform/Base64.h"
+#include "platform/BuildSettings.h"
 #include "platform/Inflater.h"
 #include "platform/SafePath.h"
 #include "platform/ZipExtractor.h"
@@ -29,7 +30,7 @@ struct State {
     std::mutex mutex;
     std::string locale = "en";
     std::string endFile;
-    std::string installedVersion = CCWriteableFileSystem::strVersion;
+    std::string installedVersion = CCWriteableFileSystem::strVersion();
     bool lastExtractionFailed = false;
     std::string failedArchive;
 };
@@ -78,6 +79,10 @@ std::string writableRoot() {
 }
 
 }  // namespace
+
+std::string CCWriteableFileSystem::strVersion() {
+    return BuildSettings::instance().dataVersion();
+}
 
 void CCWriteableFileSystem::setLocale(const std::string& locale) {
     State& s = state();
@@ -143,7 +148,9 @@ bool CCWriteableFileSystem::initializeData(const std::string& resourcePath, cons
         localeName = s.locale;
     }
 
-    const long long stamp = leadingNumber(strVersion);
+    // Read once: the stamp compared and the version installed must be the same text.
+    const std::string version = strVersion();
+    const long long stamp = leadingNumber(version);
     if (FileExists(endFile)) {
         std::string text;
         if (std::FILE* f = std::fopen(endFile.c_str(), "rb")) {
@@ -156,7 +163,7 @@ bool CCWriteableFileSystem::initializeData(const std::string& resourcePath, cons
             {
                 State& s = state();
                 std::lock_guard<std::mutex> lock(s.mutex);
-                s.installedVersion = strVersion;
+                s.installedVersion = version;
             }
             currentCounter.store(1, std::memory_order_relaxed);
             maximumCounter.store(1, std::memory_order_relaxed);
@@ -168,7 +175,7 @@ bool CCWriteableFileSystem::initializeData(const std::string& resourcePath, cons
     {
         State& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.installedVersion = strVersion;
+        s.installedVersion = version;
     }
 
     std::optional<std::string> list =

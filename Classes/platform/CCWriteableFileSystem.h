@@ -21,9 +21,10 @@
 
 class CCWriteableFileSystem {
  public:
-    // The data version of this build's assets. An install stamped with this number or a larger
-    // one is current; a smaller stamp or none means a full copy with overwriting.
-    static constexpr const char* strVersion = "18010820";
+    // The data version of this build's assets: the "data_version" build setting ("18010820"
+    // unless a settings file gives another). An install stamped with this number or a larger
+    // one is current; a smaller stamp or none means a full copy with overwriting. Any thread.
+    static std::string strVersion();
 
     // The string table's "Locale" value (the language folder name), used in the names of the
     // file list and the resource archive and in locale image probes. "en" until set. Set on the

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "StorageTestSupport.h"
+#include "platform/BuildSettings.h"
 #include "platform/CCWriteableFileSystem.h"
 #include "tools/ZipBuilder.h"
 
@@ -124,6 +125,26 @@ TEST_F(Install, FullSequenceInstallsOnceAndStampsTheVersion) {
 
     EXPECT_FALSE(install());
     EXPECT_FLOAT_EQ(CCWriteableFileSystem::getProgress(), 1.0f);
+}
+
+TEST_F(Install, DataVersionSettingIsTheStampComparedAndWritten) {
+    struct SettingsGuard {
+        ~SettingsGuard() { BuildSettings::instance().resetToDefaults(); }
+    } guard;
+    ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kDataVersion, "18020000"));
+    EXPECT_EQ(CCWriteableFileSystem::strVersion(), "18020000");
+
+    // An install stamped with the default version is older than this build's data.
+    writeFile(writable("copycomplete.txt"), "18010820");
+    ASSERT_TRUE(install());
+    ASSERT_TRUE(
+        CCWriteableFileSystem::ExtractZip(writable() + CCWriteableFileSystem::getResourceFile(), writable()));
+    ASSERT_TRUE(CCWriteableFileSystem::finalizeStep());
+    EXPECT_EQ(readFile(writable("copycomplete.txt")), "18020000");
+    EXPECT_FALSE(install());
+
+    BuildSettings::instance().resetToDefaults();
+    EXPECT_EQ(CCWriteableFileSystem::strVersion(), "18010820");
 }
 
 TEST_F(Install, ProgressCountersReadDuringAnInstallOnAWorkerThreadStayInRange) {
