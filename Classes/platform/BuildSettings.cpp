@@ -32,6 +32,11 @@ const DefaultRow kDefaults[] = {
      "6sjEJa841S7Tx4UwuoQJpPVMkwZxw76vn780FTIg4JsNR/fpXqyt925PK8XUFTauf4XgZF5wzhN5RMEEnxyGQ1Sn8AoAzSZJtJ"
      "mqBK/sMDd0jHbCkPFaoA/MY+dOi1eOHRKHv35hqAAzoP8MoqGKhl8f1fQXnhy96ZiQKxdJwujUOEIosrALZWlI6N8vF5sBfIRW"
      "1BEwhRQYG9WqRJyjmm3nCczQBfGhUSCiwVsMQ2Dk47hOkwJcVEtUSPqmdWgN8hbW41j4vhnI/NL1Tf5lgbq6PFs1qKwQIDAQAB"},
+    // The 25-character key of the dungeon-clear proof. A deployment gives the one its game server
+    // uses.
+    {BuildSettings::kProofKey, BuildSettings::Kind::Text, "ZQ.dungeon.clear.proofkey"},
+    // Where requests go until start-up hands the network manager the live server.
+    {BuildSettings::kDevelopmentBaseURL, BuildSettings::Kind::Text, "http://127.0.0.1:8080/zq/"},
     // Analytics event tokens, one table per publisher and store platform: 14 comma-separated
     // tokens in the order of the analytics events (see CCAdjust.h). Placeholders; a deployment
     // gives its analytics account's tokens.

@@ -37,6 +37,10 @@ class BuildSettings {
     static constexpr const char* kDataVersion = "data_version";
     // The store's public key, the second text of the purchase channels; never logged or traced.
     static constexpr const char* kStorePublicKey = "store_public_key";
+    // The key the game and its server share for the dungeon-clear proof; never logged or traced.
+    static constexpr const char* kProofKey = "proof_key";
+    // The game server's base URL that the network manager holds before start-up names the live one.
+    static constexpr const char* kDevelopmentBaseURL = "development_base_url";
 
     static BuildSettings& instance();
 
@@ -73,6 +77,8 @@ class BuildSettings {
     std::string dataVersion() const { return text(kDataVersion); }
     // The store's RSA public key as Base64 text of its DER encoding.
     std::string storePublicKey() const { return text(kStorePublicKey); }
+    std::string proofKey() const { return text(kProofKey); }
+    std::string developmentBaseURL() const { return text(kDevelopmentBaseURL); }
 
     BuildSettings(const BuildSettings&) = delete;
     BuildSettings& operator=(const BuildSettings&) = delete;

@@ -1,0 +1,80 @@
+#include "manager/NetworkManager.h"
+
+#include "engine/Log.h"
+#include "game/zq/GameContext.h"
+#include "manager/RequestBody.h"
+#include "manager/RequestDataSource.h"
+#include "platform/BuildSettings.h"
+
+namespace {
+
+// The file name the assertion lines of the network manager carry.
+constexpr const char* kAssertFile = "jni/../../Classes/manager/NetworkManager";
+constexpr const char* kPatchListScript = "patchlist.php";
+constexpr int kConnectTimeoutSeconds = 10;
+constexpr int kLowSpeedSeconds = 15;
+
+}  // namespace
+
+NetworkManager* NetworkManager::getNetworkManager() {
+    // Never released: requests may be built until the process ends.
+    static NetworkManager* instance = new NetworkManager();
+    return instance;
+}
+
+NetworkManager::NetworkManager()
+    : m_strBaseURL(BuildSettings::instance().developmentBaseURL()),
+      m_strPatchListURL(m_strBaseURL + kPatchListScript),
+      m_strUpdateURL(BuildSettings::instance().updateURL()),
+      m_pDataSource(std::make_shared<FixedRequestDataSource>()) {}
+
+NetworkManager::~NetworkManager() = default;
+
+void NetworkManager::setURL(const char* first, const char* base, const char* patchList, const char* update) {
+    if (!first || !base || !patchList || !update) {
+        engine::Log::assertion(kAssertFile, "setURL", 615);
+        return;
+    }
+    GameContext::getCtx()->setOriginalGameServerURL(base);
+    // The transport keeps the caller's low-speed time only for the configured base URL.
+    CCAsyncHttp::setOriginalGameServerURL(base);
+    m_strBaseURL = base;
+    m_strPatchListURL = patchList;
+    m_strUpdateURL = update;
+}
+
+void NetworkManager::setGameURL(const char* url) {
+    if (!url) {
+        engine::Log::assertion(kAssertFile, "setGameURL", 626);
+        return;
+    }
+    m_strBaseURL = url;
+    m_strPatchListURL = m_strBaseURL + kPatchListScript;
+}
+
+void NetworkManager::setDataSource(std::shared_ptr<RequestDataSource> source) {
+    m_pDataSource = source ? std::move(source) : std::make_shared<FixedRequestDataSource>();
+}
+
+int NetworkManager::vekStringReplace(std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return 0;
+    int count = 0;
+    std::string::size_type at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+        ++count;
+    }
+    return count;
+}
+
+void NetworkManager::post(const char* script, const RequestBody& body, engine::Ref* target,
+                          SEL_HttpReply selector) {
+    postTo(m_strBaseURL + script, body, target, selector);
+}
+
+void NetworkManager::postTo(const std::string& url, const RequestBody& body, engine::Ref* target,
+                            SEL_HttpReply selector) {
+    CCAsyncHttp::sharedAsyncHttp()->reqHttpAsync(url, body.str(), target, selector, kConnectTimeoutSeconds,
+                                                 kLowSpeedSeconds);
+}

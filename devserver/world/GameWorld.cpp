@@ -1,0 +1,289 @@
+#include "devserver/world/GameWorld.h"
+
+#include <json/reader.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+
+namespace devserver {
+
+namespace {
+
+constexpr const char* kWorldFile = "world.json";
+
+bool readJsonFile(const std::string& path, Json::Value& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read";
+        return false;
+    }
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::string problems;
+    if (!Json::parseFromStream(builder, in, &out, &problems)) {
+        error = path + ": " + problems;
+        return false;
+    }
+    if (!out.isObject()) {
+        error = path + ": not a JSON object";
+        return false;
+    }
+    return true;
+}
+
+// Member of an object, or null for anything else (never throws).
+const Json::Value& member(const Json::Value& object, const char* key) {
+    static const Json::Value null;
+    if (!object.isObject()) return null;
+    const Json::Value* found = object.find(key, key + std::char_traits<char>::length(key));
+    return found ? *found : null;
+}
+
+std::string textOf(const Json::Value& v) {
+    return v.isString() ? v.asString() : std::string();
+}
+
+int intOf(const Json::Value& v) {
+    if (v.isInt()) return v.asInt();
+    if (v.isString()) {
+        const std::string s = v.asString();
+        errno = 0;
+        char* end = nullptr;
+        long n = std::strtol(s.c_str(), &end, 10);
+        if (errno == 0 && end != s.c_str() && *end == '\0' && n >= std::numeric_limits<int>::min() &&
+            n <= std::numeric_limits<int>::max())
+            return static_cast<int>(n);
+    }
+    return 0;
+}
+
+// Copies every member of from over into (both objects).
+void overlay(Json::Value& into, const Json::Value& from) {
+    if (!from.isObject()) return;
+    for (const std::string& name : from.getMemberNames()) into[name] = from[name];
+}
+
+std::size_t countFields(const GameRequest& request, const std::string& name) {
+    std::size_t n = 0;
+    for (const FormField& f : request.fields)
+        if (f.name == name) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::string GameWorld::defaultDataDir() {
+    std::string here = __FILE__;
+    const auto slash = here.find_last_of('/');
+    return (slash == std::string::npos ? std::string(".") : here.substr(0, slash)) + "/data";
+}
+
+bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    players_.clear();
+    sessions_.clear();
+    sharedReplies_ = Json::Value(Json::objectValue);
+    config_ = config;
+    if (config_.dataDir.empty()) config_.dataDir = defaultDataDir();
+    if (config_.seed != 0)
+        keys_.seed(config_.seed);
+    else
+        keys_.seed(std::random_device{}());
+
+    std::string problem;
+    auto fail = [&](const std::string& message) {
+        players_.clear();
+        if (error) *error = message;
+        return false;
+    };
+    Json::Value world;
+    if (!readJsonFile(config_.dataDir + "/" + kWorldFile, world, problem)) return fail(problem);
+    version_ = intOf(member(world, "slGoogleVersion"));
+    chatAddress_ = config_.chatAddress.empty() ? textOf(member(world, "chatAddress")) : config_.chatAddress;
+    templatePlayer_ = intOf(member(world, "template"));
+    if (member(world, "replies").isObject()) sharedReplies_ = member(world, "replies");
+
+    const Json::Value& files = member(world, "players");
+    if (!files.isArray()) return fail(config_.dataDir + "/" + kWorldFile + ": \"players\" is not a list");
+    for (const Json::Value& name : files) {
+        const std::string file = textOf(name);
+        // Player files live in the data folder itself.
+        if (file.empty() || file.find('/') != std::string::npos || file.find("..") != std::string::npos)
+            return fail(config_.dataDir + "/" + kWorldFile + ": bad player file name");
+        Json::Value data;
+        if (!readJsonFile(config_.dataDir + "/" + file, data, problem)) return fail(problem);
+        Player player;
+        player.number = intOf(member(data, "slPlayerUniqueNumber"));
+        if (player.number <= 0 || players_.count(player.number))
+            return fail(config_.dataDir + "/" + file + ": missing or repeated \"slPlayerUniqueNumber\"");
+        if (member(data, "account").isObject()) player.account = member(data, "account");
+        player.rewardDay = intOf(member(data, "ucRewardDay"));
+        if (member(data, "replies").isObject()) player.replies = member(data, "replies");
+        players_[player.number] = std::move(player);
+    }
+    if (!players_.count(templatePlayer_))
+        return fail(config_.dataDir + "/" + kWorldFile + ": \"template\" names no player");
+    return true;
+}
+
+std::string GameWorld::serverTimeText() const {
+    const std::time_t now = config_.clock ? config_.clock() : std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::ostringstream text;
+    text << std::put_time(&local, "%Y-%m-%d %H:%M:%S");
+    return text.str();
+}
+
+GameWorld::Player* GameWorld::findByField(const char* field, const std::string& value) {
+    for (auto& [number, player] : players_)
+        if (textOf(member(player.account, field)) == value) return &player;
+    return nullptr;
+}
+
+const GameWorld::Player* GameWorld::findByField(const char* field, const std::string& value) const {
+    return const_cast<GameWorld*>(this)->findByField(field, value);
+}
+
+GameWorld::Player& GameWorld::addFromTemplate() {
+    Player fresh = players_.at(templatePlayer_);
+    fresh.number = players_.rbegin()->first + 1;
+    fresh.account = Json::Value(Json::objectValue);
+    fresh.account["status"] = "active";
+    fresh.rewardDay = 1;
+    return players_[fresh.number] = std::move(fresh);
+}
+
+std::int16_t GameWorld::newKey() {
+    std::uniform_int_distribution<int> draw(std::numeric_limits<std::int16_t>::min(),
+                                            std::numeric_limits<std::int16_t>::max() - 1);
+    int key = draw(keys_);
+    // Zero is what a client sends before it has signed in.
+    if (key >= 0) ++key;
+    return static_cast<std::int16_t>(key);
+}
+
+Json::Value GameWorld::login(const GameRequest& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::int64_t type = request.integer("ssLoginType", -1);
+    const char* idField = nullptr;
+    bool social = false;
+    switch (type) {
+        case 0:
+        case 2:
+            idField = "wstrPlayerID";
+            break;
+        case 1:
+            idField = "slFaceBookUID";
+            social = true;
+            break;
+        case 3:
+            idField = "slKAKAOTALKUID";
+            social = true;
+            break;
+        default:
+            return GameServer::error(kLoginFailed);
+    }
+    const std::string accountId = request.text(idField);
+    const std::string secret = request.text(social ? "wstrAccessToken" : "wstrPlayerPW");
+    if (accountId.empty() || secret.empty() || players_.empty()) return GameServer::error(kLoginFailed);
+
+    Player* player = findByField(idField, accountId);
+    if (player) {
+        if (!social && textOf(member(player->account, "wstrPlayerPW")) != secret)
+            return GameServer::error(kLoginFailed);
+        const std::string status = textOf(member(player->account, "status"));
+        if (status == "withdrawn") return GameServer::error(kWithdrawn);
+        if (status == "blocked") return GameServer::error(kBlocked);
+    } else {
+        // Only guests and social sign-ins make their account on first use.
+        if (type == 2) return GameServer::error(kLoginFailed);
+        player = &addFromTemplate();
+        player->account[idField] = accountId;
+        if (!social) player->account["wstrPlayerPW"] = secret;
+        if (social) player->account["wstrPlayerID"] = "sns" + std::to_string(type) + "-" + accountId;
+    }
+
+    const std::int16_t key = newKey();
+    sessions_[player->number] = key;
+
+    Json::Value reply = GameServer::success();
+    reply["slGoogleVersion"] = version_;
+    reply["slPlayerUniqueNumber"] = player->number;
+    reply["ssSecurityKey"] = key;
+    reply["dtCurrentServerTime"] = serverTimeText();
+    reply["wstrPlayerID"] = textOf(member(player->account, "wstrPlayerID"));
+    // Only an id-and-password account learns its password back.
+    if (type == 2) reply["wstrHJPWD"] = textOf(member(player->account, "wstrPlayerPW"));
+    reply["wstrDownloadURL"] = config_.downloadURL;
+    reply["wstrChatIP"] = chatAddress_;
+    reply["ucRewardDay"] = player->rewardDay;
+    return reply;
+}
+
+int GameWorld::checkIdentity(const GameRequest& request) const {
+    const std::size_t numbers = countFields(request, "slPlayerUniqueNumber");
+    const std::size_t keys = countFields(request, "ssSecurityKey");
+    if (numbers > 1 || keys > 1) return kSignInAgain;
+    if (numbers == 0 && keys == 0) return 0;
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    int player = 0;
+    if (numbers == 1) {
+        const std::int64_t n = request.integer("slPlayerUniqueNumber", 0);
+        if (n <= 0 || n > std::numeric_limits<int>::max()) return kSignInAgain;
+        player = static_cast<int>(n);
+    } else {
+        const std::string accountId = request.text("wstrMyHJID");
+        const Player* found = accountId.empty() ? nullptr : findByField("wstrPlayerID", accountId);
+        if (!found) return kSignInAgain;
+        player = found->number;
+    }
+    auto session = sessions_.find(player);
+    if (session == sessions_.end()) return kSignInAgain;
+    if (keys == 1) {
+        // A key that is not a whole decimal number reads as the out-of-range fallback.
+        const std::int64_t key = request.integer("ssSecurityKey", std::numeric_limits<std::int64_t>::min());
+        if (key != session->second) return kSignInAgain;
+    }
+    return 0;
+}
+
+Json::Value GameWorld::answer(const std::string& cmd, int player) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Json::Value reply = GameServer::success();
+    reply["slGoogleVersion"] = version_;
+    overlay(reply, member(sharedReplies_, cmd.c_str()));
+    auto it = players_.find(player);
+    if (it != players_.end()) overlay(reply, member(it->second.replies, cmd.c_str()));
+    return reply;
+}
+
+bool GameWorld::changeNickName(int player, const std::string& nickName) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return false;
+    Json::Value& info = it->second.replies["loadplayerinfo"];
+    if (!info.isObject()) info = Json::Value(Json::objectValue);
+    if (!info["userinfo"].isObject()) info["userinfo"] = Json::Value(Json::objectValue);
+    info["userinfo"]["wstrNickName"] = nickName;
+    return true;
+}
+
+std::optional<std::int16_t> GameWorld::sessionKey(int player) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = sessions_.find(player);
+    if (it == sessions_.end()) return std::nullopt;
+    return it->second;
+}
+
+int GameWorld::playerCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(players_.size());
+}
+
+}  // namespace devserver

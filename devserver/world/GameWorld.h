@@ -1,0 +1,113 @@
+#pragma once
+// The development game server's small world: players read from data files, their sign-in
+// sessions, and the canned answers of the commands that the data files give.
+//
+// Data folder: "world.json" names the player files ("players"), the player a new account starts
+// from ("template"), the version every answer carries ("slGoogleVersion"), the chat address and
+// the answers shared by every player ("replies": command → JSON object). Each player file holds
+// the player's number ("slPlayerUniqueNumber"), its account ("account": "wstrPlayerID",
+// "wstrPlayerPW", "slKAKAOTALKUID", "slFaceBookUID", "status" = "active", "withdrawn" or
+// "blocked"), "ucRewardDay" and its own answers ("replies"), whose top-level keys override the
+// shared answer of the same command.
+//
+// Sessions: a login opens a session for its player with a fresh non-zero 16-bit security key,
+// replacing the player's previous one. A request that carries "ssSecurityKey" changes state and
+// must name a player with a session ("slPlayerUniqueNumber", or for the one command without it,
+// the account id "wstrMyHJID") and that session's key; a request that carries only
+// "slPlayerUniqueNumber" must name a player with a session. Identity fields given twice are refused.
+//
+// Thread-safe: the server's handlers call it from several threads at once.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <json/value.h>
+
+#include "devserver/GameServer.h"
+
+namespace devserver {
+
+struct GameWorldConfig {
+    // Folder of "world.json" and the player files; empty: the world beside this source file.
+    std::string dataDir;
+    // Seed of the security keys; 0: a random seed.
+    std::uint32_t seed = 0;
+    // Server time of the login answer; empty: the system clock.
+    std::function<std::time_t()> clock;
+    // "wstrDownloadURL" of the login answer (the download server's base URL).
+    std::string downloadURL;
+    // "wstrChatIP" of the login answer; empty: the data folder's "chatAddress".
+    std::string chatAddress;
+};
+
+class GameWorld {
+ public:
+    // Error codes of the answers.
+    static constexpr int kLoginFailed = 1;      // unknown account, wrong password, missing fields
+    static constexpr int kWithdrawn = 2;        // the account was withdrawn
+    static constexpr int kBlocked = 3;          // the account is blocked
+    static constexpr int kSignInAgain = 11013;  // no session, or a wrong security key
+
+    // The data folder that ships with the development server.
+    static std::string defaultDataDir();
+
+    GameWorld() = default;
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    // Reads the data folder, replacing any world and sessions held. False with *error set (when
+    // given) for a missing or malformed file; the world is then empty.
+    bool load(const GameWorldConfig& config, std::string* error = nullptr);
+
+    // The answer to "login": finds the account by the login type's fields (0 guest and 2 id and
+    // password by "wstrPlayerID" and "wstrPlayerPW", 1 by "slFaceBookUID", 3 by "slKAKAOTALKUID",
+    // the social ones with a non-empty "wstrAccessToken"); an unknown guest or social account gets
+    // a new player made from the template. Opens the session and answers its number and key.
+    Json::Value login(const GameRequest& request);
+
+    // 0 when the request's identity fields pass the session rules above; otherwise the error code.
+    int checkIdentity(const GameRequest& request) const;
+
+    // The answer to a command for a player (0: none): success, the version, the shared answer of
+    // the command and the player's own, in that order of precedence (the player's wins).
+    Json::Value answer(const std::string& cmd, int player) const;
+
+    // Changes the nickname that the player-info answer carries. False for an unknown player.
+    bool changeNickName(int player, const std::string& nickName);
+
+    // The key of the player's open session (tests).
+    std::optional<std::int16_t> sessionKey(int player) const;
+    int playerCount() const;
+
+ private:
+    struct Player {
+        int number = 0;
+        Json::Value account{Json::objectValue};
+        int rewardDay = 0;
+        Json::Value replies{Json::objectValue};
+    };
+
+    std::string serverTimeText() const;
+    Player* findByField(const char* field, const std::string& value);
+    const Player* findByField(const char* field, const std::string& value) const;
+    Player& addFromTemplate();
+    std::int16_t newKey();
+
+    mutable std::mutex mutex_;
+    GameWorldConfig config_;
+    int version_ = 0;
+    std::string chatAddress_;
+    int templatePlayer_ = 0;
+    Json::Value sharedReplies_{Json::objectValue};
+    std::map<int, Player> players_;
+    std::map<int, std::int16_t> sessions_;
+    std::mt19937 keys_;
+};
+
+}  // namespace devserver

@@ -1,0 +1,123 @@
+#include "devserver/world/WorldScripts.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace devserver {
+
+namespace {
+
+// The commands of each script that the world answers from its data.
+const std::initializer_list<const char*> kLoginCommands = {
+    "get_version_updateinfo",
+    "log_player_connect_info",
+    "get_maintainence",
+    "get_raziderade_needs",
+    "get_noticelist",
+    "get_connectserverinfo",
+    "check_transfer",
+    "setAgreementInfo",
+    "withdrawal",
+    "migration",
+};
+const std::initializer_list<const char*> kLoadDataCommands = {
+    "reward_invited_friend_for_HVJ",
+    "get_recommend_info_for_HVJ",
+    "publisher_invite_list",
+    "publisher_invite_accrue",
+    "publisher_picture_setting",
+    "publisher_info_setting",
+    "syncdata",
+    "snsfriend_maplist_get",
+    "snsfriend_list_get",
+    "get_recently_data",
+    "getfriendlist",
+    "getmapopeninfo",
+    "getmapevent",
+    "get_recommend_friend",
+    "firstselect_avatar",
+    "loadplayerinfo",
+    "loadhistorylibraryinfo",
+    "loadmapinfo",
+    "loadmapclear",
+    "loadachievementinfo",
+    "loadavatarinfo",
+    "loadcollectioninfo",
+    "loaddata",
+    "syncgamedata",
+    "getsoulinfo",
+};
+const std::initializer_list<const char*> kDungeonCommands = {
+    "dungeon_usehiddencard", "dungeon_perfectreward", "dungeon_cooltime_reset",
+    "dungeon_retry",         "dungeon_clear",         "material_dungeon_getlist",
+};
+const std::initializer_list<const char*> kTeamCommands = {
+    "treasurecard_enchant", "treasurecard_enchant_begin", "hiddencard_sell",  "avatar_sell",
+    "avatar_enchant",       "avatar_consolidate",         "pvp_party_change", "party_change",
+};
+const std::initializer_list<const char*> kCompetitionCommands = {
+    "get_ranks_pvpinfo", "achievement_init", "achievement_reward", "achievement_type_list",
+    "get_ranks_type",    "get_rankreward",   "search_friendrank",  "get_myrank",
+    "get_ranklist",      "get_friendrank",   "update_score",
+};
+const std::initializer_list<const char*> kBaseCommands = {
+    "update_tutorial",  "loadsnsfriendlist", "show_recipe", "reward_get", "showoff_get_avatar_battleresult",
+    "snsfriend_invite",
+};
+
+// The battle-start screen's code for "sign in again".
+constexpr int kDungeonEnterSignInAgain = 11006;
+
+int playerOf(const GameRequest& request) {
+    const std::int64_t n = request.integer("slPlayerUniqueNumber", 0);
+    return n > 0 && n <= 0x7FFFFFFF ? static_cast<int>(n) : 0;
+}
+
+CommandHandler fromData(const std::shared_ptr<GameWorld>& world) {
+    return [world](const GameRequest& request) { return world->answer(request.cmd, playerOf(request)); };
+}
+
+void answerFromData(GameServer& server, const char* script, std::initializer_list<const char*> commands,
+                    const std::shared_ptr<GameWorld>& world) {
+    for (const char* cmd : commands) server.on(script, cmd, withSession(world, fromData(world)));
+}
+
+}  // namespace
+
+CommandHandler withSession(std::shared_ptr<GameWorld> world, CommandHandler handler, int errorCode) {
+    return [world = std::move(world), handler = std::move(handler), errorCode](const GameRequest& request) {
+        if (world->checkIdentity(request) != 0) return GameServer::error(errorCode);
+        return handler(request);
+    };
+}
+
+void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
+    server.on("qap_login.php", "login",
+              [world](const GameRequest& request) { return world->login(request); });
+    answerFromData(server, "qap_login.php", kLoginCommands, world);
+
+    answerFromData(server, "qap_loaddata.php", kLoadDataCommands, world);
+    server.on("qap_loaddata.php", "change_nick", withSession(world, [world](const GameRequest& request) {
+                  world->changeNickName(playerOf(request), request.text("wstrNickName"));
+                  return world->answer(request.cmd, playerOf(request));
+              }));
+
+    answerFromData(server, "qap_dungeon.php", kDungeonCommands, world);
+    server.on("qap_dungeon.php", "dungeon_enter",
+              withSession(world, fromData(world), kDungeonEnterSignInAgain));
+    answerFromData(server, "qap_team.php", kTeamCommands, world);
+    answerFromData(server, "ZQ_HistoryLibrary.php", {"HistoryLibrary_Add"}, world);
+    answerFromData(server, "qap_competition.php", kCompetitionCommands, world);
+    answerFromData(server, "zq_event.php", {"event_bannerparticipate"}, world);
+    answerFromData(server, "zq_bugreport.php", {"senddebugdata"}, world);
+    answerFromData(server, "", kBaseCommands, world);
+}
+
+bool installWorldScripts(GameServer& server, std::string* error) {
+    auto world = std::make_shared<GameWorld>();
+    if (!world->load(GameWorldConfig{}, error)) return false;
+    installWorldScripts(server, std::move(world));
+    return true;
+}
+
+}  // namespace devserver

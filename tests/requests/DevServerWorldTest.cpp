@@ -1,0 +1,280 @@
+// The request builders against the development game server in this process, over the real
+// transport: sign-in, the data-load chain, the session checks and texts that try to add fields.
+
+#include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/value.h>
+
+#include <functional>
+#include <memory>
+
+#include "devserver/GameServer.h"
+#include "devserver/world/GameWorld.h"
+#include "devserver/world/WorldScripts.h"
+#include "requests/RequestsFixture.h"
+
+namespace {
+
+Json::Value parse(const std::string& text) {
+    Json::Value v;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    reader->parse(text.data(), text.data() + text.size(), &v, &errors);
+    return v;
+}
+
+std::size_t fieldCount(const devserver::LoggedRequest& entry, const std::string& name) {
+    std::size_t n = 0;
+    for (const auto& f : entry.fields)
+        if (f.name == name) ++n;
+    return n;
+}
+
+class DevServerWorldTest : public ::testing::Test {
+ protected:
+    void SetUp() override { startWith(devserver::GameWorld::defaultDataDir()); }
+
+    void startWith(const std::string& dataDir) {
+        server.reset();
+        world = std::make_shared<devserver::GameWorld>();
+        devserver::GameWorldConfig config;
+        config.dataDir = dataDir;
+        config.seed = 42;
+        config.downloadURL = "http://127.0.0.1:1/";
+        std::string error;
+        ASSERT_TRUE(world->load(config, &error)) << error;
+        server = std::make_unique<devserver::GameServer>();
+        devserver::installWorldScripts(*server, world);
+        ASSERT_TRUE(server->start());
+        const std::string base = server->baseUrl();
+        net().setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(), "NONE");
+        target = engine::RefPtr<ReplyCollector>::adopt(new ReplyCollector);
+    }
+
+    void TearDown() override {
+        CCAsyncHttp::purgeSharedAsyncHttp();
+        CCAsyncHttp::setOriginalGameServerURL("");
+        net().setDataSource(nullptr);
+        server.reset();
+    }
+
+    NetworkManager& net() { return *NetworkManager::getNetworkManager(); }
+
+    // Sends what build queues and returns the last answer as JSON.
+    Json::Value call(const std::function<void()>& build) {
+        target->bodies.clear();
+        build();
+        EXPECT_TRUE(runFramesUntilIdle());
+        if (target->bodies.empty()) {
+            ADD_FAILURE() << "no answer";
+            return Json::Value();
+        }
+        return parse(target->bodies.back());
+    }
+
+    // Signs in the world's test account; returns its number and key.
+    std::pair<int, short> signIn() {
+        Json::Value reply = call(
+            [&] { net().req_login(target.get(), kCollect, 2, 1, "zqtester", "zqtester-pass", 0, "", ""); });
+        EXPECT_EQ(reply["success"].asString(), "true");
+        return {reply["slPlayerUniqueNumber"].asInt(), static_cast<short>(reply["ssSecurityKey"].asInt())};
+    }
+
+    devserver::LoggedRequest lastLogged() {
+        auto entries = server->log().entries();
+        return entries.empty() ? devserver::LoggedRequest() : entries.back();
+    }
+
+    std::shared_ptr<devserver::GameWorld> world;
+    std::unique_ptr<devserver::GameServer> server;
+    engine::RefPtr<ReplyCollector> target;
+};
+
+TEST_F(DevServerWorldTest, LoginOpensASessionAndTheWholeDataLoadChainIsAnswered) {
+    Json::Value login =
+        call([&] { net().req_login(target.get(), kCollect, 2, 1, "zqtester", "zqtester-pass", 0, "", ""); });
+    ASSERT_EQ(login["success"].asString(), "true");
+    const int player = login["slPlayerUniqueNumber"].asInt();
+    EXPECT_EQ(player, 10001);
+    ASSERT_TRUE(world->sessionKey(player).has_value());
+    EXPECT_EQ(login["ssSecurityKey"].asInt(), *world->sessionKey(player));
+    EXPECT_NE(login["ssSecurityKey"].asInt(), 0);
+    EXPECT_EQ(login["wstrPlayerID"].asString(), "zqtester");
+    EXPECT_EQ(login["wstrDownloadURL"].asString(), "http://127.0.0.1:1/");
+    EXPECT_EQ(login["dtCurrentServerTime"].asString().size(), 19u);
+
+    struct Step {
+        std::function<void()> build;
+        const char* key;  // the list or object the loader reads
+    };
+    NetworkManager& n = net();
+    engine::Ref* t = target.get();
+    const Step chain[] = {
+        {[&] { n.req_loadplayerinfo(t, kCollect, player); }, "userinfo"},
+        {[&] { n.req_loadcollectioninfo(t, kCollect, player); }, "collection"},
+        {[&] { n.req_loadavatarinfo(t, kCollect, player); }, "avatar"},
+        {[&] { n.req_loadachievementinfo(t, kCollect, player); }, "achievement"},
+        {[&] { n.req_loadmapclear(t, kCollect, player); }, "mapclear"},
+        {[&] { n.req_loadmapinfo(t, kCollect, player); }, "mapevent"},
+        {[&] { n.req_get_raziderade_needs(t, kCollect, player); }, "raziderade_needs"},
+        {[&] { n.req_loadhistorylibraryinfo(t, kCollect, player); }, "historylibrarydata"},
+    };
+    for (const Step& step : chain) {
+        Json::Value reply = call(step.build);
+        EXPECT_EQ(reply["success"].asString(), "true") << step.key;
+        EXPECT_FALSE(reply[step.key].empty()) << step.key;
+        EXPECT_EQ(reply["slGoogleVersion"].asInt(), 18010820) << step.key;
+    }
+    Json::Value cards = call([&] { n.req_loadavatarinfo(t, kCollect, player); });
+    EXPECT_EQ(cards["avatar"][0]["sl64AvatarUniqueNumber"].asString(), "100000000001");
+    EXPECT_EQ(cards["avatar"][0]["ucAvatarParty"].asInt(), 1);
+}
+
+TEST_F(DevServerWorldTest, ANicknameThatLooksLikeAFieldArrivesAsOneFieldHoldingExactlyThatText) {
+    auto [player, key] = signIn();
+    const std::string nick = "x&ssSecurityKey=1";
+    Json::Value reply = call([&] { net().req_change_nick(target.get(), kCollect, player, key, nick); });
+    EXPECT_EQ(reply["success"].asString(), "true");
+    devserver::LoggedRequest entry = lastLogged();
+    EXPECT_EQ(entry.cmd, "change_nick");
+    EXPECT_EQ(entry.field("wstrNickName"), nick);
+    EXPECT_EQ(fieldCount(entry, "ssSecurityKey"), 1u);
+    EXPECT_EQ(entry.field("ssSecurityKey"), std::to_string(key));
+
+    Json::Value info = call([&] { net().req_loadplayerinfo(target.get(), kCollect, player); });
+    EXPECT_EQ(info["userinfo"]["wstrNickName"].asString(), nick);
+}
+
+TEST_F(DevServerWorldTest, HostileTextsArriveWholeAndUnchanged) {
+    auto [player, key] = signIn();
+    std::string longText;
+    while (longText.size() < 10 * 1024) longText += "\xED\x95\x9C\xEA\xB8\x80 & = % + ";
+    const std::string texts[] = {"a+b", "100%", "k=v", std::string("nul\0inside", 10), "&&", longText};
+    for (const std::string& text : texts) {
+        call([&] { net().req_change_nick(target.get(), kCollect, player, key, text); });
+        devserver::LoggedRequest entry = lastLogged();
+        EXPECT_EQ(entry.fields.size(), 4u) << "cmd, player, key and the nickname only";
+        EXPECT_EQ(entry.field("wstrNickName"), text);
+    }
+    // A text that gets no escape keeps its "&" and "+" as well.
+    call([&] { net().req_check_transfer(target.get(), kCollect, "id&x=1", "p+w%"); });
+    EXPECT_EQ(lastLogged().field("wstrHJID"), "id&x=1");
+    EXPECT_EQ(lastLogged().field("wstrHJPWD"), "p+w%");
+}
+
+TEST_F(DevServerWorldTest, StateChangingCommandsWithoutTheSessionKeyAreRefused) {
+    auto [player, key] = signIn();
+    const short wrong = static_cast<short>(key + 1);
+    EXPECT_EQ(call([&] { net().req_withdrawal(target.get(), kCollect, player, wrong); })["errcode"].asInt(),
+              11013);
+    EXPECT_EQ(call([&] { net().req_party_change(target.get(), kCollect, player, {}, 1, wrong); })["errcode"]
+                  .asInt(),
+              11013);
+    EXPECT_EQ(call([&] {
+                  net().req_dungeon_enter(target.get(), kCollect, player, 0, 1, wrong, 0, 0, 0, 0, 1);
+              })["errcode"]
+                  .asInt(),
+              11006)
+        << "the battle-start screen's own sign-in-again code";
+    EXPECT_EQ(
+        call([&] { net().req_update_score(target.get(), kCollect, player + 1, 1, 1, 1, 1, key); })["errcode"]
+            .asInt(),
+        11013)
+        << "another player's number with this key";
+    EXPECT_EQ(call([&] { net().req_loadplayerinfo(target.get(), kCollect, player + 1); })["errcode"].asInt(),
+              11013)
+        << "data of a player who has not signed in";
+
+    // A body that names the key twice (what an unencoded text could do) is refused.
+    CCAsyncHttp::sharedAsyncHttp()->reqHttpAsync(
+        net().getBaseURL() + "qap_login.php",
+        "cmd=withdrawal&slPlayerUniqueNumber=" + std::to_string(player) +
+            "&ssSecurityKey=1&ssSecurityKey=" + std::to_string(key),
+        target.get(), kCollect, 10, 15);
+    ASSERT_TRUE(runFramesUntilIdle());
+    EXPECT_EQ(parse(target->bodies.back())["errcode"].asInt(), 11013);
+
+    EXPECT_EQ(call([&] { net().req_withdrawal(target.get(), kCollect, player, key); })["success"].asString(),
+              "true");
+}
+
+TEST_F(DevServerWorldTest, ASecondLoginReplacesTheSessionKey) {
+    auto first = signIn();
+    auto second = signIn();
+    ASSERT_EQ(first.first, second.first);
+    if (first.second == second.second) GTEST_SKIP() << "the seeded keys happen to repeat";
+    EXPECT_EQ(
+        call([&] { net().req_withdrawal(target.get(), kCollect, first.first, first.second); })["errcode"]
+            .asInt(),
+        11013);
+}
+
+TEST_F(DevServerWorldTest, DungeonClearProofArrivesWholeThroughTheServersDecoding) {
+    auto [player, key] = signIn();
+    auto source = std::make_shared<FixedRequestDataSource>();
+    source->store["Dungeon_Enter_Key"] = "WlFg";  // proof bytes 4E 00 00
+    net().setDataSource(source);
+    Json::Value reply = call([&] { net().req_dungeon_clear(target.get(), kCollect, player, 12, key); });
+    EXPECT_EQ(reply["success"].asString(), "true");
+    EXPECT_EQ(lastLogged().field("wstrSoulKey"), std::string("N\0\0", 3));
+}
+
+TEST_F(DevServerWorldTest, LoginRefusalsCarryTheirCodes) {
+    startWith(std::string(ZQ_FIXTURES_DIR) + "/world");
+    struct Case {
+        short type;
+        const char* id;
+        const char* secret;
+        int errcode;
+    };
+    const Case cases[] = {
+        {2, "alice", "wrong", devserver::GameWorld::kLoginFailed},
+        {2, "nobody", "x", devserver::GameWorld::kLoginFailed},
+        {2, "walt", "w-pass", devserver::GameWorld::kWithdrawn},
+        {3, "k503", "token", devserver::GameWorld::kBlocked},
+        {3, "k503", "", devserver::GameWorld::kLoginFailed},
+        {2, "", "", devserver::GameWorld::kLoginFailed},
+    };
+    for (const Case& c : cases) {
+        Json::Value reply =
+            call([&] { net().req_login(target.get(), kCollect, c.type, 1, c.id, c.secret, 0, "", ""); });
+        EXPECT_EQ(reply["success"].asString(), "false") << c.id;
+        EXPECT_EQ(reply["errcode"].asInt(), c.errcode) << c.id;
+    }
+    Json::Value alice =
+        call([&] { net().req_login(target.get(), kCollect, 2, 1, "alice", "a-pass", 0, "", ""); });
+    EXPECT_EQ(alice["slPlayerUniqueNumber"].asInt(), 501);
+    EXPECT_EQ(alice["wstrHJPWD"].asString(), "a-pass");
+    EXPECT_EQ(alice["wstrChatIP"].asString(), "127.0.0.1:9999");
+}
+
+TEST_F(DevServerWorldTest, AnUnknownGuestGetsANewPlayerMadeFromTheTemplate) {
+    const int before = world->playerCount();
+    Json::Value reply =
+        call([&] { net().req_login(target.get(), kCollect, 0, 1, "guest-77", "gpw", 0, "", ""); });
+    ASSERT_EQ(reply["success"].asString(), "true");
+    EXPECT_EQ(world->playerCount(), before + 1);
+    const int player = reply["slPlayerUniqueNumber"].asInt();
+    EXPECT_GT(player, 10001);
+    EXPECT_FALSE(reply.isMember("wstrHJPWD"));
+    Json::Value cards = call([&] { net().req_loadavatarinfo(target.get(), kCollect, player); });
+    EXPECT_EQ(cards["avatar"].size(), 7u);
+
+    // The same guest signs in again into the same player.
+    Json::Value again =
+        call([&] { net().req_login(target.get(), kCollect, 0, 1, "guest-77", "gpw", 0, "", ""); });
+    EXPECT_EQ(again["slPlayerUniqueNumber"].asInt(), player);
+}
+
+TEST(GameWorld, AMissingOrBrokenDataFolderFailsToLoad) {
+    devserver::GameWorld world;
+    devserver::GameWorldConfig config;
+    config.dataDir = std::string(ZQ_FIXTURES_DIR) + "/no-such-folder";
+    std::string error;
+    EXPECT_FALSE(world.load(config, &error));
+    EXPECT_NE(error.find("world.json"), std::string::npos);
+    EXPECT_EQ(world.playerCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "requests/RequestsFixture.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Director.h"
+#include "network/HttpWire.h"
+#include "platform/BuildSettings.h"
+
+namespace {
+
+std::mutex& recordsMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::vector<WireRecord>& records() {
+    static std::vector<WireRecord> r;
+    return r;
+}
+
+class RecordingWire : public HttpWire {
+ public:
+    int perform(const HttpWireRequest& request, HttpWireReceiver& receiver) override {
+        WireRecords::add({request.url, request.body, request.connectTimeout, request.lowSpeedTime});
+        static const char kReply[] = "{}";
+        receiver.onBody(kReply, sizeof kReply - 1);
+        return 0;
+    }
+};
+
+}  // namespace
+
+void WireRecords::add(WireRecord record) {
+    std::lock_guard<std::mutex> lock(recordsMutex());
+    records().push_back(std::move(record));
+}
+
+std::vector<WireRecord> WireRecords::all() {
+    std::lock_guard<std::mutex> lock(recordsMutex());
+    return records();
+}
+
+void WireRecords::clear() {
+    std::lock_guard<std::mutex> lock(recordsMutex());
+    records().clear();
+}
+
+bool runFramesUntilIdle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    CCAsyncHttp* http = CCAsyncHttp::sharedAsyncHttp();
+    while (http->size() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (http->waitingReplies() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine::Director::instance().mainLoop(1.0f / 60);
+    }
+    return true;
+}
+
+void RecordedRequestTest::SetUp() {
+    CCAsyncHttp::setWireFactory([] { return std::make_unique<RecordingWire>(); });
+    net().setURL(kBase, kBase, (std::string(kBase) + "patchlist.php").c_str(), "NONE");
+    source = std::make_shared<FixedRequestDataSource>();
+    net().setDataSource(source);
+    target = engine::RefPtr<ReplyCollector>::adopt(new ReplyCollector);
+}
+
+void RecordedRequestTest::TearDown() {
+    CCAsyncHttp::purgeSharedAsyncHttp();
+    CCAsyncHttp::setWireFactory(nullptr);
+    CCAsyncHttp::setOriginalGameServerURL("");
+    net().setDataSource(nullptr);
+    BuildSettings::instance().resetToDefaults();
+    target = nullptr;
+}
