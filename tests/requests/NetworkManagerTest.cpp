@@ -117,16 +117,16 @@ TEST_F(NetworkManagerTest, LoginSendsTheStorePlatformOfTheDataSource) {
 
 TEST_F(NetworkManagerTest, ConnectLogIsSentButItsAnswerReachesNobody) {
     engine::trace::Capture trace;
-    auto sent = record([&] { net().req_log_player_connect_info(10001, 7); });
-    ASSERT_EQ(sent.size(), 1u);
-    bool handedOver = false, sawReply = false;
-    for (const auto& e : trace.events()) {
-        if (e.name != "http_reply") continue;
-        sawReply = true;
-        handedOver = e.text("delivered") == "true";
-    }
-    EXPECT_TRUE(sawReply);
-    EXPECT_FALSE(handedOver);
+    auto sent = record([&] {
+        net().req_log_player_connect_info(10001, 7);
+        net().req_get_maintainence(target.get(), kCollect);
+    });
+    ASSERT_EQ(sent.size(), 2u);
+    std::vector<std::string> delivered;
+    for (const auto& e : trace.events())
+        if (e.name == "http_reply") delivered.push_back(e.text("delivered"));
+    EXPECT_EQ(delivered, (std::vector<std::string>{"false", "true"}));
+    EXPECT_EQ(target->bodies.size(), 1u) << "only the maintenance check reached its reply method";
 }
 
 TEST_F(NetworkManagerTest, DebugReportCarriesThePreviousRequestWithoutSecretsAsOneField) {
