@@ -1,0 +1,45 @@
+#include "game/zq/data/SkillCondition.h"
+
+#include <string>
+
+#include "game/zq/data/SkillNameTables.h"
+#include "manager/StringManager.h"
+
+void _ST_TARGET::SetTarget(const char* text) {
+    SetTarget(text ? std::string_view(text) : std::string_view());
+}
+
+void _ST_TARGET::SetTarget(std::string_view text) {
+    Clear();
+    std::vector<std::string> items;
+    StringManager::getStringManager()->getStringArray(text, items);
+
+    type = items.empty() ? 0 : GetEnum_SkillTaretType(items[0]);
+    if (type == 0 || type == skill_code::kTargetSelf || items.size() == 1) {
+        values.push_back(0.0f);
+        return;
+    }
+
+    operatorType = GetEnum_OperatorType(items[1]);
+    std::size_t first = 2;
+    if (operatorType == 0) {
+        operatorType = skill_code::kOperatorEqual;
+        first = 1;
+    }
+    for (std::size_t i = first; i < items.size(); ++i) values.push_back(skillDecimal(items[i]));
+    count = static_cast<int>(values.size());
+}
+
+void _ST_TARGET::Clear() {
+    *this = _ST_TARGET();
+}
+
+void appendSkillConditions(std::string_view list, std::vector<_ST_TARGET>& out) {
+    std::vector<std::string> groups;
+    StringManager::getStringManager()->getStringGroup(list, groups);
+    for (const std::string& group : groups) {
+        _ST_TARGET condition;
+        condition.SetTarget(group);
+        out.push_back(std::move(condition));
+    }
+}
