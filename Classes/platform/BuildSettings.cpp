@@ -37,6 +37,8 @@ const DefaultRow kDefaults[] = {
     {BuildSettings::kProofKey, BuildSettings::Kind::Text, "ZQ.dungeon.clear.proofkey"},
     // Where requests go until start-up hands the network manager the live server.
     {BuildSettings::kDevelopmentBaseURL, BuildSettings::Kind::Text, "http://127.0.0.1:8080/zq/"},
+    // 1 lets server-given addresses be plain http to a loopback host (the development servers).
+    {BuildSettings::kAllowLoopbackHttp, BuildSettings::Kind::Integer, "0"},
     // Analytics event tokens, one table per publisher and store platform: 14 comma-separated
     // tokens in the order of the analytics events (see CCAdjust.h). Placeholders; a deployment
     // gives its analytics account's tokens.

@@ -41,6 +41,8 @@ class BuildSettings {
     static constexpr const char* kProofKey = "proof_key";
     // The game server's base URL that the network manager holds before start-up names the live one.
     static constexpr const char* kDevelopmentBaseURL = "development_base_url";
+    // Non-zero: server-given addresses may be http to a loopback host (development runs only).
+    static constexpr const char* kAllowLoopbackHttp = "allow_loopback_http";
 
     static BuildSettings& instance();
 

@@ -6,6 +6,7 @@
 
 #include "game/zq/GameContext.h"
 #include "network/FormEncoding.h"
+#include "network/ServerAddress.h"
 #include "platform/BuildSettings.h"
 #include "platform/PlatformTrace.h"
 
@@ -24,10 +25,7 @@ void send(int channel, const char* text, int a) {
 
 }  // namespace
 
-bool isWebLink(const char* url) {
-    if (!url) return false;
-    return strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0;
-}
+bool isWebLink(const char* url) { return url && ServerAddress::isWebLink(url); }
 
 void redirectToMarket(const char* text, bool flag) {
     send(kChannelMarket, text, flag ? 0 : 1);
