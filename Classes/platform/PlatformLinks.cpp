@@ -1,7 +1,5 @@
 #include "platform/PlatformLinks.h"
 
-#include <strings.h>
-
 #include <string>
 
 #include "game/zq/GameContext.h"
