@@ -99,6 +99,8 @@ void findMenuItems(engine::Node* node, int tag, engine::MenuItem*& usable, engin
 }  // namespace
 
 Host::Host(RunOptions options) : options_(std::move(options)), java_(events_) {
+    if (options_.videoSeconds) java_.setVideoDelay(*options_.videoSeconds);
+    eventShots_.assign(options_.screenshotsAt.size(), Shot::Waiting);
     startup_ = [](Host& host, int width, int height) {
         engine::GLView::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
         auto application = std::make_unique<DemoApplication>();
@@ -166,6 +168,23 @@ void Host::onTrace(const engine::TraceEvent& event) {
                        event);
     script_.noteEvent(event.name, frame_);
     if (!options_.until.empty() && event.name == options_.until) untilSeen_ = true;
+    for (std::size_t i = 0; i < options_.screenshotsAt.size(); ++i)
+        if (eventShots_[i] == Shot::Waiting && event.name == options_.screenshotsAt[i].event)
+            eventShots_[i] = Shot::Seen;
+}
+
+void Host::takeEventScreenshots() {
+    // Taking one traces "screenshot", which may itself be the event another request waits for:
+    // go on until no request is left seen but not taken.
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = 0; i < eventShots_.size(); ++i) {
+            if (eventShots_[i] != Shot::Seen) continue;
+            eventShots_[i] = Shot::Taken;
+            screenshots_.take(options_.screenshotsAt[i].file);
+            again = true;
+        }
+    }
 }
 
 std::int64_t Host::frameLimit() const {
@@ -220,7 +239,8 @@ RunResult Host::run() {
                          {"fresh", options_.fresh}});
 
     if (!startup_(*this, options_.width, options_.height))
-        return finish(failure(1, "the application refused to launch"));
+        return finish(
+            failure(1, startupFailure_.empty() ? "the application refused to launch" : startupFailure_));
 
     engine::Director& director = engine::Director::instance();
     const std::int64_t limit = frameLimit();
@@ -257,9 +277,11 @@ RunResult Host::run() {
         advanceDrags();
 
         director.mainLoop(static_cast<float>(kFrameSeconds));
+        for (const Hook& hook : frameEndHooks_) hook();
 
         for (const ScreenshotRequest& shot : options_.screenshots)
             if (shot.frame == frame_) screenshots_.take(shot.file);
+        takeEventScreenshots();
 
         if (options_.realtime) {
             auto due = started + std::chrono::microseconds(std::llround((frame_ + 1) * kFrameSeconds * 1e6));
@@ -277,6 +299,17 @@ RunResult Host::run() {
 }
 
 RunResult Host::finish(RunResult result) {
+    for (const Hook& hook : runEndHooks_) hook();
+    for (std::size_t i = 0; i < eventShots_.size(); ++i) {
+        if (eventShots_[i] == Shot::Taken) continue;
+        const ScreenshotAtEvent& shot = options_.screenshotsAt[i];
+        engine::trace::emit("screenshot",
+                            {{"path", shot.file},
+                             {"ok", false},
+                             {"reason", eventShots_[i] == Shot::Waiting
+                                            ? "the event " + shot.event + " was not emitted"
+                                            : "the run ended before the frame of " + shot.event}});
+    }
     engine::trace::emit("run_ended", {{"frames", result.frames}, {"reason", result.reason}});
     // Take the run down so that another run (tests) starts clean.
     // A drag still under way when the run ends is cancelled where the finger is.

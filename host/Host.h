@@ -48,8 +48,12 @@ class Host {
     static constexpr std::int64_t kSeededWallStart = 1767225600;
 
     // Starts the engine at the surface size, as the native init entry does on a device: returns
-    // false when the application refuses to launch. The default creates the demo application.
+    // false when the application refuses to launch (the run then ends with exit code 1 and the
+    // reason given to failStartup, or a general one). Runs after "run_started" is traced. The
+    // default creates the demo application.
     using Startup = std::function<bool(Host& host, int width, int height)>;
+    // Work of the run's owner on the GL thread; see addFrameEndHook and addRunEndHook.
+    using Hook = std::function<void()>;
 
     explicit Host(RunOptions options);
     ~Host();
@@ -60,6 +64,15 @@ class Host {
     RunResult run();
 
     void setStartup(Startup startup) { startup_ = std::move(startup); }
+    // The reason a refused start-up ends the run with; for the startup function to call.
+    void failStartup(std::string reason) { startupFailure_ = std::move(reason); }
+    // Runs at the end of every frame, after the director's frame and before the frame's
+    // screenshots, so events it traces belong to that frame.
+    void addFrameEndHook(Hook hook) { frameEndHooks_.push_back(std::move(hook)); }
+    // Runs once when a started run ends (also after a refused start-up), before "run_ended" is
+    // traced and the scene is taken down; not when the run fails before it starts (bad folders,
+    // script or trace file).
+    void addRunEndHook(Hook hook) { runEndHooks_.push_back(std::move(hook)); }
     // Takes ownership of the application object the startup creates (it lives for the run).
     void adoptApplication(std::unique_ptr<engine::Application> application);
 
@@ -95,6 +108,7 @@ class Host {
     void onTrace(const engine::TraceEvent& event);
     void runStep(const ScriptStep& step);
     void advanceDrags();
+    void takeEventScreenshots();
     int freeTouchId() const;
     std::int64_t frameLimit() const;
     RunResult finish(RunResult result);
@@ -112,11 +126,17 @@ class Host {
     std::unique_ptr<TraceWriter> writer_;
     std::unique_ptr<engine::Application> application_;
     Startup startup_;
+    std::string startupFailure_;
+    std::vector<Hook> frameEndHooks_;
+    std::vector<Hook> runEndHooks_;
 
     std::int64_t frame_ = -1;
     bool untilSeen_ = false;
     bool stopRequested_ = false;
     std::vector<Drag> drags_;
+    // Per --screenshot-at request; a seen one is taken at the end of the frame.
+    enum class Shot { Waiting, Seen, Taken };
+    std::vector<Shot> eventShots_;
     bool sinkInstalled_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "host/RunOptions.h"
 
 #include "host/Numbers.h"
+#include "host/ServerUrl.h"
 
 #include <charconv>
 #include <cmath>
@@ -73,6 +74,23 @@ struct Parser {
                 colon + 1 == value.size())
                 return fail("--screenshot needs FRAME:FILE, got \"" + value + "\"");
             options.screenshots.push_back({frame, value.substr(colon + 1)});
+        } else if (name == "--screenshot-at") {
+            std::size_t colon = value.find(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
+                return fail("--screenshot-at needs EVENT:FILE, got \"" + value + "\"");
+            options.screenshotsAt.push_back({value.substr(0, colon), value.substr(colon + 1)});
+        } else if (name == "--server") {
+            std::string error;
+            std::optional<std::string> url = gameServerBaseUrl(value, error);
+            if (!url) return fail(error);
+            options.server = *url;
+        } else if (name == "--video-seconds") {
+            double s = 0;
+            if (!parseNumber(value, s) || s < 0 || s > RunOptions::kMaxSeconds)
+                return fail("--video-seconds needs a number of seconds from 0 to " +
+                            std::to_string(static_cast<long>(RunOptions::kMaxSeconds)) + ", got \"" + value +
+                            "\"");
+            options.videoSeconds = s;
         } else if (name == "--publisher") {
             std::int64_t n = 0;
             if (!parseInteger(value, n) || n < std::numeric_limits<int>::min() ||
@@ -89,9 +107,10 @@ struct Parser {
 };
 
 bool takesValue(const std::string& name) {
-    static const char* const kNames[] = {"--frames",     "--seconds",   "--size",  "--writable", "--assets",
-                                         "--trace",      "--script",    "--seed",  "--tz",       "--until",
-                                         "--screenshot", "--publisher", "--config"};
+    static const char* const kNames[] = {"--frames", "--seconds",       "--size",       "--writable",
+                                         "--assets", "--trace",         "--script",     "--seed",
+                                         "--tz",     "--until",         "--screenshot", "--screenshot-at",
+                                         "--server", "--video-seconds", "--publisher",  "--config"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -137,6 +156,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             parsed.options.fresh = true;
             continue;
         }
+        if (arg == "--demo-scene") {
+            parsed.options.demoScene = true;
+            continue;
+        }
         std::string name = arg;
         std::string value;
         bool inlineValue = false;
@@ -145,7 +168,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        if (name == "--realtime" || name == "--fresh") return failWith(name + " takes no value");
+        if (name == "--realtime" || name == "--fresh" || name == "--demo-scene")
+            return failWith(name + " takes no value");
         if (!takesValue(name)) {
             if (!name.empty() && name[0] == '-') return failWith("unknown option " + name);
             return failWith("unexpected argument \"" + arg + "\"");
@@ -157,6 +181,15 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         if (value.empty()) return failWith(name + " needs a value");
         if (!parser.apply(name, value)) return failWith(parser.error);
     }
+    const RunOptions& o = parsed.options;
+    if (o.demoScene && parsed.command == Command::Run) {
+        // The demo runs no game: options that configure the game would silently do nothing.
+        const char* gameOption = !o.server.empty()   ? "--server"
+                                 : !o.config.empty() ? "--config"
+                                 : o.publisher       ? "--publisher"
+                                                     : nullptr;
+        if (gameOption) return failWith(std::string(gameOption) + " configures the game, not --demo-scene");
+    }
     result.parsed = std::move(parsed);
     return result;
 }
@@ -167,6 +200,8 @@ std::string usageText() {
            "\n"
            "Runs the game headless: frames on a virtual clock, touches and keys from a script,\n"
            "Java channels answered as a device would, everything observable written to a trace.\n"
+           "Unless --server names a game server, the development game and download servers run\n"
+           "in-process on loopback ports and the game uses them.\n"
            "\n"
            "options:\n"
            "  --frames N             run N frames of 1/60 s\n"
@@ -178,13 +213,19 @@ std::string usageText() {
            "  --assets DIR           packaged assets folder (default: the built sample assets)\n"
            "  --trace FILE|-         write the trace as JSON lines to FILE or standard output\n"
            "  --script FILE          run the steps of FILE (taps, drags, keys, answers, ...)\n"
-           "  --seed N               seed the random stream and start the wall clock at a fixed instant\n"
+           "  --seed N               seed the random stream and the development server's security keys,\n"
+           "                         and start the wall clock at a fixed instant\n"
            "  --tz ZONE              time zone of the process (sets TZ)\n"
            "  --until EVENT          end the run when a trace event of that name is emitted;\n"
            "                         reaching the frame or time limit first is a time-out\n"
            "  --screenshot FRAME:FILE  write a PNG of the running scene after frame FRAME (repeatable)\n"
-           "  --publisher N          publisher number handed to the game\n"
-           "  --config FILE          settings file\n"
+           "  --screenshot-at EVENT:FILE  write a PNG at the end of the frame in which the trace\n"
+           "                         event EVENT is first emitted (repeatable)\n"
+           "  --publisher N          the game's edition: 1 the publisher's, 0 the maker's, other plain\n"
+           "  --config FILE          settings file (\"key = value\" lines) replacing built-in values\n"
+           "  --server URL           use this http(s) game server instead of the development servers\n"
+           "  --video-seconds S      seconds the start-up video plays before it ends (default 0.5)\n"
+           "  --demo-scene           run the engine's demo scene instead of the game\n"
            "\n"
            "exit status: 0 the run reached its end, 1 the run failed, 2 bad arguments or script,\n"
            "3 time-out, 130 interrupted; a crash prints one line and ends with the signal.\n";

@@ -15,6 +15,13 @@ struct ScreenshotRequest {
     std::string file;
 };
 
+// A picture of the running scene to be written at the end of the frame in which a trace event
+// of the given name is first emitted.
+struct ScreenshotAtEvent {
+    std::string event;
+    std::string file;
+};
+
 struct RunOptions {
     // How long the run lasts. When both are given the run ends at whichever comes first; when
     // neither is, it lasts kDefaultSeconds of virtual time.
@@ -34,8 +41,17 @@ struct RunOptions {
     std::optional<std::string> timeZone;
     std::string until;  // end the run when a trace event of this name is emitted
     std::vector<ScreenshotRequest> screenshots;
-    std::optional<int> publisher;  // kept for the game
+    std::vector<ScreenshotAtEvent> screenshotsAt;
+    std::optional<int> publisher;  // the game's edition for this run
     std::string config;            // settings file
+    // The game server's base URL (validated, ending in "/"); empty: the development servers
+    // are started in-process and the game is pointed at them.
+    std::string server;
+    // Seconds between the request to play the start-up video and its end; empty: the Java
+    // part's default.
+    std::optional<double> videoSeconds;
+    // Run the engine's demo scene instead of the game (no servers, no settings).
+    bool demoScene = false;
 
     static constexpr double kDefaultSeconds = 600.0;
     static constexpr int kMaxSide = 16384;

@@ -1,9 +1,11 @@
-// zq-host: runs the game headless on the engine stand-in and plays the phone app's part.
+// zq-host: runs the game headless on the engine stand-in and plays the phone app's part
+// (--demo-scene: the engine's demo scene instead of the game).
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "host/GameRun.h"
 #include "host/Host.h"
 #include "host/ProcessSignals.h"
 #include "host/RunOptions.h"
@@ -22,8 +24,15 @@ int main(int argc, char** argv) {
     }
 
     host::installInterruptHandlers();
-    host::Host run(parsed.parsed->options);
-    host::RunResult result = run.run();
+    const host::RunOptions& options = parsed.parsed->options;
+    host::RunResult result;
+    if (options.demoScene) {
+        host::Host demo(options);
+        result = demo.run();
+    } else {
+        host::GameRun game(options);
+        result = game.run();
+    }
     if (result.exitCode != 0) std::fprintf(stderr, "zq-host: %s\n", result.reason.c_str());
     return result.exitCode;
 }

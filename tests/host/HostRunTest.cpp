@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/JavaBridge.h"
+#include "engine/Trace.h"
 #include "host/DemoScene.h"
 
 namespace host {
@@ -220,6 +221,72 @@ TEST_F(HostRun, ScreenshotsAreWrittenAtTheirFrameAndByScript) {
     EXPECT_EQ(shots[0]["frame"].asInt(), 3);
     EXPECT_TRUE(shots[0]["ok"].asBool());
     EXPECT_EQ(shots[1]["frame"].asInt(), 10);
+}
+
+TEST_F(HostRun, EventScreenshotsAreTakenAtTheEndOfTheFrameOfTheirFirstEvent) {
+    RunOptions o = options(150);
+    o.width = 108;
+    o.height = 192;
+    o.screenshotsAt = {{"demo_tick", (dir_ / "tick.png").string()},
+                       {"run_started", (dir_ / "start.png").string()},
+                       {"screenshot", (dir_ / "after-shot.png").string()},
+                       {"never_emitted", (dir_ / "never.png").string()}};
+    ASSERT_EQ(Host(o).run().exitCode, 0);
+    for (const char* name : {"tick.png", "start.png", "after-shot.png"}) {
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageFile((dir_ / name).string())) << name;
+        EXPECT_EQ(image.width(), 108);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "never.png"));
+
+    std::vector<Json::Value> lines = trace();
+    auto shots = named(lines, "screenshot");
+    ASSERT_EQ(shots.size(), 4u);
+    // Before the first frame only the start was traced: its picture comes with frame 0, and that
+    // picture's own event is the one the third request waits for.
+    EXPECT_EQ(shots[0]["path"].asString(), (dir_ / "start.png").string());
+    EXPECT_EQ(shots[0]["frame"].asInt(), 0);
+    EXPECT_EQ(shots[1]["path"].asString(), (dir_ / "after-shot.png").string());
+    EXPECT_EQ(shots[1]["frame"].asInt(), 0);
+    // The one-second tick comes with frame 59; the picture is taken once although it ticks again.
+    EXPECT_EQ(shots[2]["path"].asString(), (dir_ / "tick.png").string());
+    EXPECT_EQ(shots[2]["frame"].asInt(), 59);
+    EXPECT_FALSE(shots[3]["ok"].asBool());
+    EXPECT_EQ(shots[3]["reason"].asString(), "the event never_emitted was not emitted");
+    EXPECT_EQ(lines.back()["ev"].asString(), "run_ended");
+}
+
+TEST_F(HostRun, HooksRunAtEveryFrameEndAndOnceAtTheEnd) {
+    RunOptions o = options(5);
+    Host host(o);
+    std::vector<std::int64_t> frameEnds;
+    int runEnds = 0;
+    host.addFrameEndHook([&] { frameEnds.push_back(host.currentFrame()); });
+    host.addRunEndHook([&] {
+        ++runEnds;
+        engine::trace::emit("owner_done");
+    });
+    ASSERT_EQ(host.run().exitCode, 0);
+    EXPECT_EQ(frameEnds, (std::vector<std::int64_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(runEnds, 1);
+    std::vector<Json::Value> lines = trace();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2]["ev"].asString(), "owner_done") << "before run_ended";
+}
+
+TEST_F(HostRun, RefusedStartupEndsTheRunWithItsReason) {
+    Host host(options(10));
+    int runEnds = 0;
+    host.addRunEndHook([&] { ++runEnds; });
+    host.setStartup([](Host& h, int, int) {
+        h.failStartup("the servers did not start");
+        return false;
+    });
+    RunResult r = host.run();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.reason, "the servers did not start");
+    EXPECT_EQ(runEnds, 1);
+    EXPECT_EQ(named(trace(), "run_ended").at(0)["reason"].asString(), "the servers did not start");
 }
 
 TEST_F(HostRun, SetupProblemsEndTheRunBeforeItStarts) {

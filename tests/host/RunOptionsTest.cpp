@@ -34,7 +34,9 @@ TEST(RunOptions, EveryOptionIsParsedIntoItsField) {
     ParseResult r = parseArguments(
         split("run --frames 120 --seconds 2.5 --realtime --size 720x1280 --writable /tmp/w --fresh "
               "--assets /tmp/a --trace - --script s.txt --seed 42 --tz Asia/Seoul --until scene_replaced "
-              "--screenshot 10:a.png --screenshot=20:b.png --publisher 0 --config c.xml"));
+              "--screenshot 10:a.png --screenshot=20:b.png --publisher 0 --config c.xml "
+              "--screenshot-at scene_replaced:s.png --screenshot-at=logo_shown:dir:l.png "
+              "--server http://127.0.0.1:8080/zq --video-seconds 0.25"));
     ASSERT_TRUE(r.parsed) << r.error;
     const RunOptions& o = r.parsed->options;
     EXPECT_EQ(o.frames, 120);
@@ -57,6 +59,74 @@ TEST(RunOptions, EveryOptionIsParsedIntoItsField) {
     EXPECT_EQ(o.screenshots[1].file, "b.png");
     EXPECT_EQ(o.publisher, 0);
     EXPECT_EQ(o.config, "c.xml");
+    ASSERT_EQ(o.screenshotsAt.size(), 2u);
+    EXPECT_EQ(o.screenshotsAt[0].event, "scene_replaced");
+    EXPECT_EQ(o.screenshotsAt[0].file, "s.png");
+    EXPECT_EQ(o.screenshotsAt[1].event, "logo_shown");
+    EXPECT_EQ(o.screenshotsAt[1].file, "dir:l.png");
+    EXPECT_EQ(o.server, "http://127.0.0.1:8080/zq/");
+    EXPECT_DOUBLE_EQ(*o.videoSeconds, 0.25);
+    EXPECT_FALSE(o.demoScene);
+}
+
+TEST(RunOptions, ServerTakesOnlyAnHttpOrHttpsBaseUrlOfAServer) {
+    struct Case {
+        const char* given;
+        const char* base;  // null: refused
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/zq/", "http://127.0.0.1:8080/zq/"},
+        {"https://game.example/ZQ/ZQServer", "https://game.example/ZQ/ZQServer/"},
+        {"HTTPS://game.example", "HTTPS://game.example/"},
+        {"http://[::1]:9000/zq/", "http://[::1]:9000/zq/"},
+        {"http://localhost:1/", "http://localhost:1/"},
+        {"ftp://game.example/", nullptr},
+        {"game.example/zq/", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"http://", nullptr},
+        {"http:///zq/", nullptr},
+        {"http://:8080/zq/", nullptr},
+        {"http://game.example:/", nullptr},
+        {"http://game.example:0/", nullptr},
+        {"http://game.example:65536/", nullptr},
+        {"http://game.example:80a/", nullptr},
+        {"http://user:pw@game.example/", nullptr},
+        {"http://game.example/zq/?cmd=x", nullptr},
+        {"http://game.example/zq/#top", nullptr},
+        {"http://game example/", nullptr},
+        {"http://game.example/z\tq/", nullptr},
+        {"http://[::1/", nullptr},
+        {"http://[::1]x/", nullptr},
+        {"http://ga$me.example/", nullptr},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = parseArguments({"run", "--server", c.given});
+        if (c.base) {
+            ASSERT_TRUE(r.parsed) << c.given << ": " << r.error;
+            EXPECT_EQ(r.parsed->options.server, c.base);
+        } else {
+            EXPECT_FALSE(r.parsed) << c.given;
+            EXPECT_EQ(r.error.rfind("--server needs an http or https URL", 0), 0u)
+                << c.given << ": " << r.error;
+            EXPECT_EQ(r.error.find('\n'), std::string::npos);
+        }
+    }
+    ParseResult none = parseArguments({"run"});
+    ASSERT_TRUE(none.parsed);
+    EXPECT_TRUE(none.parsed->options.server.empty()) << "no --server: the development servers";
+}
+
+TEST(RunOptions, DemoSceneRunsWithoutTheGameOptions) {
+    ParseResult r = parseArguments(split("run --demo-scene --frames 10 --screenshot-at demo_tick:t.png"));
+    ASSERT_TRUE(r.parsed) << r.error;
+    EXPECT_TRUE(r.parsed->options.demoScene);
+    for (const char* line : {"run --demo-scene --server http://127.0.0.1/zq/",
+                             "run --config c.txt --demo-scene", "run --demo-scene --publisher 0"}) {
+        ParseResult refused = parseArguments(split(line));
+        EXPECT_FALSE(refused.parsed) << line;
+        EXPECT_NE(refused.error.find("configures the game, not --demo-scene"), std::string::npos)
+            << refused.error;
+    }
 }
 
 TEST(RunOptions, ValuesMayFollowAnEqualsSignAndLaterOptionsWin) {
@@ -114,6 +184,14 @@ TEST(RunOptions, BadArgumentsGiveOneLineErrors) {
         {"run --realtime=yes", "--realtime takes no value"},
         {"run --fresh=1", "--fresh takes no value"},
         {"run --trace", "--trace needs a value"},
+        {"run --screenshot-at tick", "--screenshot-at needs EVENT:FILE"},
+        {"run --screenshot-at :a.png", "--screenshot-at needs EVENT:FILE"},
+        {"run --screenshot-at tick:", "--screenshot-at needs EVENT:FILE"},
+        {"run --screenshot-at", "--screenshot-at needs a value"},
+        {"run --server", "--server needs a value"},
+        {"run --video-seconds -1", "--video-seconds"},
+        {"run --video-seconds soon", "--video-seconds"},
+        {"run --demo-scene=1", "--demo-scene takes no value"},
     };
     for (const Case& c : cases) {
         ParseResult r = parseArguments(split(c.line));

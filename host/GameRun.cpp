@@ -1,0 +1,195 @@
+#include "host/GameRun.h"
+
+#include <json/writer.h>
+#include <stdlib.h>
+
+#include <ctime>
+
+#include <filesystem>
+#include <vector>
+
+#include "devserver/DevServers.h"
+#include "devserver/world/WorldScripts.h"
+#include "engine/Clock.h"
+#include "engine/Trace.h"
+#include "network/CCAsyncHttp.h"
+#include "platform/BuildSettings.h"
+#include "platform/NativeEntries.h"
+
+#ifndef ZQ_DEFAULT_DOWNLOAD_DIR
+#define ZQ_DEFAULT_DOWNLOAD_DIR "resources/download"
+#endif
+
+namespace host {
+
+namespace {
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+// A new empty folder under the system's temporary folder; empty when none can be made.
+std::string makeTemporaryFolder() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "zq-host-download-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data())) return std::string();
+    return std::string(buffer.data());
+}
+
+std::string compactJson(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
+}
+
+}  // namespace
+
+GameRun::GameRun(RunOptions options) : options_(options), host_(std::move(options)) {}
+
+GameRun::~GameRun() {
+    stopServers();
+}
+
+std::string GameRun::defaultDownloadFolder() {
+    return ZQ_DEFAULT_DOWNLOAD_DIR;
+}
+
+RunResult GameRun::run() {
+    if (result_) return *result_;
+
+    BuildSettings& settings = BuildSettings::instance();
+    settings.resetToDefaults();
+    std::string error;
+    if (!options_.config.empty() && !settings.loadFile(options_.config, &error)) {
+        result_ = RunResult{2, error, 0};
+        return *result_;
+    }
+    if (options_.publisher &&
+        !settings.set(BuildSettings::kPublisher, std::to_string(*options_.publisher), &error)) {
+        result_ = RunResult{2, error, 0};
+        return *result_;
+    }
+
+    host_.setStartup([this](Host&, int width, int height) { return startGame(width, height); });
+    host_.nativeEvents().setHandler([](const NativeEvent& e) {
+        nativeSendEvent(e.type, e.text1 ? e.text1->c_str() : nullptr, e.text2 ? e.text2->c_str() : nullptr, 0,
+                        e.int1, e.int2);
+    });
+    host_.addFrameEndHook([this] { traceServerRequests(); });
+    host_.addRunEndHook([this] {
+        // Cut short what is in flight while the servers still answer, so that the worker is
+        // never left waiting on a server that has gone.
+        CCAsyncHttp::purgeSharedAsyncHttp();
+        traceServerRequests();
+    });
+
+    result_ = host_.run();
+    nativeShutdown();
+    stopServers();
+    return *result_;
+}
+
+bool GameRun::startGame(int width, int height) {
+    std::string url = options_.server;
+    const bool development = url.empty();
+    if (development) {
+        if (!startServers()) return false;
+        url = servers_->gameBaseUrl();
+    }
+
+    BuildSettings& settings = BuildSettings::instance();
+    settings.set(BuildSettings::kLiveBaseURL, url);
+    settings.set(BuildSettings::kDevelopmentBaseURL, url);
+    CCAsyncHttp::setOriginalGameServerURL(url);
+    engine::trace::emit("game_server", {{"url", url}, {"development", development}});
+
+    nativeLibraryLoad(nullptr);
+    nativeInit(width, height);
+    if (!gameApplication()) {
+        host_.failStartup("the game did not start");
+        return false;
+    }
+    return true;
+}
+
+bool GameRun::startServers() {
+    std::string data = defaultDownloadFolder();
+    if (!isFolder(data)) {
+        temporaryDownloadFolder_ = makeTemporaryFolder();
+        if (temporaryDownloadFolder_.empty()) {
+            host_.failStartup("cannot make a temporary download folder for the development servers");
+            return false;
+        }
+        data = temporaryDownloadFolder_;
+    }
+
+    devserver::DevServersConfig config;
+    config.dataDir = data;
+    servers_ = std::make_unique<devserver::DevServers>();
+    lastRequestSeen_ = 0;
+    if (!servers_->start(config)) {
+        host_.failStartup("the development servers did not start: " + servers_->lastError());
+        stopServers();
+        return false;
+    }
+    // The game server answers from the development world: its security keys follow the run's
+    // seed and its server time the virtual clock, so a seeded run is the same every time; its
+    // login answer names the download server.
+    devserver::GameWorldConfig worldConfig;
+    worldConfig.seed = static_cast<std::uint32_t>(host_.seed());
+    if (worldConfig.seed == 0) worldConfig.seed = 1;  // 0 would ask the world for a random seed
+    worldConfig.clock = [] { return static_cast<std::time_t>(engine::Clock::instance().wall().seconds); };
+    worldConfig.downloadURL = servers_->downloadBaseUrl();
+    auto world = std::make_shared<devserver::GameWorld>();
+    std::string error;
+    if (!world->load(worldConfig, &error)) {
+        host_.failStartup("the development game world could not be read: " + error);
+        stopServers();
+        return false;
+    }
+    devserver::installWorldScripts(servers_->game(), std::move(world));
+
+    engine::trace::emit("devservers_started", {{"game", servers_->gameBaseUrl()},
+                                               {"download", servers_->downloadBaseUrl()},
+                                               {"data", data},
+                                               {"temporary", !temporaryDownloadFolder_.empty()}});
+    if (serversReady_) serversReady_(*servers_);
+    return true;
+}
+
+void GameRun::stopServers() {
+    if (servers_) {
+        servers_->stop();
+        servers_.reset();
+    }
+    if (!temporaryDownloadFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temporaryDownloadFolder_, ec);
+        temporaryDownloadFolder_.clear();
+    }
+}
+
+void GameRun::traceServerRequests() {
+    if (!servers_ || !servers_->running()) return;
+    for (const devserver::LoggedRequest& entry : servers_->log().entriesAfter(lastRequestSeen_)) {
+        lastRequestSeen_ = entry.sequence;
+        const Json::Value json = devserver::RequestLog::toJson(entry, true);
+        engine::trace::emit("devserver_request",
+                            {{"sequence", static_cast<std::int64_t>(entry.sequence)},
+                             {"server", entry.server},
+                             {"method", entry.method},
+                             {"path", entry.path},
+                             {"cmd", entry.cmd},
+                             {"fields", compactJson(json["fields"])},
+                             {"status", entry.status},
+                             {"outcome", entry.outcome},
+                             {"reply_bytes", static_cast<std::int64_t>(entry.replyBytes)}});
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,349 @@
+// The game run the way zq-host runs it by default: settings, the development servers, the
+// library-load and native init entries, the Java part answering the start-up video, the native
+// event queue delivering into the game, and the trace written as JSON lines.
+
+#include "host/GameRun.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/DevServers.h"
+#include "engine/Ref.h"
+#include "game/zq/GameContext.h"
+#include "network/CCAsyncHttp.h"
+#include "network/CCHttpData.h"
+#include "platform/BuildSettings.h"
+#include "platform/CCPackFileSystem.h"
+#include "platform/NativeEntries.h"
+#include "platform/VideoPlayer.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Seen {
+    std::string what;
+    std::int64_t frame;
+};
+
+class GameRunTest : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        resetProcess();
+        dir_ = fs::path(::testing::TempDir()) / ("zq_game_run_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "assets");
+    }
+    void TearDown() override {
+        resetProcess();
+        fs::remove_all(dir_);
+    }
+
+    // What a run leaves process-wide, back to how a fresh process starts.
+    static void resetProcess() {
+        nativeShutdown();
+        GameContext::removeCtx();
+        VideoPlayer::end();
+        BuildSettings::instance().resetToDefaults();
+        CCPackFileSystem::getPackageManager()->zip_close();
+        engine::AutoreleasePool::current().drain();
+    }
+
+    RunOptions options(std::int64_t frames) const {
+        RunOptions o;
+        o.frames = frames;
+        o.fresh = true;
+        o.writable = (dir_ / "writable").string();
+        // An empty assets folder: missing logo images are empty sprites and the sequence goes on.
+        o.assets = (dir_ / "assets").string();
+        o.trace = (dir_ / "trace.jsonl").string();
+        o.seed = 1;
+        return o;
+    }
+
+    std::string writeFile(const std::string& name, const std::string& text) const {
+        std::string path = (dir_ / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::vector<Json::Value> trace() const {
+        std::vector<Json::Value> lines;
+        std::ifstream in(dir_ / "trace.jsonl");
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        for (std::string line; std::getline(in, line);) {
+            Json::Value value;
+            std::string errors;
+            EXPECT_TRUE(reader->parse(line.data(), line.data() + line.size(), &value, &errors)) << line;
+            lines.push_back(value);
+        }
+        return lines;
+    }
+
+    static std::vector<Json::Value> named(const std::vector<Json::Value>& lines, const std::string& name) {
+        std::vector<Json::Value> out;
+        for (const Json::Value& v : lines)
+            if (v["ev"].asString() == name) out.push_back(v);
+        return out;
+    }
+
+    // The start-up as a person sees it: logos with their time, the video's channel and end, the
+    // scenes created and the replaces with their fade.
+    static std::vector<Seen> startup(const std::vector<Json::Value>& lines) {
+        std::vector<Seen> seen;
+        for (const Json::Value& e : lines) {
+            const std::string name = e["ev"].asString();
+            const std::int64_t frame = e["frame"].asInt64();
+            if (name == "logo_shown") {
+                seen.push_back(
+                    {e["path"].asString() + " " + std::to_string(e["duration"].asDouble()).substr(0, 4),
+                     frame});
+            } else if (name == "java_channel") {
+                seen.push_back({"channel " + std::to_string(e["channel"].asInt()), frame});
+            } else if (name == "native_event_delivered") {
+                seen.push_back({"event " + std::to_string(e["type"].asInt()), frame});
+            } else if (name == "scene_created") {
+                seen.push_back(
+                    {"created " + std::to_string(e["id"].asInt()) + " " + e["class"].asString(), frame});
+            } else if (name == "scene_replaced") {
+                seen.push_back({"replaced " + e["class"].asString() + " " +
+                                    std::to_string(e["fade"].asDouble()).substr(0, 3),
+                                frame});
+            }
+        }
+        return seen;
+    }
+
+    static std::vector<std::string> whats(const std::vector<Seen>& seen) {
+        std::vector<std::string> out;
+        for (const Seen& s : seen) out.push_back(s.what);
+        return out;
+    }
+
+    fs::path dir_;
+};
+
+const std::vector<std::string> kPublisherOne = {"ZQ/Image/zeropoint.png 0.01",
+                                                "replaced Scene 0.0",
+                                                "channel 35",
+                                                "event 35",
+                                                "ZQ/Image/UI_Enter_Logo_Halvo.png 1.00",
+                                                "ZQ/Image/UI_Enter_Logo.png 0.70",
+                                                "created 1 ZQInitScene",
+                                                "replaced ZQInitScene 0.6"};
+const std::vector<std::string> kPublisherZero = {
+    "ZQ/Image/UI_Enter_Logo.png 1.00", "replaced Scene 0.0",    "ZQ/Image/UI_Enter_Logo_Halvo.png 1.00",
+    "ZQ/Image/UI_Enter_Logo.png 0.70", "created 1 ZQInitScene", "replaced ZQInitScene 0.6"};
+const std::vector<std::string> kPlainEdition = {"ZQ/Image/UI_Enter_Logo.png 1.00", "replaced Scene 0.0",
+                                                "created 1 ZQInitScene", "replaced ZQInitScene 0.6"};
+
+TEST_F(GameRunTest, EachEditionStartsUpAndReachesTheInitScene) {
+    struct Case {
+        const char* name;
+        std::optional<int> publisher;
+        std::string config;  // settings file text; none when empty
+        const std::vector<std::string>& expected;
+    };
+    const Case cases[] = {
+        {"built-in publisher", std::nullopt, "", kPublisherOne},
+        {"--publisher 1", 1, "", kPublisherOne},
+        {"--publisher 0", 0, "", kPublisherZero},
+        {"--publisher 5", 5, "", kPlainEdition},
+        {"config publisher 0", std::nullopt, "# the maker's edition\npublisher = 0\n", kPublisherZero},
+        {"--publisher over config", 5, "publisher = 0\n", kPlainEdition},
+    };
+    for (const Case& c : cases) {
+        resetProcess();
+        RunOptions o = options(240);
+        o.publisher = c.publisher;
+        if (!c.config.empty()) o.config = writeFile("settings.txt", c.config);
+        RunResult r = GameRun(o).run();
+        EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.reason;
+        EXPECT_EQ(whats(startup(trace())), c.expected) << c.name;
+    }
+}
+
+TEST_F(GameRunTest, PublisherLogosKeepTheirTimesAfterTheVideoEnds) {
+    // Host frames count from 0; an event delivered at the start of frame F is followed by the
+    // frames F, F + 1, ..., so a 1.0 s timer set then fires in frame F + 59.
+    RunOptions o = options(240);
+    o.videoSeconds = 0.25;
+    ASSERT_EQ(GameRun(o).run().exitCode, 0);
+    const std::vector<Seen> seen = startup(trace());
+    ASSERT_EQ(whats(seen), kPublisherOne);
+    const std::int64_t videoEnd = seen[3].frame;
+    EXPECT_EQ(seen[2].frame, 0) << "the video is asked for in the first frame";
+    EXPECT_EQ(videoEnd, 16) << "the host answers a quarter of a second later";
+    EXPECT_EQ(seen[4].frame, videoEnd) << "the publisher's logo follows the end at once";
+    EXPECT_EQ(seen[5].frame, videoEnd + 59) << "1.0 s later the maker's logo";
+    EXPECT_EQ(seen[7].frame, videoEnd + 59 + 42) << "0.7 s later the init scene";
+}
+
+// Keeps the body of the reply handed to it.
+class ReplyCatcher : public engine::Ref {
+ public:
+    void onReply(CCHttpData* reply) {
+        result = reply->getResult();
+        body.assign(reply->bytes(), static_cast<std::size_t>(reply->size()));
+        ++replies;
+    }
+    int replies = 0;
+    int result = -1;
+    std::string body;
+};
+
+// A guest login sent through the game's transport from frame 5 of a run with the given seed: the
+// run's trace lines and the parsed answer.
+struct LoginRun {
+    std::vector<Json::Value> lines;
+    Json::Value answer;
+    std::string gameBase, transportBase, downloadBase;
+};
+
+TEST_F(GameRunTest, DevelopmentServersAnswerTheGameAndTheirRequestsAreTracedWithoutSecrets) {
+    const char* oldZone = std::getenv("TZ");
+    const std::string savedZone = oldZone ? oldZone : "";
+    auto loginRun = [&](std::int64_t seed) {
+        LoginRun out;
+        RunOptions o = options(30);
+        o.seed = seed;
+        o.timeZone = "UTC0";
+        GameRun run(o);
+        auto catcher = engine::RefPtr<ReplyCatcher>::adopt(new ReplyCatcher());
+        run.host().addFrameEndHook([&] {
+            devserver::DevServers* servers = run.servers();
+            ASSERT_TRUE(servers);
+            const std::int64_t frame = run.host().currentFrame();
+            if (frame == 5) {
+                out.gameBase = BuildSettings::instance().liveBaseURL();
+                out.transportBase = CCAsyncHttp::getOriginalGameServerURL();
+                out.downloadBase = servers->downloadBaseUrl();
+                CCAsyncHttp::sharedAsyncHttp()->reqHttpAsync(
+                    out.gameBase + "qap_login.php",
+                    "cmd=login&ssLoginType=0&wstrPlayerID=guest1&wstrPlayerPW=hunter2", catcher.get(),
+                    httpreply_selector(ReplyCatcher::onReply), 10, 15);
+            } else if (frame == 6) {
+                // This hook runs before the run's own, which traces what the servers logged.
+                ASSERT_TRUE(servers->log().waitForCount(1, std::chrono::seconds(10)));
+                // Frames run faster than the worker: let the answer reach the transport, whose
+                // pump hands it over in the next frame.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (CCAsyncHttp::sharedAsyncHttp()->waitingReplies() == 0 &&
+                       std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        RunResult r = run.run();
+        EXPECT_EQ(r.exitCode, 0) << r.reason;
+        EXPECT_FALSE(run.servers()) << "the servers stop with the run";
+        EXPECT_EQ(catcher->replies, 1);
+        EXPECT_EQ(catcher->result, 0);
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        EXPECT_TRUE(reader->parse(catcher->body.data(), catcher->body.data() + catcher->body.size(),
+                                  &out.answer, &errors))
+            << catcher->body;
+        out.lines = trace();
+        return out;
+    };
+    const LoginRun first = loginRun(7);
+    const LoginRun again = loginRun(7);
+    if (oldZone)
+        ::setenv("TZ", savedZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+
+    auto started = named(first.lines, "devservers_started");
+    ASSERT_EQ(started.size(), 1u);
+    const std::string game = started[0]["game"].asString();
+    EXPECT_EQ(game.rfind("http://127.0.0.1:", 0), 0u) << game;
+    EXPECT_EQ(game.substr(game.size() - 4), "/zq/");
+    EXPECT_EQ(started[0]["download"].asString(), first.downloadBase);
+    EXPECT_EQ(first.gameBase, game) << "the game's live base URL is the development server";
+    EXPECT_EQ(first.transportBase, game);
+    auto server = named(first.lines, "game_server");
+    ASSERT_EQ(server.size(), 1u);
+    EXPECT_EQ(server[0]["url"].asString(), game);
+    EXPECT_TRUE(server[0]["development"].asBool());
+
+    // The world answers the login: the download server, the virtual clock's time, and a security
+    // key that the seed decides.
+    EXPECT_EQ(first.answer["success"].asString(), "true") << first.answer.toStyledString();
+    EXPECT_EQ(first.answer["wstrDownloadURL"].asString(), first.downloadBase);
+    EXPECT_EQ(first.answer["dtCurrentServerTime"].asString(), "2026-01-01 00:00:00");
+    EXPECT_NE(first.answer["ssSecurityKey"].asInt(), 0);
+    EXPECT_EQ(first.answer["ssSecurityKey"].asInt(), again.answer["ssSecurityKey"].asInt());
+
+    auto requests = named(first.lines, "devserver_request");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["frame"].asInt(), 6);
+    EXPECT_EQ(requests[0]["server"].asString(), "game");
+    EXPECT_EQ(requests[0]["method"].asString(), "POST");
+    EXPECT_EQ(requests[0]["path"].asString(), "/zq/qap_login.php");
+    EXPECT_EQ(requests[0]["cmd"].asString(), "login");
+    EXPECT_EQ(requests[0]["outcome"].asString(), "ok");
+    EXPECT_EQ(requests[0]["status"].asInt(), 200);
+    EXPECT_NE(requests[0]["fields"].asString().find("\"wstrPlayerID\":\"guest1\""), std::string::npos);
+    EXPECT_NE(requests[0]["fields"].asString().find("\"wstrPlayerPW\":\"***\""), std::string::npos);
+    std::ifstream in(dir_ / "trace.jsonl");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all.find("hunter2"), std::string::npos) << "no secret value anywhere in the trace";
+}
+
+TEST_F(GameRunTest, NamedGameServerIsUsedAndNoDevelopmentServerStarts) {
+    RunOptions o = options(240);
+    o.server = "https://game.example/ZQ/ZQServer/";
+    GameRun run(o);
+    bool serversSeen = false;
+    std::string baseDuringRun;
+    bool serversReadyCalled = false;
+    run.setServersReady([&](devserver::DevServers&) { serversReadyCalled = true; });
+    run.host().addFrameEndHook([&] {
+        serversSeen = serversSeen || run.servers() != nullptr;
+        baseDuringRun = BuildSettings::instance().liveBaseURL();
+    });
+    RunResult r = run.run();
+    ASSERT_EQ(r.exitCode, 0) << r.reason;
+    EXPECT_FALSE(serversSeen);
+    EXPECT_FALSE(serversReadyCalled);
+    EXPECT_EQ(baseDuringRun, "https://game.example/ZQ/ZQServer/");
+
+    std::vector<Json::Value> lines = trace();
+    EXPECT_TRUE(named(lines, "devservers_started").empty());
+    auto server = named(lines, "game_server");
+    ASSERT_EQ(server.size(), 1u);
+    EXPECT_EQ(server[0]["url"].asString(), "https://game.example/ZQ/ZQServer/");
+    EXPECT_FALSE(server[0]["development"].asBool());
+    EXPECT_EQ(whats(startup(lines)), kPublisherOne) << "the start-up does not depend on the server";
+}
+
+TEST_F(GameRunTest, BadSettingsFileEndsTheRunBeforeAnythingStarts) {
+    RunOptions o = options(10);
+    o.config = writeFile("settings.txt", "publisher = 0\nno_such_setting = 1\n");
+    RunResult r = GameRun(o).run();
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.reason.find("settings.txt"), std::string::npos) << r.reason;
+    EXPECT_FALSE(fs::exists(dir_ / "trace.jsonl")) << "nothing ran";
+    EXPECT_EQ(BuildSettings::instance().publisher(), 1) << "a bad file changes no value";
+    EXPECT_FALSE(gameApplication());
+
+    o.config = (dir_ / "missing.txt").string();
+    EXPECT_EQ(GameRun(o).run().exitCode, 2);
+}
+
+}  // namespace
+}  // namespace host
