@@ -12,6 +12,7 @@
 #include "devserver/world/WorldScripts.h"
 #include "engine/Clock.h"
 #include "engine/Trace.h"
+#include "host/ServerUrl.h"
 #include "network/CCAsyncHttp.h"
 #include "platform/BuildSettings.h"
 #include "platform/NativeEntries.h"
@@ -105,6 +106,10 @@ bool GameRun::startGame(int width, int height) {
     BuildSettings& settings = BuildSettings::instance();
     settings.set(BuildSettings::kLiveBaseURL, url);
     settings.set(BuildSettings::kDevelopmentBaseURL, url);
+    // A development server's answers name other loopback http servers (the download server);
+    // the game takes such addresses only while this setting is on. Any other server keeps the
+    // configured value.
+    if (isLoopbackHttp(url)) settings.set(BuildSettings::kAllowLoopbackHttp, "1");
     CCAsyncHttp::setOriginalGameServerURL(url);
     engine::trace::emit("game_server", {{"url", url}, {"development", development}});
 

@@ -10,8 +10,9 @@
 //                    development world (security keys from the run's seed, server time from the
 //                    virtual clock, the download server named in its login answer); the game
 //                    server's base URL put into the settings the game reads ("live_base_url",
-//                    "development_base_url") and into the HTTP transport; then the library-load
-//                    and native init entries at the surface size;
+//                    "development_base_url", and "allow_loopback_http" on when it is http to a
+//                    loopback host) and into the HTTP transport; then the library-load and
+//                    native init entries at the surface size;
 //   every frame      native events the host delivers go to the game's native event entry, and
 //                    the requests the development servers logged are traced as
 //                    "devserver_request" (secret field values as "***");

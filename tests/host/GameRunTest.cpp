@@ -210,6 +210,7 @@ struct LoginRun {
     std::vector<Json::Value> lines;
     Json::Value answer;
     std::string gameBase, transportBase, downloadBase;
+    int allowLoopbackHttp = -1;
 };
 
 TEST_F(GameRunTest, DevelopmentServersAnswerTheGameAndTheirRequestsAreTracedWithoutSecrets) {
@@ -230,6 +231,7 @@ TEST_F(GameRunTest, DevelopmentServersAnswerTheGameAndTheirRequestsAreTracedWith
                 out.gameBase = BuildSettings::instance().liveBaseURL();
                 out.transportBase = CCAsyncHttp::getOriginalGameServerURL();
                 out.downloadBase = servers->downloadBaseUrl();
+                out.allowLoopbackHttp = BuildSettings::instance().integer(BuildSettings::kAllowLoopbackHttp);
                 CCAsyncHttp::sharedAsyncHttp()->reqHttpAsync(
                     out.gameBase + "qap_login.php",
                     "cmd=login&ssLoginType=0&wstrPlayerID=guest1&wstrPlayerPW=hunter2", catcher.get(),
@@ -275,6 +277,7 @@ TEST_F(GameRunTest, DevelopmentServersAnswerTheGameAndTheirRequestsAreTracedWith
     EXPECT_EQ(started[0]["download"].asString(), first.downloadBase);
     EXPECT_EQ(first.gameBase, game) << "the game's live base URL is the development server";
     EXPECT_EQ(first.transportBase, game);
+    EXPECT_EQ(first.allowLoopbackHttp, 1) << "the game may take the servers' loopback addresses";
     auto server = named(first.lines, "game_server");
     ASSERT_EQ(server.size(), 1u);
     EXPECT_EQ(server[0]["url"].asString(), game);
@@ -310,17 +313,20 @@ TEST_F(GameRunTest, NamedGameServerIsUsedAndNoDevelopmentServerStarts) {
     GameRun run(o);
     bool serversSeen = false;
     std::string baseDuringRun;
+    int allowLoopbackHttp = -1;
     bool serversReadyCalled = false;
     run.setServersReady([&](devserver::DevServers&) { serversReadyCalled = true; });
     run.host().addFrameEndHook([&] {
         serversSeen = serversSeen || run.servers() != nullptr;
         baseDuringRun = BuildSettings::instance().liveBaseURL();
+        allowLoopbackHttp = BuildSettings::instance().integer(BuildSettings::kAllowLoopbackHttp);
     });
     RunResult r = run.run();
     ASSERT_EQ(r.exitCode, 0) << r.reason;
     EXPECT_FALSE(serversSeen);
     EXPECT_FALSE(serversReadyCalled);
     EXPECT_EQ(baseDuringRun, "https://game.example/ZQ/ZQServer/");
+    EXPECT_EQ(allowLoopbackHttp, 0) << "a real server's answers must name https addresses";
 
     std::vector<Json::Value> lines = trace();
     EXPECT_TRUE(named(lines, "devservers_started").empty());

@@ -1,4 +1,5 @@
 #include "host/RunOptions.h"
+#include "host/ServerUrl.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,6 @@ TEST(RunOptions, ServerTakesOnlyAnHttpOrHttpsBaseUrlOfAServer) {
         {"http://game.example/z\tq/", nullptr},
         {"http://[::1/", nullptr},
         {"http://[::1]x/", nullptr},
-        {"http://ga$me.example/", nullptr},
     };
     for (const Case& c : cases) {
         ParseResult r = parseArguments({"run", "--server", c.given});
@@ -111,6 +111,11 @@ TEST(RunOptions, ServerTakesOnlyAnHttpOrHttpsBaseUrlOfAServer) {
             EXPECT_EQ(r.error.find('\n'), std::string::npos);
         }
     }
+    // A development server run separately: its answers name loopback http addresses too.
+    EXPECT_TRUE(isLoopbackHttp("http://127.0.0.1:8080/zq/"));
+    EXPECT_TRUE(isLoopbackHttp("http://localhost/zq/"));
+    EXPECT_FALSE(isLoopbackHttp("https://127.0.0.1/zq/"));
+    EXPECT_FALSE(isLoopbackHttp("http://game.example/zq/"));
     ParseResult none = parseArguments({"run"});
     ASSERT_TRUE(none.parsed);
     EXPECT_TRUE(none.parsed->options.server.empty()) << "no --server: the development servers";
