@@ -12,8 +12,9 @@ namespace engine {
 
 struct AtomicFile {
     // Writes data to path atomically, creating missing parent folders. Returns false (and leaves
-    // any existing file untouched) when any step fails.
-    static bool write(const std::string& path, std::string_view data);
+    // any existing file untouched) when any step fails. The new file gets mode (less the process's
+    // umask); files only the user may read pass 0600.
+    static bool write(const std::string& path, std::string_view data, unsigned mode = 0644);
 };
 
 // The whole file at path (no lookup in any root); nullopt when missing or unreadable.

@@ -1,11 +1,195 @@
 #include "game/zq/data/ZQUserGameData.h"
 
-ZQUserGameData::ZQUserGameData() = default;
-ZQUserGameData::~ZQUserGameData() = default;
+#include <tinyxml.h>
 
-int ZQUserGameData::getIntValue(const std::string&) {
-    return 0;
+#include <utility>
+
+#include "engine/Trace.h"
+#include "game/zq/AbsScene.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/data/LocalPendingPurchaseStore.h"
+#include "game/zq/data/MainMenuDataHooks.h"
+#include "game/zq/data/ZQProfileLinks.h"
+#include "game/zq/data/ZQcardInfoData.h"
+#include "manager/NetworkManager.h"
+#include "manager/RequestDataSource.h"
+#include "manager/StringManager.h"
+#include "platform/CCInAppPurchase.h"
+#include "platform/Timer.h"
+
+namespace {
+
+// The store's "LANGUAGE" for the string table, while the store exists.
+class StoreLanguage : public StringTableLanguage {
+ public:
+    explicit StoreLanguage(std::shared_ptr<AbsUserGameData*> store) : store_(std::move(store)) {}
+    std::string languagePath() const override {
+        AbsUserGameData* store = *store_;
+        const char* path = store ? store->getCharValue("LANGUAGE") : nullptr;
+        return path ? path : std::string();
+    }
+
+ private:
+    std::shared_ptr<AbsUserGameData*> store_;
+};
+
+// The identity fields and store texts the request builders read, while the game data exists.
+class GameDataRequestSource : public RequestDataSource {
+ public:
+    explicit GameDataRequestSource(std::shared_ptr<AbsUserGameData*> store, ZQUserCommonData* profile)
+        : store_(std::move(store)), profile_(profile) {}
+
+    int GetPlayerUniqueNumber() const override { return *store_ ? profile_->GetPlayerUniqueNumber() : 0; }
+    short GetSecurityKey() const override { return *store_ ? profile_->GetSecurityKey() : 0; }
+    int getPlatformEnum() const override {
+        // The store in use, as the Java part answers it; 1 when it answers with an error.
+        const int platform = GameContext::getCtx()->sendJavaEvent(8, "", 0, 0, "");
+        return platform < 0 ? 1 : platform;
+    }
+    std::string getCharValue(const std::string& key) const override {
+        AbsUserGameData* store = *store_;
+        const char* value = store ? store->getCharValue(key) : nullptr;
+        return value ? value : std::string();
+    }
+
+ private:
+    std::shared_ptr<AbsUserGameData*> store_;
+    ZQUserCommonData* profile_;
+};
+
+// The running main menu's hooks; null in any other scene.
+MainMenuDataHooks* mainMenu() {
+    return dynamic_cast<MainMenuDataHooks*>(GameContext::getCtx()->getScene());
 }
+
+}  // namespace
+
+// What the profile asks of the other tables of this aggregate.
+class ZQUserGameData::Links : public ZQProfileLinks {
+ public:
+    int cardType(int cardId) override { return ZQcardInfoData::getCardTypebyID(cardId); }
+    // The achievement tables and the local notification types are not part of the game data yet.
+    void cardObtained(int) override {}
+    int scheduleStaminaFull(int) override { return 0; }
+    // Neither are the parties: no deck is being composed.
+    int compositionDeckIndex(bool) override { return 0; }
+    void setCompositionDeckIndex(bool, int) override {}
+    void ownedCardsReplaced(const std::vector<_ST_AVATAR>&) override {}
+};
+
+// The platform hooks this object installed, so the destructor takes back only its own.
+class ZQUserGameData::Installed {
+ public:
+    std::shared_ptr<AbsUserGameData*> alive;
+    std::shared_ptr<RequestDataSource> requests;
+};
+
+ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>()) {
+    m_UserCommonData.setLinks(m_pLinks.get());
+    openStore(kStoreFileName);
+    m_strNewAvatars.clear();
+    m_tMapEventRefreshTime = 0;
+    m_tLastRefreshTime = Timer::getCurTime();
+
+    m_pInstalled = std::make_unique<Installed>();
+    m_pInstalled->alive = std::make_shared<AbsUserGameData*>(this);
+    CCInAppPurchase::setPendingPurchaseStore(
+        std::make_unique<LocalPendingPurchaseStore>(m_pInstalled->alive));
+    StringManager::getStringManager()->setLanguageSource(
+        std::make_unique<StoreLanguage>(m_pInstalled->alive));
+    m_pInstalled->requests = std::make_shared<GameDataRequestSource>(m_pInstalled->alive, &m_UserCommonData);
+    NetworkManager::getNetworkManager()->setDataSource(m_pInstalled->requests);
+    CCInAppPurchase::setPlayerNumberSource([alive = m_pInstalled->alive, profile = &m_UserCommonData]() {
+        return *alive ? profile->GetPlayerUniqueNumber() : 0;
+    });
+}
+
+ZQUserGameData::~ZQUserGameData() {
+    auto* purchases = dynamic_cast<LocalPendingPurchaseStore*>(&CCInAppPurchase::pendingPurchaseStore());
+    if (purchases && purchases->usesStore(m_pInstalled->alive)) {
+        // The proofs stay in the store's file; for the rest of the run they are kept in memory.
+        CCInAppPurchase::setPendingPurchaseStore(std::make_unique<InMemoryPendingPurchaseStore>());
+    }
+    *m_pInstalled->alive = nullptr;
+    NetworkManager* network = NetworkManager::getNetworkManager();
+    if (&network->dataSource() == m_pInstalled->requests.get()) network->setDataSource(nullptr);
+    m_UserCommonData.setLinks(nullptr);
+}
+
+void ZQUserGameData::initXmData() {
+    m_pGameIsPlayingDoc = getXmlDocWithFile("ZQGameIsPlaying.xml");
+    m_pBattleDataDoc = getXmlDocWithFile("ZQBattleData.xml");
+    m_pOriginalBattleDataDoc = getXmlDocWithFile("ZQOriginalBattleData.xml");
+    m_arrNewAchievement.fill(0);
+    m_nNewAchievementTotal = 0;
+    m_nAchievementPoint = 0;
+    m_nLastAchievementPoint = 0;
+    engine::trace::emit("game_data_loaded", {});
+}
+
+ZQUserGameData::Time ZQUserGameData::GetRefreshTime() const {
+    return Timer::getCurTime() - m_tLastRefreshTime;
+}
+
+void ZQUserGameData::SetRefreshTime() {
+    m_tLastRefreshTime = Timer::getCurTime();
+}
+
+void ZQUserGameData::SetForceRefreshTime(Time seconds) {
+    m_tLastRefreshTime -= seconds;
+}
+
+std::int32_t ZQUserGameData::GetNewAchievement(int family) const {
+    if (family < 0 || family >= kAchievementFamilies) return 0;
+    return m_arrNewAchievement[static_cast<std::size_t>(family)];
+}
+
+int ZQUserGameData::getItemCountByType(int kind) {
+    const ZQUserCommonData& profile = m_UserCommonData;
+    switch (kind) {
+        case kGiftPremiumCurrency:
+            return profile.GetRazideRadeCount();
+        case kGiftPVEStamina:
+            return profile.GetPVEStaminaNow();
+        case kGiftGameMoney:
+            return profile.GetGameMoney();
+        case kGiftFriendPoint:
+            return profile.GetFriendPoint();
+        case kGiftFreeCoupon:
+            return profile.GetFreeCoupon();
+        case kGiftPremiumCoupon:
+            return profile.GetPremiumCoupon();
+        case kGiftPVPStamina:
+            return profile.GetPVPStaminaNow();
+        case kGiftPVPPoint:
+            return profile.GetPVPPoint();
+        case kGiftShieldItem:
+            return profile.GetShieldItem();
+        case kGiftCardSlot:
+            return profile.GetCardSlotMax();
+        case kGiftAchievementPoint:
+            return m_nAchievementPoint;
+        // The guild's goods come with the guild data, which is not part of the game data yet.
+        case kGiftPlayerGuildGoods:
+        case kGiftGuildGoods:
+        default:
+            return 0;
+    }
+}
+
+void ZQUserGameData::sendDebugData() {
+    if (MainMenuDataHooks* menu = mainMenu()) menu->sendDebugData();
+}
+
+void ZQUserGameData::updateMainMenuBottmLayer() {
+    if (MainMenuDataHooks* menu = mainMenu()) menu->UpdateMainMenuBottomData();
+}
+
+void ZQUserGameData::UpdateMainMenuNewGiftCount(std::int32_t count) {
+    m_UserCommonData.SetGiftCount(count);
+    if (MainMenuDataHooks* menu = mainMenu()) menu->UpdateMainMenuSocialCount();
+}
+
 int ZQUserGameData::GetZQIsPlaying() {
     return 0;
 }

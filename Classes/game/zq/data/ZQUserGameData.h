@@ -1,25 +1,98 @@
 #pragma once
-// The player's game data: everything the client knows of the player and the world, with the
-// local key/value store and the battle resume documents. Created by the init scene when the
-// installation ends and owned by GameContext from then on. GL thread only.
+// The player's game data: everything the client knows of the player and of the game's master
+// data, over the local key/value store it derives from (AbsUserGameData). Created once by the init
+// scene when the installation ends and owned by GameContext from then on; reached everywhere as
+// GameContext::getZQUserGameData. GL thread only.
 //
-// This is the part the context and the application object use; the data objects, the store and
-// the documents are added by the game data itself. The operations are virtual so the start-up can
-// be exercised against a scripted stand-in; an object of this class alone behaves as a store with
-// nothing in it (every value 0, no battle marked, no snapshot to decode).
+// Construction builds the members, opens the local store (seeding it from the packaged asset on a
+// first run), and installs the store where the platform looks for it: the pending-purchase store of
+// the store bridge, the string table's language source and the request builders' data source.
+// Destruction takes them back (whatever a later game data object installed stays).
+//
+// The data objects of the other tables join this aggregate as they are built; until then the calls
+// that reach them answer as an installation without them would (no card kind, no notification, no
+// deck, no guild goods).
+//
+// The battle-resume operations are virtual so the start-up can be exercised against a scripted
+// stand-in; here they answer as a store with no battle marked and no snapshot to decode.
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 
-class ZQUserGameData {
- public:
-    ZQUserGameData();
-    virtual ~ZQUserGameData();
+#include "game/zq/data/AbsUserGameData.h"
+#include "game/zq/data/ZQSocialData.h"
+#include "game/zq/data/ZQUserCommonData.h"
 
+class ZQUserGameData : public AbsUserGameData {
+ public:
+    using Time = std::int64_t;
+
+    // Reward kinds of getItemCountByType (_E_GIFT_PARAMTYPE).
+    enum GiftKind : int {
+        kGiftPremiumCurrency = 0,
+        kGiftPVEStamina = 1,
+        kGiftGameMoney = 2,
+        kGiftFriendPoint = 4,
+        kGiftFreeCoupon = 5,
+        kGiftPremiumCoupon = 6,
+        kGiftPVPStamina = 7,
+        kGiftPVPPoint = 8,
+        kGiftShieldItem = 9,
+        kGiftCardSlot = 10,
+        kGiftAchievementPoint = 11,
+        kGiftPlayerGuildGoods = 12,
+        kGiftGuildGoods = 13,
+    };
+    static constexpr int kAchievementFamilies = 4;
+
+    ZQUserGameData();
+    ~ZQUserGameData() override;
     ZQUserGameData(const ZQUserGameData&) = delete;
     ZQUserGameData& operator=(const ZQUserGameData&) = delete;
 
-    // Local key/value store: the integer under key, 0 when it is missing.
-    virtual int getIntValue(const std::string& key);
+    // Loads the master data and the resume documents, once, after patching (the resource pack is
+    // open and the string table loaded).
+    void initXmData();
+
+    ZQUserCommonData* getZQUserCommonData() { return &m_UserCommonData; }
+    ZQSocialData* getZQSocialData() { return &m_SocialData; }
+
+    // Refresh timers (device clock). Seconds since the last full refresh.
+    Time GetRefreshTime() const;
+    // The last full refresh is now.
+    void SetRefreshTime();
+    // Moves the last refresh back by seconds, so the next main-menu screen change reloads.
+    void SetForceRefreshTime(Time seconds);
+    virtual Time getRefreshMapEventInfoTime() { return m_tMapEventRefreshTime; }
+    virtual void setRefreshMapEventInfoTime(Time t) { m_tMapEventRefreshTime = t; }
+
+    // Achievements: the new-achievement counter of family 0 to 3 (0 for any other), their total, the
+    // player's achievement points and those of the last collected reward.
+    std::int32_t GetNewAchievement(int family) const;
+    std::int32_t GetNewAchievementTotal() const { return m_nNewAchievementTotal; }
+    std::int32_t GetAchievementPoint() const { return m_nAchievementPoint; }
+    void SetAchievementPoint(std::int32_t points) { m_nAchievementPoint = points; }
+    std::int32_t GetLastAchievementPoint() const { return m_nLastAchievementPoint; }
+    void SetLastAchievementPoint(std::int32_t points) { m_nLastAchievementPoint = points; }
+
+    // How much the player holds of a reward kind (GiftKind); 0 for kind 3 and unknown kinds.
+    int getItemCountByType(int kind);
+
+    // The new-card marks, one character per card id (filled from the local store by the card
+    // loaders).
+    const std::string& getNewAvatarMarks() const { return m_strNewAvatars; }
+    void setNewAvatarMarks(const std::string& marks) { m_strNewAvatars = marks; }
+
+    // Main-menu hooks: each acts only while the current scene is the main menu (MainMenuDataHooks).
+    // Offers the debug report of the last server answer; reply handlers call it when a reply
+    // cannot be used.
+    static void sendDebugData();
+    // Refreshes the main menu's bottom-bar badges.
+    static void updateMainMenuBottmLayer();
+    // Stores the gift count in the profile and redraws the main menu's social badge.
+    void UpdateMainMenuNewGiftCount(std::int32_t count);
 
     // Battle resume documents. The in-progress mark: 1 while a battle of this player runs.
     virtual int GetZQIsPlaying();
@@ -37,4 +110,25 @@ class ZQUserGameData {
     virtual bool getIsTutorialComplete();
     // Sets the battle's total strategy-card points to 0 (the battle data's ResetTotalSecretPlan).
     virtual void ResetTotalSecretPlan();
+
+ private:
+    class Links;
+    class Installed;
+
+    std::unique_ptr<Links> m_pLinks;
+    ZQUserCommonData m_UserCommonData;
+    std::string m_strNewAvatars;
+    ZQSocialData m_SocialData;
+    Time m_tLastRefreshTime = 0;
+    Time m_tMapEventRefreshTime = 0;
+    std::array<std::int32_t, kAchievementFamilies> m_arrNewAchievement{};
+    std::int32_t m_nNewAchievementTotal = 0;
+    std::int32_t m_nAchievementPoint = 0;
+    std::int32_t m_nLastAchievementPoint = 0;
+    std::unique_ptr<TiXmlDocument> m_pGameIsPlayingDoc;
+    std::unique_ptr<TiXmlDocument> m_pBattleDataDoc;
+    std::unique_ptr<TiXmlDocument> m_pOriginalBattleDataDoc;
+    bool m_bDecoding = false;
+    // What this object installed in the platform; taken back by the destructor.
+    std::unique_ptr<Installed> m_pInstalled;
 };

@@ -1,0 +1,368 @@
+#include "game/zq/data/AbsUserGameData.h"
+
+#include <tinyxml.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
+#include "engine/MessageBox.h"
+#include "engine/Trace.h"
+#include "engine/UserDefault.h"
+#include "platform/CCPackFileSystem.h"
+#include "platform/CCWriteableFileSystem.h"
+#include "platform/SecretStore.h"
+
+namespace {
+
+constexpr const char* kRootName = "ROOT";
+constexpr const char* kValueAttribute = "value";
+
+// The pending-purchase keys.
+constexpr const char* kPurchasePlatform = "ucAppPlatform";
+constexpr const char* kPurchaseData = "strBillingData";
+constexpr const char* kPurchaseExtraData = "strBillingExtraData";
+constexpr const char* kPurchaseItemIndex = "slRazideRadeItemIndex";
+constexpr const char* kPurchaseChangeCount = "slRazideradeChangeCount";
+constexpr const char* kPurchaseAgeIndex = "slSelectAgeIndex";
+constexpr const char* kPurchaseSendPlayer = "slSendPlayerUnique";
+
+bool isNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// Names TinyXML writes and reads back the same; anything else would break the whole file.
+bool isStoreKey(const std::string& key) {
+    if (key.empty() || !isNameStart(key[0])) return false;
+    for (char c : key) {
+        if (!isNameStart(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
+std::string_view trimmedStart(const char* text) {
+    std::string_view view(text);
+    while (!view.empty() &&
+           (view.front() == ' ' || view.front() == '\t' || view.front() == '\n' || view.front() == '\r')) {
+        view.remove_prefix(1);
+    }
+    return view;
+}
+
+// The decimal integer a stored text starts with ("18010820", "-1", "5.0" → 5); 0 when there is
+// none or it is outside the 32-bit range.
+int storedInteger(const char* text) {
+    if (!text) return 0;
+    std::string_view view = trimmedStart(text);
+    if (!view.empty() && view.front() == '+') view.remove_prefix(1);
+    long long value = 0;
+    auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error != std::errc() || end == view.data()) return 0;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return 0;
+    return static_cast<int>(value);
+}
+
+double storedDouble(const char* text) {
+    if (!text) return 0.0;
+    std::string_view view = trimmedStart(text);
+    if (!view.empty() && view.front() == '+') view.remove_prefix(1);
+    double value = 0.0;
+    auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error != std::errc() || end == view.data() || !std::isfinite(value)) return 0.0;
+    return value;
+}
+
+std::string doubleText(double value) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (error != std::errc()) return "0";
+    return std::string(buffer, end);
+}
+
+std::string printed(const TiXmlDocument& document) {
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.Str();
+}
+
+}  // namespace
+
+AbsUserGameData::AbsUserGameData() : m_pUserDoc(std::make_unique<TiXmlDocument>()) {}
+
+AbsUserGameData::~AbsUserGameData() = default;
+
+void AbsUserGameData::openStore(const std::string& fileName) {
+    m_pUserDoc = getXmlDocWithFile(fileName, &m_bStoreWritable);
+    m_strStorePath = m_pUserDoc->ValueStr();
+    engine::trace::emit("store_opened", {{"path", m_strStorePath}, {"writable", m_bStoreWritable}});
+    moveClearPasswordToSecretStore();
+}
+
+std::unique_ptr<TiXmlDocument> AbsUserGameData::getXmlDocWithFile(const std::string& fileName,
+                                                                  bool* writable) {
+    engine::FileSystem& files = engine::FileSystem::instance();
+    const std::string folder = files.writableRoot() + "ZQ";
+    CCWriteableFileSystem::mkdir_recur(folder, 0755);
+    const std::string path = folder + "/" + fileName;
+    if (writable) *writable = true;
+
+    auto document = std::make_unique<TiXmlDocument>(path);
+    if (auto bytes = engine::readWholeFile(path)) {
+        // TinyXML reads up to the first NUL, which std::string always ends with.
+        document->Parse(bytes->c_str(), nullptr, TIXML_ENCODING_UTF8);
+        if (!document->Error()) return document;
+        // Kept for inspection and recovery; the store starts again from the seed.
+        const std::string aside = path + ".corrupt";
+        const bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
+        engine::trace::emit("store_file_unreadable",
+                            {{"path", path}, {"moved_to", moved ? aside : std::string()}});
+        document = std::make_unique<TiXmlDocument>(path);
+        if (!moved) {
+            if (writable) *writable = false;
+            return document;
+        }
+    }
+
+    auto seed = engine::readWholeFile(files.assetsRoot() + fileName);
+    if (!seed) {
+        engine::MessageBox::show(kFileErrorTitle, fileName);
+        return document;
+    }
+    document->Parse(seed->c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (document->Error()) {
+        engine::trace::emit("store_seed_unreadable", {{"name", fileName}});
+        document = std::make_unique<TiXmlDocument>(path);
+        return document;
+    }
+    saveXmlDoc(*document);
+    return document;
+}
+
+std::unique_ptr<pugi::xml_document> AbsUserGameData::getXmlDocWithFileNew(const std::string& name,
+                                                                          bool fromWritable, bool fromPack) {
+    const engine::FileSystem& files = engine::FileSystem::instance();
+    const std::string path = fromWritable ? files.writableRoot() + name : name;
+    auto document = std::make_unique<pugi::xml_document>();
+
+    std::string bytes;
+    bool found = false;
+    if (fromPack) {
+        std::size_t size = 0;
+        if (auto entry = CCPackFileSystem::getPackageManager()->zip_get(name.c_str(), &size)) {
+            bytes.assign(entry.get(), size);
+            found = true;
+        }
+    } else if (auto content = files.read(path)) {
+        bytes = std::move(*content);
+        found = true;
+    }
+    if (!found || !document->load_buffer(bytes.data(), bytes.size(), pugi::parse_default)) {
+        engine::MessageBox::show(kFileErrorTitle, path);
+        document->reset();
+    }
+    return document;
+}
+
+bool AbsUserGameData::saveXmlDoc(const TiXmlDocument& document) {
+    const std::string& path = document.ValueStr();
+    if (path.empty() || path.front() != '/') return false;
+    return engine::FileSystem::instance().write(path, printed(document));
+}
+
+TiXmlElement* AbsUserGameData::storeRoot(bool create) {
+    TiXmlElement* root = m_pUserDoc->FirstChildElement(kRootName);
+    if (!root && create) {
+        m_pUserDoc->ClearError();
+        root = m_pUserDoc->InsertEndChild(TiXmlElement(kRootName))->ToElement();
+    }
+    return root;
+}
+
+TiXmlElement* AbsUserGameData::findKey(const std::string& key, bool* notElement) {
+    *notElement = false;
+    TiXmlElement* root = storeRoot(false);
+    if (!root) return nullptr;
+    TiXmlNode* node = root->FirstChild(key);
+    if (!node) return nullptr;
+    TiXmlElement* element = node->ToElement();
+    if (!element) *notElement = true;
+    return element;
+}
+
+bool AbsUserGameData::putValue(const std::string& key, const std::string& text) {
+    if (!isStoreKey(key)) {
+        engine::trace::emit("store_key_refused", {{"key", key}});
+        return false;
+    }
+    bool notElement = false;
+    TiXmlElement* element = findKey(key, &notElement);
+    if (notElement) return false;
+    if (!element) element = storeRoot(true)->InsertEndChild(TiXmlElement(key))->ToElement();
+    element->SetAttribute(kValueAttribute, text);
+    return true;
+}
+
+bool AbsUserGameData::saveStore() {
+    if (m_strStorePath.empty()) return false;
+    if (!m_bStoreWritable) {
+        engine::trace::emit("store_not_saved", {{"path", m_strStorePath}});
+        return false;
+    }
+    return saveXmlDoc(*m_pUserDoc);
+}
+
+const char* AbsUserGameData::textValue(const std::string& key, bool showError) {
+    bool notElement = false;
+    TiXmlElement* element = findKey(key, &notElement);
+    if (notElement && showError) engine::MessageBox::show(kKeyErrorTitle, key);
+    if (!element) return nullptr;
+    return element->Attribute(kValueAttribute);
+}
+
+int AbsUserGameData::getIntValue(const std::string& key) {
+    return storedInteger(textValue(key, false));
+}
+
+void AbsUserGameData::setIntValue(const std::string& key, int value) {
+    if (putValue(key, std::to_string(value))) saveStore();
+}
+
+double AbsUserGameData::getDoubleValue(const std::string& key) {
+    return storedDouble(textValue(key, false));
+}
+
+void AbsUserGameData::setDoubleValue(const std::string& key, double value) {
+    if (putValue(key, doubleText(value))) saveStore();
+}
+
+const char* AbsUserGameData::getCharValue(const std::string& key) {
+    if (key == kPasswordKey) {
+        auto password = getAccountPassword();
+        if (!password) return nullptr;
+        m_strPasswordRead = std::move(*password);
+        return m_strPasswordRead.c_str();
+    }
+    return textValue(key, true);
+}
+
+void AbsUserGameData::setCharValue(const std::string& key, const std::string& value) {
+    if (key == kPasswordKey) {
+        setAccountPassword(value);
+        return;
+    }
+    if (putValue(key, value)) saveStore();
+}
+
+void AbsUserGameData::removeElement(const std::string& key) {
+    if (key == kPasswordKey) {
+        SecretStore::current().remove(kPasswordKey);
+        return;
+    }
+    TiXmlElement* root = storeRoot(false);
+    if (!root) return;
+    if (TiXmlNode* node = root->FirstChild(key)) root->RemoveChild(node);
+}
+
+PendingPurchaseRecord AbsUserGameData::loadPendingPurchase() {
+    auto positive = [this](const char* key) {
+        const int value = getIntValue(key);
+        return value > 0 ? value : 0;
+    };
+    auto text = [this](const char* key) {
+        const char* value = textValue(key, false);
+        return value ? std::string(value) : std::string();
+    };
+    PendingPurchaseRecord purchase;
+    purchase.platform = positive(kPurchasePlatform);
+    purchase.data = text(kPurchaseData);
+    purchase.extraData = text(kPurchaseExtraData);
+    purchase.itemIndex = positive(kPurchaseItemIndex);
+    purchase.changeCount = positive(kPurchaseChangeCount);
+    purchase.ageIndex = positive(kPurchaseAgeIndex);
+    purchase.sendPlayerUnique = positive(kPurchaseSendPlayer);
+    return purchase;
+}
+
+bool AbsUserGameData::savePendingPurchase(const PendingPurchaseRecord& purchase) {
+    bool all = putValue(kPurchasePlatform, std::to_string(purchase.platform));
+    all = putValue(kPurchaseData, purchase.data) && all;
+    all = putValue(kPurchaseExtraData, purchase.extraData) && all;
+    all = putValue(kPurchaseItemIndex, std::to_string(purchase.itemIndex)) && all;
+    all = putValue(kPurchaseChangeCount, std::to_string(purchase.changeCount)) && all;
+    all = putValue(kPurchaseAgeIndex, std::to_string(purchase.ageIndex)) && all;
+    all = putValue(kPurchaseSendPlayer, std::to_string(purchase.sendPlayerUnique)) && all;
+    const bool saved = saveStore();
+    // Only whether one is pending; the proof texts are secrets of the purchase.
+    engine::trace::emit("pending_purchase_saved", {{"pending", purchase.pending()}, {"saved", saved && all}});
+    return saved && all;
+}
+
+bool AbsUserGameData::clearPendingPurchase() {
+    return savePendingPurchase(PendingPurchaseRecord());
+}
+
+std::optional<std::string> AbsUserGameData::getAccountPassword() {
+    return SecretStore::current().get(kPasswordKey);
+}
+
+bool AbsUserGameData::setAccountPassword(const std::string& password) {
+    if (!SecretStore::current().put(kPasswordKey, password)) {
+        engine::trace::emit("password_not_kept", {});
+        return false;
+    }
+    // Clear copies an earlier version left go now that the secret store holds the password.
+    TiXmlElement* root = storeRoot(false);
+    if (root && root->FirstChild(kPasswordKey)) {
+        root->RemoveChild(root->FirstChild(kPasswordKey));
+        saveStore();
+    }
+    engine::UserDefault& stored = engine::UserDefault::instance();
+    if (stored.contains(kPasswordKey)) {
+        stored.remove(kPasswordKey);
+        stored.flush();
+    }
+    return true;
+}
+
+bool AbsUserGameData::moveClearPasswordToSecretStore() {
+    std::optional<std::string> clear;
+    bool inStore = false;
+    if (TiXmlElement* root = storeRoot(false)) {
+        if (TiXmlNode* node = root->FirstChild(kPasswordKey)) {
+            inStore = true;
+            const TiXmlElement* element = node->ToElement();
+            const char* value = element ? element->Attribute(kValueAttribute) : nullptr;
+            if (value && *value) clear = value;
+        }
+    }
+    engine::UserDefault& stored = engine::UserDefault::instance();
+    const bool inSettings = stored.contains(kPasswordKey);
+    if (!clear && inSettings) {
+        std::string value = stored.getString(kPasswordKey);
+        if (!value.empty()) clear = std::move(value);
+    }
+    if (!inStore && !inSettings) return true;
+
+    SecretStore& secrets = SecretStore::current();
+    if (clear && !secrets.get(kPasswordKey) && !secrets.put(kPasswordKey, *clear)) {
+        engine::trace::emit("password_not_moved", {});
+        return false;
+    }
+    if (inStore) {
+        TiXmlElement* root = storeRoot(false);
+        root->RemoveChild(root->FirstChild(kPasswordKey));
+        saveStore();
+    }
+    if (inSettings) {
+        stored.remove(kPasswordKey);
+        stored.flush();
+    }
+    engine::trace::emit("password_moved_to_secret_store",
+                        {{"from_store", inStore}, {"from_settings", inSettings}});
+    return true;
+}

@@ -1,0 +1,157 @@
+#pragma once
+// Shared set-up of the game data tests: one writable and one assets folder for the whole program
+// (the stored settings bind their file at first use), emptied around every test; the packaged
+// seed of the local store; the real Java event sender bound into GameContext with a recorder in
+// place of the app's Java part; a pinned clock and time zone. "Restarting" drops the game data and
+// reads the stored settings again from their file, as a new process would.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/FileSystem.h"
+#include "engine/JavaBridge.h"
+#include "engine/JavaHandlerTable.h"
+#include "engine/MessageBox.h"
+#include "engine/Ref.h"
+#include "engine/UserDefault.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/data/ZQUserGameData.h"
+#include "platform/CCAdjust.h"
+#include "platform/CCInAppPurchase.h"
+#include "platform/CCPNS.h"
+#include "platform/JavaEvents.h"
+#include "platform/SecretStore.h"
+
+namespace gamedata_test {
+
+namespace fs = std::filesystem;
+
+struct JavaCall {
+    int channel = 0;
+    std::string first;
+    int a = 0;
+    int b = 0;
+};
+
+// 2024-03-01 12:00:00 UTC.
+constexpr std::int64_t kNow = 1709294400;
+
+inline const char* kSeed =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ROOT>\n"
+    "    <DataVersion value=\"1\" />\n"
+    "    <CardDownloadComplete value=\"0\" />\n"
+    "    <LANGUAGE value=\"ZQ/en/data/ZQStringData.xml\" />\n"
+    "</ROOT>\n";
+
+inline std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+inline void writeText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class GameDataTest : public ::testing::Test {
+ protected:
+    static const fs::path& root() {
+        static const fs::path made = [] {
+            std::string pattern = (fs::temp_directory_path() / "zq-gamedata-XXXXXX").string();
+            const char* dir = ::mkdtemp(pattern.data());
+            return fs::path(dir ? dir : ".");
+        }();
+        return made;
+    }
+    static fs::path writable() { return root() / "writable"; }
+    static fs::path assets() { return root() / "assets"; }
+    static fs::path storeFile() { return writable() / "ZQ" / "ZQUserGameData.xml"; }
+    static fs::path settingsFile() { return writable() / engine::UserDefault::kFileName; }
+
+    void SetUp() override {
+        resetProcess();
+        fs::remove_all(writable());
+        fs::remove_all(assets());
+        fs::create_directories(writable());
+        fs::create_directories(assets());
+        engine::FileSystem& files = engine::FileSystem::instance();
+        files.setWritableRoot(writable().string());
+        files.setAssetsRoot(assets().string());
+        files.setCachesRoot(writable().string());
+        engine::UserDefault::instance().reload();
+        engine::MessageBox::clearHistory();
+        writeText(assets() / "ZQUserGameData.xml", kSeed);
+
+        previousZone_ = std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        engine::Clock::instance().reset();
+        engine::Clock::instance().setWallStart(kNow);
+
+        GameContext::getCtx()->bindXXOSFuncPtr(&sendJavaEvent);
+        engine::JavaBridge::instance().handlerTable()->registerStaticMethod(
+            kJavaEventClass, kJavaEventMethod, engine::JavaBridge::kStringStringIntIntIntVoid,
+            [this](const engine::JavaString& first, const engine::JavaString&, std::int32_t channel,
+                   std::int32_t a, std::int32_t b) {
+                java_.push_back({channel, first.value_or(""), a, b});
+            });
+    }
+
+    void TearDown() override {
+        data_.reset();
+        resetProcess();
+        if (previousZone_) {
+            setenv("TZ", previousZone_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+        engine::Clock::instance().reset();
+    }
+
+    static void resetProcess() {
+        CCInAppPurchase::end();
+        CCInAppPurchase::setPendingPurchaseStore(std::make_unique<InMemoryPendingPurchaseStore>());
+        CCInAppPurchase::setPlayerNumberSource(nullptr);
+        CCPNS::end();
+        SecretStore::install(nullptr);
+        GameContext::removeCtx();
+        engine::JavaBridge::instance().setBackend(nullptr);
+        engine::AutoreleasePool::current().drain();
+    }
+
+    // Opens the game data (and the local store) as the init scene does.
+    ZQUserGameData& open() {
+        data_ = std::make_unique<ZQUserGameData>();
+        return *data_;
+    }
+    // A new process: the game data is made again and the stored settings are read from their file.
+    // The secret store stays (it is the platform's).
+    ZQUserGameData& restart() {
+        data_.reset();
+        engine::UserDefault::instance().reload();
+        return open();
+    }
+
+    std::vector<JavaCall> takeJava() { return std::exchange(java_, {}); }
+
+    std::unique_ptr<ZQUserGameData> data_;
+    std::vector<JavaCall> java_;
+    std::optional<std::string> previousZone_;
+};
+
+}  // namespace gamedata_test
