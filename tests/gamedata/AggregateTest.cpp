@@ -13,6 +13,7 @@
 #include "manager/RequestDataSource.h"
 #include "manager/StringManager.h"
 #include "platform/JsonRead.h"
+#include "tools/ZipBuilder.h"
 
 namespace gamedata_test {
 namespace {
@@ -179,6 +180,57 @@ TEST_F(AggregateTest, TheStoreAnswersTheLanguageAndTheRequestIdentity) {
     EXPECT_EQ(NetworkManager::getNetworkManager()->dataSource().GetPlayerUniqueNumber(), 0)
         << "a gone game data answers nothing";
     StringManager::getStringManager()->setLanguageSource(nullptr);
+}
+
+TEST_F(AggregateTest, OwnedCardsSetTheHistoryMarksOfTheCardTable) {
+    tools::ZipBuilder zip;
+    zip.file(
+        "ZQ/data/AvatarInfo.xml",
+        "<AvatarInfo><Info><Card slAvatarXmlUnique=\"1\" ssAvatarLevelMax=\"3\" slAvatarLevelTable=\"2\"/>"
+        "<Card slAvatarXmlUnique=\"2\" ssAvatarLevelMax=\"3\" "
+        "slAvatarLevelTable=\"2\"/></Info></AvatarInfo>");
+    zip.file("ZQ/data/AvatarLevel_2.xml",
+             "<AvatarLevel><Lv><Row ID=\"1\" slAccrueExp=\"0\" slNeedExp=\"10\"/>"
+             "<Row ID=\"2\" slAccrueExp=\"10\" slNeedExp=\"10\"/><Row ID=\"3\" slAccrueExp=\"20\" "
+             "slNeedExp=\"0\"/></Lv></AvatarLevel>");
+    zip.file("ZQ/data/ZQ_HistoryLibraryInfo.xml",
+             "<HistoryLibraryInfo><Info><Card id=\"1\" ZQCountry=\"1\" slAvatarXmlUnique=\"1\"/>"
+             "<Card id=\"2\" ZQCountry=\"1\" slAvatarXmlUnique=\"2\"/></Info></HistoryLibraryInfo>");
+    ASSERT_TRUE(zip.write((writable() / "ZQ.dat").string()));
+    CCPackFileSystem::getPackageManager()->zip_open("ZQ.dat");
+    ZQUserGameData& data = open();
+    ZQcardInfoData& cards = *data.getZQcardInfoData();
+    cards.initXmData();
+    ASSERT_TRUE(cards.hasHistoryCardbyXmlunique(1));
+
+    _ST_AVATAR topInParty;
+    topInParty.cardId = 1;
+    topInParty.exp = 25;
+    topInParty.pveParty[0] = 1;
+    _ST_AVATAR lowOutside;
+    lowOutside.cardId = 1;
+    lowOutside.exp = 0;
+    _ST_AVATAR topOutside = topInParty;
+    topOutside.pveParty[0] = 0;
+    ZQUserCommonData& profile = *data.getZQUserCommonData();
+
+    profile.SetMapCard({topInParty, lowOutside});
+    EXPECT_EQ(cards.getHistoryCardType(1), 1) << "only the copy outside the parties counts";
+    profile.SetMapCard({topOutside, lowOutside});
+    EXPECT_EQ(cards.getHistoryCardType(1), 2) << "a copy at its highest level is not lowered by another";
+    profile.SetMapCard({topInParty});
+    EXPECT_EQ(cards.getHistoryCardType(1), 0);
+    cards.setHistoryCardType(2, 3);
+    _ST_AVATAR registered = lowOutside;
+    registered.cardId = 2;
+    profile.SetMapCard({registered});
+    EXPECT_EQ(cards.getHistoryCardType(2), 3) << "a registered card stays registered";
+
+    profile.SetGameMoney(500);
+    profile.SetRazideRadeCount(7);
+    EXPECT_EQ(profile.gambleBalance(ZQGambleCurrency::GameMoney), 500) << "the card table sees the balances";
+    EXPECT_EQ(profile.gambleBalance(ZQGambleCurrency::SoulStar), 7);
+    EXPECT_EQ(profile.ownedCards().size(), 1u);
 }
 
 TEST_F(AggregateTest, SocialDataRemembersWhereThePlayerWas) {

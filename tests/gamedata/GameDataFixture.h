@@ -30,6 +30,7 @@
 #include "platform/CCAdjust.h"
 #include "platform/CCInAppPurchase.h"
 #include "platform/CCPNS.h"
+#include "platform/CCPackFileSystem.h"
 #include "platform/JavaEvents.h"
 #include "platform/SecretStore.h"
 
@@ -129,6 +130,7 @@ class GameDataTest : public ::testing::Test {
         CCInAppPurchase::setPlayerNumberSource(nullptr);
         CCPNS::end();
         SecretStore::install(nullptr);
+        CCPackFileSystem::getPackageManager()->zip_close();
         GameContext::removeCtx();
         engine::JavaBridge::instance().setBackend(nullptr);
         engine::AutoreleasePool::current().drain();

@@ -222,6 +222,24 @@ void ZQUserCommonData::ClearNotiNActivityMessage() {
     m_stMessageNoti = _ST_MESSAGENOTI();
 }
 
+std::int64_t ZQUserCommonData::gambleBalance(ZQGambleCurrency currency) const {
+    switch (currency) {
+        case ZQGambleCurrency::SoulStar:
+            return GetRazideRadeCount();
+        case ZQGambleCurrency::GameMoney:
+            return GetGameMoney();
+        case ZQGambleCurrency::FriendPoint:
+            return GetFriendPoint();
+        case ZQGambleCurrency::PvpPoint:
+            return GetPVPPoint();
+        case ZQGambleCurrency::FreeCoupon:
+            return GetFreeCoupon();
+        case ZQGambleCurrency::PremiumCoupon:
+            return GetPremiumCoupon();
+    }
+    return 0;
+}
+
 void ZQUserCommonData::SetMapCard(const std::vector<_ST_AVATAR>& cards) {
     m_listCards = cards;
     if (m_pLinks) m_pLinks->ownedCardsReplaced(m_listCards);

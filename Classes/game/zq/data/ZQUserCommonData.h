@@ -32,10 +32,12 @@
 #include "game/zq/data/ProfileRecords.h"
 #include "game/zq/data/ProtectedValue.h"
 #include "game/zq/data/SocialRecords.h"
+#include "game/zq/data/ZQCardPlayerSource.h"
 
 class ZQProfileLinks;
 
-class ZQUserCommonData {
+// Also what the card table reads of the player (balances and owned cards).
+class ZQUserCommonData : public ZQCardPlayerSource {
  public:
     using Time = std::int64_t;
     using CollectionMap = std::map<std::int32_t, _ST_COLLECTION>;
@@ -46,7 +48,7 @@ class ZQUserCommonData {
     static constexpr std::int64_t kGameMoneyReportDrop = 7999999;
 
     ZQUserCommonData();
-    virtual ~ZQUserCommonData();
+    ~ZQUserCommonData() override;
     ZQUserCommonData(const ZQUserCommonData&) = delete;
     ZQUserCommonData& operator=(const ZQUserCommonData&) = delete;
 
@@ -327,6 +329,10 @@ class ZQUserCommonData {
     }
     std::vector<_ST_SPECIALMAP> GetListSpecialMap() const { return m_listSpecialMaps; }
     void SetListSpecialMap(const std::vector<_ST_SPECIALMAP>& list) { m_listSpecialMaps = list; }
+
+    // What the card table reads.
+    std::int64_t gambleBalance(ZQGambleCurrency currency) const override;
+    std::vector<_ST_AVATAR> ownedCards() const override { return m_listCards; }
 
     // Banners.
     std::vector<_ST_BANNER> GetVectorMainBanner() const { return m_vecMainBanners; }

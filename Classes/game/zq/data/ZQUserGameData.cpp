@@ -67,6 +67,8 @@ MainMenuDataHooks* mainMenu() {
 // What the profile asks of the other tables of this aggregate.
 class ZQUserGameData::Links : public ZQProfileLinks {
  public:
+    explicit Links(ZQcardInfoData* cards) : cards_(cards) {}
+
     int cardType(int cardId) override { return ZQcardInfoData::getCardTypebyID(cardId); }
     // The achievement tables and the local notification types are not part of the game data yet.
     void cardObtained(int) override {}
@@ -74,7 +76,36 @@ class ZQUserGameData::Links : public ZQProfileLinks {
     // Neither are the parties: no deck is being composed.
     int compositionDeckIndex(bool) override { return 0; }
     void setCompositionDeckIndex(bool, int) override {}
-    void ownedCardsReplaced(const std::vector<_ST_AVATAR>&) override {}
+
+    // History marks: 0 none, 1 owned outside every party below its highest level, 2 owned outside
+    // every party at its highest level (ready to register), 3 registered (never changed here).
+    void ownedCardsReplaced(const std::vector<_ST_AVATAR>& cards) override {
+        for (const _ST_AVATAR& card : cards) {
+            if (cards_->hasHistoryCardbyXmlunique(card.cardId) &&
+                cards_->getHistoryCardType(card.cardId) != 3) {
+                cards_->setHistoryCardType(card.cardId, 0);
+            }
+        }
+        for (const _ST_AVATAR& card : cards) {
+            if (!cards_->hasHistoryCardbyXmlunique(card.cardId) || inAnyParty(card)) continue;
+            const int mark = cards_->getHistoryCardType(card.cardId);
+            // A copy at its highest level is never lowered by another copy below it.
+            if (mark == 3 || mark == 2) continue;
+            const _ST_ZQ_CARD_INFO& info = cards_->getZQcardInfobyID(card.cardId);
+            const int level = cards_->getCardLevelbyEXP(card.exp, info.levelTable);
+            cards_->setHistoryCardType(card.cardId, level < info.levelMax ? 1 : 2);
+        }
+    }
+
+ private:
+    static bool inAnyParty(const _ST_AVATAR& card) {
+        for (int i = 0; i < 3; ++i) {
+            if (card.pveParty[i] != 0 || card.pvpParty[i] != 0) return true;
+        }
+        return false;
+    }
+
+    ZQcardInfoData* cards_;
 };
 
 // The platform hooks this object installed, so the destructor takes back only its own.
@@ -84,8 +115,9 @@ class ZQUserGameData::Installed {
     std::shared_ptr<RequestDataSource> requests;
 };
 
-ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>()) {
+ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>(&m_CardInfoData)) {
     m_UserCommonData.setLinks(m_pLinks.get());
+    m_CardInfoData.setPlayerSource(&m_UserCommonData);
     openStore(kStoreFileName);
     m_strNewAvatars.clear();
     m_tMapEventRefreshTime = 0;
@@ -113,6 +145,7 @@ ZQUserGameData::~ZQUserGameData() {
     *m_pInstalled->alive = nullptr;
     NetworkManager* network = NetworkManager::getNetworkManager();
     if (&network->dataSource() == m_pInstalled->requests.get()) network->setDataSource(nullptr);
+    m_CardInfoData.setPlayerSource(nullptr);
     m_UserCommonData.setLinks(nullptr);
 }
 
@@ -120,6 +153,9 @@ void ZQUserGameData::initXmData() {
     m_pGameIsPlayingDoc = getXmlDocWithFile("ZQGameIsPlaying.xml");
     m_pBattleDataDoc = getXmlDocWithFile("ZQBattleData.xml");
     m_pOriginalBattleDataDoc = getXmlDocWithFile("ZQOriginalBattleData.xml");
+    m_CardInfoData.initXmData();
+    m_TheOtherCardData.initXmlData();
+    m_PlayerData.initXmData();
     m_arrNewAchievement.fill(0);
     m_nNewAchievementTotal = 0;
     m_nAchievementPoint = 0;

@@ -22,8 +22,11 @@
 #include <string>
 
 #include "game/zq/data/AbsUserGameData.h"
+#include "game/zq/data/ZQPlayerData.h"
 #include "game/zq/data/ZQSocialData.h"
+#include "game/zq/data/ZQTheOtherCardData.h"
 #include "game/zq/data/ZQUserCommonData.h"
+#include "game/zq/data/ZQcardInfoData.h"
 
 class ZQUserGameData : public AbsUserGameData {
  public:
@@ -57,6 +60,9 @@ class ZQUserGameData : public AbsUserGameData {
     void initXmData();
 
     ZQUserCommonData* getZQUserCommonData() { return &m_UserCommonData; }
+    ZQcardInfoData* getZQcardInfoData() { return &m_CardInfoData; }
+    ZQPlayerData* getZQPlayerData() { return &m_PlayerData; }
+    ZQTheOtherCardData* getZQTheOtherCardData() { return &m_TheOtherCardData; }
     ZQSocialData* getZQSocialData() { return &m_SocialData; }
 
     // Refresh timers (device clock). Seconds since the last full refresh.
@@ -116,8 +122,12 @@ class ZQUserGameData : public AbsUserGameData {
     class Installed;
 
     std::unique_ptr<Links> m_pLinks;
+    // Members in their construction order (the tables of the other game data join in theirs).
     ZQUserCommonData m_UserCommonData;
+    ZQcardInfoData m_CardInfoData;
+    ZQPlayerData m_PlayerData;
     std::string m_strNewAvatars;
+    ZQTheOtherCardData m_TheOtherCardData;
     ZQSocialData m_SocialData;
     Time m_tLastRefreshTime = 0;
     Time m_tMapEventRefreshTime = 0;
