@@ -78,3 +78,15 @@ void NetworkManager::postTo(const std::string& url, const RequestBody& body, eng
     CCAsyncHttp::sharedAsyncHttp()->reqHttpAsync(url, body.str(), target, selector, kConnectTimeoutSeconds,
                                                  kLowSpeedSeconds);
 }
+
+void NetworkManager::appendMaterialParams(RequestBody& body,
+                                          const std::array<std::array<long long, 5>, 4>& materials) {
+    // A negative entry is an empty material slot; the numbers keep each entry's place.
+    for (std::size_t list = 0; list < materials.size(); ++list) {
+        for (std::size_t entry = 0; entry < materials[list].size(); ++entry) {
+            const long long value = materials[list][entry];
+            if (value < 0) continue;
+            body.sl64("sl64MaterialParam" + std::to_string(list * 5 + entry + 1), value);
+        }
+    }
+}

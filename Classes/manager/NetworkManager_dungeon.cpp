@@ -112,14 +112,7 @@ void NetworkManager::req_dungeon_enter(engine::Ref* target, SEL_HttpReply select
     RequestBody body = dungeonEnterHead(slPlayerUniqueNumber, slFriendUniqueNumber, slMapInfoID,
                                         ssSecurityKey, slSacrifiedUnique1, slSacrifiedUnique2,
                                         slSacrifiedUnique3, slSacrifiedUnique4, ssActiveSlotID);
-    // A negative entry is an empty material slot; the numbers keep each entry's place.
-    for (std::size_t list = 0; list < materials.size(); ++list) {
-        for (std::size_t entry = 0; entry < materials[list].size(); ++entry) {
-            const long long value = materials[list][entry];
-            if (value < 0) continue;
-            body.sl64("sl64MaterialParam" + std::to_string(list * 5 + entry + 1), value);
-        }
-    }
+    appendMaterialParams(body, materials);
     post(kDungeon, body, target, selector);
 }
 

@@ -1,23 +1,30 @@
 // One row per body shape of the login, data-load, dungeon, team and competition commands: the
-// builder's request as the wire saw it, URL and body exactly.
+// builder's request as the wire saw it, URL and body exactly. The other scripts' tables live in
+// their own files and run through the same test.
 
 #include <cctype>
 #include <climits>
 #include <cstdint>
-#include <functional>
 
-#include "requests/RequestsFixture.h"
+#include "requests/BodyShape.h"
+
+std::string rowName(const ::testing::TestParamInfo<Shape>& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name.push_back(std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+    return name;
+}
+
+TEST_P(BodyShapeTest, RequestMatchesTheCommandTableExactly) {
+    const Shape& shape = GetParam();
+    auto sent = record([&] { shape.build(net(), target.get(), kCollect); });
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].url, std::string(kBase) + shape.script);
+    EXPECT_EQ(sent[0].body, shape.body);
+    EXPECT_EQ(sent[0].connectTimeout, 10);
+}
 
 namespace {
-
-using Build = std::function<void(NetworkManager&, engine::Ref*, SEL_HttpReply)>;
-
-struct Shape {
-    const char* name;
-    Build build;
-    const char* script;  // appended to the base URL; "patchlist.php" is the patch-list URL
-    const char* body;
-};
 
 constexpr int P = 10001;
 constexpr short K = -1234;
@@ -215,24 +222,6 @@ const Shape kShapes[] = {
      "qap_team.php", "cmd=avatar_consolidate&slPlayerUniqueNumber=10001&sl64TargetUnique=-9223372036854775808&ssSecurityKey=32767&sl64VictimUnique1=9223372036854775807&sl64VictimUnique2=0&sl64VictimUnique3=-1&sl64VictimUnique4=1"},
 };
 // clang-format on
-
-class BodyShapeTest : public RecordedRequestTest, public ::testing::WithParamInterface<Shape> {};
-
-TEST_P(BodyShapeTest, RequestMatchesTheCommandTableExactly) {
-    const Shape& shape = GetParam();
-    auto sent = record([&] { shape.build(net(), target.get(), kCollect); });
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].url, std::string(kBase) + shape.script);
-    EXPECT_EQ(sent[0].body, shape.body);
-    EXPECT_EQ(sent[0].connectTimeout, 10);
-}
-
-std::string rowName(const ::testing::TestParamInfo<Shape>& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c; ++c)
-        name.push_back(std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
-    return name;
-}
 
 INSTANTIATE_TEST_SUITE_P(Commands, BodyShapeTest, ::testing::ValuesIn(kShapes), rowName);
 

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/AtomicFile.h"
 #include "engine/Director.h"
+#include "manager/StringManager.h"
 #include "network/HttpWire.h"
 #include "platform/BuildSettings.h"
 
@@ -55,6 +57,35 @@ bool runFramesUntilIdle() {
         engine::Director::instance().mainLoop(1.0f / 60);
     }
     return true;
+}
+
+void loadStringTable(const std::vector<std::pair<std::string, std::string>>& entries) {
+    auto escape = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            switch (c) {
+                case '&':
+                    out += "&amp;";
+                    break;
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '"':
+                    out += "&quot;";
+                    break;
+                default:
+                    out.push_back(c);
+            }
+        }
+        return out;
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<String><GameString>";
+    for (const auto& [name, value] : entries)
+        xml += "<String name=\"" + escape(name) + "\" value=\"" + escape(value) + "\"/>";
+    xml += "</GameString></String>\n";
+    const std::string path = std::string(ZQ_BINARY_DIR) + "/tests/requests/scratch/strings.xml";
+    ASSERT_TRUE(engine::AtomicFile::write(path, xml));
+    StringManager::getStringManager()->initData(path, false);
 }
 
 void RecordedRequestTest::SetUp() {

@@ -46,6 +46,9 @@ class WireRecords {
 // Runs frames until the transport has handed over every accepted request. False on a time-out.
 bool runFramesUntilIdle();
 
+// Loads the process's string table from these entries ({name, value}, values as plain text).
+void loadStringTable(const std::vector<std::pair<std::string, std::string>>& entries);
+
 class RecordedRequestTest : public ::testing::Test {
  protected:
     static constexpr const char* kBase = "https://game.test/zq/";
