@@ -112,6 +112,10 @@ class ZQUserGameData : public AbsUserGameData {
     virtual void removeElementOriginalBattleData();
     virtual void SaveZQBattleDataXML();
 
+    // Set while a resume snapshot is being decoded.
+    bool GetIsDecoding() const { return m_bDecoding; }
+    void SetIsDecoding(bool decoding) { m_bDecoding = decoding; }
+
     // The tutorial's completion flag (the tutorial data's getIsTutorialComplete).
     virtual bool getIsTutorialComplete();
     // Sets the battle's total strategy-card points to 0 (the battle data's ResetTotalSecretPlan).
