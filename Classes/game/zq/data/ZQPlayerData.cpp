@@ -11,7 +11,7 @@ using X = MasterTableXml;
 
 // Reads attribute name into value when present, so that an absent number keeps what the row
 // before held: the data files leave out a number that does not change from one row to the next.
-void readKept(const TiXmlElement& row, const char* name, std::int32_t& value) {
+void readKept(pugi::xml_node row, const char* name, std::int32_t& value) {
     if (X::has(row, name)) value = X::integer(row, name);
 }
 
@@ -37,10 +37,10 @@ void ZQPlayerData::initXmData() {
 
 void ZQPlayerData::loadPlayerLevels() {
     m_mapPlayerLevel.clear();
-    auto document = X::openPack("ZQ/data/PlayerLevel.xml");
+    auto document = X::openPackTable("ZQ/data/PlayerLevel.xml");
     _ST_ZQ_PLAYER_LEVEL row{};
     row.level = 0;
-    X::forEachRow(X::element(document.get(), "PlayerLevel", "Level"), [&](const TiXmlElement& element) {
+    X::forEachRow(X::element(document.get(), "PlayerLevel", "Level"), [&](pugi::xml_node element) {
         readKept(element, "ID", row.level);
         readKept(element, "slAccrueExp", row.accruedExp);
         readKept(element, "slNeedExp", row.neededExp);
@@ -62,14 +62,14 @@ void ZQPlayerData::loadBattleLevels() {
     m_mapBattleLevel.clear();
     // The level names are only needed while the battle levels are read.
     std::map<int, std::string> names;
-    auto script = X::openLocalised("ZQ/%s/data/ZQ_BattleLevel_Script.xml");
-    X::forEachRow(X::element(script.get(), "CardScript"), [&names](const TiXmlElement& element) {
+    auto script = X::openLocalisedTable("ZQ/%s/data/ZQ_BattleLevel_Script.xml");
+    X::forEachRow(X::element(script.get(), "CardScript"), [&names](pugi::xml_node element) {
         names.emplace(X::integer(element, "ID"), X::text(element, "Level"));
     });
 
-    auto document = X::openPack("ZQ/data/ZQ_BattleLevel.xml");
+    auto document = X::openPackTable("ZQ/data/ZQ_BattleLevel.xml");
     _ST_ZQ_PLAYER_BATTLE_LEVEL row;
-    X::forEachRow(X::element(document.get(), "ZQ_BattleLevel"), [&](const TiXmlElement& element) {
+    X::forEachRow(X::element(document.get(), "ZQ_BattleLevel"), [&](pugi::xml_node element) {
         readKept(element, "ID", row.level);
         readKept(element, "Grade", row.grade);
         readKept(element, "slAccrueExp", row.accruedExp);
@@ -88,9 +88,9 @@ void ZQPlayerData::loadBattleLevels() {
 
 void ZQPlayerData::loadRanks() {
     m_mapRank.clear();
-    auto document = X::openPack("ZQ/data/ZQ_RankTable.xml");
+    auto document = X::openPackTable("ZQ/data/ZQ_RankTable.xml");
     _ST_ZQ_PLAYER_TEAM_RANKTABLE row;
-    X::forEachRow(X::element(document.get(), "ZQ_RankTable"), [&](const TiXmlElement& element) {
+    X::forEachRow(X::element(document.get(), "ZQ_RankTable"), [&](pugi::xml_node element) {
         readKept(element, "ID", row.id);
         readKept(element, "MinToTal", row.minTotal);
         readKept(element, "MaxToTal", row.maxTotal);

@@ -21,8 +21,8 @@ const Record& findOr(const std::map<int, Record>& table, int id, const Record& e
 void ZQTheOtherCardData::initXmlData() {
     SkillTables::shared().reset();
     m_mapScript.clear();
-    auto scripts = X::openLocalised("ZQ/%s/data/ZQ_Card_Script.xml");
-    X::forEachRow(X::element(scripts.get(), "CardScript"), [this](const TiXmlElement& row) {
+    auto scripts = X::openLocalisedTable("ZQ/%s/data/ZQ_Card_Script.xml");
+    X::forEachRow(X::element(scripts.get(), "CardScript"), [this](pugi::xml_node row) {
         _ST_AVATAR_SCRIPT script;
         script.id = X::integer(row, "ID");
         script.name = X::text(row, "wstrCardName");
@@ -33,8 +33,8 @@ void ZQTheOtherCardData::initXmlData() {
     });
 
     m_mapMaterial.clear();
-    auto materials = X::openPack("ZQ/data/ZQ_MaterialCardInfo.xml");
-    X::forEachRow(X::element(materials.get(), "MaterialCardInfo"), [this](const TiXmlElement& row) {
+    auto materials = X::openPackTable("ZQ/data/ZQ_MaterialCardInfo.xml");
+    X::forEachRow(X::element(materials.get(), "MaterialCardInfo"), [this](pugi::xml_node row) {
         _ST_MATERIALCARD_INFO card;
         card.id = X::integer(row, "ID");
         card.image = X::text(row, "CardImg");
@@ -46,8 +46,8 @@ void ZQTheOtherCardData::initXmlData() {
 
     m_mapTreasure.clear();
     m_mapTreasureCountByMap.clear();
-    auto treasures = X::openPack("ZQ/data/ZQ_TreasureCardInfo.xml");
-    X::forEachRow(X::element(treasures.get(), "TreasureCardInfo"), [this](const TiXmlElement& row) {
+    auto treasures = X::openPackTable("ZQ/data/ZQ_TreasureCardInfo.xml");
+    X::forEachRow(X::element(treasures.get(), "TreasureCardInfo"), [this](pugi::xml_node row) {
         _ST_TREASURECARD_INFO card;
         card.id = X::integer(row, "ID");
         card.image = X::text(row, "CardImg");
@@ -67,8 +67,8 @@ void ZQTheOtherCardData::initXmlData() {
     });
 
     m_mapSecretPlan.clear();
-    auto strategies = X::openPack("ZQ/data/ZQ_HiddenCardInfo.xml");
-    X::forEachRow(X::element(strategies.get(), "HiddenCardInfo"), [this](const TiXmlElement& row) {
+    auto strategies = X::openPackTable("ZQ/data/ZQ_HiddenCardInfo.xml");
+    X::forEachRow(X::element(strategies.get(), "HiddenCardInfo"), [this](pugi::xml_node row) {
         _ST_SECRETPLANCARD_INFO card;
         card.id = X::integer(row, "ID");
         card.image = X::text(row, "CardImg");

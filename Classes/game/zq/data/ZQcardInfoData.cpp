@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/Trace.h"
+#include "game/zq/data/CardRowReader.h"
 #include "game/zq/data/MasterTableXml.h"
 #include "game/zq/data/SkillTables.h"
 #include "manager/StringManager.h"
@@ -14,75 +15,6 @@
 namespace {
 
 using X = MasterTableXml;
-
-// Stat attribute names, each group in ZQCardStat order.
-constexpr const char* kMinimum[kStatCount] = {"slAvatarMinHP", "slAvatarMinAttack", "slAvatarMinRecovery",
-                                              "slAvatarMinAgility", "slAvatarMinDefence"};
-constexpr const char* kMaximum[kStatCount] = {"slAvatarMaxHP", "slAvatarMaxAttack", "slAvatarMaxRecovery",
-                                              "slAvatarMaxAgility", "slAvatarMaxDefence"};
-constexpr const char* kCurve[kStatCount] = {"slAvatarGradientHP", "slAvatarGradientAttack",
-                                            "slAvatarGradientRecovery", "slAvatarGradientAgility",
-                                            "slAvatarGradientDefence"};
-constexpr const char* kOverMinimum[kStatCount] = {"slAvatarMinOverHP", "slAvatarMinOverAttack",
-                                                  "slAvatarMinOverRecovery", "slAvatarMinOverAgility",
-                                                  "slAvatarMinOverDefence"};
-constexpr const char* kOverMaximum[kStatCount] = {"slAvatarMaxOverHP", "slAvatarMaxOverAttack",
-                                                  "slAvatarMaxOverRecovery", "slAvatarMaxOverAgility",
-                                                  "slAvatarMaxOverDefence"};
-constexpr const char* kOverCurve[kStatCount] = {"slAvatarGradientOverHP", "slAvatarGradientOverAttack",
-                                                "slAvatarGradientOverRecovery", "slAvatarGradientOverAgility",
-                                                "slAvatarGradientOverDefence"};
-
-_ST_ZQ_CARD_INFO readCardInfo(const TiXmlElement& row) {
-    _ST_ZQ_CARD_INFO card;
-    card.cardId = X::integer(row, "slAvatarXmlUnique", -1);
-    card.normalImage = X::text(row, "slAvatarNormalImg");
-    card.smallIcon = X::text(row, "slAvatarSmallIcon");
-    card.nameImage = X::text(row, "ZQNameImg");
-    card.levelMin = X::integer16(row, "ssAvatarLevelMin", 1);
-    card.levelMax = X::integer16(row, "ssAvatarLevelMax", 1);
-    card.overLevelMax = X::integer16(row, "OverLevel", 1);
-    card.overSkillMax = X::integer16(row, "OverSkill", 1);
-    card.levelTable = X::integer16(row, "slAvatarLevelTable", 1);
-    card.rank = X::integer16(row, "ssAvatarRank");
-    card.rankGroup = X::integer16(row, "ZQRankGroup");
-    card.element = X::integer16(row, "ssAvatarElement");
-    card.country = X::integer16(row, "ZQCountry");
-    card.cost = X::integer16(row, "ssAvatarCost");
-    card.relation = X::integer16(row, "ZQRelation");
-    card.group = X::integer(row, "slAvatarGroup");
-    X::integers(row, "slSkillLeaderAvatar", card.leaderPartners, 5);
-    X::integers(row, "slLeaderSkillArray", card.leaderSkills, 5);
-    for (int skill : card.leaderSkills) {
-        if (skill >= 1) card.leaderSkill = skill;
-    }
-    X::integers(row, "slSkillLeader", card.partnerSkills, 5);
-    X::integers(row, "slSkillNormal", card.normalSkills, 5);
-    X::integers(row, "slSkillActNum", card.skillActivation, 5);
-    card.skillGroup = X::integer(row, "slSkillGroup");
-    card.scriptId = X::integer(row, "slAvatarScript");
-    card.gender = X::integer(row, "ssAvatarGender");
-    card.skillEffectType = X::integer(row, "slAvatarSkillEffectType");
-    return card;
-}
-
-_ST_ZQ_CARD_STATUS readCardStatus(const TiXmlElement& row, const _ST_ZQ_CARD_INFO& card) {
-    _ST_ZQ_CARD_STATUS status;
-    status.cardId = card.cardId;
-    status.levelTable = card.levelTable;
-    status.cardType = X::integer16(row, "ssAvatarType");
-    for (int s = 0; s < kStatCount; ++s) {
-        status.minimum[s] = X::integer(row, kMinimum[s]);
-        status.maximum[s] = X::integer(row, kMaximum[s]);
-        status.curve[s] = X::integer(row, kCurve[s]);
-        status.overMinimum[s] = X::integer(row, kOverMinimum[s]);
-        status.overMaximum[s] = X::integer(row, kOverMaximum[s]);
-        status.overCurve[s] = X::integer(row, kOverCurve[s]);
-    }
-    status.sellBase = X::integer(row, "slAvatarGameMoney");
-    status.combineExp = X::integer(row, "slConsolidateExp");
-    return status;
-}
 
 const std::string& rankLabel(int index) {
     static const std::string kLabels[ZQcardInfoData::kRankCount] = {
@@ -128,21 +60,25 @@ void ZQcardInfoData::initXmData() {
 // so an unreadable file leaves them empty. The evolution, text, skill-name and level tables are
 // replaced only by a file that can be read, so they keep their earlier rows otherwise.
 void ZQcardInfoData::loadCards() {
+    m_cardIndex.clear();
     m_mapCardInfo.clear();
     m_mapCardStatus.clear();
-    auto document = X::openPack("ZQ/data/AvatarInfo.xml");
-    X::forEachRow(X::element(document.get(), "AvatarInfo", "Info"), [this](const TiXmlElement& row) {
-        _ST_ZQ_CARD_INFO card = readCardInfo(row);
-        if (m_mapCardInfo.count(card.cardId)) return;
-        m_mapCardStatus.emplace(card.cardId, readCardStatus(row, card));
-        m_mapCardInfo.emplace(card.cardId, std::move(card));
+    auto document = X::openPackTable("ZQ/data/AvatarInfo.xml");
+    X::forEachRow(X::element(document.get(), "AvatarInfo", "Info"), [this](pugi::xml_node row) {
+        CardRow card = readCardRow(row);
+        if (m_mapCardInfo.count(card.info.cardId)) return;
+        m_mapCardStatus.emplace(card.info.cardId, card.status);
+        m_mapCardInfo.emplace(card.info.cardId, std::move(card.info));
     });
+    m_cardIndex.reserve(m_mapCardInfo.size());
+    for (const auto& [id, info] : m_mapCardInfo)
+        m_cardIndex.emplace(id, CardIndexEntry{&info, &m_mapCardStatus.at(id)});
 }
 
 void ZQcardInfoData::loadHistoryLibrary() {
     for (auto& country : m_mapHistoryCard) country.clear();
-    auto document = X::openPack("ZQ/data/ZQ_HistoryLibraryInfo.xml");
-    X::forEachRow(X::element(document.get(), "HistoryLibraryInfo", "Info"), [this](const TiXmlElement& row) {
+    auto document = X::openPackTable("ZQ/data/ZQ_HistoryLibraryInfo.xml");
+    X::forEachRow(X::element(document.get(), "HistoryLibraryInfo", "Info"), [this](pugi::xml_node row) {
         const int country = X::integer(row, "ZQCountry");
         if (country < 1 || country > kCountryCount) return;
         _ST_ZQ_HISTORYCARD_STATUS entry;
@@ -156,12 +92,13 @@ void ZQcardInfoData::loadHistoryLibrary() {
         entry.bonusRecovery = X::integer(row, "slAvatarRecovery");
         m_mapHistoryCard[country - 1].emplace(entry.entryId, entry);
     });
+    sumLibraryBonus();
 }
 
 void ZQcardInfoData::loadSystemFriends() {
     m_vecSystemFriend.clear();
-    auto document = X::openPack("ZQ/data/ZQ_SystemFriendList.xml");
-    X::forEachRow(X::element(document.get(), "ZQ_SystemFriendList"), [this](const TiXmlElement& row) {
+    auto document = X::openPackTable("ZQ/data/ZQ_SystemFriendList.xml");
+    X::forEachRow(X::element(document.get(), "ZQ_SystemFriendList"), [this](pugi::xml_node row) {
         const int cardId = X::integer(row, "slAvatarXmlID");
         if (cardId > 0) m_vecSystemFriend.push_back(cardId);
     });
@@ -169,8 +106,8 @@ void ZQcardInfoData::loadSystemFriends() {
 
 void ZQcardInfoData::loadEnemies() {
     m_mapEnemy.clear();
-    auto document = X::openPack("ZQ/data/ZQ_EnemyInfo.xml");
-    X::forEachRow(X::element(document.get(), "ZQ_EnemyInfo", "Info"), [this](const TiXmlElement& row) {
+    auto document = X::openPackTable("ZQ/data/ZQ_EnemyInfo.xml");
+    X::forEachRow(X::element(document.get(), "ZQ_EnemyInfo", "Info"), [this](pugi::xml_node row) {
         _ST_ZQ_ENEMY_STATUS enemy;
         enemy.cardId = X::integer(row, "slAvatarXmlUnique");
         enemy.enemyId = X::integer(row, "EnemyID");
@@ -188,28 +125,27 @@ void ZQcardInfoData::loadEnemies() {
 }
 
 void ZQcardInfoData::loadEvolutions() {
-    auto document = X::openPack("ZQ/data/Avatar_Evolution.xml");
+    auto document = X::openPackTable("ZQ/data/Avatar_Evolution.xml");
     if (!document) return;
     m_mapEvolution.clear();
-    X::forEachRow(X::element(document.get(), "AvatarEvolution", "Evolution"),
-                  [this](const TiXmlElement& row) {
-                      _ST_ZQ_AVATAR_EVOLUTION rule;
-                      rule.cardId = X::integer(row, "slAvatarXmlUnique");
-                      rule.key = rule.cardId;
-                      rule.resultCardId = X::integer(row, "slEvolXmlUnique");
-                      for (int i = 0; i < 4; ++i) {
-                          const std::string name = "slVictim" + std::to_string(i + 1);
-                          rule.materials[i] = X::integer(row, name.c_str());
-                      }
-                      m_mapEvolution.emplace(rule.key, rule);
-                  });
+    X::forEachRow(X::element(document.get(), "AvatarEvolution", "Evolution"), [this](pugi::xml_node row) {
+        _ST_ZQ_AVATAR_EVOLUTION rule;
+        rule.cardId = X::integer(row, "slAvatarXmlUnique");
+        rule.key = rule.cardId;
+        rule.resultCardId = X::integer(row, "slEvolXmlUnique");
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = "slVictim" + std::to_string(i + 1);
+            rule.materials[i] = X::integer(row, name.c_str());
+        }
+        m_mapEvolution.emplace(rule.key, rule);
+    });
 }
 
 void ZQcardInfoData::loadCardTexts() {
-    auto document = X::openLocalised("ZQ/%s/data/CardInfoText.xml");
+    auto document = X::openLocalisedTable("ZQ/%s/data/CardInfoText.xml");
     if (!document) return;
     m_mapCardName.clear();
-    X::forEachRow(X::element(document.get(), "CardInfoText"), [this](const TiXmlElement& row) {
+    X::forEachRow(X::element(document.get(), "CardInfoText"), [this](pugi::xml_node row) {
         _ST_ZQ_CARD_NAME text;
         text.cardId = X::integer(row, "ID");
         text.name = X::text(row, "wstrCardName");
@@ -221,10 +157,10 @@ void ZQcardInfoData::loadCardTexts() {
 
 // Both skill-name files have the root element "AvatarSkillName".
 void ZQcardInfoData::loadSkillNames(const char* pathFormat, std::map<int, _ST_SKILL_NAME>& names) {
-    auto document = X::openLocalised(pathFormat);
+    auto document = X::openLocalisedTable(pathFormat);
     if (!document) return;
     names.clear();
-    X::forEachRow(X::element(document.get(), "AvatarSkillName"), [&names](const TiXmlElement& row) {
+    X::forEachRow(X::element(document.get(), "AvatarSkillName"), [&names](pugi::xml_node row) {
         names.emplace(X::integer(row, "ID"),
                       _ST_SKILL_NAME{X::text(row, "slSkillName"), X::text(row, "slSkillScript")});
     });
@@ -232,11 +168,11 @@ void ZQcardInfoData::loadSkillNames(const char* pathFormat, std::map<int, _ST_SK
 
 void ZQcardInfoData::loadLevelTables() {
     for (int n = 1; n <= kLevelTableCount; ++n) {
-        auto document = X::openPack(SafeFormat::format("ZQ/data/AvatarLevel_%d.xml", n));
+        auto document = X::openPackTable(SafeFormat::format("ZQ/data/AvatarLevel_%d.xml", n));
         if (!document) continue;
         std::map<int, _ST_ZQ_CARD_LEVEL>& table = m_mapCardLevel[n - 1];
         table.clear();
-        X::forEachRow(X::element(document.get(), "AvatarLevel", "Lv"), [&table](const TiXmlElement& row) {
+        X::forEachRow(X::element(document.get(), "AvatarLevel", "Lv"), [&table](pugi::xml_node row) {
             _ST_ZQ_CARD_LEVEL level;
             level.level = X::integer(row, "ID");
             level.accruedExp = X::integer(row, "slAccrueExp");
@@ -247,13 +183,13 @@ void ZQcardInfoData::loadLevelTables() {
 }
 
 const _ST_ZQ_CARD_INFO& ZQcardInfoData::getZQcardInfobyID(int id) const {
-    auto it = m_mapCardInfo.find(id);
-    return it == m_mapCardInfo.end() ? m_emptyCardInfo : it->second;
+    auto it = m_cardIndex.find(id);
+    return it == m_cardIndex.end() ? m_emptyCardInfo : *it->second.info;
 }
 
 const _ST_ZQ_CARD_STATUS& ZQcardInfoData::getZQcardStatusbyID(int id) const {
-    auto it = m_mapCardStatus.find(id);
-    return it == m_mapCardStatus.end() ? m_emptyCardStatus : it->second;
+    auto it = m_cardIndex.find(id);
+    return it == m_cardIndex.end() ? m_emptyCardStatus : *it->second.status;
 }
 
 const _ST_ZQ_ENEMY_STATUS& ZQcardInfoData::getZQEnemyStatusbyID(int enemyId) const {
@@ -344,6 +280,7 @@ void ZQcardInfoData::setHistoryCardType(int cardId, int state) {
             if (entry.second.cardId == cardId) entry.second.state = static_cast<std::uint8_t>(state);
         }
     }
+    sumLibraryBonus();
 }
 
 std::vector<_ST_AVATAR> ZQcardInfoData::ownedCards() const {

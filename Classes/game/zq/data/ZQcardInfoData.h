@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Random.h"
@@ -206,6 +207,7 @@ class ZQcardInfoData : public engine::Ref {
     int withoutLibrary(int stat, int id, int level, int overLevel, int enemyId) const;
     int fullStat(int stat, int id, int level, int overLevel, int enemyId) const;
     int libraryBonus(int stat) const;
+    void sumLibraryBonus();
     int affordableDraws(const _ST_GAMBLE_INFO& entry) const;
     const _ST_ZQ_CARD_NAME& cardName(int id) const;
     _ST_SKILL_NAME skillName(const std::map<int, _ST_SKILL_NAME>& names, int skillId) const;
@@ -214,7 +216,16 @@ class ZQcardInfoData : public engine::Ref {
 
     std::map<int, _ST_ZQ_CARD_INFO> m_mapCardInfo;
     std::map<int, _ST_ZQ_CARD_STATUS> m_mapCardStatus;
+    // Lookups by id go through a hash index into the two ordered maps (whose nodes never move):
+    // a battle or a card list looks cards up far more often than the table is read.
+    struct CardIndexEntry {
+        const _ST_ZQ_CARD_INFO* info;
+        const _ST_ZQ_CARD_STATUS* status;
+    };
+    std::unordered_map<int, CardIndexEntry> m_cardIndex;
     std::map<int, _ST_ZQ_HISTORYCARD_STATUS> m_mapHistoryCard[kCountryCount];
+    // The collected entries' bonus per stat, summed again whenever a state changes.
+    int m_libraryBonus[kStatCount] = {0, 0, 0, 0, 0};
     std::map<int, _ST_ZQ_ENEMY_STATUS> m_mapEnemy;
     std::map<int, _ST_ZQ_AVATAR_EVOLUTION> m_mapEvolution;
     std::map<int, _ST_ZQ_CARD_NAME> m_mapCardName;

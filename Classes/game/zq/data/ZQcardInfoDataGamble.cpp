@@ -55,8 +55,8 @@ int clampCount(std::int64_t count) {
 void ZQcardInfoData::loadGambleList() {
     m_vecGambleInfo.clear();
     m_vecLoadedGambleInfo.clear();
-    auto document = X::openPack("ZQ/data/ZQ_ShopGambleList.xml");
-    X::forEachRow(X::element(document.get(), "ZQ_ShopGambleList"), [this](const TiXmlElement& row) {
+    auto document = X::openPackTable("ZQ/data/ZQ_ShopGambleList.xml");
+    X::forEachRow(X::element(document.get(), "ZQ_ShopGambleList"), [this](pugi::xml_node row) {
         if (X::integer(row, "bEnable") == 0) return;
         _ST_GAMBLE_INFO entry;
         entry.position = static_cast<int>(m_vecGambleInfo.size());

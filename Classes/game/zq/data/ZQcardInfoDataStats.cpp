@@ -81,30 +81,23 @@ int ZQcardInfoData::overStat(int stat, int id, int overLevel, int enemyId) const
 }
 
 int ZQcardInfoData::libraryBonus(int stat) const {
-    std::int64_t sum = 0;
+    return stat >= 0 && stat < kStatCount ? m_libraryBonus[stat] : 0;
+}
+
+// Only collected entries (state 3) give their bonus.
+void ZQcardInfoData::sumLibraryBonus() {
+    std::int64_t sum[kStatCount] = {0, 0, 0, 0, 0};
     for (const auto& country : m_mapHistoryCard) {
         for (const auto& entry : country) {
             const _ST_ZQ_HISTORYCARD_STATUS& card = entry.second;
             if (card.state != 3) continue;
-            switch (stat) {
-                case kStatHP:
-                    sum += card.bonusHP;
-                    break;
-                case kStatAttack:
-                    sum += card.bonusAttack;
-                    break;
-                case kStatRecovery:
-                    sum += card.bonusRecovery;
-                    break;
-                case kStatAgility:
-                    sum += card.bonusAgility;
-                    break;
-                default:
-                    break;
-            }
+            sum[kStatHP] += card.bonusHP;
+            sum[kStatAttack] += card.bonusAttack;
+            sum[kStatRecovery] += card.bonusRecovery;
+            sum[kStatAgility] += card.bonusAgility;
         }
     }
-    return clampToInt(sum);
+    for (int s = 0; s < kStatCount; ++s) m_libraryBonus[s] = clampToInt(sum[s]);
 }
 
 int ZQcardInfoData::withoutLibrary(int stat, int id, int level, int overLevel, int enemyId) const {
