@@ -175,6 +175,9 @@ TEST_F(AggregateTest, TheStoreAnswersTheLanguageAndTheRequestIdentity) {
     EXPECT_EQ(source.GetSecurityKey(), -7);
     EXPECT_EQ(source.getCharValue("Dungeon_Enter_Key"), "ZW50ZXI=");
     EXPECT_EQ(source.getCharValue("absent"), "");
+    data.getZQUserCommonData()->SetNickName("Kim");
+    EXPECT_EQ(source.GetNickName(), "Kim");
+    EXPECT_EQ(source.getMaterialCardName(6001), "") << "no material card table loaded";
 
     data_.reset();
     EXPECT_EQ(NetworkManager::getNetworkManager()->dataSource().GetPlayerUniqueNumber(), 0)

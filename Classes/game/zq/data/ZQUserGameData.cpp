@@ -33,11 +33,13 @@ class StoreLanguage : public StringTableLanguage {
     std::shared_ptr<AbsUserGameData*> store_;
 };
 
-// The identity fields and store texts the request builders read, while the game data exists.
+// What the request builders read of the game data (identity, store texts, the nickname and the
+// material cards' names), while the game data exists.
 class GameDataRequestSource : public RequestDataSource {
  public:
-    explicit GameDataRequestSource(std::shared_ptr<AbsUserGameData*> store, ZQUserCommonData* profile)
-        : store_(std::move(store)), profile_(profile) {}
+    GameDataRequestSource(std::shared_ptr<AbsUserGameData*> store, ZQUserCommonData* profile,
+                          ZQTheOtherCardData* otherCards)
+        : store_(std::move(store)), profile_(profile), otherCards_(otherCards) {}
 
     int GetPlayerUniqueNumber() const override { return *store_ ? profile_->GetPlayerUniqueNumber() : 0; }
     short GetSecurityKey() const override { return *store_ ? profile_->GetSecurityKey() : 0; }
@@ -51,10 +53,17 @@ class GameDataRequestSource : public RequestDataSource {
         const char* value = store ? store->getCharValue(key) : nullptr;
         return value ? value : std::string();
     }
+    std::string GetNickName() const override { return *store_ ? profile_->GetNickName() : std::string(); }
+    std::string getMaterialCardName(int slMaterialXmlUnique) const override {
+        if (!*store_) return std::string();
+        const int script = otherCards_->getZQMaterialCardInfobyID(slMaterialXmlUnique).scriptId;
+        return otherCards_->getZQCardScriptbyID(script).name;
+    }
 
  private:
     std::shared_ptr<AbsUserGameData*> store_;
     ZQUserCommonData* profile_;
+    ZQTheOtherCardData* otherCards_;
 };
 
 // The running main menu's hooks; null in any other scene.
@@ -129,7 +138,8 @@ ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>(&m_CardInfoD
         std::make_unique<LocalPendingPurchaseStore>(m_pInstalled->alive));
     StringManager::getStringManager()->setLanguageSource(
         std::make_unique<StoreLanguage>(m_pInstalled->alive));
-    m_pInstalled->requests = std::make_shared<GameDataRequestSource>(m_pInstalled->alive, &m_UserCommonData);
+    m_pInstalled->requests =
+        std::make_shared<GameDataRequestSource>(m_pInstalled->alive, &m_UserCommonData, &m_TheOtherCardData);
     NetworkManager::getNetworkManager()->setDataSource(m_pInstalled->requests);
     CCInAppPurchase::setPlayerNumberSource([alive = m_pInstalled->alive, profile = &m_UserCommonData]() {
         return *alive ? profile->GetPlayerUniqueNumber() : 0;
