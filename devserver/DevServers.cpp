@@ -23,7 +23,6 @@ bool DevServers::start(const DevServersConfig& config) {
     gameConfig.maxBodyBytes = config.maxBodyBytes;
     gameConfig.tls = config.tls;
     game_ = std::make_unique<GameServer>(gameConfig, log_);
-    installGameScripts(*game_);
 
     DownloadServerConfig downloadConfig;
     downloadConfig.port = config.downloadPort;
@@ -43,6 +42,20 @@ bool DevServers::start(const DevServersConfig& config) {
         stop();
         return false;
     }
+
+    // The world's login answer names the download server, whose port is known only now; the
+    // scripts go in before start() returns, so no caller sees the game server without them.
+    GameWorldConfig worldConfig = config.world;
+    worldConfig.downloadURL = downloads_->baseUrl();
+    world_ = std::make_shared<GameWorld>();
+    std::string error;
+    if (!world_->load(worldConfig, &error)) {
+        lastError_ = "cannot read the development game world: " + error;
+        world_.reset();
+        stop();
+        return false;
+    }
+    installGameScripts(*game_, world_);
     return true;
 }
 

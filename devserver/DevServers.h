@@ -1,8 +1,9 @@
 #pragma once
 // The development servers as one unit, for the host and for tests that run the whole game: the
 // game server and the download server on loopback ports (ephemeral by default), sharing one
-// request log, with every known game script installed. The host starts them before the game and
-// points the game at gameBaseUrl() and downloadBaseUrl(); stop() (or destruction) ends both.
+// request log, with every known game script installed and answered from a development world
+// (GameWorld) whose login answer names the download server. The host starts them before the game
+// and points the game at gameBaseUrl() and downloadBaseUrl(); stop() (or destruction) ends both.
 //
 //     devserver::DevServers servers;
 //     devserver::DevServersConfig config;
@@ -18,6 +19,7 @@
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
 #include "devserver/RequestLog.h"
+#include "devserver/world/GameWorld.h"
 
 namespace devserver {
 
@@ -29,6 +31,9 @@ struct DevServersConfig {
     std::optional<TlsFiles> tls;
     std::string baseFolder = "/zq/";
     std::size_t maxBodyBytes = 1 << 20;
+    // The world the game server answers from (its data folder, key seed, clock, chat address);
+    // its download URL is always the download server's base URL.
+    GameWorldConfig world;
 };
 
 class DevServers {
@@ -38,7 +43,8 @@ class DevServers {
     DevServers(const DevServers&) = delete;
     DevServers& operator=(const DevServers&) = delete;
 
-    // Starts both servers; on failure nothing is left running and lastError() says why.
+    // Starts both servers and loads the world; on failure (a port in use, an unusable
+    // certificate, an unreadable world) nothing is left running and lastError() says why.
     // Call once per instance; stop() then start() again is allowed.
     bool start(const DevServersConfig& config);
     void stop();
@@ -49,6 +55,8 @@ class DevServers {
     GameServer& game() { return *game_; }
     DownloadServer& downloads() { return *downloads_; }
     RequestLog& log() { return *log_; }
+    // The world the game server answers from; valid after a successful start.
+    const std::shared_ptr<GameWorld>& world() const { return world_; }
 
     int gamePort() const;
     int downloadPort() const;
@@ -59,6 +67,7 @@ class DevServers {
     std::shared_ptr<RequestLog> log_;
     std::unique_ptr<GameServer> game_;
     std::unique_ptr<DownloadServer> downloads_;
+    std::shared_ptr<GameWorld> world_;
     std::string lastError_;
 };
 

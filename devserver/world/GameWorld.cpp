@@ -2,6 +2,7 @@
 
 #include <json/reader.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -86,6 +87,7 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
     std::lock_guard<std::mutex> lock(mutex_);
     players_.clear();
     sessions_.clear();
+    wars_.clear();
     sharedReplies_ = Json::Value(Json::objectValue);
     config_ = config;
     if (config_.dataDir.empty()) config_.dataDir = defaultDataDir();
@@ -122,6 +124,9 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
             return fail(config_.dataDir + "/" + file + ": missing or repeated \"slPlayerUniqueNumber\"");
         if (member(data, "account").isObject()) player.account = member(data, "account");
         player.rewardDay = intOf(member(data, "ucRewardDay"));
+        player.guild = intOf(member(data, "slGuildUniqueNumber"));
+        if (player.guild < 0)
+            return fail(config_.dataDir + "/" + file + ": negative \"slGuildUniqueNumber\"");
         if (member(data, "replies").isObject()) player.replies = member(data, "replies");
         players_[player.number] = std::move(player);
     }
@@ -155,6 +160,7 @@ GameWorld::Player& GameWorld::addFromTemplate() {
     fresh.account = Json::Value(Json::objectValue);
     fresh.account["status"] = "active";
     fresh.rewardDay = 1;
+    fresh.guild = 0;
     return players_[fresh.number] = std::move(fresh);
 }
 
@@ -226,7 +232,9 @@ Json::Value GameWorld::login(const GameRequest& request) {
 }
 
 int GameWorld::checkIdentity(const GameRequest& request) const {
-    const std::size_t numbers = countFields(request, "slPlayerUniqueNumber");
+    const std::size_t ownNumbers = countFields(request, "slPlayerUniqueNumber");
+    const std::size_t raterNumbers = countFields(request, "slFromPlayerUniqueNumber");
+    const std::size_t numbers = ownNumbers + raterNumbers;
     const std::size_t keys = countFields(request, "ssSecurityKey");
     if (numbers > 1 || keys > 1) return kSignInAgain;
     if (numbers == 0 && keys == 0) return 0;
@@ -234,7 +242,8 @@ int GameWorld::checkIdentity(const GameRequest& request) const {
     std::lock_guard<std::mutex> lock(mutex_);
     int player = 0;
     if (numbers == 1) {
-        const std::int64_t n = request.integer("slPlayerUniqueNumber", 0);
+        const std::int64_t n =
+            request.integer(ownNumbers == 1 ? "slPlayerUniqueNumber" : "slFromPlayerUniqueNumber", 0);
         if (n <= 0 || n > std::numeric_limits<int>::max()) return kSignInAgain;
         player = static_cast<int>(n);
     } else {
@@ -272,6 +281,51 @@ bool GameWorld::changeNickName(int player, const std::string& nickName) {
     if (!info["userinfo"].isObject()) info["userinfo"] = Json::Value(Json::objectValue);
     info["userinfo"]["wstrNickName"] = nickName;
     return true;
+}
+
+int GameWorld::guildOf(int player) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    return it == players_.end() ? 0 : it->second.guild;
+}
+
+int GameWorld::foundGuild(int player) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end() || it->second.guild != 0) return 0;
+    int highest = kFirstGuildNumber - 1;
+    for (const auto& [number, p] : players_) highest = std::max(highest, p.guild);
+    for (const auto& [attack, defense] : wars_) highest = std::max({highest, attack, defense});
+    it->second.guild = highest + 1;
+    return it->second.guild;
+}
+
+bool GameWorld::joinGuild(int player, int guild) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end() || guild <= 0 || it->second.guild != 0) return false;
+    it->second.guild = guild;
+    return true;
+}
+
+bool GameWorld::leaveGuild(int player, int guild) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end() || guild <= 0 || it->second.guild != guild) return false;
+    it->second.guild = 0;
+    return true;
+}
+
+bool GameWorld::registerWar(int attack, int defense) {
+    if (attack <= 0 || defense <= 0 || attack == defense) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    wars_.insert({attack, defense});
+    return true;
+}
+
+bool GameWorld::endWar(int attack, int defense) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return wars_.erase({attack, defense}) == 1;
 }
 
 std::optional<std::int16_t> GameWorld::sessionKey(int player) const {

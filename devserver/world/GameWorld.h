@@ -12,9 +12,15 @@
 //
 // Sessions: a login opens a session for its player with a fresh non-zero 16-bit security key,
 // replacing the player's previous one. A request that carries "ssSecurityKey" changes state and
-// must name a player with a session ("slPlayerUniqueNumber", or for the one command without it,
-// the account id "wstrMyHJID") and that session's key; a request that carries only
-// "slPlayerUniqueNumber" must name a player with a session. Identity fields given twice are refused.
+// must name a player with a session ("slPlayerUniqueNumber", "slFromPlayerUniqueNumber" for the
+// card rating, or for the one command without either, the account id "wstrMyHJID") and that
+// session's key; a request that carries only a player number must name a player with a session.
+// Identity fields given twice (or both player numbers) are refused.
+//
+// Guilds: each player belongs to at most one guild ("slGuildUniqueNumber" of the player file, 0
+// or absent for none); founding, accepting an invitation and leaving change it. A guild war is
+// registered by a signed-in member of the attacking guild and ended by the end call of the same
+// two guilds, which carries no player: the registration is what ties the call to a session.
 //
 // Thread-safe: the server's handlers call it from several threads at once.
 
@@ -25,7 +31,9 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <json/value.h>
 
@@ -53,6 +61,11 @@ class GameWorld {
     static constexpr int kWithdrawn = 2;        // the account was withdrawn
     static constexpr int kBlocked = 3;          // the account is blocked
     static constexpr int kSignInAgain = 11013;  // no session, or a wrong security key
+    static constexpr int kBadField = 4;         // a text the command needs is empty, or a number is not one
+    static constexpr int kGuildMembership = 5;  // not a member of the guild named, or already in one
+    static constexpr int kNoSuchWar = 6;        // no registered war between the two guilds
+    // The number the first guild founded in a world without guilds gets.
+    static constexpr int kFirstGuildNumber = 1001;
 
     // The data folder that ships with the development server.
     static std::string defaultDataDir();
@@ -81,6 +94,21 @@ class GameWorld {
     // Changes the nickname that the player-info answer carries. False for an unknown player.
     bool changeNickName(int player, const std::string& nickName);
 
+    // The player's guild; 0 for none or an unknown player.
+    int guildOf(int player) const;
+    // Founds a guild for a player without one and returns its new number; 0 (nothing changed)
+    // for an unknown player or one already in a guild.
+    int foundGuild(int player);
+    // Puts a player without a guild into guild (> 0). False, changing nothing, otherwise.
+    bool joinGuild(int player, int guild);
+    // Takes the player out of guild. False when the player is not in that guild.
+    bool leaveGuild(int player, int guild);
+    // Registers a war of attack on defense (two different guilds > 0); an existing one stays.
+    // False for a bad pair.
+    bool registerWar(int attack, int defense);
+    // Ends the registered war of attack on defense. False when there is none.
+    bool endWar(int attack, int defense);
+
     // The key of the player's open session (tests).
     std::optional<std::int16_t> sessionKey(int player) const;
     int playerCount() const;
@@ -90,6 +118,7 @@ class GameWorld {
         int number = 0;
         Json::Value account{Json::objectValue};
         int rewardDay = 0;
+        int guild = 0;
         Json::Value replies{Json::objectValue};
     };
 
@@ -107,6 +136,7 @@ class GameWorld {
     Json::Value sharedReplies_{Json::objectValue};
     std::map<int, Player> players_;
     std::map<int, std::int16_t> sessions_;
+    std::set<std::pair<int, int>> wars_;
     std::mt19937 keys_;
 };
 

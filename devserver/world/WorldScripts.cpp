@@ -1,5 +1,7 @@
 #include "devserver/world/WorldScripts.h"
 
+#include "devserver/world/GuildScripts.h"
+
 #include <initializer_list>
 #include <string>
 
@@ -65,8 +67,98 @@ const std::initializer_list<const char*> kBaseCommands = {
     "snsfriend_invite",
 };
 
+const std::initializer_list<const char*> kShopCommands = {
+    "get_shop_iteminfos",
+    "get_exchange_list",
+    "Goal_Reward_Receive",
+    "GoalStatusGet",
+    "QuestComplete_Reward_Receive",
+    "QuestPerform",
+    "QuestStatusGet",
+    "Quest_Goal_StatusGet",
+    "exchange_items",
+    "participate_bonus_raziderade_event",
+    "get_soul_gacha_rank_probability",
+    "get_user_point_detail_info",
+    "buy_gamemoney_soulstar",
+    "buy_package_soulstar",
+    "get_gacha_probability",
+    "buy_avatar11_soulstar",
+    "buy_avatar_premiumcoupon",
+    "buy_avatar_freecoupon",
+    "buy_avatar_soulstar",
+    "buy_avatar10_friendpoint",
+    "buy_avatarN_friendpoint",
+    "buy_avatar_friendpoint",
+    "buy_avatar10_gamemoney",
+    "buy_avatarN_gamemoney",
+    "buy_avatar_gamemoney",
+    "buy_avatar10_pvppoint",
+    "buy_avatarN_pvppoint",
+    "buy_avatar_pvppoint",
+    "buy_avatar_present",
+    "set_expand_slot",
+    "pvp_set_charge_energy",
+    "set_charge_energy",
+    "buy_soulstar",
+};
+// Every social command: the ones that change state without a key (push_device_add, push_send)
+// still need the named player's session, and the card rating is checked by its rater's number.
+const std::initializer_list<const char*> kSocialCommands = {
+    "redeem_receive",
+    "snsreward",
+    "snsfriend_relation_disconnect",
+    "snsfriend_relation_connect",
+    "message_multi_accept",
+    "message_multi_remove",
+    "receive_showoff",
+    "reply_showoff",
+    "showoff",
+    "get_user_detail_playerinfo",
+    "get_user_detail",
+    "set_avatar_rate",
+    "invite_get",
+    "message_remove",
+    "push_device_add",
+    "request_connect",
+    "request_boast",
+    "push_send",
+    "message_get",
+    "message_send",
+    "gift_remove",
+    "gift_receive_all",
+    "gift_receive",
+    "daily_free_gift_send",
+    "gift_get",
+    "set_message_invite_remove",
+    "set_friend_request",
+    "set_friend_invite",
+    "search_friend",
+    "set_friend_remove",
+};
+const std::initializer_list<const char*> kPvpCommands = {
+    "pvp_enterguildbattle_attackgate",
+    "pvp_avatar_get",
+    "pvp_material_check",
+    "pvp_singlecombat_rank_get",
+    "pvp_cancelshielditem",
+    "pvp_addshielditem_new",
+    "pvp_addshielditem",
+    "pvp_buy_shielditem_soulstar",
+    "pvp_removeoldenemy",
+    "pvp_getoldenemy",
+    "pvp_setoldenemy",
+    "pvp_getenemyhistory",
+    "pvp_entertournament",
+    "pvp_tournamentenemylist",
+    "pvp_entersinglecombat",
+    "pvp_singlecombatenemylist",
+};
+
 // The battle-start screen's code for "sign in again".
 constexpr int kDungeonEnterSignInAgain = 11006;
+
+}  // namespace
 
 int playerOf(const GameRequest& request) {
     const std::int64_t n = request.integer("slPlayerUniqueNumber", 0);
@@ -81,8 +173,6 @@ void answerFromData(GameServer& server, const char* script, std::initializer_lis
                     const std::shared_ptr<GameWorld>& world) {
     for (const char* cmd : commands) server.on(script, cmd, withSession(world, fromData(world)));
 }
-
-}  // namespace
 
 CommandHandler withSession(std::shared_ptr<GameWorld> world, CommandHandler handler, int errorCode) {
     return [world = std::move(world), handler = std::move(handler), errorCode](const GameRequest& request) {
@@ -111,6 +201,12 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     answerFromData(server, "zq_event.php", {"event_bannerparticipate"}, world);
     answerFromData(server, "zq_bugreport.php", {"senddebugdata"}, world);
     answerFromData(server, "", kBaseCommands, world);
+
+    answerFromData(server, "qap_shop.php", kShopCommands, world);
+    answerFromData(server, "vungle.php", {"vungle_reward_receive"}, world);
+    answerFromData(server, "qap_social.php", kSocialCommands, world);
+    answerFromData(server, "qap_pvp.php", kPvpCommands, world);
+    installGuildScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

@@ -397,7 +397,8 @@ TEST(DevServers, ServeOverTlsWithTheGivenCertificate) {
     client.enable_server_certificate_verification(true);
     auto r = client.Post("/zq/qap_login.php", "cmd=login", "application/x-www-form-urlencoded");
     ASSERT_TRUE(r) << httplib::to_string(r.error());
-    EXPECT_EQ(r->status, 404) << "no script registered yet, but the TLS exchange worked";
+    EXPECT_EQ(r->status, 200);
+    EXPECT_NE(r->body.find("\"errcode\":1"), std::string::npos) << "a login without an account is refused";
     servers.stop();
 
     config.tls = devserver::TlsFiles{folder + "/missing.pem", folder + "/missing-key.pem"};

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "requests/RequestsFixture.h"
 
@@ -20,3 +21,10 @@ class BodyShapeTest : public RecordedRequestTest, public ::testing::WithParamInt
 
 // The row's name as a test name (letters and digits kept, everything else "_").
 std::string rowName(const ::testing::TestParamInfo<Shape>& info);
+
+// The tables of the shop and video-ad, social, guild and PVP scripts (their files), for the
+// end-to-end run of every command against the development server.
+std::vector<Shape> shopShapes();
+std::vector<Shape> socialShapes();
+std::vector<Shape> guildShapes();
+std::vector<Shape> pvpShapes();

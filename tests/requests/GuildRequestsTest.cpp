@@ -180,3 +180,7 @@ TEST_F(GuildRequestTest, GuildStatusSendsNothingAndNoAnswerComes) {
 }
 
 }  // namespace
+
+std::vector<Shape> guildShapes() {
+    return {std::begin(kGuildShapes), std::end(kGuildShapes)};
+}

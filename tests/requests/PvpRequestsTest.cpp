@@ -125,3 +125,7 @@ TEST_F(TournamentEntryTest, MissingTextsAndUnknownCardStillEnterWithEmptyPushTex
 }
 
 }  // namespace
+
+std::vector<Shape> pvpShapes() {
+    return {std::begin(kPvpShapes), std::end(kPvpShapes)};
+}

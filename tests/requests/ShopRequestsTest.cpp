@@ -173,3 +173,7 @@ TEST_F(ShopRequestTest, PurchaseProofsNeverReachTheDebugText) {
 }
 
 }  // namespace
+
+std::vector<Shape> shopShapes() {
+    return {std::begin(kShopShapes), std::end(kShopShapes)};
+}

@@ -88,3 +88,7 @@ const Shape kSocialShapes[] = {
 INSTANTIATE_TEST_SUITE_P(Social, BodyShapeTest, ::testing::ValuesIn(kSocialShapes), rowName);
 
 }  // namespace
+
+std::vector<Shape> socialShapes() {
+    return {std::begin(kSocialShapes), std::end(kSocialShapes)};
+}
