@@ -1,0 +1,20 @@
+#include "game/zq/data/ZQCouponEventData.h"
+
+#include <tinyxml.h>
+
+#include "game/zq/data/DataTableFiles.h"
+#include "game/zq/data/MasterTableXml.h"
+
+using X = MasterTableXml;
+
+ZQCouponEventData::ZQCouponEventData() = default;
+ZQCouponEventData::~ZQCouponEventData() = default;
+
+void ZQCouponEventData::initXmlData() {
+    m_vecNames.clear();
+    auto document = DataTableFiles::open(DataTableFiles::kEventCouponName);
+    X::forEachRow(X::element(document.get(), "EventCouponName"), [&](const TiXmlElement& row) {
+        if (X::has(row, "Name")) m_vecNames.push_back(X::text(row, "Name"));
+    });
+    DataTableFiles::reportLoaded("event_coupon_name", DataTableFiles::kEventCouponName, m_vecNames.size());
+}

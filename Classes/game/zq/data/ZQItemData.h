@@ -1,0 +1,41 @@
+#pragma once
+// The store's item purchase table ("ZQ/data/ZQ_ItemPurchase.xml"): one element per purchasable
+// item, named by the item, holding the item's purchase rows ("ucSell" above 0: on sale, "slCount"
+// the quantity, "slSoulStar" the price in the premium currency). The parsed document is kept and
+// read on each lookup; without a document (unreadable file) every item has no rows.
+// GL thread only.
+
+#include <memory>
+#include <string>
+
+class TiXmlDocument;
+class TiXmlElement;
+
+class ZQItemData {
+ public:
+    // The store the Java part answers with when it cannot tell.
+    static constexpr int kDefaultPlatform = 1;
+    static constexpr int kChannelPlatform = 8;
+
+    ZQItemData();
+    virtual ~ZQItemData();
+
+    // Drops the previous document and reads the file again.
+    void initXmData();
+
+    // The number of the item's rows that are on sale.
+    int getItemPurchaseMaxCount(const std::string& name) const;
+    // The i-th row on sale (i = 1 is the first); null when the rows run out first.
+    const TiXmlElement* getItemPurchaseInfobyID(const std::string& name, int i) const;
+    // "slCount" and "slSoulStar" of that row; 0 when there is none.
+    int getItemPurchaseCountbyID(const std::string& name, int i) const;
+    int getItemPurchasePricebyID(const std::string& name, int i) const;
+
+    // The store in use, as the Java part answers it; kDefaultPlatform when the answer is negative.
+    int getPlatformEnum() const;
+
+ private:
+    const TiXmlElement* item(const std::string& name) const;
+
+    std::unique_ptr<TiXmlDocument> m_pDoc;
+};

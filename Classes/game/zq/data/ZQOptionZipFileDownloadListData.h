@@ -1,0 +1,41 @@
+#pragma once
+// The optional archives the option and home screens offer ("ZQ/data/ZQOptionZipFileDownloadList.xml"):
+// the root "ZQOptionZipFileDownloadList" carries "enable" (1: offered), each child row
+// "strFileNmae" (the archive name) and "downloaded" (1 once fetched). A name holding "%s" has the
+// language filled in. The names become file names in the writable folder: a row whose name is
+// not a plain relative path (SafePath) is left out, so row n always means the n-th name of
+// getDownloadFilenameList. Marks of fetched rows change the loaded document only; the file is not
+// rewritten. GL thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TiXmlDocument;
+class TiXmlElement;
+
+class ZQOptionZipFileDownloadListData {
+ public:
+    // Reads the list file.
+    ZQOptionZipFileDownloadListData();
+    virtual ~ZQOptionZipFileDownloadListData();
+
+    // Empties the list and fills it from the loaded document.
+    void initXmlData();
+    std::vector<std::string> getDownloadFilenameList() const { return m_vecNames; }
+
+    // The root's "enable" is 1.
+    bool IsEnableZipDownload() const;
+    // Row n (from 0): true when its "downloaded" is 0 or absent; false for another value and
+    // for a row that does not exist.
+    bool IsNeedDownload(int n) const;
+    // Sets row n's "downloaded" to "1" when the row exists and still needs its download.
+    void DownloadComplete(int n);
+
+ private:
+    TiXmlElement* row(int n) const;
+
+    std::unique_ptr<TiXmlDocument> m_pDoc;
+    std::vector<std::string> m_vecNames;
+    std::vector<TiXmlElement*> m_vecRows;
+};
