@@ -415,6 +415,7 @@ TEST_F(MapTable, ViewStateSurvivesARebuildExceptTheLastViewZone) {
     EXPECT_EQ(table_.getMapSkillTriggerCount(), 4);
     EXPECT_EQ(table_.getMapSkillRemainTriggerTurn(), 2);
     EXPECT_EQ(table_.getLastViewZoneID(), 1);
+    EXPECT_EQ(table_.getCurBattleMapInfo().mapId, 9);
     const auto built = capture.named("map_data_built");
     ASSERT_EQ(built.size(), 1u);
     EXPECT_EQ(built[0].integer("newest"), 6);

@@ -54,6 +54,8 @@ class ZQMapInfoData {
     const _ST_BATTLEZONE_INFO& getBattleZoneInfobyKey(int zone) const;
     const _ST_BATTLEFIELD_INFO& getBattleFieldInfobyKey(int field) const;
     const _ST_STAGEINFO& getStageInfobyKey(int stageId) const;
+    // The record of the map being played (getCurMapID).
+    const _ST_BATTLEMAP_INFO& getCurBattleMapInfo() const { return getBattleMapInfobyKey(m_nCurMapID); }
     // The number of listed maps of the zone, of listed zones of the field; 0 when not in the table.
     int getBattleZoneInfoSizebyKey(int zone) const;
     int getBattleFieldInfoSizebyKey(int field) const;
