@@ -1,5 +1,6 @@
 #include "platform/StaticObjects.h"
 
+#include "manager/NetworkManager.h"
 #include "manager/SoundManager.h"
 #include "manager/StringManager.h"
 #include "platform/BuildSettings.h"
@@ -7,7 +8,8 @@
 
 void createStaticObjects() {
     BuildSettings::instance();
-    // The motion manager, the layout manager and the network manager come here, in that order.
+    // The motion manager and the layout manager come here, in that order.
+    NetworkManager::getNetworkManager();
     SoundManager::getSoundManager();
     StringManager::getStringManager();
     CCPackFileSystem::getPackageManager();

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "game/zq/ContextHooks.h"
 #include "game/zq/GameContext.h"
 #include "manager/Base64Decoder.h"
 #include "manager/LSecurity.h"
@@ -29,6 +30,20 @@ TEST_F(NetworkManagerTest, SetUrlConfiguresTheContextAndTheTransportWithTheBaseU
     EXPECT_EQ(net().getUpdateUrl(), "NONE");
     EXPECT_EQ(GameContext::getCtx()->getOriginalGameServerURL(), kBase);
     EXPECT_EQ(CCAsyncHttp::getOriginalGameServerURL(), kBase);
+}
+
+TEST_F(NetworkManagerTest, StartUpHookHandsTheServerAddressesToTheNetworkManager) {
+    ContextHooks::instance().reset();
+    ContextHooks::instance().setServerURLs("https://live.test/zq/", "https://live.test/zq/",
+                                           "https://live.test/zq/patchlist.php", "NONE");
+    EXPECT_EQ(net().getBaseURL(), "https://live.test/zq/");
+    EXPECT_EQ(net().getPatchListURL(), "https://live.test/zq/patchlist.php");
+    EXPECT_EQ(net().getUpdateUrl(), "NONE");
+    EXPECT_EQ(GameContext::getCtx()->getOriginalGameServerURL(), "https://live.test/zq/");
+    EXPECT_EQ(CCAsyncHttp::getOriginalGameServerURL(), "https://live.test/zq/");
+    auto sent = record([&] { net().req_pvp_avatar_get(target.get(), kCollect, 1); });
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].url, "https://live.test/zq/qap_pvp.php");
 }
 
 TEST_F(NetworkManagerTest, RedirectMovesEveryScriptAndThePatchListButNotTheConfiguredUrl) {

@@ -1,6 +1,6 @@
 #include "game/zq/ContextHooks.h"
 
-#include "game/zq/GameContext.h"
+#include "manager/NetworkManager.h"
 
 ContextHooks& ContextHooks::instance() {
     static ContextHooks hooks = [] {
@@ -12,10 +12,12 @@ ContextHooks& ContextHooks::instance() {
 }
 
 void ContextHooks::reset() {
-    // Until the network manager is built, only the context learns the configured base URL, which
-    // is the part of the network manager's start-up that the version text depends on.
-    setServerURLs = [](const std::string&, const std::string& base, const std::string&, const std::string&) {
-        GameContext::getCtx()->setOriginalGameServerURL(base);
+    // The network manager keeps the URLs and hands the configured base URL on to the context and
+    // the transport.
+    setServerURLs = [](const std::string& current, const std::string& base, const std::string& patchList,
+                       const std::string& update) {
+        NetworkManager::getNetworkManager()->setURL(current.c_str(), base.c_str(), patchList.c_str(),
+                                                    update.c_str());
     };
     setLayoutScaleFactors = [](float, float, float) {};
     clearLayoutSceneSlots = [] {};
