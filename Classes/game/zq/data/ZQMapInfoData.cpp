@@ -278,6 +278,7 @@ void ZQMapInfoData::buildZones(const std::vector<int>& fileOrder) {
             zone->state = kZoneStateNewest;
             m_nLastViewZoneID = zone->zoneNumber;
         } else {
+            // Zone states 2 to 4 use the numbers of the map states they come from.
             if (map.state == kMapStateNotCleared) {
                 zone->state = kZoneStateClosed;
             } else if (zone->state == kMapStateCleared || map.state == kMapStateCleared) {
