@@ -1,9 +1,11 @@
 #include "manager/NetworkManager.h"
 
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "game/zq/GameContext.h"
 #include "manager/RequestBody.h"
 #include "manager/RequestDataSource.h"
+#include "network/ServerAddress.h"
 #include "platform/BuildSettings.h"
 
 namespace {
@@ -46,6 +48,12 @@ void NetworkManager::setURL(const char* first, const char* base, const char* pat
 void NetworkManager::setGameURL(const char* url) {
     if (!url) {
         engine::Log::assertion(kAssertFile, "setGameURL", 626);
+        return;
+    }
+    // The redirect comes from a server reply: an address that is not https (or loopback http in
+    // development) is refused and the game keeps talking to the server it has.
+    if (!ServerAddress::isUsableServerAddress(url)) {
+        engine::trace::emit("server_address_refused", {{"use", "game_server"}, {"url", url}});
         return;
     }
     m_strBaseURL = url;

@@ -63,6 +63,19 @@ TEST_F(NetworkManagerTest, RedirectMovesEveryScriptAndThePatchListButNotTheConfi
     EXPECT_EQ(net().getUpdateUrl(), "NONE");
 }
 
+TEST_F(NetworkManagerTest, RedirectToAnUnsafeAddressIsRefusedAndTheServerStays) {
+    for (const char* bad : {"http://redirect.test/zq2/", "ftp://redirect.test/", "https://user@evil.test/",
+                            "http://127.0.0.1:8080/zq/", ""}) {
+        net().setGameURL(bad);
+        EXPECT_EQ(net().getBaseURL(), kBase) << bad;
+        EXPECT_EQ(net().getPatchListURL(), std::string(kBase) + "patchlist.php") << bad;
+    }
+    BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1");
+    net().setGameURL("http://127.0.0.1:8080/zq/");
+    EXPECT_EQ(net().getBaseURL(), "http://127.0.0.1:8080/zq/");
+    BuildSettings::instance().resetToDefaults();
+}
+
 TEST_F(NetworkManagerTest, NullUrlsLogTheAssertionLineAndChangeNothing) {
     net().setURL(nullptr, "https://x.test/", "https://x.test/patchlist.php", "NONE");
     EXPECT_EQ(lastLogLine(), "jni/../../Classes/manager/NetworkManager function:setURL line:615");
