@@ -58,12 +58,12 @@ int main(int argc, char** argv) {
             i += 2;
         } else if (a == "--fault") {
             if (!value(1)) return usage("--fault needs CMD=FAULT");
-            const std::string& spec = args[++i];
-            std::size_t eq = spec.find('=');
+            const std::string& faultArg = args[++i];
+            std::size_t eq = faultArg.find('=');
             std::optional<devserver::Fault> fault =
-                eq == std::string::npos ? std::nullopt : devserver::parseFault(spec.substr(eq + 1));
-            if (!fault || eq == 0) return usage("bad fault: " + spec);
-            faults.emplace_back(spec.substr(0, eq), *fault);
+                eq == std::string::npos ? std::nullopt : devserver::parseFault(faultArg.substr(eq + 1));
+            if (!fault || eq == 0) return usage("bad fault: " + faultArg);
+            faults.emplace_back(faultArg.substr(0, eq), *fault);
         } else {
             return usage("unknown argument: " + a);
         }

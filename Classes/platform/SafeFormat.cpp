@@ -155,89 +155,89 @@ bool check(std::string_view format, const FormatArg* args, std::size_t count, st
 }
 
 // Appends one printf conversion, sized first so that no buffer can be too small.
-bool appendPrintf(std::string& out, const char* spec, ...) {
+bool appendPrintf(std::string& out, const char* conversion, ...) {
     va_list args;
-    va_start(args, spec);
+    va_start(args, conversion);
     va_list again;
     va_copy(again, args);
-    int size = std::vsnprintf(nullptr, 0, spec, args);
+    int size = std::vsnprintf(nullptr, 0, conversion, args);
     va_end(args);
     bool ok = size >= 0;
     if (ok) {
         std::size_t at = out.size();
         out.resize(at + static_cast<std::size_t>(size) + 1);
-        std::vsnprintf(&out[at], static_cast<std::size_t>(size) + 1, spec, again);
+        std::vsnprintf(&out[at], static_cast<std::size_t>(size) + 1, conversion, again);
         out.resize(at + static_cast<std::size_t>(size));
     }
     va_end(again);
     return ok;
 }
 
-bool appendSigned(std::string& out, const char* spec, Length length, long long v) {
+bool appendSigned(std::string& out, const char* conversion, Length length, long long v) {
     switch (length) {
         case Length::Char:
-            return appendPrintf(out, spec, static_cast<int>(static_cast<signed char>(v)));
+            return appendPrintf(out, conversion, static_cast<int>(static_cast<signed char>(v)));
         case Length::Short:
-            return appendPrintf(out, spec, static_cast<int>(static_cast<short>(v)));
+            return appendPrintf(out, conversion, static_cast<int>(static_cast<short>(v)));
         case Length::None:
-            return appendPrintf(out, spec, static_cast<int>(v));
+            return appendPrintf(out, conversion, static_cast<int>(v));
         case Length::Long:
-            return appendPrintf(out, spec, static_cast<long>(v));
+            return appendPrintf(out, conversion, static_cast<long>(v));
         case Length::Size:
-            return appendPrintf(out, spec, static_cast<std::ptrdiff_t>(v));
+            return appendPrintf(out, conversion, static_cast<std::ptrdiff_t>(v));
         case Length::Max:
-            return appendPrintf(out, spec, static_cast<std::intmax_t>(v));
+            return appendPrintf(out, conversion, static_cast<std::intmax_t>(v));
         case Length::PtrDiff:
-            return appendPrintf(out, spec, static_cast<std::ptrdiff_t>(v));
+            return appendPrintf(out, conversion, static_cast<std::ptrdiff_t>(v));
         default:
-            return appendPrintf(out, spec, v);
+            return appendPrintf(out, conversion, v);
     }
 }
 
-bool appendUnsigned(std::string& out, const char* spec, Length length, unsigned long long v) {
+bool appendUnsigned(std::string& out, const char* conversion, Length length, unsigned long long v) {
     switch (length) {
         case Length::Char:
-            return appendPrintf(out, spec, static_cast<unsigned>(static_cast<unsigned char>(v)));
+            return appendPrintf(out, conversion, static_cast<unsigned>(static_cast<unsigned char>(v)));
         case Length::Short:
-            return appendPrintf(out, spec, static_cast<unsigned>(static_cast<unsigned short>(v)));
+            return appendPrintf(out, conversion, static_cast<unsigned>(static_cast<unsigned short>(v)));
         case Length::None:
-            return appendPrintf(out, spec, static_cast<unsigned>(v));
+            return appendPrintf(out, conversion, static_cast<unsigned>(v));
         case Length::Long:
-            return appendPrintf(out, spec, static_cast<unsigned long>(v));
+            return appendPrintf(out, conversion, static_cast<unsigned long>(v));
         case Length::Size:
-            return appendPrintf(out, spec, static_cast<std::size_t>(v));
+            return appendPrintf(out, conversion, static_cast<std::size_t>(v));
         case Length::Max:
-            return appendPrintf(out, spec, static_cast<std::uintmax_t>(v));
+            return appendPrintf(out, conversion, static_cast<std::uintmax_t>(v));
         case Length::PtrDiff:
-            return appendPrintf(out, spec, static_cast<std::size_t>(v));
+            return appendPrintf(out, conversion, static_cast<std::size_t>(v));
         default:
-            return appendPrintf(out, spec, v);
+            return appendPrintf(out, conversion, v);
     }
 }
 
-bool appendOne(std::string& out, const Conversion& c, const std::string& spec, const FormatArg& arg) {
+bool appendOne(std::string& out, const Conversion& c, const std::string& conversion, const FormatArg& arg) {
     switch (c.type) {
         case 'd':
         case 'i':
-            return appendSigned(out, spec.c_str(), c.length, arg.asSigned());
+            return appendSigned(out, conversion.c_str(), c.length, arg.asSigned());
         case 'u':
         case 'o':
         case 'x':
         case 'X':
-            return appendUnsigned(out, spec.c_str(), c.length, arg.asUnsigned());
+            return appendUnsigned(out, conversion.c_str(), c.length, arg.asUnsigned());
         case 'c':
-            return appendPrintf(out, spec.c_str(), static_cast<int>(arg.asSigned()));
+            return appendPrintf(out, conversion.c_str(), static_cast<int>(arg.asSigned()));
         case 's': {
-            if (spec == "%s") {
+            if (conversion == "%s") {
                 out.append(arg.asText());  // the common case keeps every byte, NULs included
                 return true;
             }
             std::string text(arg.asText());
-            return appendPrintf(out, spec.c_str(), text.c_str());
+            return appendPrintf(out, conversion.c_str(), text.c_str());
         }
         default:
-            if (c.length == Length::LongDouble) return appendPrintf(out, spec.c_str(), arg.asFloating());
-            return appendPrintf(out, spec.c_str(), static_cast<double>(arg.asFloating()));
+            if (c.length == Length::LongDouble) return appendPrintf(out, conversion.c_str(), arg.asFloating());
+            return appendPrintf(out, conversion.c_str(), static_cast<double>(arg.asFloating()));
     }
 }
 
@@ -263,8 +263,8 @@ std::optional<std::string> SafeFormat::tryFormat(std::string_view format, const 
     };
     for (std::size_t k = 0; k < list.size(); ++k) {
         appendLiteral(at, list[k].begin);
-        std::string spec(format.substr(list[k].begin, list[k].end - list[k].begin));
-        if (!appendOne(out, list[k], spec, args[k])) return std::nullopt;
+        std::string conversion(format.substr(list[k].begin, list[k].end - list[k].begin));
+        if (!appendOne(out, list[k], conversion, args[k])) return std::nullopt;
         at = list[k].end;
     }
     appendLiteral(at, format.size());
