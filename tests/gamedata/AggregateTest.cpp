@@ -236,6 +236,60 @@ TEST_F(AggregateTest, OwnedCardsSetTheHistoryMarksOfTheCardTable) {
     EXPECT_EQ(profile.ownedCards().size(), 1u);
 }
 
+TEST_F(AggregateTest, StaminaBelowItsMaximumSchedulesTheFullNotificationOnTheJavaChannel) {
+    // Types are rows of the file: type 5 is the fifth.
+    std::string types = "<ROOT>";
+    for (int type = 1; type <= 5; ++type) {
+        types += "<Type type=\"" + std::to_string(type) +
+                 "\" strTicker=\"Stamina is full\" strTitle=\"Stamina\" strMessage=\"Full again.\"/>";
+    }
+    writeText(writable() / "ZQ/en/data/PushNotification.xml", types + "</ROOT>");
+    ZQUserGameData& data = open();
+    data.initXmData();
+    ZQUserCommonData& profile = *data.getZQUserCommonData();
+    profile.SetPVEStaminaMax(50);
+    profile.SetPVEStaminaNow(50);
+    profile.SetPVPStaminaMax(10);
+    takeJava();
+
+    profile.SetPVPStaminaNow(7);
+    std::vector<JavaCall> calls = takeJava();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].channel, CCPNS::kChannelAddLocal);
+    EXPECT_EQ(calls[0].a, 5000000) << "sub 0 + type 5 x 1,000,000";
+    EXPECT_EQ(calls[0].b, 1800);
+    EXPECT_NE(calls[0].first.find("Stamina is full"), std::string::npos);
+
+    profile.SetPVPStaminaNow(10);
+    calls = takeJava();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].channel, CCPNS::kChannelRemoveLocal);
+    EXPECT_EQ(calls[0].a, 5000000);
+}
+
+TEST_F(AggregateTest, ObtainedCardsReachTheAchievementTables) {
+    tools::ZipBuilder zip;
+    zip.file("ZQ/data/AchievementPairedCard.xml",
+             "<Achievement><Row ID=\"301\" type=\"1\" slCards=\"100:101\"/></Achievement>");
+    ASSERT_TRUE(zip.write((writable() / "ZQ.dat").string()));
+    CCPackFileSystem::getPackageManager()->zip_open("ZQ.dat");
+    ZQUserGameData& data = open();
+    data.initXmData();
+    ZQUserCommonData& profile = *data.getZQUserCommonData();
+    const _ST_ACHIEVEMENT* pair = data.getZQAchievementPairedCardData()->getAchievementData(301);
+    ASSERT_NE(pair, nullptr);
+
+    profile.UpdatemapCollection(100, _ST_COLLECTION::kSeen);
+    EXPECT_EQ(pair->collectedFlags[0], _ST_ACHIEVEMENT::kNotCollected) << "a card only seen";
+    profile.UpdatemapCollection(100, _ST_COLLECTION::kObtained);
+    EXPECT_EQ(pair->collectedFlags[0], _ST_ACHIEVEMENT::kCollectedNew);
+    EXPECT_EQ(pair->collectedFlags[1], _ST_ACHIEVEMENT::kNotCollected);
+    EXPECT_EQ(profile.GetmapCollection().at(100).kind, _ST_COLLECTION::kObtained);
+
+    profile.UpdatemapCollection(6001, _ST_COLLECTION::kObtained);
+    EXPECT_EQ(profile.GetmapCollection().count(6001), 0u) << "a material card joins no collection";
+}
+
 TEST_F(AggregateTest, SocialDataRemembersWhereThePlayerWas) {
     ZQSocialData& social = *open().getZQSocialData();
     EXPECT_EQ(social.GetCurPage(), 0);

@@ -27,6 +27,7 @@
 #include "engine/UserDefault.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "manager/StringManager.h"
 #include "platform/CCAdjust.h"
 #include "platform/CCInAppPurchase.h"
 #include "platform/CCPNS.h"
@@ -96,6 +97,7 @@ class GameDataTest : public ::testing::Test {
         engine::UserDefault::instance().reload();
         engine::MessageBox::clearHistory();
         writeText(assets() / "ZQUserGameData.xml", kSeed);
+        installGame();
 
         previousZone_ = std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
         setenv("TZ", "UTC", 1);
@@ -134,6 +136,19 @@ class GameDataTest : public ::testing::Test {
         GameContext::removeCtx();
         engine::JavaBridge::instance().setBackend(nullptr);
         engine::AutoreleasePool::current().drain();
+    }
+
+    // What the installation leaves before the game data is made: the string table and the two
+    // download lists the game data reads when it is made. Files are written below the writable
+    // folder; the string table is loaded.
+    static void installGame() {
+        writeText(writable() / "ZQ/en/data/ZQStringData.xml",
+                  "<String><GameString><String name=\"Locale\" value=\"en\"/></GameString></String>");
+        writeText(writable() / "ZQ/en/data/ZQZipFileDownloadList.xml", "<ZQZipFileDownloadList/>");
+        writeText(writable() / "ZQ/data/ZQOptionZipFileDownloadList.xml",
+                  "<ZQOptionZipFileDownloadList enable=\"0\"/>");
+        StringManager::getStringManager()->initData(std::string("ZQ/en/data/ZQStringData.xml"), true);
+        engine::MessageBox::clearHistory();
     }
 
     // Opens the game data (and the local store) as the init scene does.

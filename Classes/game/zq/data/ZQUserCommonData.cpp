@@ -240,6 +240,11 @@ std::int64_t ZQUserCommonData::gambleBalance(ZQGambleCurrency currency) const {
     return 0;
 }
 
+std::uint8_t ZQUserCommonData::collectionKind(int cardId) const {
+    auto it = m_mapCollection.find(cardId);
+    return it == m_mapCollection.end() ? 0 : it->second.kind;
+}
+
 void ZQUserCommonData::SetMapCard(const std::vector<_ST_AVATAR>& cards) {
     m_listCards = cards;
     if (m_pLinks) m_pLinks->ownedCardsReplaced(m_listCards);

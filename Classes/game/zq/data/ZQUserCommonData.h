@@ -33,11 +33,13 @@
 #include "game/zq/data/ProtectedValue.h"
 #include "game/zq/data/SocialRecords.h"
 #include "game/zq/data/ZQCardPlayerSource.h"
+#include "game/zq/data/ZQMapPlayerSource.h"
 
 class ZQProfileLinks;
 
-// Also what the card table reads of the player (balances and owned cards).
-class ZQUserCommonData : public ZQCardPlayerSource {
+// Also what the card table (balances, owned cards) and the map table (clears, collection) read of
+// the player.
+class ZQUserCommonData : public ZQCardPlayerSource, public ZQMapPlayerSource {
  public:
     using Time = std::int64_t;
     using CollectionMap = std::map<std::int32_t, _ST_COLLECTION>;
@@ -333,6 +335,9 @@ class ZQUserCommonData : public ZQCardPlayerSource {
     // What the card table reads.
     std::int64_t gambleBalance(ZQGambleCurrency currency) const override;
     std::vector<_ST_AVATAR> ownedCards() const override { return m_listCards; }
+    // What the map table reads.
+    std::vector<_ST_MAPCLEAR> mapClears() const override { return m_listMapClear; }
+    std::uint8_t collectionKind(int cardId) const override;
 
     // Banners.
     std::vector<_ST_BANNER> GetVectorMainBanner() const { return m_vecMainBanners; }

@@ -38,16 +38,12 @@ class StoreLanguage : public StringTableLanguage {
 class GameDataRequestSource : public RequestDataSource {
  public:
     GameDataRequestSource(std::shared_ptr<AbsUserGameData*> store, ZQUserCommonData* profile,
-                          ZQTheOtherCardData* otherCards)
-        : store_(std::move(store)), profile_(profile), otherCards_(otherCards) {}
+                          ZQTheOtherCardData* otherCards, const ZQItemData* items)
+        : store_(std::move(store)), profile_(profile), otherCards_(otherCards), items_(items) {}
 
     int GetPlayerUniqueNumber() const override { return *store_ ? profile_->GetPlayerUniqueNumber() : 0; }
     short GetSecurityKey() const override { return *store_ ? profile_->GetSecurityKey() : 0; }
-    int getPlatformEnum() const override {
-        // The store in use, as the Java part answers it; 1 when it answers with an error.
-        const int platform = GameContext::getCtx()->sendJavaEvent(8, "", 0, 0, "");
-        return platform < 0 ? 1 : platform;
-    }
+    int getPlatformEnum() const override { return items_->getPlatformEnum(); }
     std::string getCharValue(const std::string& key) const override {
         AbsUserGameData* store = *store_;
         const char* value = store ? store->getCharValue(key) : nullptr;
@@ -64,6 +60,7 @@ class GameDataRequestSource : public RequestDataSource {
     std::shared_ptr<AbsUserGameData*> store_;
     ZQUserCommonData* profile_;
     ZQTheOtherCardData* otherCards_;
+    const ZQItemData* items_;
 };
 
 // The running main menu's hooks; null in any other scene.
@@ -76,13 +73,14 @@ MainMenuDataHooks* mainMenu() {
 // What the profile asks of the other tables of this aggregate.
 class ZQUserGameData::Links : public ZQProfileLinks {
  public:
-    explicit Links(ZQcardInfoData* cards) : cards_(cards) {}
+    explicit Links(ZQUserGameData* data) : data_(data), cards_(&data->m_CardInfoData) {}
 
     int cardType(int cardId) override { return ZQcardInfoData::getCardTypebyID(cardId); }
-    // The achievement tables and the local notification types are not part of the game data yet.
-    void cardObtained(int) override {}
-    int scheduleStaminaFull(int) override { return 0; }
-    // Neither are the parties: no deck is being composed.
+    void cardObtained(int cardId) override { data_->updateAchievement(cardId); }
+    int scheduleStaminaFull(int delaySeconds) override {
+        return data_->m_PushNotificationData.checkPNs(kStaminaFullNotification, 0, delaySeconds, 0, true);
+    }
+    // The parties are not part of the game data yet: no deck is being composed.
     int compositionDeckIndex(bool) override { return 0; }
     void setCompositionDeckIndex(bool, int) override {}
 
@@ -114,6 +112,9 @@ class ZQUserGameData::Links : public ZQProfileLinks {
         return false;
     }
 
+    static constexpr int kStaminaFullNotification = 5;
+
+    ZQUserGameData* data_;
     ZQcardInfoData* cards_;
 };
 
@@ -124,10 +125,14 @@ class ZQUserGameData::Installed {
     std::shared_ptr<RequestDataSource> requests;
 };
 
-ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>(&m_CardInfoData)) {
+ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>(this)) {
     m_UserCommonData.setLinks(m_pLinks.get());
     m_CardInfoData.setPlayerSource(&m_UserCommonData);
+    m_MapInfoData.setPlayerSource(&m_UserCommonData);
+    m_MapInfoData.setCardTable(&m_CardInfoData);
     openStore(kStoreFileName);
+    m_ZipFileDownloadListData.setLocalStore(this);
+    m_StoryInfoData.setLocalStore(this);
     m_strNewAvatars.clear();
     m_tMapEventRefreshTime = 0;
     m_tLastRefreshTime = Timer::getCurTime();
@@ -138,8 +143,8 @@ ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>(&m_CardInfoD
         std::make_unique<LocalPendingPurchaseStore>(m_pInstalled->alive));
     StringManager::getStringManager()->setLanguageSource(
         std::make_unique<StoreLanguage>(m_pInstalled->alive));
-    m_pInstalled->requests =
-        std::make_shared<GameDataRequestSource>(m_pInstalled->alive, &m_UserCommonData, &m_TheOtherCardData);
+    m_pInstalled->requests = std::make_shared<GameDataRequestSource>(m_pInstalled->alive, &m_UserCommonData,
+                                                                     &m_TheOtherCardData, &m_ItemData);
     NetworkManager::getNetworkManager()->setDataSource(m_pInstalled->requests);
     CCInAppPurchase::setPlayerNumberSource([alive = m_pInstalled->alive, profile = &m_UserCommonData]() {
         return *alive ? profile->GetPlayerUniqueNumber() : 0;
@@ -155,22 +160,49 @@ ZQUserGameData::~ZQUserGameData() {
     *m_pInstalled->alive = nullptr;
     NetworkManager* network = NetworkManager::getNetworkManager();
     if (&network->dataSource() == m_pInstalled->requests.get()) network->setDataSource(nullptr);
+    m_StoryInfoData.setLocalStore(nullptr);
+    m_ZipFileDownloadListData.setLocalStore(nullptr);
+    m_MapInfoData.setCardTable(nullptr);
+    m_MapInfoData.setPlayerSource(nullptr);
     m_CardInfoData.setPlayerSource(nullptr);
     m_UserCommonData.setLinks(nullptr);
 }
 
 void ZQUserGameData::initXmData() {
+    // The order matters: later tables read earlier ones (the map states the card table's enemies,
+    // the achievements the collections).
     m_pGameIsPlayingDoc = getXmlDocWithFile("ZQGameIsPlaying.xml");
     m_pBattleDataDoc = getXmlDocWithFile("ZQBattleData.xml");
     m_pOriginalBattleDataDoc = getXmlDocWithFile("ZQOriginalBattleData.xml");
+    m_MapInfoData.initXmData();
+    m_ItemData.initXmData();
+    m_LocaleData.initData();
+    m_CommunityURLData.initXmlData();
+    m_SoulStarPriceTableData.initXmlData();
     m_CardInfoData.initXmData();
     m_TheOtherCardData.initXmlData();
+    m_MessageInfoData.initXmlData();
+    m_CouponEventData.initXmlData();
+    m_DailyLoginBonusInfoData.initXmlData();
     m_PlayerData.initXmData();
+    m_StoryInfoData.initXmlData();
     m_arrNewAchievement.fill(0);
     m_nNewAchievementTotal = 0;
     m_nAchievementPoint = 0;
     m_nLastAchievementPoint = 0;
+    m_AchievementPairedCardData.initXmlData();
+    m_AchievementStoryData.initXmlData();
+    m_AchievementIdiomData.initXmlData();
+    m_AchievementChronicleData.initXmlData();
+    m_PushNotificationData.initXmlData();
     engine::trace::emit("game_data_loaded", {});
+}
+
+void ZQUserGameData::updateAchievement(int cardId) {
+    m_AchievementPairedCardData.updateAchievement(cardId, 2);
+    m_AchievementStoryData.updateAchievement(cardId, 2);
+    m_AchievementIdiomData.updateAchievement(cardId, 2);
+    m_AchievementChronicleData.updateAchievement(cardId, 2);
 }
 
 ZQUserGameData::Time ZQUserGameData::GetRefreshTime() const {

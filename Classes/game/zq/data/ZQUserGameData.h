@@ -22,10 +22,26 @@
 #include <string>
 
 #include "game/zq/data/AbsUserGameData.h"
+#include "game/zq/data/ZQAchievementChronicleData.h"
+#include "game/zq/data/ZQAchievementIdiomData.h"
+#include "game/zq/data/ZQAchievementPairedCardData.h"
+#include "game/zq/data/ZQAchievementStoryData.h"
+#include "game/zq/data/ZQCommunityURLData.h"
+#include "game/zq/data/ZQCouponEventData.h"
+#include "game/zq/data/ZQDailyLoginBonusInfoData.h"
+#include "game/zq/data/ZQItemData.h"
+#include "game/zq/data/ZQLocaleData.h"
+#include "game/zq/data/ZQMapInfoData.h"
+#include "game/zq/data/ZQMessageInfoData.h"
+#include "game/zq/data/ZQOptionZipFileDownloadListData.h"
 #include "game/zq/data/ZQPlayerData.h"
+#include "game/zq/data/ZQPushNotificationData.h"
 #include "game/zq/data/ZQSocialData.h"
+#include "game/zq/data/ZQSoulStarPriceTableData.h"
+#include "game/zq/data/ZQStoryInfoData.h"
 #include "game/zq/data/ZQTheOtherCardData.h"
 #include "game/zq/data/ZQUserCommonData.h"
+#include "game/zq/data/ZQZipFileDownloadListData.h"
 #include "game/zq/data/ZQcardInfoData.h"
 
 class ZQUserGameData : public AbsUserGameData {
@@ -59,11 +75,33 @@ class ZQUserGameData : public AbsUserGameData {
     // open and the string table loaded).
     void initXmData();
 
+    // The members.
     ZQUserCommonData* getZQUserCommonData() { return &m_UserCommonData; }
+    ZQMapInfoData* getZQMapInfoData() { return &m_MapInfoData; }
     ZQcardInfoData* getZQcardInfoData() { return &m_CardInfoData; }
     ZQPlayerData* getZQPlayerData() { return &m_PlayerData; }
+    ZQItemData* getZQItemData() { return &m_ItemData; }
+    ZQLocaleData* getZQLocaleData() { return &m_LocaleData; }
     ZQTheOtherCardData* getZQTheOtherCardData() { return &m_TheOtherCardData; }
+    ZQMessageInfoData* getZQMessageInfoData() { return &m_MessageInfoData; }
     ZQSocialData* getZQSocialData() { return &m_SocialData; }
+    ZQCommunityURLData* getZQCommunityURLData() { return &m_CommunityURLData; }
+    ZQCouponEventData* getZQCouponEventData() { return &m_CouponEventData; }
+    ZQZipFileDownloadListData* getZQZipFileDownloadListData() { return &m_ZipFileDownloadListData; }
+    ZQOptionZipFileDownloadListData* getZQOptionZipFileDownloadListData() {
+        return &m_OptionZipFileDownloadListData;
+    }
+    ZQDailyLoginBonusInfoData* getZQDailyLoginBonusInfoData() { return &m_DailyLoginBonusInfoData; }
+    ZQSoulStarPriceTableData* getZQSoulStarPriceTableData() { return &m_SoulStarPriceTableData; }
+    ZQStoryInfoData* getZQStoryInfoData() { return &m_StoryInfoData; }
+    ZQAchievementPairedCardData* getZQAchievementPairedCardData() { return &m_AchievementPairedCardData; }
+    ZQAchievementStoryData* getZQAchievementStoryData() { return &m_AchievementStoryData; }
+    ZQAchievementIdiomData* getZQAchievementIdiomData() { return &m_AchievementIdiomData; }
+    ZQAchievementChronicleData* getZQAchievementChronicleData() { return &m_AchievementChronicleData; }
+    ZQPushNotificationData* getZQPushNotificationData() { return &m_PushNotificationData; }
+
+    // A card was obtained: every achievement family marks it as newly collected.
+    void updateAchievement(int cardId);
 
     // Refresh timers (device clock). Seconds since the last full refresh.
     Time GetRefreshTime() const;
@@ -128,12 +166,28 @@ class ZQUserGameData : public AbsUserGameData {
     std::unique_ptr<Links> m_pLinks;
     // Members in their construction order (the tables of the other game data join in theirs).
     ZQUserCommonData m_UserCommonData;
+    ZQMapInfoData m_MapInfoData;
     ZQcardInfoData m_CardInfoData;
     ZQPlayerData m_PlayerData;
+    ZQItemData m_ItemData;
+    ZQLocaleData m_LocaleData;
     std::string m_strNewAvatars;
     ZQTheOtherCardData m_TheOtherCardData;
+    ZQMessageInfoData m_MessageInfoData;
     ZQSocialData m_SocialData;
+    ZQCommunityURLData m_CommunityURLData;
+    ZQCouponEventData m_CouponEventData;
+    ZQZipFileDownloadListData m_ZipFileDownloadListData;
+    ZQOptionZipFileDownloadListData m_OptionZipFileDownloadListData;
     Time m_tLastRefreshTime = 0;
+    ZQDailyLoginBonusInfoData m_DailyLoginBonusInfoData;
+    ZQSoulStarPriceTableData m_SoulStarPriceTableData;
+    ZQStoryInfoData m_StoryInfoData;
+    ZQAchievementPairedCardData m_AchievementPairedCardData;
+    ZQAchievementStoryData m_AchievementStoryData;
+    ZQAchievementIdiomData m_AchievementIdiomData;
+    ZQAchievementChronicleData m_AchievementChronicleData;
+    ZQPushNotificationData m_PushNotificationData;
     Time m_tMapEventRefreshTime = 0;
     std::array<std::int32_t, kAchievementFamilies> m_arrNewAchievement{};
     std::int32_t m_nNewAchievementTotal = 0;
