@@ -19,7 +19,8 @@ bool Screenshots::writeRunningScene(const std::string& path, std::string& error)
         error = "no running scene to take";
         return false;
     }
-    std::optional<std::string> png = image.encodePNG();
+    // A run that takes a picture every second must not slow down for it.
+    std::optional<std::string> png = image.encodePNG(kPngCompression);
     if (!png) {
         error = "the picture could not be encoded";
         return false;

@@ -326,6 +326,31 @@ TEST_F(HostRun, TimeZoneOptionPinsLocalTimeForTheProcess) {
     ::tzset();
 }
 
+TEST_F(HostRun, DemoSceneShowsTheSampleResourcesAndRunsWithoutThem) {
+    struct Case {
+        const char* name;
+        bool builtAssets;
+    };
+    for (const Case& c : {Case{"an empty assets folder", false}, Case{"the built sample assets", true}}) {
+        RunOptions o = options(61);
+        if (c.builtAssets) {
+            o.assets.clear();  // the default: the build's packed sample resources
+            if (!fs::exists(std::string(ZQ_BINARY_DIR) + "/resources/assets/filelist_en.txt"))
+                GTEST_SKIP() << "sample resources not built";
+        }
+        o.screenshots.push_back({60, (dir_ / "demo.png").string()});
+        ASSERT_EQ(Host(o).run().exitCode, 0) << c.name;
+        std::vector<Json::Value> lines = trace();
+        auto built = named(lines, "demo_scene_built");
+        ASSERT_EQ(built.size(), 1u) << c.name;
+        for (const char* part : {"logo", "panel", "font", "particles"})
+            EXPECT_EQ(built[0][part].asBool(), c.builtAssets) << c.name << ": " << part;
+        auto shots = named(lines, "screenshot");
+        ASSERT_EQ(shots.size(), 1u) << c.name;
+        EXPECT_TRUE(shots[0]["ok"].asBool()) << c.name;
+    }
+}
+
 TEST_F(HostRun, FreshStartEmptiesTheWritableFolder) {
     fs::create_directories(dir_ / "writable" / "ZQ");
     std::ofstream(dir_ / "writable" / "ZQ" / "old.txt") << "old";

@@ -16,6 +16,7 @@
 #include "engine/Screenshot.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
+#include "host/DemoScene.h"
 #include "visuals/VisualsTestSupport.h"
 
 namespace {
@@ -78,64 +79,37 @@ TEST_F(Screenshots, RenderTextureIsUpsideDownAsOnADeviceAndItsSpriteIsNot) {
     EXPECT_FALSE(RenderTexture::create(0, 10));
 }
 
-// The sample resources' engine scene: a screenshot a person can look at, written to the build
-// folder as visuals-demo.png.
+// The engine's demo scene on the sample resources: a screenshot a person can look at, written to
+// the build folder as visuals-demo.png.
 TEST_F(Screenshots, SampleSceneShowsSpritesLabelsPanelAndParticles) {
     const std::string assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
     struct stat st {};
     if (::stat((assets + "/filelist_en.txt").c_str(), &st) != 0) GTEST_SKIP() << "sample resources not built";
     FileSystem::instance().setAssetsRoot(assets);
-    const Size win = Director::instance().winSize();
 
-    RefPtr<Scene> scene = Scene::create();
-    scene->addChild(LayerColor::create(Color4B(24, 32, 64, 255)));
-    Sprite* logo = Sprite::create("ZQ/Image/UI_Enter_Logo.png");
-    ASSERT_TRUE(logo->texture());
-    logo->setPosition(win.width / 2, win.height - 160);
-    scene->addChild(logo);
-    Scale9Sprite* panel = Scale9Sprite::create("ZQ/Image/ZQ_Popup_BG.png", Rect(), Rect(60, 60, 60, 60));
-    ASSERT_TRUE(panel->texture());
-    panel->setPreferredSize(Size(560, 300));
-    panel->setPosition(win.width / 2, win.height / 2);
-    scene->addChild(panel);
-    LabelTTF* title = LabelTTF::create("Engine sample scene", "Arial", 36);
-    title->setPosition(panel->contentSize().width / 2, 250);
-    panel->addChild(title);
-    LabelTTF* body =
-        LabelTTF::create("Sprites, labels, a nine-slice panel and a particle effect, composed in software.",
-                         "Arial", 24, Size(500, 0), TextHAlignment::Center);
-    body->setColor(Color3B(255, 230, 160));
-    body->setPosition(panel->contentSize().width / 2, 150);
-    panel->addChild(body);
-    LabelBMFont* digits = LabelBMFont::create("1234567890", "ZQ/Font/ZQ_Number.fnt");
-    ASSERT_GT(digits->glyphCount(), 0u);
-    digits->setPosition(panel->contentSize().width / 2, 50);
-    digits->setColor(Color3B(120, 255, 140));
-    panel->addChild(digits);
-    for (int i = 0; i < 3; ++i) {
-        Sprite* button = Sprite::create("ZQ/Image/ZQ_Button.png");
-        button->setScale(0.8f);
-        button->setPosition(win.width * (i + 1) / 4, 200);
-        button->setRotation(static_cast<float>(i - 1) * 8);
-        scene->addChild(button);
-    }
-    ParticleSystem* spark = ParticleSystem::create("ZQ/effect/ZQ_Sample_Spark.plist");
-    ASSERT_TRUE(spark);
-    ASSERT_TRUE(spark->texture());
-    spark->setPosition(win.width / 2, 330);
-    scene->addChild(spark, 5);
-    Director::instance().runWithScene(scene.get());
+    host::DemoScene* scene = host::DemoScene::create();
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(scene->logo() && scene->logo()->texture());
+    ASSERT_TRUE(scene->panel() && scene->panel()->texture());
+    ASSERT_TRUE(scene->numbers());
+    EXPECT_GT(scene->numbers()->glyphCount(), 0u);
+    ASSERT_TRUE(scene->fountain() && scene->fountain()->texture());
+    Director::instance().runWithScene(scene);
     for (int frame = 0; frame < 60; ++frame) Director::instance().mainLoop(1.0f / 60);
-    EXPECT_GT(spark->particleCount(), 10u);
+    EXPECT_GT(scene->fountain()->particleCount(), 10u);
 
     const std::string out = std::string(ZQ_BINARY_DIR) + "/visuals-demo.png";
     ASSERT_TRUE(Screenshot::saveToFile(out));
     Image shot;
     ASSERT_TRUE(shot.initWithImageFile(out));
-    // The panel's centre is its colour, the background's corner is the background colour.
+    // The background's corner is the background colour; the panel's middle is not.
+    const auto& bg = host::DemoScene::kBackground;
     const std::uint32_t corner = shot.colorAt(5, 5);
-    EXPECT_EQ(corner, packColor(24, 32, 64, 255));
-    EXPECT_NE(shot.colorAt(540, 960), corner);
+    EXPECT_EQ(corner, packColor(bg[0], bg[1], bg[2], 255));
+    const Vec2 panel = scene->panel()->position();
+    const float scaleY = GLView::shared().scaleY();
+    const int panelY = static_cast<int>(1920 - panel.y * scaleY);
+    EXPECT_NE(shot.colorAt(static_cast<int>(panel.x * GLView::shared().scaleX()), panelY), corner);
 }
 
 }  // namespace
