@@ -61,6 +61,10 @@ std::string cachesFolderFor(const std::string& writable) {
     return withTrailingSlash(writable) + ".cache/";
 }
 
+std::string secretsFolderFor(const std::string& writable) {
+    return withTrailingSlash(writable) + ".secrets/";
+}
+
 bool ensureFolder(const std::string& path, std::string& error) {
     if (engine::makeDirectories(path)) return true;
     error = "cannot create the folder " + path;

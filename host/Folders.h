@@ -11,6 +11,7 @@ struct Folders {
     std::string assets;  // each ends in "/"
     std::string writable;
     std::string caches;
+    std::string secrets;  // the secret store's folder; made (user-only) by the store on first use
 };
 
 // "$XDG_DATA_HOME/zq-host" when that variable holds an absolute path, else
@@ -20,6 +21,11 @@ std::optional<std::string> defaultWritableFolder(std::string& error);
 // The caches folder that belongs to a writable folder: its ".cache" subfolder, so that a fresh
 // start clears both and writes to either show below the writable folder in the trace.
 std::string cachesFolderFor(const std::string& writable);
+
+// The folder of the secret store's key and secrets files that belongs to a writable folder: its
+// ".secrets" subfolder. Not the caches folder, which the platform may clear: the account would be
+// lost with it.
+std::string secretsFolderFor(const std::string& writable);
 
 // Deletes everything inside path (symbolic links are removed, never followed) and leaves the
 // folder itself, creating it when missing. Refuses "/" and the home folder itself, however they

@@ -1,6 +1,6 @@
 #include "host/GameRun.h"
 
-#include <json/writer.h>
+#include <json/value.h>
 #include <stdlib.h>
 
 #include <ctime>
@@ -12,9 +12,11 @@
 #include "devserver/world/WorldScripts.h"
 #include "engine/Clock.h"
 #include "engine/Trace.h"
+#include "host/JsonText.h"
 #include "host/ServerUrl.h"
 #include "network/CCAsyncHttp.h"
 #include "platform/BuildSettings.h"
+#include "platform/FileSecretStore.h"
 #include "platform/NativeEntries.h"
 
 #ifndef ZQ_DEFAULT_DOWNLOAD_DIR
@@ -40,12 +42,6 @@ std::string makeTemporaryFolder() {
     buffer.push_back('\0');
     if (!::mkdtemp(buffer.data())) return std::string();
     return std::string(buffer.data());
-}
-
-std::string compactJson(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
 }
 
 }  // namespace
@@ -92,6 +88,8 @@ RunResult GameRun::run() {
     result_ = host_.run();
     nativeShutdown();
     stopServers();
+    // The next run (tests) starts with the secrets of neither this run nor its folder.
+    SecretStore::install(nullptr);
     return *result_;
 }
 
@@ -112,6 +110,10 @@ bool GameRun::startGame(int width, int height) {
     if (isLoopbackHttp(url)) settings.set(BuildSettings::kAllowLoopbackHttp, "1");
     CCAsyncHttp::setOriginalGameServerURL(url);
     engine::trace::emit("game_server", {{"url", url}, {"development", development}});
+
+    // The platform's protected storage, before the game can read or keep a secret.
+    SecretStore::install(std::make_unique<FileSecretStore>(host_.folders().secrets));
+    engine::trace::emit("secret_store_installed", {{"folder", host_.folders().secrets}});
 
     nativeLibraryLoad(nullptr);
     nativeInit(width, height);

@@ -11,13 +11,16 @@
 //                    virtual clock, the download server named in its login answer); the game
 //                    server's base URL put into the settings the game reads ("live_base_url",
 //                    "development_base_url", and "allow_loopback_http" on when it is http to a
-//                    loopback host) and into the HTTP transport; then the library-load and
-//                    native init entries at the surface size;
+//                    loopback host) and into the HTTP transport; the secret store on the
+//                    run's secrets folder (Folders::secrets: a user-only key file and a
+//                    user-only file of encrypted values); then the library-load and native
+//                    init entries at the surface size;
 //   every frame      native events the host delivers go to the game's native event entry, and
 //                    the requests the development servers logged are traced as
 //                    "devserver_request" (secret field values as "***");
 //   the end          the transport is purged (a request in flight is cut short) while the
-//                    servers still answer, then the game is shut down and the servers stopped.
+//                    servers still answer, then the game is shut down, the servers stopped and
+//                    an empty in-memory secret store put back.
 //
 // The development servers serve the built download folder (defaultDownloadFolder()) or, when
 // the build has none, an empty temporary folder that is removed after the run.

@@ -141,6 +141,7 @@ std::optional<RunResult> Host::prepare() {
         folders_.writable = *folder;
     }
     folders_.caches = cachesFolderFor(folders_.writable);
+    folders_.secrets = secretsFolderFor(folders_.writable);
     if (options_.fresh && !emptyFolder(folders_.writable, error)) return failure(2, error);
     if (!ensureFolder(folders_.writable, error) || !ensureFolder(folders_.caches, error))
         return failure(2, error);
@@ -237,6 +238,16 @@ RunResult Host::run() {
                          {"writable", folders_.writable},
                          {"assets", folders_.assets},
                          {"fresh", options_.fresh}});
+
+    // The device's friends, unless the run's owner gave the Java part its own; then the outcomes
+    // the command line chose.
+    if (!java_.friendListsLoaded()) {
+        const std::string friends = JavaPart::defaultFriendListsFile();
+        std::string friendsError;
+        if (!java_.loadFriendLists(friends, friendsError))
+            engine::trace::emit("java_data_unreadable", {{"path", friends}, {"reason", friendsError}});
+    }
+    for (const DeviceOutcome& outcome : options_.outcomes) java_.apply(outcome);
 
     if (!startup_(*this, options_.width, options_.height))
         return finish(
@@ -418,6 +429,9 @@ void Host::runStep(const ScriptStep& step) {
             break;
         case StepKind::Stop:
             stopRequested_ = true;
+            break;
+        case StepKind::Outcome:
+            java_.apply(step.outcome);
             break;
     }
 }

@@ -1,12 +1,46 @@
 #include "host/JavaPart.h"
 
+#include <json/value.h>
+
+#include "engine/AtomicFile.h"
 #include "engine/Clock.h"
 #include "engine/JavaBridge.h"
 #include "engine/JavaHandlerTable.h"
 #include "engine/Trace.h"
+#include "host/JsonText.h"
 #include "host/SecretField.h"
+#include "platform/Base64.h"
+#include "platform/JsonRead.h"
+
+#ifndef ZQ_HOST_DATA_DIR
+#define ZQ_HOST_DATA_DIR "host/data"
+#endif
 
 namespace host {
+
+namespace {
+
+NativeEvent event(int type, std::optional<std::string> text1 = std::nullopt,
+                  std::optional<std::string> text2 = std::nullopt, int a = 0, int b = 0) {
+    NativeEvent e;
+    e.type = type;
+    e.text1 = std::move(text1);
+    e.text2 = std::move(text2);
+    e.int1 = a;
+    e.int2 = b;
+    return e;
+}
+
+// The friends of one list as a JSON array text; objects only, so a stray value in the file
+// cannot reach the game as a friend.
+std::string friendArray(const Json::Value& document, const char* key) {
+    Json::Value out(Json::arrayValue);
+    for (const Json::Value& item : JsonRead::array(document, key))
+        if (item.isObject()) out.append(item);
+    return compactJson(out);
+}
+
+}  // namespace
 
 JavaPart::JavaPart(NativeEvents& events) : events_(events) {
     installDefaults();
@@ -16,14 +50,85 @@ JavaPart::~JavaPart() {
     uninstall();
 }
 
+std::string JavaPart::defaultFriendListsFile() {
+    return std::string(ZQ_HOST_DATA_DIR) + "/kakao_friends.json";
+}
+
+std::string JavaPart::kakaoProfileJson() {
+    Json::Value profile(Json::objectValue);
+    profile["user_id"] = kKakaoUserId;
+    profile["nickname"] = kKakaoNickname;
+    profile["profile_image_url"] = "";
+    profile["message_blocked"] = false;
+    return compactJson(profile);
+}
+
+std::vector<ScheduledAnswer> JavaPart::answerWith(NativeEvent e) const {
+    return {{std::move(e), answerDelay_}};
+}
+
+std::vector<ScheduledAnswer> JavaPart::purchaseAnswer(const std::string& productId) {
+    // A refused or cancelled purchase comes back without any text.
+    if (!purchaseSucceeds_) return answerWith(event(0));
+    ++purchases_;
+    const std::string number = std::to_string(purchases_);
+    Json::Value purchase(Json::objectValue);
+    purchase["orderId"] = "HOST.TEST-" + number;
+    purchase["packageName"] = kPackageName;
+    purchase["productId"] = productId;
+    purchase["purchaseTime"] = static_cast<Json::Int64>(engine::Clock::instance().wallSeconds() * 1000);
+    purchase["purchaseState"] = 0;
+    purchase["purchaseToken"] = "host-purchase-token-" + number;
+    return answerWith(event(0, compactJson(purchase), __base64_encode("host-test-signature-" + number)));
+}
+
 void JavaPart::installDefaults() {
     // The video "plays" for a moment and then reports its end, so the logo sequence goes on.
     answers_[kStartupVideoChannel] = [this](const JavaCall&) {
-        NativeEvent ended;
-        ended.type = kVideoEndedEvent;
-        return std::vector<ScheduledAnswer>{{ended, videoDelay_}};
+        return std::vector<ScheduledAnswer>{{event(kVideoEndedEvent), videoDelay_}};
     };
+
+    answers_[0] = [this](const JavaCall& call) { return purchaseAnswer(call.text1.value_or("")); };
+    answers_[3] = [this](const JavaCall& call) {
+        std::vector<ScheduledAnswer> answer = purchaseAnswer(call.text1.value_or(""));
+        // Finishing the interrupted purchase consumes the item the store was holding.
+        if (purchaseSucceeds_) unfinishedProduct_.reset();
+        return answer;
+    };
+    answers_[1] = [this](const JavaCall&) { return answerWith(event(1, unfinishedProduct_)); };
+    answers_[43] = [this](const JavaCall&) {
+        const bool error = adResult_ == DeviceOutcome::AdResult::Error;
+        return answerWith(event(43, error ? std::optional<std::string>(adError_) : std::nullopt, std::nullopt,
+                                static_cast<int>(adResult_)));
+    };
+
+    answers_[18] = [this](const JavaCall&) { return answerWith(event(18, kPushToken, kDeviceId)); };
+    answers_[20] = [this](const JavaCall& call) {
+        pushFirst_ = call.a;
+        pushSecond_ = call.b;
+        return answerWith(event(20, std::nullopt, std::nullopt, call.a, call.b));
+    };
+    answers_[21] = [this](const JavaCall&) {
+        return answerWith(event(21, std::nullopt, std::nullopt, pushFirst_, pushSecond_));
+    };
+
+    answers_[25] = [this](const JavaCall&) {
+        if (!kakaoSucceeds_) return answerWith(event(25));
+        return answerWith(event(25, kKakaoAccessToken, kakaoProfileJson()));
+    };
+    for (int channel : {26, 27})
+        answers_[channel] = [this, channel](const JavaCall&) {
+            return answerWith(event(channel, std::nullopt, std::nullopt, 0));
+        };
+    answers_[28] = [this](const JavaCall&) { return answerWith(event(28, appFriends_)); };
+    answers_[29] = [this](const JavaCall&) { return answerWith(event(29, otherFriends_)); };
+    for (int channel : {31, 32, 33})
+        answers_[channel] = [this, channel](const JavaCall&) {
+            return answerWith(event(channel, std::string(), std::nullopt, 0));
+        };
+
     for (int channel : kStoreKeyChannels) secrets_[channel].text2 = true;
+    secrets_[kClipboardChannel].text1 = true;
 }
 
 bool JavaPart::install() {
@@ -55,8 +160,48 @@ void JavaPart::setVideoDelay(double seconds) {
     videoDelay_ = seconds > 0 ? seconds : 0;
 }
 
+void JavaPart::setAnswerDelay(double seconds) {
+    answerDelay_ = seconds > 0 ? seconds : 0;
+}
+
 void JavaPart::markSecret(int channel, bool text1, bool text2) {
     secrets_[channel] = Secret{text1, text2};
+}
+
+void JavaPart::apply(const DeviceOutcome& outcome) {
+    switch (outcome.subject) {
+        case DeviceOutcome::Subject::Purchase:
+            purchaseSucceeds_ = outcome.succeeds;
+            break;
+        case DeviceOutcome::Subject::Unfinished:
+            unfinishedProduct_ = outcome.text;
+            break;
+        case DeviceOutcome::Subject::Ad:
+            adResult_ = outcome.ad;
+            adError_ = outcome.text.value_or(kDefaultAdError);
+            break;
+        case DeviceOutcome::Subject::Kakao:
+            kakaoSucceeds_ = outcome.succeeds;
+            break;
+    }
+    engine::trace::emit("java_outcome", {{"outcome", describeOutcome(outcome)}});
+}
+
+bool JavaPart::loadFriendLists(const std::string& path, std::string& error) {
+    std::optional<std::string> text = engine::readWholeFile(path);
+    if (!text) {
+        error = "cannot read the friend lists " + path;
+        return false;
+    }
+    std::optional<Json::Value> document = JsonRead::parseObject(*text);
+    if (!document) {
+        error = "the friend lists " + path + " are not a JSON object";
+        return false;
+    }
+    appFriends_ = friendArray(*document, "app_friends");
+    otherFriends_ = friendArray(*document, "other_friends");
+    friendListsLoaded_ = true;
+    return true;
 }
 
 void JavaPart::receive(const std::optional<std::string>& text1, const std::optional<std::string>& text2,

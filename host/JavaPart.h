@@ -1,8 +1,31 @@
 #pragma once
 // The host's stand-in for the app's Java part: it receives the library's Java calls through the
-// engine's in-process handler table, records each one, and answers the channels it knows with
-// native events, as a device would. The answers are a table of scripted defaults that callers
-// can replace per channel; channels without an answer are only recorded.
+// engine's in-process handler table, records each one, and answers the channels a device answers
+// with native events, after a short delay of virtual time. How it answers follows scripted
+// outcomes (host/DeviceOutcome.h) that start as a cooperative device and that a script step or
+// option changes; callers may also replace the answer of any channel.
+//
+//   0 buy, 3 finish        purchase success: event 0 with the purchase JSON and its signature
+//                          (finishing also consumes the left-over item); failure: event 0
+//                          without texts
+//   1 check unfinished     event 1 with the left-over product id, or without a text for none
+//   18 push registration   event 18 with a test token and a test device id
+//   20 set push switches   event 20 with a and b, which are remembered
+//   21 read push switches  event 21 with the remembered values (1 and 1 at first)
+//   25 Kakao sign-in       success: event 25 with a test access token and the test account's
+//                          profile JSON; failure: event 25 without texts
+//   26, 27 sign-out, leave event of the same number with a = 0
+//   28, 29 friend lists    event of the same number with the friends who play / the other
+//                          friends, a JSON array from the friend-list file
+//   31, 32, 33 messages    event of the same number with a = 0 and an empty text
+//   35 start-up video      event 35 after the video's own delay
+//   43 rewarded ad         event 43 with a = 1 watched, 0 skipped, or -1 and the error text
+// Every other channel (links, clipboard, local notifications, web view, analytics, closing the
+// app) is only recorded.
+//
+// Every call is traced as "java_channel" (channel, texts, a, b, answered); secret texts are
+// "***": the store key on 0, 1 and 3, and the clipboard text of 7 (it may hold the player's ID
+// and password). Changing an outcome is traced as "java_outcome" (outcome).
 //
 // Thread: the GL thread (Java calls come from game code in the frame loop).
 
@@ -13,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "host/DeviceOutcome.h"
 #include "host/NativeEvents.h"
 
 namespace host {
@@ -43,10 +67,24 @@ class JavaPart {
     static constexpr int kVideoEndedEvent = 35;
     // Channels whose second text is the store's public key, never shown.
     static constexpr int kStoreKeyChannels[] = {0, 1, 3};
+    // The clipboard channel, whose text may be the player's ID and password.
+    static constexpr int kClipboardChannel = 7;
+
+    // The test device and account the answers carry.
+    static constexpr const char* kPackageName = "com.halvo.zq";
+    static constexpr const char* kPushToken = "host-push-token-0001";
+    static constexpr const char* kDeviceId = "host-device-0001";
+    static constexpr const char* kKakaoAccessToken = "host-kakao-access-token-0001";
+    static constexpr const char* kKakaoUserId = "88000001";
+    static constexpr const char* kKakaoNickname = "Host Player";
+
+    // Seconds between a request and its answer (the video has its own delay).
+    static constexpr double kDefaultAnswerSeconds = 0.25;
 
     using Answer = std::function<std::vector<ScheduledAnswer>(const JavaCall&)>;
 
-    // Answers go to events, which must outlive this object. Starts with the default table.
+    // Answers go to events, which must outlive this object. Starts with the default table and
+    // outcomes, and empty friend lists until loadFriendLists.
     explicit JavaPart(NativeEvents& events);
     // Unregisters the handler if it is still installed.
     ~JavaPart();
@@ -63,9 +101,37 @@ class JavaPart {
     // Delay between a request to play the start-up video and its end event (default 0.5 s).
     void setVideoDelay(double seconds);
     double videoDelay() const { return videoDelay_; }
+    // Delay of every other answer (default kDefaultAnswerSeconds); negative counts as 0.
+    void setAnswerDelay(double seconds);
+    double answerDelay() const { return answerDelay_; }
 
     // Marks which texts of a channel are secret; they are traced as "***".
     void markSecret(int channel, bool text1, bool text2);
+
+    // Changes how the device answers from now on; traced as "java_outcome".
+    void apply(const DeviceOutcome& outcome);
+    bool purchaseSucceeds() const { return purchaseSucceeds_; }
+    const std::optional<std::string>& unfinishedProduct() const { return unfinishedProduct_; }
+    DeviceOutcome::AdResult adResult() const { return adResult_; }
+    bool kakaoSignInSucceeds() const { return kakaoSucceeds_; }
+    // The push switches as last set through channel 20.
+    std::pair<int, int> pushSwitches() const { return {pushFirst_, pushSecond_}; }
+
+    // Reads the friend lists from a JSON file: an object whose "app_friends" (friends who play)
+    // and "other_friends" are arrays of friend objects ("user_id", "nickname",
+    // "profile_image_url", "supported_device", "message_blocked"). A missing array is an empty
+    // list. False with a reason when the file cannot be read or is not such an object; the lists
+    // then stay as they were.
+    bool loadFriendLists(const std::string& path, std::string& error);
+    // The JSON texts channels 28 and 29 answer with ("[]" until loaded).
+    const std::string& appFriendsJson() const { return appFriends_; }
+    const std::string& otherFriendsJson() const { return otherFriends_; }
+    bool friendListsLoaded() const { return friendListsLoaded_; }
+    // The friend-list file that comes with the host.
+    static std::string defaultFriendListsFile();
+
+    // The profile JSON of the test account that a successful sign-in hands over with its token.
+    static std::string kakaoProfileJson();
 
     // Handles one call as the handler does: records, traces "java_channel", answers. Public so
     // that a JNI-free caller (tests, another bridge) can feed calls directly.
@@ -82,13 +148,30 @@ class JavaPart {
         bool text2 = false;
     };
     void installDefaults();
+    // One event of the given type, answered after the answer delay.
+    std::vector<ScheduledAnswer> answerWith(NativeEvent event) const;
+    // The purchase answer of channels 0 and 3 for the product.
+    std::vector<ScheduledAnswer> purchaseAnswer(const std::string& productId);
 
     NativeEvents& events_;
     bool installed_ = false;
     double videoDelay_ = 0.5;
+    double answerDelay_ = kDefaultAnswerSeconds;
     std::map<int, Answer> answers_;
     std::map<int, Secret> secrets_;
     std::vector<JavaCall> calls_;
+
+    bool purchaseSucceeds_ = true;
+    std::optional<std::string> unfinishedProduct_;
+    DeviceOutcome::AdResult adResult_ = DeviceOutcome::AdResult::Watched;
+    std::string adError_ = kDefaultAdError;
+    bool kakaoSucceeds_ = true;
+    int pushFirst_ = 1;
+    int pushSecond_ = 1;
+    int purchases_ = 0;  // numbers the test orders
+    std::string appFriends_ = "[]";
+    std::string otherFriends_ = "[]";
+    bool friendListsLoaded_ = false;
 };
 
 }  // namespace host

@@ -3,8 +3,19 @@
 #include <algorithm>
 
 #include "engine/Trace.h"
+#include "host/SecretField.h"
 
 namespace host {
+
+NativeEvents::NativeEvents() {
+    secrets_[0] = Secret{true, true};
+    secrets_[25] = Secret{true, true};
+}
+
+void NativeEvents::markSecret(int type, bool text1, bool text2) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    secrets_[type] = Secret{text1, text2};
+}
 
 void NativeEvents::setHandler(Handler handler) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -25,6 +36,7 @@ void NativeEvents::post(NativeEvent event, double nowSeconds, double delaySecond
 std::size_t NativeEvents::deliverDue(double nowSeconds) {
     std::vector<Entry> due;
     Handler handler;
+    std::map<int, Secret> secrets;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // A small tolerance so that an event due "now" in frame arithmetic (0.5 s after 30
@@ -35,15 +47,18 @@ std::size_t NativeEvents::deliverDue(double nowSeconds) {
         due.assign(std::make_move_iterator(split), std::make_move_iterator(queue_.end()));
         queue_.erase(split, queue_.end());
         handler = handler_;
+        if (!due.empty()) secrets = secrets_;
     }
     std::stable_sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     for (const Entry& entry : due) {
         const NativeEvent& e = entry.event;
+        Secret secret;
+        if (auto it = secrets.find(e.type); it != secrets.end()) secret = it->second;
         std::vector<engine::TraceField> fields{{"type", e.type}};
-        if (e.text1) fields.emplace_back("text1", *e.text1);
-        if (e.text2) fields.emplace_back("text2", *e.text2);
+        if (e.text1) fields.emplace_back("text1", secret.text1 ? std::string(kMaskedValue) : *e.text1);
+        if (e.text2) fields.emplace_back("text2", secret.text2 ? std::string(kMaskedValue) : *e.text2);
         fields.emplace_back("int1", e.int1);
         fields.emplace_back("int2", e.int2);
         fields.emplace_back("handled", static_cast<bool>(handler));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ class NativeEvents {
  public:
     using Handler = std::function<void(const NativeEvent&)>;
 
+    NativeEvents();
+
     // Sets the receiver of delivered events (empty: none). GL thread.
     void setHandler(Handler handler);
     bool hasHandler() const;
@@ -32,6 +35,11 @@ class NativeEvents {
     // Queues an event for the first frame that starts at or after now + delay seconds of virtual
     // time (negative delays count as 0). Safe from any thread.
     void post(NativeEvent event, double nowSeconds, double delaySeconds = 0);
+
+    // Marks which texts of an event type are secret: they are traced as "***" (whether a text is
+    // there stays visible). Both texts of purchase results (0: the purchase proofs) and of Kakao
+    // sign-ins (25: the access token and the account) are secret from the start. Any thread.
+    void markSecret(int type, bool text1, bool text2);
 
     // Delivers, in due order (ties in posting order), every event due at nowSeconds. Each one is
     // traced as "native_event_delivered" with "handled" false when no handler is set; such an
@@ -51,8 +59,13 @@ class NativeEvents {
     };
     mutable std::mutex mutex_;
     std::vector<Entry> queue_;
+    struct Secret {
+        bool text1 = false;
+        bool text2 = false;
+    };
     std::uint64_t nextOrder_ = 0;
     Handler handler_;
+    std::map<int, Secret> secrets_;
 };
 
 }  // namespace host

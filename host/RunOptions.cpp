@@ -1,6 +1,7 @@
 #include "host/RunOptions.h"
 
 #include "host/Numbers.h"
+#include "host/Script.h"
 #include "host/ServerUrl.h"
 
 #include <charconv>
@@ -99,6 +100,16 @@ struct Parser {
             options.publisher = static_cast<int>(n);
         } else if (name == "--config") {
             options.config = value;
+        } else if (name == "--outcome") {
+            std::string reason;
+            std::optional<DeviceOutcome> outcome = parseDeviceOutcome(value, reason);
+            if (!outcome) {
+                // The error is one line whatever the value holds.
+                std::string shown;
+                for (char c : value) shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+                return fail("--outcome \"" + shown + "\": " + reason);
+            }
+            options.outcomes.push_back(std::move(*outcome));
         } else {
             return fail("unknown option " + name);
         }
@@ -107,10 +118,10 @@ struct Parser {
 };
 
 bool takesValue(const std::string& name) {
-    static const char* const kNames[] = {"--frames", "--seconds",       "--size",       "--writable",
-                                         "--assets", "--trace",         "--script",     "--seed",
-                                         "--tz",     "--until",         "--screenshot", "--screenshot-at",
-                                         "--server", "--video-seconds", "--publisher",  "--config"};
+    static const char* const kNames[] = {
+        "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
+        "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at",
+        "--server", "--video-seconds", "--publisher", "--config",   "--outcome"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -225,6 +236,9 @@ std::string usageText() {
            "  --config FILE          settings file (\"key = value\" lines) replacing built-in values\n"
            "  --server URL           use this http(s) game server instead of the development servers\n"
            "  --video-seconds S      seconds the start-up video plays before it ends (default 0.5)\n"
+           "  --outcome \"WHAT HOW\"   how the device answers (repeatable): purchase success|fail,\n"
+           "                         unfinished PRODUCT|none, ad watch|skip|error [TEXT],\n"
+           "                         kakao success|fail (default: success, none, watch, success)\n"
            "  --demo-scene           run the engine's demo scene instead of the game\n"
            "\n"
            "exit status: 0 the run reached its end, 1 the run failed, 2 bad arguments or script,\n"

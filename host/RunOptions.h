@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/DeviceOutcome.h"
+
 namespace host {
 
 // A picture of the running scene to be written after a given frame has been drawn.
@@ -50,6 +52,9 @@ struct RunOptions {
     // Seconds between the request to play the start-up video and its end; empty: the Java
     // part's default.
     std::optional<double> videoSeconds;
+    // How the device answers platform requests, applied in order at the start of the run (a
+    // script's outcome steps change them later).
+    std::vector<DeviceOutcome> outcomes;
     // Run the engine's demo scene instead of the game (no servers, no settings).
     bool demoScene = false;
 

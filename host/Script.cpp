@@ -110,6 +110,54 @@ bool toCoordinate(const std::string& text, float& out) {
     return true;
 }
 
+bool isOutcomeSubject(const std::string& word) {
+    return word == "purchase" || word == "unfinished" || word == "ad" || word == "kakao";
+}
+
+// The outcome named by subject and its arguments; false with a reason otherwise.
+bool outcome(const std::string& subject, const std::vector<Token>& args, DeviceOutcome& out,
+             std::string& error) {
+    auto word = [&](std::size_t i) {
+        return i < args.size() && !args[i].quoted ? args[i].text : std::string();
+    };
+    if (subject == "purchase" || subject == "kakao") {
+        out.subject =
+            subject == "purchase" ? DeviceOutcome::Subject::Purchase : DeviceOutcome::Subject::Kakao;
+        if (args.size() != 1 || (word(0) != "success" && word(0) != "fail")) {
+            error = "usage: " + subject + " success|fail";
+            return false;
+        }
+        out.succeeds = word(0) == "success";
+        return true;
+    }
+    if (subject == "unfinished") {
+        out.subject = DeviceOutcome::Subject::Unfinished;
+        if (args.size() != 1 || args[0].text.empty()) {
+            error = "usage: unfinished PRODUCT|none";
+            return false;
+        }
+        if (word(0) == "none")
+            out.text.reset();
+        else
+            out.text = args[0].text;
+        return true;
+    }
+    out.subject = DeviceOutcome::Subject::Ad;
+    const std::string result = word(0);
+    if (result == "watch" && args.size() == 1) {
+        out.ad = DeviceOutcome::AdResult::Watched;
+    } else if (result == "skip" && args.size() == 1) {
+        out.ad = DeviceOutcome::AdResult::Skipped;
+    } else if (result == "error" && args.size() <= 2) {
+        out.ad = DeviceOutcome::AdResult::Error;
+        out.text = args.size() == 2 ? args[1].text : std::string(kDefaultAdError);
+    } else {
+        error = "usage: ad watch|skip|error [TEXT]";
+        return false;
+    }
+    return true;
+}
+
 struct LineParser {
     std::string error;
 
@@ -186,6 +234,9 @@ struct LineParser {
             if (!arity(args, 1, 1, "screenshot FILE")) return false;
             if (args[0].text.empty()) return fail("screenshot needs a file name");
             step.text = args[0].text;
+        } else if (isOutcomeSubject(command)) {
+            step.kind = StepKind::Outcome;
+            if (!outcome(command, args, step.outcome, error)) return false;
         } else {
             return fail("unknown step \"" + command + "\"");
         }
@@ -232,6 +283,23 @@ struct LineParser {
 };
 
 }  // namespace
+
+std::optional<DeviceOutcome> parseDeviceOutcome(std::string_view text, std::string& error) {
+    if (text.find('\0') != std::string_view::npos || text.find('\n') != std::string_view::npos) {
+        error = "an outcome is one line of text";
+        return std::nullopt;
+    }
+    std::vector<Token> tokens;
+    if (!tokenize(text, 0, tokens, error)) return std::nullopt;
+    if (tokens.empty() || tokens[0].quoted || !isOutcomeSubject(tokens[0].text)) {
+        error = "an outcome starts with purchase, unfinished, ad or kakao";
+        return std::nullopt;
+    }
+    DeviceOutcome out;
+    const std::vector<Token> args(tokens.begin() + 1, tokens.end());
+    if (!outcome(tokens[0].text, args, out, error)) return std::nullopt;
+    return out;
+}
 
 ScriptParseResult parseScript(std::string_view text, const std::string& fileName) {
     ScriptParseResult result;

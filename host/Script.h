@@ -16,6 +16,8 @@
 //                                is the text -), missing texts are absent, missing numbers 0
 //   screenshot FILE              write a PNG of the running scene
 //   stop                         end the run (a normal end)
+//   purchase | unfinished | ad | kakao ...
+//                                choose how the device answers from now on (host/DeviceOutcome.h)
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/DeviceOutcome.h"
 #include "host/NativeEvents.h"
 
 namespace host {
@@ -38,7 +41,8 @@ enum class StepKind {
     Foreground,
     Answer,
     Screenshot,
-    Stop
+    Stop,
+    Outcome
 };
 
 struct ScriptStep {
@@ -55,6 +59,7 @@ struct ScriptStep {
     int tag = 0;
     std::string text;  // typed text, or the screenshot file
     NativeEvent answer;
+    DeviceOutcome outcome;
 };
 
 struct ScriptParseResult {
@@ -64,6 +69,10 @@ struct ScriptParseResult {
 
 // Parses a whole script. fileName is used in error texts only. Never throws.
 ScriptParseResult parseScript(std::string_view text, const std::string& fileName);
+
+// Parses a device outcome's text form on its own ("ad skip", "unfinished \"none\""), for the
+// command line. Empty with a one-line reason in error when the text is not one. Never throws.
+std::optional<DeviceOutcome> parseDeviceOutcome(std::string_view text, std::string& error);
 
 // Longest drag, so that a typo cannot hold a touch for hours.
 inline constexpr int kMaxDragFrames = 60 * 60;

@@ -96,6 +96,7 @@ TEST(Folders, DefaultWritableFolderFollowsTheDataDirectory) {
     else
         ::unsetenv("HOME");
     EXPECT_EQ(cachesFolderFor("/w//"), "/w/.cache/");
+    EXPECT_EQ(secretsFolderFor("/w//"), "/w/.secrets/");
 }
 
 }  // namespace

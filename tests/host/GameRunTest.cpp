@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,10 +21,15 @@
 #include "devserver/DevServers.h"
 #include "engine/Ref.h"
 #include "game/zq/GameContext.h"
+#include "game/zq/data/ZQUserGameData.h"
 #include "network/CCAsyncHttp.h"
 #include "network/CCHttpData.h"
 #include "platform/BuildSettings.h"
+#include "platform/CCInAppPurchase.h"
+#include "platform/CCKakao.h"
+#include "platform/CCPNS.h"
 #include "platform/CCPackFileSystem.h"
+#include "platform/FileSecretStore.h"
 #include "platform/NativeEntries.h"
 #include "platform/VideoPlayer.h"
 
@@ -55,6 +61,10 @@ class GameRunTest : public ::testing::Test {
         nativeShutdown();
         GameContext::removeCtx();
         VideoPlayer::end();
+        CCInAppPurchase::end();
+        CCInAppPurchase::setPendingPurchaseStore(std::make_unique<InMemoryPendingPurchaseStore>());
+        CCKakao::end();
+        CCPNS::end();
         BuildSettings::instance().resetToDefaults();
         CCPackFileSystem::getPackageManager()->zip_close();
         engine::AutoreleasePool::current().drain();
@@ -76,6 +86,11 @@ class GameRunTest : public ::testing::Test {
         std::string path = (dir_ / name).string();
         std::ofstream(path) << text;
         return path;
+    }
+
+    std::string traceText() const {
+        std::ifstream in(dir_ / "trace.jsonl");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     std::vector<Json::Value> trace() const {
@@ -335,6 +350,152 @@ TEST_F(GameRunTest, NamedGameServerIsUsedAndNoDevelopmentServerStarts) {
     EXPECT_EQ(server[0]["url"].asString(), "https://game.example/ZQ/ZQServer/");
     EXPECT_FALSE(server[0]["development"].asBool());
     EXPECT_EQ(whats(startup(lines)), kPublisherOne) << "the start-up does not depend on the server";
+}
+
+// A screen of the game waiting for the platform's answers: it keeps every answer it is given.
+class PlatformScreen : public engine::Ref {
+ public:
+    struct Answer {
+        bool ok = false;
+        std::optional<std::string> text1, text2;
+    };
+    static std::optional<std::string> keep(const char* text) {
+        return text ? std::optional<std::string>(text) : std::nullopt;
+    }
+    void onPurchase(bool ok, const char* a, const char* b) { purchases.push_back({ok, keep(a), keep(b)}); }
+    void onAd(bool ok, const char* a, const char* b) { ads.push_back({ok, keep(a), keep(b)}); }
+    void onSignIn(bool ok, const char* token, const char* profile) {
+        signIns.push_back({ok, keep(token), keep(profile)});
+    }
+    void onFriends(bool ok, const char* json) { friends.push_back({ok, keep(json), std::nullopt}); }
+    void onSwitches(int first, int second) { switches.emplace_back(first, second); }
+
+    std::vector<Answer> purchases, ads, signIns, friends;
+    std::vector<std::pair<int, int>> switches;
+};
+
+TEST_F(GameRunTest, GameBridgesGetTheDevicesAnswersAndTheTraceKeepsTheirSecrets) {
+    RunOptions o = options(150);
+    DeviceOutcome skip;
+    skip.subject = DeviceOutcome::Subject::Ad;
+    skip.ad = DeviceOutcome::AdResult::Skipped;
+    o.outcomes = {skip};
+    o.script = writeFile("script.txt", "@40 purchase fail\n");
+    GameRun run(o);
+    auto screen = engine::RefPtr<PlatformScreen>::adopt(new PlatformScreen());
+    PlatformScreen* s = screen.get();
+    run.host().addFrameEndHook([&] {
+        switch (run.host().currentFrame()) {
+            case 5:
+                CCInAppPurchase::sharedIAP()->buySoulStar("zq.soulstar.10", s,
+                                                          iap_selector(PlatformScreen::onPurchase));
+                break;
+            case 25:
+                CCInAppPurchase::sharedIAP()->playAd(s, iap_selector(PlatformScreen::onAd));
+                break;
+            case 45:
+                CCInAppPurchase::sharedIAP()->buySoulStar("zq.soulstar.50", s,
+                                                          iap_selector(PlatformScreen::onPurchase));
+                break;
+            case 65:
+                CCKakao::sharedKKO()->kkologin(s, kakaologin_selector(PlatformScreen::onSignIn));
+                break;
+            case 85:
+                CCKakao::sharedKKO()->kkoappfriends(s, kakaofriends_selector(PlatformScreen::onFriends), "");
+                break;
+            case 105:
+                CCPNS::sharedPNS()->setPushValue(s, pushvalue_selector(PlatformScreen::onSwitches), 0, 1);
+                break;
+            case 125:
+                CCPNS::sharedPNS()->getPushValue(s, pushvalue_selector(PlatformScreen::onSwitches));
+                break;
+        }
+    });
+    RunResult r = run.run();
+    ASSERT_EQ(r.exitCode, 0) << r.reason;
+
+    ASSERT_EQ(s->purchases.size(), 2u);
+    EXPECT_TRUE(s->purchases[0].ok);
+    ASSERT_TRUE(s->purchases[0].text1);
+    EXPECT_NE(s->purchases[0].text1->find("\"productId\":\"zq.soulstar.10\""), std::string::npos);
+    ASSERT_TRUE(s->purchases[0].text2) << "the signature comes with the purchase";
+    EXPECT_FALSE(s->purchases[1].ok) << "the script made the store refuse the second purchase";
+    EXPECT_FALSE(s->purchases[1].text1);
+    ASSERT_EQ(CCInAppPurchase::pendingPurchaseStore().pending().size(), 1u)
+        << "the proof waits for the server's confirmation";
+    EXPECT_EQ(CCInAppPurchase::pendingPurchaseStore().pending()[0].data, *s->purchases[0].text1);
+    ASSERT_EQ(s->ads.size(), 1u);
+    EXPECT_FALSE(s->ads[0].ok) << "the option made the player skip the ad";
+    ASSERT_EQ(s->signIns.size(), 1u);
+    EXPECT_TRUE(s->signIns[0].ok);
+    EXPECT_EQ(s->signIns[0].text1, JavaPart::kKakaoAccessToken);
+    EXPECT_EQ(CCKakao::sharedKKO()->getAccessToken(), JavaPart::kKakaoAccessToken);
+    ASSERT_EQ(s->friends.size(), 1u);
+    EXPECT_TRUE(s->friends[0].ok);
+    EXPECT_NE(s->friends[0].text1.value_or("").find("\"nickname\":\"Mira\""), std::string::npos)
+        << "the friends come from the host's friend-list file";
+    EXPECT_EQ(s->switches, (std::vector<std::pair<int, int>>{{0, 1}, {0, 1}}));
+
+    const std::string all = traceText();
+    for (const std::string& secret : {std::string(JavaPart::kKakaoAccessToken),
+                                      std::string("host-purchase-token"), *s->purchases[0].text2})
+        EXPECT_EQ(all.find(secret), std::string::npos) << secret << " is in the trace";
+    auto outcomes = named(trace(), "java_outcome");
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0]["outcome"].asString(), "ad skip");
+    EXPECT_EQ(outcomes[1]["outcome"].asString(), "purchase fail");
+    int maskedProofs = 0;
+    for (const Json::Value& e : named(trace(), "native_event_delivered"))
+        if (e["type"].asInt() == 0 && e["text1"].asString() == "***") ++maskedProofs;
+    EXPECT_EQ(maskedProofs, 1);
+}
+
+TEST_F(GameRunTest, SecretsOfARunAreKeptEncryptedInUserOnlyFiles) {
+    constexpr const char* kPassword = "clear-pw-4711";
+    // An earlier version left the password in clear in the local store.
+    const fs::path writable = dir_ / "writable";
+    fs::create_directories(writable / "ZQ");
+    std::ofstream(writable / "ZQ" / "ZQUserGameData.xml")
+        << "<ROOT><PlayerID value=\"guest1\"/><UserPW value=\"" << kPassword << "\"/></ROOT>";
+    RunOptions o = options(10);
+    o.fresh = false;
+    GameRun run(o);
+    std::optional<std::string> duringRun;
+    run.host().addFrameEndHook([&] {
+        if (run.host().currentFrame() != 2) return;
+        // The game data open the local store as the init scene does.
+        auto data = std::make_unique<ZQUserGameData>();
+        duringRun = data->getAccountPassword();
+    });
+    ASSERT_EQ(run.run().exitCode, 0);
+    EXPECT_EQ(duringRun, std::optional<std::string>(kPassword)) << "the game reads it back from the store";
+
+    const fs::path secrets = writable / ".secrets";
+    auto mode = [](const fs::path& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        return st.st_mode;
+    };
+    EXPECT_TRUE(S_ISDIR(mode(secrets)));
+    EXPECT_EQ(mode(secrets) & 0777, 0700u);
+    for (const char* name : {FileSecretStore::kKeyFileName, FileSecretStore::kSecretsFileName}) {
+        EXPECT_TRUE(S_ISREG(mode(secrets / name))) << name;
+        EXPECT_EQ(mode(secrets / name) & 0777, 0600u) << name;
+    }
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string sealed = read(secrets / FileSecretStore::kSecretsFileName);
+    EXPECT_EQ(sealed.rfind("UserPW ", 0), 0u) << "the secret is kept under its name";
+    for (const fs::path& file :
+         {secrets / FileSecretStore::kSecretsFileName, secrets / FileSecretStore::kKeyFileName,
+          writable / "ZQ" / "ZQUserGameData.xml", dir_ / "trace.jsonl"})
+        EXPECT_EQ(read(file).find(kPassword), std::string::npos) << file << " holds the clear password";
+
+    EXPECT_FALSE(SecretStore::current().get("UserPW")) << "after the run the process holds no secret";
+    FileSecretStore again(secrets.string());
+    EXPECT_EQ(again.get("UserPW"), std::optional<std::string>(kPassword)) << "the next start finds it";
 }
 
 TEST_F(GameRunTest, BadSettingsFileEndsTheRunBeforeAnythingStarts) {

@@ -62,5 +62,46 @@ TEST(NativeEvents, DeliveryIsTracedAndUnhandledEventsAreDropped) {
     EXPECT_EQ(traced[0].text("handled"), "false");
 }
 
+TEST(NativeEvents, PurchaseProofsAndSignInsAreTracedMaskedButDeliveredWhole) {
+    engine::trace::Capture capture;
+    NativeEvents events;
+    events.markSecret(19, false, true);
+    std::vector<NativeEvent> seen;
+    events.setHandler([&](const NativeEvent& e) { seen.push_back(e); });
+    auto both = [](int type, std::optional<std::string> a, std::optional<std::string> b) {
+        NativeEvent e = event(type, std::move(a));
+        e.text2 = std::move(b);
+        return e;
+    };
+    events.post(both(0, "{\"purchaseToken\":\"p\"}", "signature"), 0.0);
+    events.post(both(0, std::nullopt, std::nullopt), 0.0);
+    events.post(both(25, "access-token", "{\"user_id\":\"1\"}"), 0.0);
+    events.post(both(19, "message", "owner"), 0.0);
+    events.post(both(28, "[]", std::nullopt), 0.0);
+    events.deliverDue(0.0);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].text2, "signature");
+    EXPECT_EQ(seen[2].text1, "access-token");
+
+    auto traced = capture.named("native_event_delivered");
+    ASSERT_EQ(traced.size(), 5u);
+    struct Want {
+        const char* text1;  // nullptr: absent
+        const char* text2;
+    };
+    const Want want[] = {
+        {"***", "***"}, {nullptr, nullptr}, {"***", "***"}, {"message", "***"}, {"[]", nullptr}};
+    for (std::size_t i = 0; i < traced.size(); ++i) {
+        EXPECT_EQ(traced[i].has("text1"), want[i].text1 != nullptr) << i;
+        EXPECT_EQ(traced[i].has("text2"), want[i].text2 != nullptr) << i;
+        if (want[i].text1) {
+            EXPECT_EQ(traced[i].text("text1"), want[i].text1) << i;
+        }
+        if (want[i].text2) {
+            EXPECT_EQ(traced[i].text("text2"), want[i].text2) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace host

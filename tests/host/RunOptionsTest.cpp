@@ -152,6 +152,23 @@ TEST(RunOptions, HelpIsRecognisedAloneAndAfterRun) {
     EXPECT_NE(usageText().find("--screenshot FRAME:FILE"), std::string::npos);
 }
 
+TEST(RunOptions, OutcomesAreCollectedInOrderAndBadOnesRefused) {
+    ParseResult r = parseArguments(
+        {"run", "--outcome", "purchase fail", "--outcome=ad error \"no fill\"", "--outcome", "kakao fail"});
+    ASSERT_TRUE(r.parsed) << r.error;
+    std::vector<std::string> seen;
+    for (const DeviceOutcome& o : r.parsed->options.outcomes) seen.push_back(describeOutcome(o));
+    EXPECT_EQ(seen, (std::vector<std::string>{"purchase fail", "ad error no fill", "kakao fail"}));
+
+    r = parseArguments({"run", "--outcome", "purchase maybe"});
+    EXPECT_FALSE(r.parsed);
+    EXPECT_NE(r.error.find("--outcome \"purchase maybe\": usage: purchase success|fail"), std::string::npos)
+        << r.error;
+    r = parseArguments({"run", "--outcome", "ad skip\n@0 stop"});
+    EXPECT_FALSE(r.parsed);
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << "the error is one line";
+}
+
 TEST(RunOptions, BadArgumentsGiveOneLineErrors) {
     struct Case {
         const char* line;

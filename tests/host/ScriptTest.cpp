@@ -86,6 +86,50 @@ TEST(Script, AnswerDistinguishesAbsentTextsFromEmptyOnes) {
     EXPECT_EQ(s.answer.text2, "-");
 }
 
+TEST(Script, OutcomeStepsChooseHowTheDeviceAnswers) {
+    using S = DeviceOutcome::Subject;
+    using Ad = DeviceOutcome::AdResult;
+    struct Case {
+        const char* line;
+        S subject;
+        bool succeeds;
+        Ad ad;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"@0 purchase fail", S::Purchase, false, Ad::Watched, std::nullopt},
+        {"@0 purchase success", S::Purchase, true, Ad::Watched, std::nullopt},
+        {"on scene_replaced kakao fail", S::Kakao, false, Ad::Watched, std::nullopt},
+        {"@0 unfinished zq.soulstar.10", S::Unfinished, true, Ad::Watched, std::string("zq.soulstar.10")},
+        {"@0 unfinished none", S::Unfinished, true, Ad::Watched, std::nullopt},
+        {"@0 unfinished \"none\"", S::Unfinished, true, Ad::Watched, std::string("none")},
+        {"@0 ad skip", S::Ad, true, Ad::Skipped, std::nullopt},
+        {"@0 ad watch", S::Ad, true, Ad::Watched, std::nullopt},
+        {"@0 ad error", S::Ad, true, Ad::Error, std::string(kDefaultAdError)},
+        {"@0 ad error \"no fill\"", S::Ad, true, Ad::Error, std::string("no fill")},
+    };
+    for (const Case& c : cases) {
+        ScriptStep s = parseOne(c.line);
+        EXPECT_EQ(s.kind, StepKind::Outcome) << c.line;
+        EXPECT_EQ(s.outcome.subject, c.subject) << c.line;
+        EXPECT_EQ(s.outcome.succeeds, c.succeeds) << c.line;
+        EXPECT_EQ(s.outcome.ad, c.ad) << c.line;
+        EXPECT_EQ(s.outcome.text, c.text) << c.line;
+    }
+    // The command line's form is the same text without the trigger.
+    std::string error;
+    std::optional<DeviceOutcome> o = parseDeviceOutcome("ad error \"no fill\"", error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(describeOutcome(*o), "ad error no fill");
+    for (const char* bad :
+         {"", "tap 1 2", "\"purchase\" fail", "purchase", "purchase maybe", "kakao fail now", "unfinished",
+          "unfinished a b", "ad", "ad never", "ad skip 3", "ad error a b", "ad error \"open"}) {
+        error.clear();
+        EXPECT_FALSE(parseDeviceOutcome(bad, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
 TEST(Script, CommentsAndBlankLinesAreSkippedAndLinesAreCounted) {
     ScriptParseResult r =
         parseScript("# a script\n\n   \n@1 tap 1 2\r\n  # indented comment\n\t@2 stop\n", "s.txt");
@@ -136,6 +180,10 @@ TEST(Script, BadLinesAreReportedWithFileAndLine) {
         {"@5 screenshot", "usage: screenshot FILE"},
         {"@5 screenshot \"\"", "needs a file name"},
         {"@5 \"tap\" 1 2", "cannot be quoted"},
+        {"@5 purchase", "usage: purchase success|fail"},
+        {"@5 kakao maybe", "usage: kakao success|fail"},
+        {"@5 unfinished", "usage: unfinished PRODUCT|none"},
+        {"@5 ad error a b", "usage: ad watch|skip|error [TEXT]"},
     };
     for (const Case& c : cases) {
         std::string text = std::string("# header\n") + c.line + "\n@9 stop\n";
