@@ -1,5 +1,7 @@
 #include "host/DemoScene.h"
 
+#include <algorithm>
+
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -55,7 +57,11 @@ void DemoScene::addSamplePictures() {
 
     logo_ = engine::Sprite::create(kLogoImage);
     if (logo_) {
-        logo_->setScale(0.7f);
+        // Fit the logo into a 336 x 168 box above the panel, whatever the picture's shape.
+        const engine::Size size = logo_->contentSize();
+        float scale = 0.7f;
+        if (size.width > 0 && size.height > 0) scale = std::min(336.0f / size.width, 168.0f / size.height);
+        logo_->setScale(scale);
         logo_->setPosition(win.width / 2, win.height - 110);
         addChild(logo_, kPictureZ);
     }
