@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "devserver/DevServers.h"
-#include "devserver/world/WorldScripts.h"
 #include "engine/Clock.h"
 #include "engine/Trace.h"
 #include "host/JsonText.h"
@@ -135,8 +134,14 @@ bool GameRun::startServers() {
         data = temporaryDownloadFolder_;
     }
 
+    // The game server answers from the development world: its security keys follow the run's
+    // seed and its server time the virtual clock, so a seeded run is the same every time. The
+    // servers fill in the download address themselves once their port is known.
     devserver::DevServersConfig config;
     config.dataDir = data;
+    config.world.seed = static_cast<std::uint32_t>(host_.seed());
+    if (config.world.seed == 0) config.world.seed = 1;  // 0 would ask the world for a random seed
+    config.world.clock = [] { return static_cast<std::time_t>(engine::Clock::instance().wall().seconds); };
     servers_ = std::make_unique<devserver::DevServers>();
     lastRequestSeen_ = 0;
     if (!servers_->start(config)) {
@@ -144,22 +149,6 @@ bool GameRun::startServers() {
         stopServers();
         return false;
     }
-    // The game server answers from the development world: its security keys follow the run's
-    // seed and its server time the virtual clock, so a seeded run is the same every time; its
-    // login answer names the download server.
-    devserver::GameWorldConfig worldConfig;
-    worldConfig.seed = static_cast<std::uint32_t>(host_.seed());
-    if (worldConfig.seed == 0) worldConfig.seed = 1;  // 0 would ask the world for a random seed
-    worldConfig.clock = [] { return static_cast<std::time_t>(engine::Clock::instance().wall().seconds); };
-    worldConfig.downloadURL = servers_->downloadBaseUrl();
-    auto world = std::make_shared<devserver::GameWorld>();
-    std::string error;
-    if (!world->load(worldConfig, &error)) {
-        host_.failStartup("the development game world could not be read: " + error);
-        stopServers();
-        return false;
-    }
-    devserver::installWorldScripts(servers_->game(), std::move(world));
 
     engine::trace::emit("devservers_started", {{"game", servers_->gameBaseUrl()},
                                                {"download", servers_->downloadBaseUrl()},
