@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iomanip>
 #include <limits>
@@ -25,7 +26,14 @@ bool readJsonFile(const std::string& path, Json::Value& out, std::string& error)
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     std::string problems;
-    if (!Json::parseFromStream(builder, in, &out, &problems)) {
+    bool parsed = false;
+    try {
+        parsed = Json::parseFromStream(builder, in, &out, &problems);
+    } catch (const std::exception& e) {
+        // The parser reports nesting past its depth limit by throwing, not by its result.
+        problems = e.what();
+    }
+    if (!parsed) {
         error = path + ": " + problems;
         return false;
     }

@@ -5,8 +5,13 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "devserver/GameServer.h"
 #include "devserver/world/GameWorld.h"
@@ -275,6 +280,69 @@ TEST(GameWorld, AMissingOrBrokenDataFolderFailsToLoad) {
     EXPECT_FALSE(world.load(config, &error));
     EXPECT_NE(error.find("world.json"), std::string::npos);
     EXPECT_EQ(world.playerCount(), 0);
+}
+
+// A data folder holding world.json and, when given, one player file "p.json".
+class WorldFolder {
+ public:
+    WorldFolder(const std::string& worldText, const std::string& playerText) {
+        char pattern[] = "/tmp/zq-world-XXXXXX";
+        if (::mkdtemp(pattern)) path_ = pattern;
+        write("world.json", worldText);
+        if (!playerText.empty()) write("p.json", playerText);
+    }
+    ~WorldFolder() {
+        if (path_.empty()) return;
+        ::unlink((path_ + "/world.json").c_str());
+        ::unlink((path_ + "/p.json").c_str());
+        ::rmdir(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+
+ private:
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(path_ + "/" + name, std::ios::binary) << text;
+    }
+    std::string path_;
+};
+
+TEST(GameWorld, DataFilesTheParserCannotTakeFailToLoadInsteadOfStoppingTheServer) {
+    // Nesting deeper than the JSON parser's depth limit makes it throw.
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const std::string deepObject = "{\"a\":" + deep + "}";
+    const std::string world = R"({"template":1,"players":["p.json"]})";
+    const std::string player = R"({"slPlayerUniqueNumber":1})";
+    struct Case {
+        const char* what;
+        std::string world;
+        std::string player;
+        const char* blamed;
+    };
+    const Case cases[] = {
+        {"deep world", deep, player, "world.json"},
+        {"deep member of the world", deepObject, player, "world.json"},
+        {"deep player", world, deep, "p.json"},
+        {"world not an object", "[1]", player, "world.json"},
+    };
+    for (const Case& c : cases) {
+        WorldFolder folder(c.world, c.player);
+        ASSERT_FALSE(folder.path().empty());
+        devserver::GameWorld loaded;
+        devserver::GameWorldConfig config;
+        config.dataDir = folder.path();
+        std::string error;
+        EXPECT_FALSE(loaded.load(config, &error)) << c.what;
+        EXPECT_NE(error.find(c.blamed), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(loaded.playerCount(), 0) << c.what;
+    }
+    // The same folder with readable files loads.
+    WorldFolder good(world, player);
+    devserver::GameWorld loaded;
+    devserver::GameWorldConfig config;
+    config.dataDir = good.path();
+    std::string error;
+    EXPECT_TRUE(loaded.load(config, &error)) << error;
+    EXPECT_EQ(loaded.playerCount(), 1);
 }
 
 }  // namespace
