@@ -4,7 +4,6 @@
 // every lookup. The counter "per_lookup" is the time of one lookup.
 
 #include <benchmark/benchmark.h>
-#include <tinyxml.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,7 @@
 
 #include "engine/FileSystem.h"
 #include "game/zq/GameContext.h"
+#include "game/zq/data/MasterTableXml.h"
 #include "game/zq/data/SkillTables.h"
 #include "platform/CCPackFileSystem.h"
 #include "tools/ZipBuilder.h"
@@ -122,22 +122,20 @@ const SkillTable& indexedTable(int table) {
 // first with the id, and read that one.
 _ST_SKILL lookUpByReparsing(const TableLayout& layout, int id) {
     _ST_SKILL skill;
-    std::unique_ptr<TiXmlDocument> document = GameContext::getCtx()->getXmlDocWithFile(layout.path, true, true);
-    if (!document || !document->RootElement()) return skill;
-    for (const TiXmlElement* element = document->RootElement()->FirstChildElement(); element;
-         element = element->NextSiblingElement()) {
-        int current = 0;
-        element->QueryIntAttribute("id", &current);
+    std::unique_ptr<pugi::xml_document> document =
+        MasterTableXml::open(DataTableFile{layout.path, DataTableSource::Pack});
+    if (!document) return skill;
+    for (pugi::xml_node element : document->document_element().children()) {
+        const int current = element.attribute("id").as_int();
         if (current != 0) {
             if (current == id) {
-                skill.Set(*element);
+                skill.Set(element);
                 return skill;
             }
             continue;
         }
-        int older = 0;
-        if (element->QueryIntAttribute("ID", &older) == TIXML_SUCCESS && older == id) {
-            skill.SetVer1(*element, layout.isEnemy, layout.isStage);
+        if (element.attribute("ID") && element.attribute("ID").as_int() == id) {
+            skill.SetVer1(element, layout.isEnemy, layout.isStage);
             return skill;
         }
     }

@@ -1,13 +1,13 @@
 // Any text read as a skill table (both element formats) and as the snapshot form of every skill
 // record reads without a crash; whatever a record reads, it writes and reads back to the same
 // record.
-#include <tinyxml.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include <pugixml.hpp>
 
 #include "game/zq/data/LiveSkillRecords.h"
 #include "game/zq/data/SkillTable.h"
@@ -31,8 +31,8 @@ void readWriteRead(const Json::Value& value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    pugi::xml_document document;
+    document.load_buffer(data, size);
     for (bool isEnemy : {false, true}) {
         SkillTable table(isEnemy, !isEnemy);
         table.build(document);

@@ -16,8 +16,6 @@
 #include "game/zq/data/ZQSoulStarPriceTableData.h"
 #include "platform/JsonRead.h"
 
-#include <tinyxml.h>
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,11 +32,11 @@ TEST_F(TablesTest, ItemRowsAreCountedAndFoundAmongThoseOnSale) {
     ZQItemData items;
     items.initXmData();
     EXPECT_EQ(items.getItemPurchaseMaxCount("Stamina"), 2);
-    ASSERT_NE(items.getItemPurchaseInfobyID("Stamina", 2), nullptr);
-    EXPECT_STREQ(items.getItemPurchaseInfobyID("Stamina", 2)->Attribute("slCount"), "10");
+    ASSERT_TRUE(items.getItemPurchaseInfobyID("Stamina", 2));
+    EXPECT_STREQ(items.getItemPurchaseInfobyID("Stamina", 2).attribute("slCount").value(), "10");
     EXPECT_EQ(items.getItemPurchaseCountbyID("Stamina", 1), 1);
     EXPECT_EQ(items.getItemPurchasePricebyID("Stamina", 2), 40);
-    EXPECT_EQ(items.getItemPurchaseInfobyID("Stamina", 3), nullptr);
+    EXPECT_FALSE(items.getItemPurchaseInfobyID("Stamina", 3));
     EXPECT_EQ(items.getItemPurchasePricebyID("Stamina", 3), 0);
     EXPECT_EQ(items.getItemPurchaseMaxCount("Slot"), 0);
     EXPECT_EQ(items.getItemPurchaseMaxCount("Unknown"), 0);
@@ -50,7 +48,7 @@ TEST_F(TablesTest, WithoutAnItemFileEveryItemHasNoRows) {
     EXPECT_EQ(items.getItemPurchaseMaxCount("Stamina"), 0) << "before any load";
     items.initXmData();
     EXPECT_EQ(items.getItemPurchaseMaxCount("Stamina"), 0);
-    EXPECT_EQ(items.getItemPurchaseInfobyID("Stamina", 1), nullptr);
+    EXPECT_FALSE(items.getItemPurchaseInfobyID("Stamina", 1));
     EXPECT_EQ(unreadableFiles().size(), 1u);
 }
 

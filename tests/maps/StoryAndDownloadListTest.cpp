@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <tinyxml.h>
-
 #include <string>
 #include <vector>
 

@@ -18,14 +18,14 @@ using skills_test::parseXml;
 _ST_SKILL readSkill(const std::string& xml) {
     auto document = parseXml(xml);
     _ST_SKILL skill;
-    skill.Set(*document->RootElement());
+    skill.Set(document->document_element());
     return skill;
 }
 
 _ST_SKILL readOlderSkill(const std::string& xml, bool isEnemy = false, bool isStage = false) {
     auto document = parseXml(xml);
     _ST_SKILL skill;
-    skill.SetVer1(*document->RootElement(), isEnemy, isStage);
+    skill.SetVer1(document->document_element(), isEnemy, isStage);
     return skill;
 }
 
@@ -126,7 +126,7 @@ TEST(SkillCurrentFormat, ReadingAgainStartsFromAClearedRecord) {
     auto document = parseXml("<S id=\"10002\"><F type=\"AP\"/></S>");
     _ST_SKILL skill = readSkill("<S id=\"10001\" trigger=\"HP:<:5\"><F/><F/></S>");
     skill.name = "old";
-    skill.Set(*document->RootElement());
+    skill.Set(document->document_element());
     EXPECT_EQ(skill.id, 10002);
     EXPECT_EQ(skill.functions.size(), 1u);
     EXPECT_TRUE(skill.triggers.empty());
@@ -208,7 +208,7 @@ _ST_SKILL_FUNC readOlderFunction(const std::string& attributes, int skillKind = 
     skill.effect = 8;
     skill.icon = 9;
     _ST_SKILL_FUNC function;
-    function.SetVer1(*document->RootElement(), skill, 2);
+    function.SetVer1(document->document_element(), skill, 2);
     return function;
 }
 

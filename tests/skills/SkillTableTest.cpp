@@ -67,7 +67,7 @@ TEST(SkillTable, OlderFormatFlagsComeFromTheTable) {
     EXPECT_EQ(stages.get(5).kind, 19);
 }
 
-TEST(SkillTable, DocumentsWithoutASkillListOrThatDidNotParseGiveAnEmptyTable) {
+TEST(SkillTable, DocumentsWithoutASkillListGiveAnEmptyTable) {
     SkillTable table;
     auto good = parseXml("<SkillList><S id=\"10001\"/></SkillList>");
     ASSERT_TRUE(table.build(*good));
@@ -77,15 +77,10 @@ TEST(SkillTable, DocumentsWithoutASkillListOrThatDidNotParseGiveAnEmptyTable) {
     EXPECT_FALSE(table.build(*other));
     EXPECT_EQ(table.size(), 0u);
 
-    TiXmlDocument broken;
-    broken.Parse("<SkillList><S id=\"10001\"/>");
-    ASSERT_TRUE(broken.Error());
     ASSERT_TRUE(table.build(*good));
-    EXPECT_FALSE(table.build(broken));
-    EXPECT_EQ(table.size(), 0u);
-
-    TiXmlDocument empty;
+    pugi::xml_document empty;
     EXPECT_FALSE(table.build(empty));
+    EXPECT_EQ(table.size(), 0u);
 }
 
 class SkillTablesInPack : public ::testing::Test {
@@ -157,6 +152,15 @@ TEST_F(SkillTablesInPack, AMissingTableIsReportedOnceAndReadAgainAfterReset) {
     tables.reset();
     EXPECT_TRUE(tables.enemySkills().get(110001).enemy);
     EXPECT_EQ(engine::MessageBox::history().size(), 1u);
+}
+
+TEST_F(SkillTablesInPack, ATableThatDoesNotParseIsReportedAsUnreadableAndStaysEmpty) {
+    writePack(tools::ZipBuilder().file(SkillTables::kMapSkillPath, "<SkillList><S id=\"190001\"/>"));
+    SkillTables& tables = SkillTables::shared();
+    EXPECT_EQ(tables.mapSkills().size(), 0u);
+    ASSERT_EQ(engine::MessageBox::history().size(), 1u);
+    EXPECT_EQ(engine::MessageBox::history()[0].title, "can not get file data");
+    EXPECT_EQ(engine::MessageBox::history()[0].text, SkillTables::kMapSkillPath);
 }
 
 }  // namespace

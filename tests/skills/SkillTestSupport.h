@@ -2,7 +2,7 @@
 // Small helpers of the skill tests: XML elements from text, and readable printing of conditions.
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
+#include <pugixml.hpp>
 
 #include <memory>
 #include <ostream>
@@ -13,10 +13,9 @@
 namespace skills_test {
 
 // A parsed document; the test fails when the text is not well-formed.
-inline std::unique_ptr<TiXmlDocument> parseXml(const std::string& xml) {
-    auto document = std::make_unique<TiXmlDocument>();
-    document->Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    EXPECT_FALSE(document->Error()) << xml;
+inline std::unique_ptr<pugi::xml_document> parseXml(const std::string& xml) {
+    auto document = std::make_unique<pugi::xml_document>();
+    EXPECT_TRUE(document->load_string(xml.c_str())) << xml;
     return document;
 }
 

@@ -162,7 +162,7 @@ _ST_SKILL_FUNC readFunction(const std::string& attributes) {
     skill.effect = 8;
     skill.icon = 9;
     _ST_SKILL_FUNC function;
-    function.Set(*document->RootElement(), skill, 3);
+    function.Set(document->document_element(), skill, 3);
     return function;
 }
 

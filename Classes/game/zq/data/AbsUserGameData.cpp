@@ -14,7 +14,8 @@
 #include "engine/MessageBox.h"
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
-#include "platform/CCPackFileSystem.h"
+#include "game/zq/data/DataTableFiles.h"
+#include "game/zq/data/MasterTableXml.h"
 #include "platform/CCWriteableFileSystem.h"
 #include "platform/SecretStore.h"
 
@@ -145,27 +146,9 @@ std::unique_ptr<TiXmlDocument> AbsUserGameData::getXmlDocWithFile(const std::str
 
 std::unique_ptr<pugi::xml_document> AbsUserGameData::getXmlDocWithFileNew(const std::string& name,
                                                                           bool fromWritable, bool fromPack) {
-    const engine::FileSystem& files = engine::FileSystem::instance();
-    const std::string path = fromWritable ? files.writableRoot() + name : name;
-    auto document = std::make_unique<pugi::xml_document>();
-
-    std::string bytes;
-    bool found = false;
-    if (fromPack) {
-        std::size_t size = 0;
-        if (auto entry = CCPackFileSystem::getPackageManager()->zip_get(name.c_str(), &size)) {
-            bytes.assign(entry.get(), size);
-            found = true;
-        }
-    } else if (auto content = files.read(path)) {
-        bytes = std::move(*content);
-        found = true;
-    }
-    if (!found || !document->load_buffer(bytes.data(), bytes.size(), pugi::parse_default)) {
-        engine::MessageBox::show(kFileErrorTitle, path);
-        document->reset();
-    }
-    return document;
+    std::unique_ptr<pugi::xml_document> document =
+        MasterTableXml::open(DataTableFiles::locate(name, fromWritable, fromPack));
+    return document ? std::move(document) : std::make_unique<pugi::xml_document>();
 }
 
 bool AbsUserGameData::saveXmlDoc(const TiXmlDocument& document) {

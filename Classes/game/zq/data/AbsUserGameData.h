@@ -8,8 +8,8 @@
 //
 // one element per key (case-sensitive), new keys appended at the end. Integers are decimal,
 // doubles are written in the shortest form that reads back to the same double, texts as they are
-// (XML-escaped). The base of the game data aggregate ZQUserGameData; it also offers the XML
-// openers the data tables and the battle resume documents use.
+// (XML-escaped). The base of the game data aggregate ZQUserGameData; it also opens the battle
+// resume documents, and offers the data-table reader by its flags.
 //
 // Keeping data:
 //   - Every set rewrites the whole file atomically (temporary file, flush, rename): a crash leaves
@@ -109,9 +109,9 @@ class AbsUserGameData {
     // document must then not be saved over it.
     std::unique_ptr<TiXmlDocument> getXmlDocWithFile(const std::string& fileName, bool* writable = nullptr);
     // Reads a data table: from the resource pack under name when fromPack is set, else through the
-    // engine's file access at the writable path plus name (fromWritable) or name itself. Parsed
-    // with pugixml's default options. Never null: when the bytes are missing or do not parse, shows
-    // the message box kFileErrorTitle with the path and returns an empty document.
+    // engine's file access at the writable path plus name (fromWritable) or name itself; the one
+    // table opener (MasterTableXml) does the reading. Never null: when the bytes are missing or do
+    // not parse, shows the message box kFileErrorTitle with the path and returns an empty document.
     static std::unique_ptr<pugi::xml_document> getXmlDocWithFileNew(const std::string& name,
                                                                     bool fromWritable, bool fromPack);
     // Writes document to the path it was opened from, atomically. False when it cannot be written.

@@ -1,52 +1,40 @@
 #include "game/zq/data/DataTableFiles.h"
 
-#include <tinyxml.h>
-
-#include <cmath>
-#include <cstdlib>
-
 #include "engine/FileSystem.h"
-#include "engine/MessageBox.h"
 #include "engine/Trace.h"
-#include "game/zq/GameContext.h"
-#include "game/zq/data/MasterTableXml.h"
+#include "manager/StringManager.h"
+#include "platform/SafeFormat.h"
+#include "platform/SafePath.h"
 
 namespace DataTableFiles {
 
-namespace {
-
-constexpr const char* kUnreadableTitle = "can not get file data";
-
-std::unique_ptr<TiXmlDocument> openWritable(const std::string& path) {
-    std::unique_ptr<TiXmlDocument> document = GameContext::getCtx()->getXmlDocWithFile(path, true, false);
-    if (document && document->Error()) {
-        engine::MessageBox::show(kUnreadableTitle, document->ValueStr());
-        return nullptr;
-    }
-    return document;
+DataTableLocation locate(const std::string& name, bool fromWritable, bool fromPack) {
+    DataTableLocation location;
+    location.shownPath = fromWritable ? engine::FileSystem::instance().writableRoot() + name : name;
+    location.fromPack = fromPack;
+    location.name = fromPack ? name : location.shownPath;
+    return location;
 }
 
-}  // namespace
-
-std::unique_ptr<TiXmlDocument> open(const DataTableFile& file) {
+DataTableLocation locate(const DataTableFile& file, int number) {
     switch (file.source) {
-        case DataTableSource::Pack:
-            return MasterTableXml::openPack(file.path);
+        case DataTableSource::Pack: {
+            const std::string path = file.path;
+            const bool numbered = path.find("%d") != std::string::npos;
+            return locate(numbered ? SafeFormat::format(path, number) : path, false, true);
+        }
         case DataTableSource::Writable:
-            return openWritable(file.path);
-        case DataTableSource::Localised:
-            return MasterTableXml::openLocalised(file.path);
+            return locate(file.path, true, false);
+        case DataTableSource::Localised: {
+            const std::string& locale = StringManager::getStringManager()->getStringValue("Locale");
+            const std::string path = fillLocale(file.path, locale);
+            DataTableLocation location = locate(path, true, false);
+            // The language name comes from a data file: it must not lead the path out of its folder.
+            location.refused = !SafePath::isSafeRelative(path);
+            return location;
+        }
     }
-    return nullptr;
-}
-
-double realNumber(const TiXmlElement& row, const char* name) {
-    const char* value = row.Attribute(name);
-    if (!value) return 0.0;
-    char* end = nullptr;
-    const double number = std::strtod(value, &end);
-    // Infinities and NaN would spread through every sum they enter.
-    return end == value || !std::isfinite(number) ? 0.0 : number;
+    return locate(file.path, false, true);
 }
 
 std::string fillLocale(const std::string& name, const std::string& value) {

@@ -1,36 +1,77 @@
 #pragma once
-// Where the map, achievement, small, story, download-list and notification tables are read from:
-// one entry per file, so the folder of each file is decided in one place. A table comes from one
-// of three places:
+// Where every master data table is read from: one entry per file, so the folder of each file is
+// decided here and nowhere else (MasterTableXml opens what this resolves). A table comes from
+// one of three places:
 //   - Pack: the resource pack ("ZQ.dat"), by its path inside the pack;
 //   - Writable: the writable folder, by its path below it (files the first run installs from the
 //     app's assets, or that patches replace);
 //   - Localised: the writable folder, with the "%s" of the path replaced by the string table's
 //     "Locale" value.
-// Three files are described in two ways in the game's history; the entries below settle them:
-// the locale table (the installed copy in the writable folder, which the first run copies from
-// the assets), the story table and the optional archive list (both in the writable folder, where
-// the option screen's downloads and the patches keep them current).
+// Tables that do not depend on the language are in the pack, their texts in the language
+// folders. Three files are described in two ways in the game's history; the entries below settle
+// them: the locale table (the installed copy in the writable folder, which the first run copies
+// from the assets), the story table and the optional archive list (both in the writable folder,
+// where the option screen's downloads and the patches keep them current).
 //
-// open() never fails loudly twice: an unreadable file, or one that does not parse, shows the
-// message box "can not get file data" with the file's full path once and gives null.
-// GL thread only.
+// GL thread only (the language comes from the string table).
 
 #include <cstddef>
-#include <memory>
 #include <string>
-
-class TiXmlDocument;
-class TiXmlElement;
 
 enum class DataTableSource { Pack, Writable, Localised };
 
 struct DataTableFile {
+    // The path; a numbered family (the card level tables) holds one "%d" for the number, a
+    // localised table one "%s" for the language.
     const char* path;
     DataTableSource source;
 };
 
+// Where the bytes of one table are, resolved.
+struct DataTableLocation {
+    // The entry name inside the pack, or the path the engine's file access reads.
+    std::string name;
+    bool fromPack = false;
+    // The file's full path, as the unreadable-file message names it.
+    std::string shownPath;
+    // The path would leave its folder (the language value is data): the table counts as
+    // unreadable, and nothing is read.
+    bool refused = false;
+};
+
 namespace DataTableFiles {
+
+// Card tables.
+inline constexpr DataTableFile kAvatarInfo{"ZQ/data/AvatarInfo.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kHistoryLibraryInfo{"ZQ/data/ZQ_HistoryLibraryInfo.xml",
+                                                   DataTableSource::Pack};
+inline constexpr DataTableFile kSystemFriendList{"ZQ/data/ZQ_SystemFriendList.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kEnemyInfo{"ZQ/data/ZQ_EnemyInfo.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kAvatarEvolution{"ZQ/data/Avatar_Evolution.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kAvatarLevel{"ZQ/data/AvatarLevel_%d.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kShopGambleList{"ZQ/data/ZQ_ShopGambleList.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kCardInfoText{"ZQ/%s/data/CardInfoText.xml", DataTableSource::Localised};
+inline constexpr DataTableFile kAvatarSkillName{"ZQ/%s/data/AvatarSkillName.xml", DataTableSource::Localised};
+inline constexpr DataTableFile kEnemySkillName{"ZQ/%s/data/ZQEnemySkillName.xml", DataTableSource::Localised};
+
+// Strategy, treasure and material cards.
+inline constexpr DataTableFile kCardScript{"ZQ/%s/data/ZQ_Card_Script.xml", DataTableSource::Localised};
+inline constexpr DataTableFile kMaterialCardInfo{"ZQ/data/ZQ_MaterialCardInfo.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kTreasureCardInfo{"ZQ/data/ZQ_TreasureCardInfo.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kHiddenCardInfo{"ZQ/data/ZQ_HiddenCardInfo.xml", DataTableSource::Pack};
+
+// Player levels, battle levels and ranks.
+inline constexpr DataTableFile kPlayerLevel{"ZQ/data/PlayerLevel.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kBattleLevel{"ZQ/data/ZQ_BattleLevel.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kBattleLevelScript{"ZQ/%s/data/ZQ_BattleLevel_Script.xml",
+                                                  DataTableSource::Localised};
+inline constexpr DataTableFile kRankTable{"ZQ/data/ZQ_RankTable.xml", DataTableSource::Pack};
+
+// Skills.
+inline constexpr DataTableFile kAvatarSkill{"ZQ/data/AvatarSkill.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kEnemySkill{"ZQ/data/EnemySkill.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kMapSkill{"ZQ/data/MapSkill.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kHiddenCardSkill{"ZQ/data/ZQ_HiddenCardSkill.xml", DataTableSource::Pack};
 
 // Map, zone and stage tables.
 inline constexpr DataTableFile kMapBlockRandomTable{"ZQ/data/MapBlockRandomTable.xml", DataTableSource::Pack};
@@ -76,12 +117,15 @@ inline constexpr DataTableFile kOptionZipFileDownloadList{"ZQ/data/ZQOptionZipFi
 inline constexpr DataTableFile kPushNotification{"ZQ/%s/data/PushNotification.xml",
                                                  DataTableSource::Localised};
 
-// The parsed file; null (after the message box) when it cannot be read or does not parse.
-std::unique_ptr<TiXmlDocument> open(const DataTableFile& file);
+// Where file is: the language (Localised) or number (a numbered family; ignored otherwise)
+// filled in. A language value that would lead the path out of its folder gives a refused
+// location.
+DataTableLocation locate(const DataTableFile& file, int number = 0);
 
-// A floating-point attribute read as the C library's strtod reads a decimal text; 0 when absent,
-// not a number, or not finite.
-double realNumber(const TiXmlElement& row, const char* name);
+// The location of a table named by the reader's flags: the bytes come from the pack under name
+// when fromPack is set, else from the file at the writable path plus name (fromWritable) or at
+// name itself; the full path is the writable path plus name when fromWritable is set, else name.
+DataTableLocation locate(const std::string& name, bool fromWritable, bool fromPack);
 
 // The name with every "%s" replaced by value. Names in data tables that mention the language do
 // so with "%s"; they are filled in as text, never used as formats.

@@ -1,71 +1,47 @@
 #include "game/zq/data/MasterTableXml.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
 #include "engine/FileSystem.h"
 #include "engine/MessageBox.h"
-#include "game/zq/GameContext.h"
-#include "game/zq/data/AbsUserGameData.h"
 #include "manager/StringManager.h"
-#include "platform/SafeFormat.h"
-#include "platform/SafePath.h"
+#include "platform/CCPackFileSystem.h"
 
 namespace {
 
 constexpr const char* kUnreadableTitle = "can not get file data";
 
-// A document that did not parse is as good as a missing file to a table loader.
-std::unique_ptr<TiXmlDocument> keepParsed(std::unique_ptr<TiXmlDocument> document) {
-    if (document && document->Error()) {
-        engine::MessageBox::show(kUnreadableTitle, document->ValueStr());
-        return nullptr;
-    }
-    return document;
-}
-
-// The table reader hands back an empty document for a missing or broken file, after its box.
-std::unique_ptr<pugi::xml_document> nullWhenEmpty(std::unique_ptr<pugi::xml_document> document) {
-    if (!document || !document->document_element()) return nullptr;
-    return document;
+std::unique_ptr<pugi::xml_document> unreadable(const DataTableLocation& location) {
+    engine::MessageBox::show(kUnreadableTitle, location.shownPath);
+    return nullptr;
 }
 
 }  // namespace
 
-std::unique_ptr<TiXmlDocument> MasterTableXml::openPack(const std::string& path) {
-    return keepParsed(GameContext::getCtx()->getXmlDocWithFile(path, false, true));
+std::unique_ptr<pugi::xml_document> MasterTableXml::open(const DataTableFile& file, int number) {
+    return open(DataTableFiles::locate(file, number));
 }
 
-std::unique_ptr<pugi::xml_document> MasterTableXml::openPackTable(const std::string& path) {
-    return nullWhenEmpty(AbsUserGameData::getXmlDocWithFileNew(path, false, true));
-}
-
-std::optional<std::string> MasterTableXml::localisedPath(const std::string& pathFormat) {
-    const std::string& locale = StringManager::getStringManager()->getStringValue("Locale");
-    std::string path = SafeFormat::format(pathFormat, locale);
-    // The language name comes from a data file: it must not lead the path out of its folder.
-    if (!SafePath::isSafeRelative(path)) {
-        engine::MessageBox::show(kUnreadableTitle, engine::FileSystem::instance().writableRoot() + path);
-        return std::nullopt;
+std::unique_ptr<pugi::xml_document> MasterTableXml::open(const DataTableLocation& location) {
+    if (location.refused) return unreadable(location);
+    auto document = std::make_unique<pugi::xml_document>();
+    pugi::xml_parse_result parsed;
+    if (location.fromPack) {
+        std::size_t size = 0;
+        std::unique_ptr<char[]> entry =
+            CCPackFileSystem::getPackageManager()->zip_get(location.name.c_str(), &size);
+        if (!entry) return unreadable(location);
+        parsed = document->load_buffer(entry.get(), size, pugi::parse_default);
+    } else {
+        std::optional<std::string> bytes = engine::FileSystem::instance().read(location.name);
+        if (!bytes) return unreadable(location);
+        parsed = document->load_buffer(bytes->data(), bytes->size(), pugi::parse_default);
     }
-    return path;
-}
-
-std::unique_ptr<TiXmlDocument> MasterTableXml::openLocalised(const std::string& pathFormat) {
-    const std::optional<std::string> path = localisedPath(pathFormat);
-    if (!path) return nullptr;
-    return keepParsed(GameContext::getCtx()->getXmlDocWithFile(*path, true, false));
-}
-
-std::unique_ptr<pugi::xml_document> MasterTableXml::openLocalisedTable(const std::string& pathFormat) {
-    const std::optional<std::string> path = localisedPath(pathFormat);
-    if (!path) return nullptr;
-    return nullWhenEmpty(AbsUserGameData::getXmlDocWithFileNew(*path, true, false));
-}
-
-const TiXmlElement* MasterTableXml::element(const TiXmlDocument* document, const char* root,
-                                            const char* child) {
-    if (!document) return nullptr;
-    const TiXmlElement* top = document->FirstChildElement(root);
-    if (!top || !child) return top;
-    return top->FirstChildElement(child);
+    // A document without an element is as good as a missing file to a table loader.
+    if (!parsed || !document->document_element()) return unreadable(location);
+    return document;
 }
 
 pugi::xml_node MasterTableXml::element(const pugi::xml_document* document, const char* root,
@@ -73,6 +49,14 @@ pugi::xml_node MasterTableXml::element(const pugi::xml_document* document, const
     if (!document) return pugi::xml_node();
     pugi::xml_node top = document->child(root);
     return child ? top.child(child) : top;
+}
+
+pugi::xml_node MasterTableXml::firstChildOfRoot(const pugi::xml_document* document) {
+    if (!document) return pugi::xml_node();
+    for (pugi::xml_node row = document->document_element().first_child(); row; row = row.next_sibling()) {
+        if (row.type() == pugi::node_element) return row;
+    }
+    return pugi::xml_node();
 }
 
 std::int32_t MasterTableXml::integerOf(const char* value, std::int32_t fallback) {
@@ -90,30 +74,26 @@ void MasterTableXml::integersOf(const char* value, std::int32_t* values, int cou
     if (value) StringManager::getStringManager()->getStringByIntArray(value, values, count);
 }
 
-std::int32_t MasterTableXml::integer(const TiXmlElement& row, const char* name, std::int32_t fallback) {
-    return integerOf(row.Attribute(name), fallback);
-}
 std::int32_t MasterTableXml::integer(pugi::xml_node row, const char* name, std::int32_t fallback) {
     pugi::xml_attribute attribute = row.attribute(name);
     return integerOf(attribute ? attribute.value() : nullptr, fallback);
 }
 
-std::int16_t MasterTableXml::integer16(const TiXmlElement& row, const char* name, std::int32_t fallback) {
-    return integer16Of(row.Attribute(name), fallback);
-}
 std::int16_t MasterTableXml::integer16(pugi::xml_node row, const char* name, std::int32_t fallback) {
     pugi::xml_attribute attribute = row.attribute(name);
     return integer16Of(attribute ? attribute.value() : nullptr, fallback);
 }
 
-std::string MasterTableXml::text(const TiXmlElement& row, const char* name) {
-    const char* value = row.Attribute(name);
-    return value ? std::string(value) : std::string();
+double MasterTableXml::realNumber(pugi::xml_node row, const char* name) {
+    pugi::xml_attribute attribute = row.attribute(name);
+    if (!attribute) return 0.0;
+    const char* value = attribute.value();
+    char* end = nullptr;
+    const double number = std::strtod(value, &end);
+    // Infinities and NaN would spread through every sum they enter.
+    return end == value || !std::isfinite(number) ? 0.0 : number;
 }
 
-void MasterTableXml::integers(const TiXmlElement& row, const char* name, std::int32_t* values, int count) {
-    integersOf(row.Attribute(name), values, count);
-}
 void MasterTableXml::integers(pugi::xml_node row, const char* name, std::int32_t* values, int count) {
     pugi::xml_attribute attribute = row.attribute(name);
     integersOf(attribute ? attribute.value() : nullptr, values, count);

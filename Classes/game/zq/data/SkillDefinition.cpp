@@ -3,8 +3,6 @@
 #include <climits>
 #include <string>
 
-#include <tinyxml.h>
-
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/SkillNameTables.h"
 #include "game/zq/data/SkillXmlAttributes.h"
@@ -21,7 +19,7 @@ void _ST_SKILL_FUNC::Clear() {
     *this = _ST_SKILL_FUNC();
 }
 
-void _ST_SKILL_FUNC::Set(const TiXmlElement& element, const _ST_SKILL& skill, int index) {
+void _ST_SKILL_FUNC::Set(pugi::xml_node element, const _ST_SKILL& skill, int index) {
     Clear();
     StringManager* lists = StringManager::getStringManager();
     skillId = skill.id;
@@ -109,7 +107,7 @@ void _ST_SKILL::Clear() {
     *this = _ST_SKILL();
 }
 
-void _ST_SKILL::Set(const TiXmlElement& element) {
+void _ST_SKILL::Set(pugi::xml_node element) {
     Clear();
     id = skillIntAttribute(element, "id", 0);
     kind = skillKindOfId(id);
@@ -118,7 +116,7 @@ void _ST_SKILL::Set(const TiXmlElement& element) {
     effect = skillIntAttribute(element, "effect", 0);
     icon = skillIntAttribute(element, "icon", 0);
 
-    if (element.Attribute("trigger")) {
+    if (skillAttributeOrNull(element, "trigger")) {
         appendSkillConditions(skillAttributeText(element, "trigger"), triggers);
         for (_ST_TARGET& condition : triggers) {
             if (condition.type != skill_code::kTargetSkillTurn) continue;
@@ -138,10 +136,10 @@ void _ST_SKILL::Set(const TiXmlElement& element) {
     retentionKind = 1;
 
     int index = 0;
-    for (const TiXmlElement* child = element.FirstChildElement(); child;
-         child = child->NextSiblingElement()) {
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
         _ST_SKILL_FUNC function;
-        function.Set(*child, *this, index++);
+        function.Set(child, *this, index++);
         AddFunction(std::move(function));
     }
 }

@@ -23,9 +23,10 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "game/zq/data/SkillCondition.h"
 
-class TiXmlElement;
 struct _ST_SKILL;
 
 struct _ST_SKILL_FUNC {
@@ -79,11 +80,11 @@ struct _ST_SKILL_FUNC {
     // Reads a current-format function element of skill (index: its position in the skill):
     // "type", "sequence", "effect", "icon", "amount", "retention", "target", "when", "trigger".
     // The record is cleared first.
-    void Set(const TiXmlElement& element, const _ST_SKILL& skill, int index);
+    void Set(pugi::xml_node element, const _ST_SKILL& skill, int index);
     // Reads an older-format function element: "slFunctionID", "slEffectNum", "slIconNum",
     // "slTargetType", "slTargets", "slRetentionType", "slRetentionAmount", "slAmountType",
     // "rlAmounts", "trigger", "triggerCondition", "triggerAmounts", "triggerTargets".
-    void SetVer1(const TiXmlElement& element, const _ST_SKILL& skill, int index);
+    void SetVer1(pugi::xml_node element, const _ST_SKILL& skill, int index);
 
     // Activation: takes the next function-instance number (CFuncUnique is raised by one first
     // and its new value is the number, so the first function after a reset is 1), keeps stage
@@ -138,11 +139,11 @@ struct _ST_SKILL {
     // "triggerCount", then every child element as a function). The record is cleared first.
     // A "SkillTurn" trigger gives the skill turns (its first value, truncated) and becomes the
     // test "skill turns below 1" (its value -1 for an enemy skill, else 1; operator "<").
-    void Set(const TiXmlElement& element);
+    void Set(pugi::xml_node element);
     // Reads an older-format skill element ("ID", "slTriggerType", "rlTriggerAmounts",
     // "slTriggerCount", "slIconNum", "slSkillSequenceEffectNum", then every child element as a
     // function). isEnemy for the enemy table, isStage for the stage table. Cleared first.
-    void SetVer1(const TiXmlElement& element, bool isEnemy, bool isStage);
+    void SetVer1(pugi::xml_node element, bool isEnemy, bool isStage);
 
     // Appends function and keeps the skill's retention that of its longest-lasting function: a
     // function whose retention kind is 0 or less always replaces the pair; a positive one replaces

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include <tinyxml.h>
-
 #include "game/zq/data/SkillDefinition.h"
 #include "game/zq/data/SkillNameTables.h"
 #include "game/zq/data/SkillXmlAttributes.h"
@@ -140,7 +138,7 @@ int skillKindOfVer1Id(int id, bool isEnemy, bool isStage) {
     return 1;
 }
 
-void _ST_SKILL::SetVer1(const TiXmlElement& element, bool isEnemy, bool isStage) {
+void _ST_SKILL::SetVer1(pugi::xml_node element, bool isEnemy, bool isStage) {
     Clear();
     id = skillIntAttribute(element, "ID", 0);
     kind = skillKindOfVer1Id(id, isEnemy, isStage);
@@ -172,15 +170,15 @@ void _ST_SKILL::SetVer1(const TiXmlElement& element, bool isEnemy, bool isStage)
     retentionKind = 1;
 
     int index = 0;
-    for (const TiXmlElement* child = element.FirstChildElement(); child;
-         child = child->NextSiblingElement()) {
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
         _ST_SKILL_FUNC function;
-        function.SetVer1(*child, *this, index++);
+        function.SetVer1(child, *this, index++);
         AddFunction(std::move(function));
     }
 }
 
-void _ST_SKILL_FUNC::SetVer1(const TiXmlElement& element, const _ST_SKILL& skill, int index) {
+void _ST_SKILL_FUNC::SetVer1(pugi::xml_node element, const _ST_SKILL& skill, int index) {
     Clear();
     skillId = skill.id;
     skillKind = skill.kind;
@@ -241,7 +239,7 @@ void _ST_SKILL_FUNC::SetVer1(const TiXmlElement& element, const _ST_SKILL& skill
     if (functionType == kFunctionVampire && amounts.size() <= 1) amounts.push_back(1.0f);
 
     const int triggerType = triggerTypeOfVer1(skillIntAttribute(element, "trigger", 0));
-    const int triggerOperator = GetEnum_OperatorType(element.Attribute("triggerCondition"));
+    const int triggerOperator = GetEnum_OperatorType(skillAttributeOrNull(element, "triggerCondition"));
     const SkillFiveInts triggerAmounts = skillFiveIntsAttribute(element, "triggerAmounts");
     if (triggerType == kTargetClearElement) {
         const SkillFiveInts triggerTargets = skillFiveIntsAttribute(element, "triggerTargets");

@@ -1,54 +1,51 @@
 #include "game/zq/data/SkillTable.h"
 
 #include <memory>
-
-#include <tinyxml.h>
+#include <string_view>
 
 #include "engine/Trace.h"
-#include "game/zq/GameContext.h"
+#include "game/zq/data/MasterTableXml.h"
 #include "game/zq/data/SkillXmlAttributes.h"
 
 namespace {
 
-const TiXmlElement* skillListOf(const TiXmlDocument& document) {
-    const TiXmlElement* root = document.RootElement();
-    if (!root) return nullptr;
-    if (root->ValueStr() == "SkillList") return root;
-    return root->FirstChildElement("SkillList");
+pugi::xml_node skillListOf(const pugi::xml_document& document) {
+    pugi::xml_node root = document.document_element();
+    if (!root || std::string_view(root.name()) == "SkillList") return root;
+    return root.child("SkillList");
 }
 
 }  // namespace
 
-bool SkillTable::build(const TiXmlDocument& document) {
+bool SkillTable::build(const pugi::xml_document& document) {
     skills_.clear();
-    if (document.Error()) return false;
-    const TiXmlElement* list = skillListOf(document);
+    pugi::xml_node list = skillListOf(document);
     if (!list) return false;
 
-    for (const TiXmlElement* element = list->FirstChildElement(); element;
-         element = element->NextSiblingElement()) {
-        const int currentId = skillIntAttribute(*element, "id", 0);
-        const int olderId = currentId == 0 ? skillIntAttribute(*element, "ID", 0) : 0;
+    for (pugi::xml_node element = list.first_child(); element; element = element.next_sibling()) {
+        if (element.type() != pugi::node_element) continue;
+        const int currentId = skillIntAttribute(element, "id", 0);
+        const int olderId = currentId == 0 ? skillIntAttribute(element, "ID", 0) : 0;
         const int id = currentId != 0 ? currentId : olderId;
         // No id at all, or only a zero one: not a skill. (Id 0 is what a card without a skill
         // carries; it must keep finding nothing.)
         if (id == 0 || skills_.count(id)) continue;
         _ST_SKILL skill;
         if (currentId != 0)
-            skill.Set(*element);
+            skill.Set(element);
         else
-            skill.SetVer1(*element, isEnemy_, isStage_);
+            skill.SetVer1(element, isEnemy_, isStage_);
         skills_.emplace(id, std::move(skill));
     }
     return true;
 }
 
-bool SkillTable::loadFromPack(const std::string& path) {
+bool SkillTable::load(const DataTableFile& file) {
     skills_.clear();
-    std::unique_ptr<TiXmlDocument> document = GameContext::getCtx()->getXmlDocWithFile(path, true, true);
+    std::unique_ptr<pugi::xml_document> document = MasterTableXml::open(file);
     const bool ok = document && build(*document);
     engine::trace::emit("skill_table_loaded",
-                        {{"path", path}, {"ok", ok}, {"skills", static_cast<int>(size())}});
+                        {{"path", file.path}, {"ok", ok}, {"skills", static_cast<int>(size())}});
     return ok;
 }
 

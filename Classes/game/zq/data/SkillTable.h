@@ -15,9 +15,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/SkillDefinition.h"
-
-class TiXmlDocument;
 
 class SkillTable {
  public:
@@ -25,15 +24,14 @@ class SkillTable {
     // tables); the card and strategy-card tables pass neither.
     explicit SkillTable(bool isEnemy = false, bool isStage = false) : isEnemy_(isEnemy), isStage_(isStage) {}
 
-    // Empties the index and reads the document. A document that did not parse (TinyXML's error
-    // state) or has no "SkillList" leaves the table empty; the answer says whether the skill
-    // list was found.
-    bool build(const TiXmlDocument& document);
+    // Empties the index and reads the document. A document without "SkillList" leaves the table
+    // empty; the answer says whether the skill list was found.
+    bool build(const pugi::xml_document& document);
 
-    // Empties the index and reads the table path from the resource pack (through
-    // GameContext::getXmlDocWithFile, which shows the missing-file message box). Emits
-    // "skill_table_loaded" (path, ok, skills). False when the file is missing or unreadable.
-    bool loadFromPack(const std::string& path);
+    // Empties the index and reads the table file (through MasterTableXml, which shows the
+    // unreadable-file message box). Emits "skill_table_loaded" (path, ok, skills). False when
+    // the file is missing, does not parse or has no skill list.
+    bool load(const DataTableFile& file);
 
     void clear() { skills_.clear(); }
 

@@ -6,15 +6,15 @@ SkillTables& SkillTables::shared() {
 }
 
 SkillTables::SkillTables()
-    : avatar_{kAvatarSkillPath, SkillTable(false, false)},
-      enemy_{kEnemySkillPath, SkillTable(true, false)},
-      map_{kMapSkillPath, SkillTable(false, true)},
-      hiddenCard_{kHiddenCardSkillPath, SkillTable(false, false)} {}
+    : avatar_{DataTableFiles::kAvatarSkill, SkillTable(false, false)},
+      enemy_{DataTableFiles::kEnemySkill, SkillTable(true, false)},
+      map_{DataTableFiles::kMapSkill, SkillTable(false, true)},
+      hiddenCard_{DataTableFiles::kHiddenCardSkill, SkillTable(false, false)} {}
 
 const SkillTable& SkillTables::loaded(Entry& entry) {
     if (!entry.loaded) {
         entry.loaded = true;
-        entry.table.loadFromPack(entry.path);
+        entry.table.load(entry.file);
     }
     return entry.table;
 }

@@ -11,14 +11,15 @@
 
 #include <string>
 
+#include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/SkillTable.h"
 
 class SkillTables {
  public:
-    static constexpr const char* kAvatarSkillPath = "ZQ/data/AvatarSkill.xml";
-    static constexpr const char* kEnemySkillPath = "ZQ/data/EnemySkill.xml";
-    static constexpr const char* kMapSkillPath = "ZQ/data/MapSkill.xml";
-    static constexpr const char* kHiddenCardSkillPath = "ZQ/data/ZQ_HiddenCardSkill.xml";
+    static constexpr const char* kAvatarSkillPath = DataTableFiles::kAvatarSkill.path;
+    static constexpr const char* kEnemySkillPath = DataTableFiles::kEnemySkill.path;
+    static constexpr const char* kMapSkillPath = DataTableFiles::kMapSkill.path;
+    static constexpr const char* kHiddenCardSkillPath = DataTableFiles::kHiddenCardSkill.path;
 
     static SkillTables& shared();
 
@@ -37,7 +38,7 @@ class SkillTables {
 
  private:
     struct Entry {
-        std::string path;
+        DataTableFile file;
         SkillTable table;
         bool loaded = false;
     };

@@ -3,33 +3,36 @@
 #include <climits>
 #include <cmath>
 
-#include <tinyxml.h>
-
 #include "game/zq/data/SkillNameTables.h"
 #include "manager/StringManager.h"
 
-std::string skillAttributeText(const TiXmlElement& element, const char* name) {
-    const char* text = element.Attribute(name);
+const char* skillAttributeOrNull(pugi::xml_node element, const char* name) {
+    pugi::xml_attribute attribute = element.attribute(name);
+    return attribute ? attribute.value() : nullptr;
+}
+
+std::string skillAttributeText(pugi::xml_node element, const char* name) {
+    const char* text = skillAttributeOrNull(element, name);
     return text ? std::string(text) : std::string();
 }
 
-int skillIntAttribute(const TiXmlElement& element, const char* name, int fallback) {
-    const char* text = element.Attribute(name);
+int skillIntAttribute(pugi::xml_node element, const char* name, int fallback) {
+    const char* text = skillAttributeOrNull(element, name);
     return text ? skillLeadingInt(text) : fallback;
 }
 
-SkillFiveInts skillFiveIntsAttribute(const TiXmlElement& element, const char* name) {
+SkillFiveInts skillFiveIntsAttribute(pugi::xml_node element, const char* name) {
     SkillFiveInts out;
-    const char* text = element.Attribute(name);
+    const char* text = skillAttributeOrNull(element, name);
     if (!text) return out;
     out.present = true;
     StringManager::getStringManager()->getStringByIntArray(text, out.v, 5);
     return out;
 }
 
-SkillFiveFloats skillFiveFloatsAttribute(const TiXmlElement& element, const char* name) {
+SkillFiveFloats skillFiveFloatsAttribute(pugi::xml_node element, const char* name) {
     SkillFiveFloats out;
-    const char* text = element.Attribute(name);
+    const char* text = skillAttributeOrNull(element, name);
     if (!text) return out;
     out.present = true;
     StringManager::getStringManager()->getStringByFloatArray(text, out.v, 5);

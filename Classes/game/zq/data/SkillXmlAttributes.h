@@ -6,14 +6,16 @@
 #include <cstdint>
 #include <string>
 
-class TiXmlElement;
+#include <pugixml.hpp>
 
+// The attribute's text; null when it is absent.
+const char* skillAttributeOrNull(pugi::xml_node element, const char* name);
 // The attribute's text; the empty text when it is absent.
-std::string skillAttributeText(const TiXmlElement& element, const char* name);
+std::string skillAttributeText(pugi::xml_node element, const char* name);
 
 // The integer the attribute's text starts with (0 when it is no number); fallback when the
 // attribute is absent.
-int skillIntAttribute(const TiXmlElement& element, const char* name, int fallback);
+int skillIntAttribute(pugi::xml_node element, const char* name, int fallback);
 
 // Up to five numbers of a ":"-list attribute (the string table's list reading; missing and
 // non-numeric items are 0). present tells whether the attribute exists.
@@ -25,8 +27,8 @@ struct SkillFiveFloats {
     float v[5] = {0, 0, 0, 0, 0};
     bool present = false;
 };
-SkillFiveInts skillFiveIntsAttribute(const TiXmlElement& element, const char* name);
-SkillFiveFloats skillFiveFloatsAttribute(const TiXmlElement& element, const char* name);
+SkillFiveInts skillFiveIntsAttribute(pugi::xml_node element, const char* name);
+SkillFiveFloats skillFiveFloatsAttribute(pugi::xml_node element, const char* name);
 
 // value clamped into the 16-bit range.
 std::int16_t clampToInt16(long long value);

@@ -1,7 +1,5 @@
 #include "game/zq/data/ZQAchievementData.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
 
 #include "game/zq/data/MasterTableXml.h"
@@ -10,7 +8,7 @@ namespace {
 
 using X = MasterTableXml;
 
-_ST_ACHIEVEMENT readRow(const TiXmlElement& row, bool bornDate) {
+_ST_ACHIEVEMENT readRow(pugi::xml_node row, bool bornDate) {
     _ST_ACHIEVEMENT achievement;
     achievement.type = X::integer(row, "type");
     std::int32_t materials[3] = {0, 0, 0};
@@ -28,15 +26,15 @@ ZQAchievementData::~ZQAchievementData() = default;
 
 void ZQAchievementData::initXmlData() {
     m_mapAchievement.clear();
-    auto data = DataTableFiles::open(m_family.data);
-    X::forEachRow(X::element(data.get(), "Achievement"), [&](const TiXmlElement& row) {
+    auto data = X::open(m_family.data);
+    X::forEachRow(X::element(data.get(), "Achievement"), [&](pugi::xml_node row) {
         const int id = X::integer(row, "ID");
         if (id == 0) return;
         m_mapAchievement[id] = readRow(row, m_family.hasBornDate);
     });
 
-    auto titles = DataTableFiles::open(m_family.titles);
-    X::forEachRow(X::element(titles.get(), "Achievement"), [&](const TiXmlElement& row) {
+    auto titles = X::open(m_family.titles);
+    X::forEachRow(X::element(titles.get(), "Achievement"), [&](pugi::xml_node row) {
         auto it = m_mapAchievement.find(X::integer(row, "ID"));
         if (it == m_mapAchievement.end()) return;
         _ST_ACHIEVEMENT& achievement = it->second;

@@ -1,7 +1,5 @@
 #include "game/zq/data/ZQCommunityURLData.h"
 
-#include <tinyxml.h>
-
 #include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/MasterTableXml.h"
 
@@ -12,8 +10,8 @@ ZQCommunityURLData::~ZQCommunityURLData() = default;
 
 void ZQCommunityURLData::initXmlData() {
     m_mapURL.clear();
-    auto document = DataTableFiles::open(DataTableFiles::kCommunityURL);
-    X::forEachRow(X::element(document.get(), "CommunityURL"), [&](const TiXmlElement& row) {
+    auto document = X::open(DataTableFiles::kCommunityURL);
+    X::forEachRow(X::element(document.get(), "CommunityURL"), [&](pugi::xml_node row) {
         m_mapURL.emplace(X::integer(row, "ID"), X::text(row, "CommunityURL"));
     });
     DataTableFiles::reportLoaded("community_url", DataTableFiles::kCommunityURL, m_mapURL.size());

@@ -1,7 +1,5 @@
 #include "game/zq/data/ZQDailyLoginBonusInfoData.h"
 
-#include <tinyxml.h>
-
 #include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/MasterTableXml.h"
 
@@ -12,9 +10,9 @@ ZQDailyLoginBonusInfoData::~ZQDailyLoginBonusInfoData() = default;
 
 void ZQDailyLoginBonusInfoData::initXmlData() {
     m_vecBonus.clear();
-    auto document = DataTableFiles::open(DataTableFiles::kDailyLoginBonusInfo);
+    auto document = X::open(DataTableFiles::kDailyLoginBonusInfo);
     DailyLoginBonusRow row;
-    X::forEachRow(X::element(document.get(), "DailyLoginBonusInfo"), [&](const TiXmlElement& element) {
+    X::forEachRow(X::element(document.get(), "DailyLoginBonusInfo"), [&](pugi::xml_node element) {
         row.day = X::integer(element, "slDays", row.day);
         row.rewardType = X::integer(element, "ucType", row.rewardType);
         row.parameter = X::integer(element, "slParam", row.parameter);

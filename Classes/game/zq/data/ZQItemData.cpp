@@ -1,7 +1,5 @@
 #include "game/zq/data/ZQItemData.h"
 
-#include <tinyxml.h>
-
 #include "game/zq/GameContext.h"
 #include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/MasterTableXml.h"
@@ -10,7 +8,7 @@ namespace {
 
 using X = MasterTableXml;
 
-bool onSale(const TiXmlElement& row) {
+bool onSale(pugi::xml_node row) {
     return X::integer(row, "ucSell") > 0;
 }
 
@@ -21,44 +19,43 @@ ZQItemData::~ZQItemData() = default;
 
 void ZQItemData::initXmData() {
     m_pDoc.reset();
-    m_pDoc = DataTableFiles::open(DataTableFiles::kItemPurchase);
+    m_pDoc = X::open(DataTableFiles::kItemPurchase);
     int items = 0;
-    X::forEachRow(X::element(m_pDoc.get(), "ItemPurchase"), [&](const TiXmlElement&) { ++items; });
+    X::forEachRow(X::element(m_pDoc.get(), "ItemPurchase"), [&](pugi::xml_node) { ++items; });
     DataTableFiles::reportLoaded("item_purchase", DataTableFiles::kItemPurchase, items);
 }
 
-const TiXmlElement* ZQItemData::item(const std::string& name) const {
-    const TiXmlElement* root = X::element(m_pDoc.get(), "ItemPurchase");
-    return root && !name.empty() ? root->FirstChildElement(name.c_str()) : nullptr;
+pugi::xml_node ZQItemData::item(const std::string& name) const {
+    if (name.empty()) return pugi::xml_node();
+    return X::element(m_pDoc.get(), "ItemPurchase").child(name.c_str());
 }
 
 int ZQItemData::getItemPurchaseMaxCount(const std::string& name) const {
     int count = 0;
-    X::forEachRow(item(name), [&](const TiXmlElement& row) {
+    X::forEachRow(item(name), [&](pugi::xml_node row) {
         if (onSale(row)) ++count;
     });
     return count;
 }
 
-const TiXmlElement* ZQItemData::getItemPurchaseInfobyID(const std::string& name, int i) const {
-    const TiXmlElement* parent = item(name);
-    if (!parent) return nullptr;
+pugi::xml_node ZQItemData::getItemPurchaseInfobyID(const std::string& name, int i) const {
     int count = 0;
-    for (const TiXmlElement* row = parent->FirstChildElement(); row; row = row->NextSiblingElement()) {
-        if (onSale(*row)) ++count;
+    for (pugi::xml_node row = item(name).first_child(); row; row = row.next_sibling()) {
+        if (row.type() != pugi::node_element) continue;
+        if (onSale(row)) ++count;
         if (count == i) return row;
     }
-    return nullptr;
+    return pugi::xml_node();
 }
 
 int ZQItemData::getItemPurchaseCountbyID(const std::string& name, int i) const {
-    const TiXmlElement* row = getItemPurchaseInfobyID(name, i);
-    return row ? X::integer(*row, "slCount") : 0;
+    pugi::xml_node row = getItemPurchaseInfobyID(name, i);
+    return row ? X::integer(row, "slCount") : 0;
 }
 
 int ZQItemData::getItemPurchasePricebyID(const std::string& name, int i) const {
-    const TiXmlElement* row = getItemPurchaseInfobyID(name, i);
-    return row ? X::integer(*row, "slSoulStar") : 0;
+    pugi::xml_node row = getItemPurchaseInfobyID(name, i);
+    return row ? X::integer(row, "slSoulStar") : 0;
 }
 
 int ZQItemData::getPlatformEnum() const {

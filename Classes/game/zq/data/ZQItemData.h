@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-class TiXmlDocument;
-class TiXmlElement;
+#include <pugixml.hpp>
 
 class ZQItemData {
  public:
@@ -25,8 +24,8 @@ class ZQItemData {
 
     // The number of the item's rows that are on sale.
     int getItemPurchaseMaxCount(const std::string& name) const;
-    // The i-th row on sale (i = 1 is the first); null when the rows run out first.
-    const TiXmlElement* getItemPurchaseInfobyID(const std::string& name, int i) const;
+    // The i-th row on sale (i = 1 is the first); an empty node when the rows run out first.
+    pugi::xml_node getItemPurchaseInfobyID(const std::string& name, int i) const;
     // "slCount" and "slSoulStar" of that row; 0 when there is none.
     int getItemPurchaseCountbyID(const std::string& name, int i) const;
     int getItemPurchasePricebyID(const std::string& name, int i) const;
@@ -35,7 +34,7 @@ class ZQItemData {
     int getPlatformEnum() const;
 
  private:
-    const TiXmlElement* item(const std::string& name) const;
+    pugi::xml_node item(const std::string& name) const;
 
-    std::unique_ptr<TiXmlDocument> m_pDoc;
+    std::unique_ptr<pugi::xml_document> m_pDoc;
 };

@@ -1,7 +1,5 @@
 #include "game/zq/data/ZQLocaleData.h"
 
-#include <tinyxml.h>
-
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/DataTableFiles.h"
@@ -19,11 +17,11 @@ ZQLocaleData::~ZQLocaleData() = default;
 
 void ZQLocaleData::initData() {
     m_pDoc.reset();
-    m_pDoc = DataTableFiles::open(DataTableFiles::kLocalizingInfo);
+    m_pDoc = X::open(DataTableFiles::kLocalizingInfo);
     const std::string& locale = StringManager::getStringManager()->getStringValue("Locale");
     bool matched = false;
     int languages = 0;
-    X::forEachRow(publisherLocales(), [&](const TiXmlElement& row) {
+    X::forEachRow(publisherLocales(), [&](pugi::xml_node row) {
         ++languages;
         if (matched || X::text(row, "LocalCode") != locale) return;
         m_strDefaultFont = X::text(row, "defaultFont");
@@ -34,16 +32,16 @@ void ZQLocaleData::initData() {
                         {{"locale", locale}, {"font", m_strDefaultFont}, {"matched", matched}});
 }
 
-const TiXmlElement* ZQLocaleData::publisherLocales() const {
+pugi::xml_node ZQLocaleData::publisherLocales() const {
     GameContext* context = GameContext::getCtx();
     const std::string publisher = context->getPublisherElementString(context->getPublisher());
-    const TiXmlElement* root = X::element(m_pDoc.get(), "Localizing");
-    return root && !publisher.empty() ? root->FirstChildElement(publisher.c_str()) : nullptr;
+    if (publisher.empty()) return pugi::xml_node();
+    return X::element(m_pDoc.get(), "Localizing").child(publisher.c_str());
 }
 
 int ZQLocaleData::getTotalEnableLocaleCount() const {
     int count = 0;
-    X::forEachRow(publisherLocales(), [&](const TiXmlElement& row) {
+    X::forEachRow(publisherLocales(), [&](pugi::xml_node row) {
         if (X::integer(row, "enable") == 1) ++count;
     });
     return count;

@@ -9,8 +9,7 @@
 #include <memory>
 #include <string>
 
-class TiXmlDocument;
-class TiXmlElement;
+#include <pugixml.hpp>
 
 class ZQLocaleData {
  public:
@@ -27,9 +26,9 @@ class ZQLocaleData {
     int getTotalEnableLocaleCount() const;
 
  private:
-    // The current publisher's element; null without one.
-    const TiXmlElement* publisherLocales() const;
+    // The current publisher's element; an empty node without one.
+    pugi::xml_node publisherLocales() const;
 
-    std::unique_ptr<TiXmlDocument> m_pDoc;
+    std::unique_ptr<pugi::xml_document> m_pDoc;
     std::string m_strDefaultFont;
 };

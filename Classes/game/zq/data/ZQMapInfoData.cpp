@@ -1,7 +1,5 @@
 #include "game/zq/data/ZQMapInfoData.h"
 
-#include <tinyxml.h>
-
 #include <limits>
 #include <set>
 #include <string>
@@ -27,23 +25,7 @@ constexpr int kLastPlaceholderMapId = 4;
 constexpr const char* kBlockWeights[_ST_BLOCK_RANDOM_TABLE::kColours] = {
     "slRedBlock", "slGreenBlock", "slYellowBlock", "slBuleBlock", "slHPBlock", "slStrategyBlock"};
 
-// Rows that start at the first element called first and run over all its following siblings,
-// whatever their names.
-template <class Visit>
-void forEachRowFrom(const TiXmlElement* parent, const char* first, Visit visit) {
-    if (!parent) return;
-    for (const TiXmlElement* row = parent->FirstChildElement(first); row; row = row->NextSiblingElement())
-        visit(*row);
-}
-
-// The root element's first child element, where most name tables keep their rows.
-const TiXmlElement* firstChildOfRoot(const TiXmlDocument* document) {
-    if (!document) return nullptr;
-    const TiXmlElement* root = document->RootElement();
-    return root ? root->FirstChildElement() : nullptr;
-}
-
-_ST_BLOCK_RANDOM_TABLE readBlockRow(const TiXmlElement& row) {
+_ST_BLOCK_RANDOM_TABLE readBlockRow(pugi::xml_node row) {
     _ST_BLOCK_RANDOM_TABLE table;
     // Weights come from a data file: the sum saturates instead of overflowing.
     std::int64_t total = 0;
@@ -58,7 +40,7 @@ _ST_BLOCK_RANDOM_TABLE readBlockRow(const TiXmlElement& row) {
     return table;
 }
 
-_ST_STAGEINFO readStage(const TiXmlElement& row) {
+_ST_STAGEINFO readStage(pugi::xml_node row) {
     _ST_STAGEINFO stage;
     stage.bossEnemyId = X::integer(row, "slBossEnemy");
     stage.stageId = X::integer(row, "StageID");
@@ -74,7 +56,7 @@ _ST_STAGEINFO readStage(const TiXmlElement& row) {
     return stage;
 }
 
-_ST_BATTLEMAP_INFO readMap(const TiXmlElement& row) {
+_ST_BATTLEMAP_INFO readMap(pugi::xml_node row) {
     _ST_BATTLEMAP_INFO map;
     map.mapId = X::integer(row, "slMapXmlUnique");
     map.previousMapId = X::integer(row, "slPreBattleZoneNum");
@@ -89,7 +71,7 @@ _ST_BATTLEMAP_INFO readMap(const TiXmlElement& row) {
     map.enterCoolTime = X::integer(row, "slMapEnterCoolTime");
     map.fieldNumber = X::integer(row, "slBattleFieldNum");
     map.zoneNumber = X::integer(row, "slBattleZoneNum");
-    map.enemyLevelUpRate = DataTableFiles::realNumber(row, "rlBattleEnemyLvUp");
+    map.enemyLevelUpRate = X::realNumber(row, "rlBattleEnemyLvUp");
     map.premiumReward = X::integer(row, "RewordRazideRade");
     map.premiumRewardFlag = map.premiumReward >= 1 ? 1 : 0;
     map.image = X::text(row, "MapImage");
@@ -118,24 +100,23 @@ void ZQMapInfoData::initXmData() {
 
 void ZQMapInfoData::loadBlockTables() {
     m_mapBlockRandomTable.clear();
-    auto document = DataTableFiles::open(DataTableFiles::kMapBlockRandomTable);
-    forEachRowFrom(X::element(document.get(), "NormalMapInfo", "Info"), "Achievement",
-                   [&](const TiXmlElement& row) {
-                       const int mapId = X::integer(row, "ID");
-                       if (m_mapBlockRandomTable.count(mapId)) return;
-                       std::vector<_ST_BLOCK_RANDOM_TABLE>& rows = m_mapBlockRandomTable[mapId];
-                       for (const TiXmlElement* stage = row.FirstChildElement("Stage"); stage;
-                            stage = stage->NextSiblingElement("Stage"))
-                           rows.push_back(readBlockRow(*stage));
-                   });
+    auto document = X::open(DataTableFiles::kMapBlockRandomTable);
+    X::forEachRowFrom(
+        X::element(document.get(), "NormalMapInfo", "Info"), "Achievement", [&](pugi::xml_node row) {
+            const int mapId = X::integer(row, "ID");
+            if (m_mapBlockRandomTable.count(mapId)) return;
+            std::vector<_ST_BLOCK_RANDOM_TABLE>& rows = m_mapBlockRandomTable[mapId];
+            for (pugi::xml_node stage = row.child("Stage"); stage; stage = stage.next_sibling("Stage"))
+                rows.push_back(readBlockRow(stage));
+        });
     DataTableFiles::reportLoaded("map_block_random", DataTableFiles::kMapBlockRandomTable,
                                  m_mapBlockRandomTable.size());
 }
 
 void ZQMapInfoData::loadMapSkillNames() {
     m_mapMapSkillName.clear();
-    auto document = DataTableFiles::open(DataTableFiles::kMapSkillName);
-    forEachRowFrom(X::element(document.get(), "MapSkillName"), "Achievement", [&](const TiXmlElement& row) {
+    auto document = X::open(DataTableFiles::kMapSkillName);
+    X::forEachRowFrom(X::element(document.get(), "MapSkillName"), "Achievement", [&](pugi::xml_node row) {
         _ST_SKILL_NAME name;
         name.name = X::text(row, "slSkillName");
         name.script = X::text(row, "slSkillScript");
@@ -150,16 +131,16 @@ void ZQMapInfoData::initMapData() {
     m_fieldNames.clear();
     m_zoneNames.clear();
     m_mapNames.clear();
-    auto fields = DataTableFiles::open(DataTableFiles::kFieldName);
-    X::forEachRow(X::element(fields.get(), "ZQ_FieldName", "Name"), [&](const TiXmlElement& row) {
+    auto fields = X::open(DataTableFiles::kFieldName);
+    X::forEachRow(X::element(fields.get(), "ZQ_FieldName", "Name"), [&](pugi::xml_node row) {
         m_fieldNames.emplace(X::integer(row, "ID"), X::text(row, "wstrBattleFieldName"));
     });
-    auto zones = DataTableFiles::open(DataTableFiles::kZoneName);
-    X::forEachRow(firstChildOfRoot(zones.get()), [&](const TiXmlElement& row) {
+    auto zones = X::open(DataTableFiles::kZoneName);
+    X::forEachRow(X::firstChildOfRoot(zones.get()), [&](pugi::xml_node row) {
         m_zoneNames.emplace(X::integer(row, "ID"), X::text(row, "wstrBattleZoneName"));
     });
-    auto maps = DataTableFiles::open(DataTableFiles::kMapName);
-    X::forEachRow(firstChildOfRoot(maps.get()), [&](const TiXmlElement& row) {
+    auto maps = X::open(DataTableFiles::kMapName);
+    X::forEachRow(X::firstChildOfRoot(maps.get()), [&](pugi::xml_node row) {
         m_mapNames.emplace(X::integer(row, "ID"),
                            MapName{X::text(row, "wstrBattleZoneName"), X::text(row, "Text")});
     });
@@ -180,19 +161,19 @@ void ZQMapInfoData::initMapData() {
 
 void ZQMapInfoData::loadStages() {
     m_mapStageInfo.clear();
-    auto document = DataTableFiles::open(DataTableFiles::kStageInfo);
-    forEachRowFrom(X::element(document.get(), "ZQ_StageInfo", "Info"), "Achievement",
-                   [&](const TiXmlElement& row) {
-                       _ST_STAGEINFO stage = readStage(row);
-                       m_mapStageInfo[stage.stageId] = std::move(stage);
-                   });
+    auto document = X::open(DataTableFiles::kStageInfo);
+    X::forEachRowFrom(X::element(document.get(), "ZQ_StageInfo", "Info"), "Achievement",
+                      [&](pugi::xml_node row) {
+                          _ST_STAGEINFO stage = readStage(row);
+                          m_mapStageInfo[stage.stageId] = std::move(stage);
+                      });
     DataTableFiles::reportLoaded("stage_info", DataTableFiles::kStageInfo, m_mapStageInfo.size());
 }
 
 void ZQMapInfoData::loadMaps(std::vector<int>& fileOrder) {
     m_mapBattleMap.clear();
-    auto document = DataTableFiles::open(DataTableFiles::kMapInfo);
-    X::forEachRow(firstChildOfRoot(document.get()), [&](const TiXmlElement& row) {
+    auto document = X::open(DataTableFiles::kMapInfo);
+    X::forEachRow(X::firstChildOfRoot(document.get()), [&](pugi::xml_node row) {
         _ST_BATTLEMAP_INFO map = readMap(row);
         if (map.mapId <= kLastPlaceholderMapId) return;
         map.enemyCollectionShare = getEnemyAchiveByMapInfo(map);

@@ -1,7 +1,5 @@
 #include "game/zq/data/ZQMessageInfoData.h"
 
-#include <tinyxml.h>
-
 #include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/MasterTableXml.h"
 
@@ -12,9 +10,9 @@ ZQMessageInfoData::~ZQMessageInfoData() = default;
 
 void ZQMessageInfoData::initXmlData() {
     m_vecMessageInfo.clear();
-    auto document = DataTableFiles::open(DataTableFiles::kMessageInfo);
+    auto document = X::open(DataTableFiles::kMessageInfo);
     _ST_MESSAGEINFO row;
-    X::forEachRow(X::element(document.get(), "MessageInfo"), [&](const TiXmlElement& element) {
+    X::forEachRow(X::element(document.get(), "MessageInfo"), [&](pugi::xml_node element) {
         row.sendPoints = X::integer(element, "SendMP", row.sendPoints);
         row.replyPoints = X::integer(element, "ReplyMP", row.replyPoints);
         row.receivePoints = X::integer(element, "ReceiveMP", row.receivePoints);

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-class TiXmlDocument;
-class TiXmlElement;
+#include <pugixml.hpp>
 
 class ZQOptionZipFileDownloadListData {
  public:
@@ -33,9 +32,10 @@ class ZQOptionZipFileDownloadListData {
     void DownloadComplete(int n);
 
  private:
-    TiXmlElement* row(int n) const;
+    // Row n's element; an empty node when there is none.
+    pugi::xml_node row(int n) const;
 
-    std::unique_ptr<TiXmlDocument> m_pDoc;
+    std::unique_ptr<pugi::xml_document> m_pDoc;
     std::vector<std::string> m_vecNames;
-    std::vector<TiXmlElement*> m_vecRows;
+    std::vector<pugi::xml_node> m_vecRows;
 };

@@ -37,7 +37,7 @@ void ZQPlayerData::initXmData() {
 
 void ZQPlayerData::loadPlayerLevels() {
     m_mapPlayerLevel.clear();
-    auto document = X::openPackTable("ZQ/data/PlayerLevel.xml");
+    auto document = X::open(DataTableFiles::kPlayerLevel);
     _ST_ZQ_PLAYER_LEVEL row{};
     row.level = 0;
     X::forEachRow(X::element(document.get(), "PlayerLevel", "Level"), [&](pugi::xml_node element) {
@@ -62,12 +62,12 @@ void ZQPlayerData::loadBattleLevels() {
     m_mapBattleLevel.clear();
     // The level names are only needed while the battle levels are read.
     std::map<int, std::string> names;
-    auto script = X::openLocalisedTable("ZQ/%s/data/ZQ_BattleLevel_Script.xml");
+    auto script = X::open(DataTableFiles::kBattleLevelScript);
     X::forEachRow(X::element(script.get(), "CardScript"), [&names](pugi::xml_node element) {
         names.emplace(X::integer(element, "ID"), X::text(element, "Level"));
     });
 
-    auto document = X::openPackTable("ZQ/data/ZQ_BattleLevel.xml");
+    auto document = X::open(DataTableFiles::kBattleLevel);
     _ST_ZQ_PLAYER_BATTLE_LEVEL row;
     X::forEachRow(X::element(document.get(), "ZQ_BattleLevel"), [&](pugi::xml_node element) {
         readKept(element, "ID", row.level);
@@ -88,7 +88,7 @@ void ZQPlayerData::loadBattleLevels() {
 
 void ZQPlayerData::loadRanks() {
     m_mapRank.clear();
-    auto document = X::openPackTable("ZQ/data/ZQ_RankTable.xml");
+    auto document = X::open(DataTableFiles::kRankTable);
     _ST_ZQ_PLAYER_TEAM_RANKTABLE row;
     X::forEachRow(X::element(document.get(), "ZQ_RankTable"), [&](pugi::xml_node element) {
         readKept(element, "ID", row.id);

@@ -1,7 +1,5 @@
 #include "game/zq/data/ZQPushNotificationData.h"
 
-#include <tinyxml.h>
-
 #include <limits>
 
 #include "engine/Trace.h"
@@ -20,7 +18,7 @@ std::int32_t clampToInt(std::int64_t value) {
     return static_cast<std::int32_t>(value);
 }
 
-_ST_PNSTYPEINFO readType(const TiXmlElement& row) {
+_ST_PNSTYPEINFO readType(pugi::xml_node row) {
     _ST_PNSTYPEINFO type;
     type.type = X::integer(row, "type");
     type.enabled = 1;
@@ -43,9 +41,9 @@ ZQPushNotificationData::~ZQPushNotificationData() = default;
 void ZQPushNotificationData::initXmlData() {
     m_vecTypes.clear();
     m_mapPending.clear();
-    auto document = DataTableFiles::open(DataTableFiles::kPushNotification);
+    auto document = X::open(DataTableFiles::kPushNotification);
     X::forEachRow(X::element(document.get(), "ROOT"),
-                  [&](const TiXmlElement& row) { m_vecTypes.push_back(readType(row)); });
+                  [&](pugi::xml_node row) { m_vecTypes.push_back(readType(row)); });
     DataTableFiles::reportLoaded("push_notification", DataTableFiles::kPushNotification, m_vecTypes.size());
 }
 

@@ -1,7 +1,5 @@
 #include "game/zq/data/ZQSoulStarPriceTableData.h"
 
-#include <tinyxml.h>
-
 #include "engine/Trace.h"
 #include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/MasterTableXml.h"
@@ -14,9 +12,9 @@ ZQSoulStarPriceTableData::~ZQSoulStarPriceTableData() = default;
 
 void ZQSoulStarPriceTableData::initXmlData() {
     m_mapPrice.clear();
-    auto document = DataTableFiles::open(DataTableFiles::kSoulStarUsePriceTable);
+    auto document = X::open(DataTableFiles::kSoulStarUsePriceTable);
     _ST_SOULSTAR_USE_PRICE entry;
-    X::forEachRow(X::element(document.get(), "SoulStarPriceTable"), [&](const TiXmlElement& row) {
+    X::forEachRow(X::element(document.get(), "SoulStarPriceTable"), [&](pugi::xml_node row) {
         entry.name = X::text(row, "Name");
         entry.id = X::integer(row, "ID", entry.id);
         entry.price = X::integer(row, "slPrice", entry.price);

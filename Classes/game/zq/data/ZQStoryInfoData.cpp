@@ -1,7 +1,5 @@
 #include "game/zq/data/ZQStoryInfoData.h"
 
-#include <tinyxml.h>
-
 #include "engine/Trace.h"
 #include "game/zq/data/AbsUserGameData.h"
 #include "game/zq/data/DataTableFiles.h"
@@ -13,7 +11,7 @@ namespace {
 
 using X = MasterTableXml;
 
-_ST_STORY_INFO readStory(const TiXmlElement& row) {
+_ST_STORY_INFO readStory(pugi::xml_node row) {
     StringManager* strings = StringManager::getStringManager();
     _ST_STORY_INFO story;
     story.storyId = X::integer(row, "ID");
@@ -30,8 +28,8 @@ _ST_STORY_INFO readStory(const TiXmlElement& row) {
                             {{"table", "story_info"}, {"id", story.storyId}, {"name", story.zipFile}});
         story.zipFile.clear();
     }
-    X::forEachRow(&row, [&](const TiXmlElement& sound) {
-        story.sounds.push_back({X::text(sound, "src"), DataTableFiles::realNumber(sound, "playTime")});
+    X::forEachRow(row, [&](pugi::xml_node sound) {
+        story.sounds.push_back({X::text(sound, "src"), X::realNumber(sound, "playTime")});
     });
     return story;
 }
@@ -46,8 +44,8 @@ void ZQStoryInfoData::initXmlData() {
     m_mapStoryByMap.clear();
     for (auto& table : m_mapStoryByAction) table.clear();
 
-    auto document = DataTableFiles::open(DataTableFiles::kStoryInfo);
-    X::forEachRow(X::element(document.get(), "ZQ_StoryInfo"), [&](const TiXmlElement& row) {
+    auto document = X::open(DataTableFiles::kStoryInfo);
+    X::forEachRow(X::element(document.get(), "ZQ_StoryInfo"), [&](pugi::xml_node row) {
         _ST_STORY_INFO story = readStory(row);
         m_vecStory.push_back(story);
         m_mapStoryByMap[story.mapId] = story;

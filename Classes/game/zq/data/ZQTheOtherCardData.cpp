@@ -21,7 +21,7 @@ const Record& findOr(const std::map<int, Record>& table, int id, const Record& e
 void ZQTheOtherCardData::initXmlData() {
     SkillTables::shared().reset();
     m_mapScript.clear();
-    auto scripts = X::openLocalisedTable("ZQ/%s/data/ZQ_Card_Script.xml");
+    auto scripts = X::open(DataTableFiles::kCardScript);
     X::forEachRow(X::element(scripts.get(), "CardScript"), [this](pugi::xml_node row) {
         _ST_AVATAR_SCRIPT script;
         script.id = X::integer(row, "ID");
@@ -33,7 +33,7 @@ void ZQTheOtherCardData::initXmlData() {
     });
 
     m_mapMaterial.clear();
-    auto materials = X::openPackTable("ZQ/data/ZQ_MaterialCardInfo.xml");
+    auto materials = X::open(DataTableFiles::kMaterialCardInfo);
     X::forEachRow(X::element(materials.get(), "MaterialCardInfo"), [this](pugi::xml_node row) {
         _ST_MATERIALCARD_INFO card;
         card.id = X::integer(row, "ID");
@@ -46,7 +46,7 @@ void ZQTheOtherCardData::initXmlData() {
 
     m_mapTreasure.clear();
     m_mapTreasureCountByMap.clear();
-    auto treasures = X::openPackTable("ZQ/data/ZQ_TreasureCardInfo.xml");
+    auto treasures = X::open(DataTableFiles::kTreasureCardInfo);
     X::forEachRow(X::element(treasures.get(), "TreasureCardInfo"), [this](pugi::xml_node row) {
         _ST_TREASURECARD_INFO card;
         card.id = X::integer(row, "ID");
@@ -67,7 +67,7 @@ void ZQTheOtherCardData::initXmlData() {
     });
 
     m_mapSecretPlan.clear();
-    auto strategies = X::openPackTable("ZQ/data/ZQ_HiddenCardInfo.xml");
+    auto strategies = X::open(DataTableFiles::kHiddenCardInfo);
     X::forEachRow(X::element(strategies.get(), "HiddenCardInfo"), [this](pugi::xml_node row) {
         _ST_SECRETPLANCARD_INFO card;
         card.id = X::integer(row, "ID");

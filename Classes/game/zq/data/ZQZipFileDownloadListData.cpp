@@ -1,7 +1,5 @@
 #include "game/zq/data/ZQZipFileDownloadListData.h"
 
-#include <tinyxml.h>
-
 #include "engine/Trace.h"
 #include "game/zq/data/AbsUserGameData.h"
 #include "game/zq/data/DataTableFiles.h"
@@ -12,7 +10,7 @@
 using X = MasterTableXml;
 
 ZQZipFileDownloadListData::ZQZipFileDownloadListData()
-    : m_pDoc(DataTableFiles::open(DataTableFiles::kZipFileDownloadList)) {
+    : m_pDoc(X::open(DataTableFiles::kZipFileDownloadList)) {
     initXmlData();
 }
 
@@ -21,7 +19,7 @@ ZQZipFileDownloadListData::~ZQZipFileDownloadListData() = default;
 void ZQZipFileDownloadListData::initXmlData() {
     m_vecNames.clear();
     const std::string& locale = StringManager::getStringManager()->getStringValue("Locale");
-    X::forEachRow(X::element(m_pDoc.get(), "ZQZipFileDownloadList"), [&](const TiXmlElement& row) {
+    X::forEachRow(X::element(m_pDoc.get(), "ZQZipFileDownloadList"), [&](pugi::xml_node row) {
         const std::string name = DataTableFiles::fillLocale(X::text(row, "strFileNmae"), locale);
         if (!SafePath::isSafeRelative(name)) {
             engine::trace::emit("data_name_refused", {{"table", "zip_download_list"}, {"name", name}});

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 class AbsUserGameData;
-class TiXmlDocument;
 
 class ZQZipFileDownloadListData {
  public:
@@ -35,7 +36,7 @@ class ZQZipFileDownloadListData {
     void DownloadComplete();
 
  private:
-    std::unique_ptr<TiXmlDocument> m_pDoc;
+    std::unique_ptr<pugi::xml_document> m_pDoc;
     std::vector<std::string> m_vecNames;
     AbsUserGameData* m_pStore = nullptr;
 };

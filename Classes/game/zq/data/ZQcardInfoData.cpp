@@ -10,7 +10,6 @@
 #include "game/zq/data/MasterTableXml.h"
 #include "game/zq/data/SkillTables.h"
 #include "manager/StringManager.h"
-#include "platform/SafeFormat.h"
 
 namespace {
 
@@ -38,8 +37,8 @@ void ZQcardInfoData::initXmData() {
     loadEnemies();
     loadEvolutions();
     loadCardTexts();
-    loadSkillNames("ZQ/%s/data/AvatarSkillName.xml", m_mapAvatarSkillName);
-    loadSkillNames("ZQ/%s/data/ZQEnemySkillName.xml", m_mapEnemySkillName);
+    loadSkillNames(DataTableFiles::kAvatarSkillName, m_mapAvatarSkillName);
+    loadSkillNames(DataTableFiles::kEnemySkillName, m_mapEnemySkillName);
     loadLevelTables();
     loadGambleList();
 
@@ -63,7 +62,7 @@ void ZQcardInfoData::loadCards() {
     m_cardIndex.clear();
     m_mapCardInfo.clear();
     m_mapCardStatus.clear();
-    auto document = X::openPackTable("ZQ/data/AvatarInfo.xml");
+    auto document = X::open(DataTableFiles::kAvatarInfo);
     X::forEachRow(X::element(document.get(), "AvatarInfo", "Info"), [this](pugi::xml_node row) {
         CardRow card = readCardRow(row);
         if (m_mapCardInfo.count(card.info.cardId)) return;
@@ -77,7 +76,7 @@ void ZQcardInfoData::loadCards() {
 
 void ZQcardInfoData::loadHistoryLibrary() {
     for (auto& country : m_mapHistoryCard) country.clear();
-    auto document = X::openPackTable("ZQ/data/ZQ_HistoryLibraryInfo.xml");
+    auto document = X::open(DataTableFiles::kHistoryLibraryInfo);
     X::forEachRow(X::element(document.get(), "HistoryLibraryInfo", "Info"), [this](pugi::xml_node row) {
         const int country = X::integer(row, "ZQCountry");
         if (country < 1 || country > kCountryCount) return;
@@ -97,7 +96,7 @@ void ZQcardInfoData::loadHistoryLibrary() {
 
 void ZQcardInfoData::loadSystemFriends() {
     m_vecSystemFriend.clear();
-    auto document = X::openPackTable("ZQ/data/ZQ_SystemFriendList.xml");
+    auto document = X::open(DataTableFiles::kSystemFriendList);
     X::forEachRow(X::element(document.get(), "ZQ_SystemFriendList"), [this](pugi::xml_node row) {
         const int cardId = X::integer(row, "slAvatarXmlID");
         if (cardId > 0) m_vecSystemFriend.push_back(cardId);
@@ -106,7 +105,7 @@ void ZQcardInfoData::loadSystemFriends() {
 
 void ZQcardInfoData::loadEnemies() {
     m_mapEnemy.clear();
-    auto document = X::openPackTable("ZQ/data/ZQ_EnemyInfo.xml");
+    auto document = X::open(DataTableFiles::kEnemyInfo);
     X::forEachRow(X::element(document.get(), "ZQ_EnemyInfo", "Info"), [this](pugi::xml_node row) {
         _ST_ZQ_ENEMY_STATUS enemy;
         enemy.cardId = X::integer(row, "slAvatarXmlUnique");
@@ -125,7 +124,7 @@ void ZQcardInfoData::loadEnemies() {
 }
 
 void ZQcardInfoData::loadEvolutions() {
-    auto document = X::openPackTable("ZQ/data/Avatar_Evolution.xml");
+    auto document = X::open(DataTableFiles::kAvatarEvolution);
     if (!document) return;
     m_mapEvolution.clear();
     X::forEachRow(X::element(document.get(), "AvatarEvolution", "Evolution"), [this](pugi::xml_node row) {
@@ -142,7 +141,7 @@ void ZQcardInfoData::loadEvolutions() {
 }
 
 void ZQcardInfoData::loadCardTexts() {
-    auto document = X::openLocalisedTable("ZQ/%s/data/CardInfoText.xml");
+    auto document = X::open(DataTableFiles::kCardInfoText);
     if (!document) return;
     m_mapCardName.clear();
     X::forEachRow(X::element(document.get(), "CardInfoText"), [this](pugi::xml_node row) {
@@ -156,8 +155,8 @@ void ZQcardInfoData::loadCardTexts() {
 }
 
 // Both skill-name files have the root element "AvatarSkillName".
-void ZQcardInfoData::loadSkillNames(const char* pathFormat, std::map<int, _ST_SKILL_NAME>& names) {
-    auto document = X::openLocalisedTable(pathFormat);
+void ZQcardInfoData::loadSkillNames(const DataTableFile& file, std::map<int, _ST_SKILL_NAME>& names) {
+    auto document = X::open(file);
     if (!document) return;
     names.clear();
     X::forEachRow(X::element(document.get(), "AvatarSkillName"), [&names](pugi::xml_node row) {
@@ -168,7 +167,7 @@ void ZQcardInfoData::loadSkillNames(const char* pathFormat, std::map<int, _ST_SK
 
 void ZQcardInfoData::loadLevelTables() {
     for (int n = 1; n <= kLevelTableCount; ++n) {
-        auto document = X::openPackTable(SafeFormat::format("ZQ/data/AvatarLevel_%d.xml", n));
+        auto document = X::open(DataTableFiles::kAvatarLevel, n);
         if (!document) continue;
         std::map<int, _ST_ZQ_CARD_LEVEL>& table = m_mapCardLevel[n - 1];
         table.clear();

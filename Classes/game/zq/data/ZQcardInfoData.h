@@ -27,6 +27,7 @@
 #include "engine/Ref.h"
 #include "game/zq/data/AvatarRecord.h"
 #include "game/zq/data/CardRecords.h"
+#include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/GambleRecords.h"
 #include "game/zq/data/SkillDefinition.h"
 #include "game/zq/data/ZQCardPlayerSource.h"
@@ -198,7 +199,7 @@ class ZQcardInfoData : public engine::Ref {
     void loadEnemies();
     void loadEvolutions();
     void loadCardTexts();
-    void loadSkillNames(const char* pathFormat, std::map<int, _ST_SKILL_NAME>& names);
+    void loadSkillNames(const DataTableFile& file, std::map<int, _ST_SKILL_NAME>& names);
     void loadLevelTables();
     void loadGambleList();
 

@@ -55,7 +55,7 @@ int clampCount(std::int64_t count) {
 void ZQcardInfoData::loadGambleList() {
     m_vecGambleInfo.clear();
     m_vecLoadedGambleInfo.clear();
-    auto document = X::openPackTable("ZQ/data/ZQ_ShopGambleList.xml");
+    auto document = X::open(DataTableFiles::kShopGambleList);
     X::forEachRow(X::element(document.get(), "ZQ_ShopGambleList"), [this](pugi::xml_node row) {
         if (X::integer(row, "bEnable") == 0) return;
         _ST_GAMBLE_INFO entry;
