@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -341,9 +340,7 @@ std::string CCAsyncHttp::description() const {
         std::lock_guard<std::mutex> lock(s.requestMutex);
         queued = static_cast<unsigned long>(s.requests.size());
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "<CCAsyncHttp | Number of Queue = %lu>", queued);
-    return text;
+    return "<CCAsyncHttp | Number of Queue = " + std::to_string(queued) + ">";
 }
 
 void CCAsyncHttp::removeAllQueue() {

@@ -1,6 +1,7 @@
 #include "network/ServerAddress.h"
 
 #include <cctype>
+#include <charconv>
 
 #include "platform/BuildSettings.h"
 
@@ -21,10 +22,17 @@ bool allDigits(std::string_view s) {
     return true;
 }
 
+// The value of a text of at most 5 digits (callers check that first, so it always fits).
+int smallNumber(std::string_view digits) {
+    int value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+}
+
 // One dotted-quad octet: 1 to 3 digits, at most 255.
 bool octet(std::string_view s) {
     if (s.empty() || s.size() > 3 || !allDigits(s)) return false;
-    return std::stoi(std::string(s)) <= 255;
+    return smallNumber(s) <= 255;
 }
 
 }  // namespace
@@ -61,7 +69,7 @@ bool parse(std::string_view url, Parts* out) {
     int portNumber = 0;
     if (!port.empty()) {
         if (port.size() > 5 || !allDigits(port)) return false;
-        portNumber = std::stoi(std::string(port));
+        portNumber = smallNumber(port);
         if (portNumber < 1 || portNumber > 65535) return false;
     }
     if (out) {
