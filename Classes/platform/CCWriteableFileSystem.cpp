@@ -152,13 +152,7 @@ bool CCWriteableFileSystem::initializeData(const std::string& resourcePath, cons
     const std::string version = strVersion();
     const long long stamp = leadingNumber(version);
     if (FileExists(endFile)) {
-        std::string text;
-        if (std::FILE* f = std::fopen(endFile.c_str(), "rb")) {
-            char buf[255];
-            std::size_t n = std::fread(buf, 1, sizeof buf, f);
-            std::fclose(f);
-            text.assign(buf, n);
-        }
+        const std::string text = engine::readWholeFile(endFile).value_or(std::string());
         if (leadingNumber(text) >= stamp) {
             {
                 State& s = state();

@@ -63,7 +63,9 @@ TEST_F(Install, StampDecidesWhetherTheCopyRuns) {
     };
     const Case cases[] = {{"18010820", false}, {"18010821", false},  {"99999999999999999999", false},
                           {"18010819", true},  {"17000000", true},   {"", true},
-                          {"garbage", true},   {"18010820\n", false}};
+                          {"garbage", true},   {"18010820\n", false},
+                          // The whole stamp is read, however long.
+                          {std::string(300, ' ') + "18010820", false}};
     for (const Case& c : cases) {
         TempDir::removeTree(writable());
         writeFile(writable("copycomplete.txt"), c.stamp);
