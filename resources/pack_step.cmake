@@ -59,12 +59,15 @@ run(${ZIP} ${assets}/Resources_${LOCALE}.zip --dir ${stage}/archive)
 run(${ZIP} ${download}/ZQ.dat --dir ${stage}/pack)
 
 # The file list: every file of the assets that the first run copies into writable storage,
-# the language archive included; the seed local store is read in place, not copied.
+# the language archive included. The seeds of the local store and of the three battle resume
+# documents are read in place when their documents are first opened, not copied.
+set(seeds ZQUserGameData.xml ZQGameIsPlaying.xml ZQBattleData.xml ZQOriginalBattleData.xml)
 file(GLOB_RECURSE listed RELATIVE ${assets} ${assets}/*)
 list(SORT listed)
 set(filelist "")
 foreach(path ${listed})
-  if(path MATCHES "^filelist_.*\\.txt$" OR path STREQUAL "ZQUserGameData.xml")
+  list(FIND seeds ${path} seed)
+  if(path MATCHES "^filelist_.*\\.txt$" OR NOT seed EQUAL -1)
     continue()
   endif()
   string(APPEND filelist "./${path}\n")
