@@ -69,9 +69,10 @@ bool RequestLog::waitForCount(std::size_t count, std::chrono::milliseconds timeo
 }
 
 bool RequestLog::isSecretField(const std::string& name) {
-    static const std::array<const char*, 11> secrets = {
-        "wstrPlayerPW", "wstrGuestPlayerPW", "wstrHJPWD", "wstrAccessToken", "ssSecurityKey", "wstrSoulKey",
-        "strReceipt",   "responseData",      "signature", "signdata",        "txid"};
+    static const std::array<const char*, 12> secrets = {
+        "wstrPlayerPW",   "wstrGuestPlayerPW", "wstrHJPWD",   "wstrAccessToken",
+        "strDeviceToken", "ssSecurityKey",     "wstrSoulKey", "strReceipt",
+        "responseData",   "signature",         "signdata",    "txid"};
     return std::any_of(secrets.begin(), secrets.end(), [&](const char* s) { return name == s; });
 }
 

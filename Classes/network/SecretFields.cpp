@@ -4,10 +4,11 @@
 #include <array>
 
 bool SecretFields::isSecret(std::string_view fieldName) {
-    static constexpr std::array<std::string_view, 11> names = {
+    static constexpr std::array<std::string_view, 12> names = {
         "wstrPlayerPW",  // passwords
         "wstrGuestPlayerPW", "wstrHJPWD",
         "wstrAccessToken",  // sign-in token
+        "strDeviceToken",   // the push service's address of this device
         "strReceipt",       // store purchase proofs
         "responseData",      "signature", "signdata", "txid",
         "wstrSoulKey",    // dungeon-clear proof

@@ -1,8 +1,8 @@
 #pragma once
 // The request fields whose values must never leave the request itself: passwords, access tokens,
-// store purchase proofs, the dungeon-clear proof and the security key. The transport's debug text
-// of the last request (which the debug report sends on) and the trace keep such a field's name
-// and "=" but drop its value. Any thread.
+// the push device token, store purchase proofs, the dungeon-clear proof and the security key.
+// The transport's debug text of the last request (which the debug report sends on) and the trace
+// keep such a field's name and "=" but drop its value. Any thread.
 
 #include <string>
 #include <string_view>

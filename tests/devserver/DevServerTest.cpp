@@ -237,7 +237,8 @@ TEST_F(GameServerTest, LogKeepsDecodedFieldsAndItsFileHidesSecretValues) {
     std::string folder = makeFolder();
     std::string file = folder + "/requests.jsonl";
     ASSERT_TRUE(server.log().openFile(file));
-    ASSERT_TRUE(post("qap_login.php", "cmd=login&wstrPlayerID=bob&wstrPlayerPW=hunter%32&ssSecurityKey=99"));
+    ASSERT_TRUE(post("qap_login.php",
+                     "cmd=login&wstrPlayerID=bob&wstrPlayerPW=hunter%32&ssSecurityKey=99&strDeviceToken=dev-t0k"));
     auto entries = server.log().entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].cmd, "login");
@@ -251,6 +252,7 @@ TEST_F(GameServerTest, LogKeepsDecodedFieldsAndItsFileHidesSecretValues) {
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_EQ(line.find("hunter2"), std::string::npos);
     EXPECT_EQ(line.find("99"), std::string::npos);
+    EXPECT_EQ(line.find("dev-t0k"), std::string::npos);
     Json::Value v = parse(line);
     EXPECT_EQ(v["fields"]["wstrPlayerPW"].asString(), "***");
     EXPECT_EQ(v["fields"]["wstrPlayerID"].asString(), "bob");

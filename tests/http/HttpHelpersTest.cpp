@@ -60,6 +60,8 @@ TEST(SecretFields, RemovesOnlyTheValuesOfWholeSecretFieldNames) {
         {"cmd=b&ssSecurityKey=123&strReceipt=r&signature=s&responseData=d",
          "cmd=b&ssSecurityKey=&strReceipt=&signature=&responseData="},
         {"cmd=b&signdata=s&txid=t&wstrSoulKey=k", "cmd=b&signdata=&txid=&wstrSoulKey="},
+        {"cmd=push_device_add&ssDeviceType=2&strDeviceToken=dev%3Atok",
+         "cmd=push_device_add&ssDeviceType=2&strDeviceToken="},
         {"cmd=x&xwstrPlayerPW=keep&wstrPlayerPWx=keep", "cmd=x&xwstrPlayerPW=keep&wstrPlayerPWx=keep"},
         {"cmd=x&wstrPlayerPW", "cmd=x&wstrPlayerPW"},
         {"", ""},
