@@ -103,6 +103,13 @@ class Canvas {
     // 0 outside.
     std::uint32_t pixelAt(int x, int y) const;
 
+    // Which code draws. Fast (the default) samples and blends whole runs of pixels at once
+    // wherever it can; Reference takes every pixel through the plain per-pixel sampler and blend
+    // formula. Both give the same pixels; the reference exists so that tests can show it.
+    enum class Path { Fast, Reference };
+    void setPath(Path path) { path_ = path; }
+    Path path() const { return path_; }
+
     void drawTexture(const TextureSampler& sampler, const TexturedQuad& quad, const QuadMap& map,
                      BlendFunc blend, const PixelRect& clip);
     // A quad of one premultiplied colour.
@@ -112,8 +119,13 @@ class Canvas {
  private:
     int width_ = 0;
     int height_ = 0;
+    Path path_ = Path::Fast;
     std::vector<std::uint8_t> pixels_;
 };
+
+// The rows [first, last) that a quad of width x height placed by map can cover inside clip:
+// false when none. Every row the canvas would draw for the quad lies in the range.
+bool quadRows(const QuadMap& map, double width, double height, const PixelRect& clip, int& first, int& last);
 
 // Blends one premultiplied source pixel into a destination pixel.
 void blendPixel(const std::uint8_t* src, std::uint8_t* dst, BlendFunc blend);

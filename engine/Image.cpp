@@ -1,6 +1,7 @@
 #include "engine/Image.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -182,8 +183,15 @@ void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void flushPng(png_structp) {}
 
+// How rows are packed: libpng's row filters and zlib's level and strategy.
+struct PngPacking {
+    int level = Image::kDefaultPngCompression;
+    int filters = PNG_FILTER_SUB;
+    int strategy = Z_DEFAULT_STRATEGY;
+};
+
 // Everything that outlives a longjmp is created before setjmp.
-bool encodePNGRows(const std::vector<std::uint8_t>& rgba, int width, int height, int level,
+bool encodePNGRows(const std::vector<std::uint8_t>& rgba, int width, int height, const PngPacking& packing,
                    std::string& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     if (!png) return false;
@@ -206,10 +214,9 @@ bool encodePNGRows(const std::vector<std::uint8_t>& rgba, int width, int height,
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, level);
-    // The "sub" filter alone: most of the size benefit of adaptive filtering on screen-like
-    // pictures for a fraction of its time.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, level <= 3 ? PNG_FILTER_SUB : PNG_ALL_FILTERS);
+    png_set_compression_level(png, packing.level);
+    png_set_compression_strategy(png, packing.strategy);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, packing.filters);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, info);
@@ -306,9 +313,27 @@ std::vector<std::uint8_t> Image::convertedPixels(PixelFormat format) const {
 
 std::optional<std::string> Image::encodePNG(int compressionLevel) const {
     if (empty()) return std::nullopt;
+    PngPacking packing;
+    packing.level = std::clamp(compressionLevel, 0, 9);
+    // The "sub" filter alone: most of the size benefit of adaptive filtering on screen-like
+    // pictures for a fraction of its time.
+    packing.filters = packing.level <= 3 ? PNG_FILTER_SUB : PNG_ALL_FILTERS;
     std::string out;
-    if (!encodePNGRows(pixels_, width_, height_, std::clamp(compressionLevel, 0, 9), out))
-        return std::nullopt;
+    if (!encodePNGRows(pixels_, width_, height_, packing, out)) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> Image::encodePNGFast() const {
+    if (empty()) return std::nullopt;
+    // "Up" turns flat areas, and rows repeating the one above, into runs of zero bytes, and
+    // zlib's run-length strategy looks for nothing but runs: it skips the match search that
+    // costs most of deflate's time on detailed pictures and finds little there anyway.
+    PngPacking packing;
+    packing.level = 1;
+    packing.filters = PNG_FILTER_UP;
+    packing.strategy = Z_RLE;
+    std::string out;
+    if (!encodePNGRows(pixels_, width_, height_, packing, out)) return std::nullopt;
     return out;
 }
 

@@ -60,6 +60,10 @@ class Image : public Ref {
     // full-screen picture to a fraction of a second; levels above 3 also try every row filter.
     static constexpr int kDefaultPngCompression = 3;
     std::optional<std::string> encodePNG(int compressionLevel = kDefaultPngCompression) const;
+    // The fastest PNG that still packs a screen well, for pictures taken often (screenshots):
+    // on detailed pictures about twice as fast as level 1 and a little smaller, on flat
+    // interface pictures as fast and about a quarter larger.
+    std::optional<std::string> encodePNGFast() const;
     std::optional<std::string> encodeJPEG(int quality = 90) const;
     // Writes PNG (names ending ".png", with alpha) or JPEG (".jpg"/".jpeg", as RGB) through
     // FileSystem::write (atomic; a relative name goes below the writable folder). The format

@@ -21,8 +21,39 @@ void premultipliedTint(const Color3B& color, std::uint8_t opacity, std::uint8_t 
     out[3] = opacity;
 }
 
-Renderer::Renderer(Canvas& target, float scaleX, float scaleY)
-    : target_(target), scaleX_(positiveOr1(scaleX)), scaleY_(positiveOr1(scaleY)) {}
+Renderer::Renderer(Canvas& target, float scaleX, float scaleY, Mode mode)
+    : target_(target), scaleX_(positiveOr1(scaleX)), scaleY_(positiveOr1(scaleY)), mode_(mode) {}
+
+Renderer::~Renderer() {
+    flush();
+}
+
+Canvas& Renderer::canvas() {
+    flush();
+    return target_;
+}
+
+void Renderer::flush() {
+    if (!held_.empty()) held_.drawInto(target_);
+}
+
+void Renderer::drawTextureQuad(const Texture& texture, const TexturedQuad& quad, const QuadMap& map,
+                               BlendFunc blend) {
+    ++quads_;
+    if (mode_ == Mode::Banded)
+        held_.addTexture(texture, quad, map, blend, clip());
+    else
+        target_.drawTexture(texture.sampler(), quad, map, blend, clip());
+}
+
+void Renderer::fillQuad(double width, double height, const std::uint8_t color[4], const QuadMap& map,
+                        BlendFunc blend) {
+    ++quads_;
+    if (mode_ == Mode::Banded)
+        held_.addFill(width, height, color, map, blend, clip());
+    else
+        target_.fillQuad(width, height, color, map, blend, clip());
+}
 
 Size Renderer::sizeInPoints() const {
     return {target_.width() / scaleX_, target_.height() / scaleY_};
@@ -60,8 +91,7 @@ void Renderer::drawTextureAt(const Texture& texture, const Rect& texelRect, cons
     quad.flipX = flipX;
     quad.flipY = flipY;
     premultipliedTint(color, opacity, quad.tint);
-    ++quads_;
-    target_.drawTexture(texture.sampler(), quad, mapFor(world.translated(origin.x, origin.y)), blend, clip());
+    drawTextureQuad(texture, quad, mapFor(world.translated(origin.x, origin.y)), blend);
 }
 
 void Renderer::drawRotatedTextureAt(const Texture& texture, const Rect& texelRect, const Vec2& origin,
@@ -81,9 +111,8 @@ void Renderer::drawSolidRect(const Rect& rect, const AffineTransform& world, con
                              std::uint8_t opacity, BlendFunc blend) {
     std::uint8_t tint[4];
     premultipliedTint(color, opacity, tint);
-    ++quads_;
-    target_.fillQuad(rect.size.width, rect.size.height, tint,
-                     mapFor(world.translated(rect.origin.x, rect.origin.y)), blend, clip());
+    fillQuad(rect.size.width, rect.size.height, tint, mapFor(world.translated(rect.origin.x, rect.origin.y)),
+             blend);
 }
 
 void Renderer::drawLine(const Vec2& from, const Vec2& to, const AffineTransform& world, const Color3B& color,
@@ -106,8 +135,7 @@ void Renderer::drawLine(const Vec2& from, const Vec2& to, const AffineTransform&
     m.ty = ay - ny * w / 2;
     std::uint8_t tint[4];
     premultipliedTint(color, opacity, tint);
-    ++quads_;
-    target_.fillQuad(len, w, tint, m, BlendFunc::normal(), clip());
+    fillQuad(len, w, tint, m, BlendFunc::normal());
 }
 
 PixelRect Renderer::toPixels(const Rect& r) const {

@@ -13,12 +13,16 @@
 // drawSolidRect(Rect(Vec2(), contentSize()), world, color(), opacity()).
 //
 // One renderer draws one frame (or one render texture pass); it does not own the canvas.
+// A banded renderer holds its draws back and rasterises them a band of rows at a time (see
+// DrawList), which is much faster for a whole frame; the pixels are the same. Its canvas is up
+// to date after flush(), when canvas() is asked for, and once the renderer is gone.
 // GL thread.
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/Canvas.h"
+#include "engine/DrawList.h"
 #include "engine/Geometry.h"
 
 namespace engine {
@@ -27,13 +31,19 @@ class Texture;
 
 class Renderer {
  public:
+    enum class Mode { Immediate, Banded };
+
     // Draws into target; one world point is scaleX x scaleY pixels. A scale that is not a
     // positive number counts as 1.
-    Renderer(Canvas& target, float scaleX, float scaleY);
+    Renderer(Canvas& target, float scaleX, float scaleY, Mode mode = Mode::Immediate);
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    Canvas& canvas() { return target_; }
+    // The target, with every draw so far in it.
+    Canvas& canvas();
+    // Draws what a banded renderer holds; nothing to do for an immediate one.
+    void flush();
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     // The target's size in world points.
@@ -88,9 +98,16 @@ class Renderer {
         PixelRect pixels;
     };
 
+    void drawTextureQuad(const Texture& texture, const TexturedQuad& quad, const QuadMap& map,
+                         BlendFunc blend);
+    void fillQuad(double width, double height, const std::uint8_t color[4], const QuadMap& map,
+                  BlendFunc blend);
+
     Canvas& target_;
     float scaleX_;
     float scaleY_;
+    Mode mode_;
+    DrawList held_;
     bool scissorEnabled_ = false;
     PixelRect scissorPixels_;
     std::vector<ScissorState> scissorStack_;

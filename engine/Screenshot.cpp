@@ -1,6 +1,7 @@
 #include "engine/Screenshot.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/AtomicFile.h"
 #include "engine/Canvas.h"
@@ -11,6 +12,26 @@
 #include "engine/Scene.h"
 
 namespace engine {
+
+namespace {
+
+// Sets every alpha byte of the RGBA8 pixels to 255, two pixels to a 64-bit word.
+void makeOpaque(std::vector<std::uint8_t>& px) {
+    const std::uint8_t alphaBytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
+    std::uint64_t mask;
+    std::memcpy(&mask, alphaBytes, 8);
+    std::uint8_t* const bytes = px.data();
+    std::size_t i = 0;
+    for (; i + 8 <= px.size(); i += 8) {
+        std::uint64_t pair;
+        std::memcpy(&pair, bytes + i, 8);
+        pair |= mask;
+        std::memcpy(bytes + i, &pair, 8);
+    }
+    if (i + 4 <= px.size()) bytes[i + 3] = 255;
+}
+
+}  // namespace
 
 bool Screenshot::compose(Image& image) {
     Director& director = Director::instance();
@@ -23,21 +44,23 @@ bool Screenshot::compose(Image& image) {
     Canvas canvas(width, height);
     canvas.clear(0, 0, 0, 255);
     {
-        Renderer renderer(canvas, director.glView().scaleX(), director.glView().scaleY());
+        // Banded: a whole frame's draws are far faster a band of rows at a time.
+        Renderer renderer(canvas, director.glView().scaleX(), director.glView().scaleY(),
+                          Renderer::Mode::Banded);
         const Vec2 origin = director.visibleOrigin();
         scene->visit(renderer, AffineTransform::make(1, 0, 0, 1, -origin.x, -origin.y));
     }
     // The screen is opaque whatever the blending left in the alpha channel.
     std::vector<std::uint8_t>& px = canvas.mutablePixels();
-    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    makeOpaque(px);
     return image.initWithRGBA(width, height, std::move(px), false);
 }
 
 bool Screenshot::saveToFile(const std::string& path) {
     Image image;
     if (!compose(image)) return false;
-    // Fast compression: a screenshot a second must not slow the run it shows.
-    std::optional<std::string> png = image.encodePNG(1);
+    // A screenshot a second must not slow the run it shows.
+    std::optional<std::string> png = image.encodePNGFast();
     return png && AtomicFile::write(path, *png);
 }
 

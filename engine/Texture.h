@@ -53,6 +53,9 @@ class Texture : public Ref {
 
     // What the canvas samples.
     TextureSampler sampler() const;
+    // The storage the sampler points into. Holding it keeps a sampler valid for draws done
+    // later, even when the texture is re-initialised or freed meanwhile.
+    std::shared_ptr<const std::vector<std::uint8_t>> sharedPixels() const { return pixels_; }
 
     // The colour at column x, row y from the top, straight alpha, packed (red lowest); 0 outside.
     std::uint32_t colorAt(int x, int y) const;

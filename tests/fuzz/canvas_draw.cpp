@@ -1,5 +1,6 @@
 // Any placement, size, texel rectangle, tint and blend of a quad draws within the canvas: no
-// crash, no out-of-bounds access, no undefined arithmetic, whatever a layout's numbers are.
+// crash, no out-of-bounds access, no undefined arithmetic, whatever a layout's numbers are; and
+// the fast paths give exactly the pixels of the per-pixel reference path.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -65,11 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sampler.linear = flags & 16;
     sampler.repeatS = flags & 32;
     sampler.repeatT = flags & 64;
-    engine::Canvas canvas(17, 11);
+    engine::Canvas canvas(17, 11), reference(17, 11);
+    reference.setPath(engine::Canvas::Path::Reference);
+    const std::uint8_t background[4] = {in.byte(), in.byte(), in.byte(), in.byte()};
+    canvas.clear(background[0], background[1], background[2], background[3]);
+    reference.clear(background[0], background[1], background[2], background[3]);
     engine::PixelRect clip{static_cast<int>(in.byte()) % 20 - 2, static_cast<int>(in.byte()) % 14 - 2,
                            static_cast<int>(in.byte()) % 20, static_cast<int>(in.byte()) % 14};
     canvas.drawTexture(sampler, quad, map, blend, clip);
+    reference.drawTexture(sampler, quad, map, blend, clip);
+    if (canvas.pixels() != reference.pixels()) __builtin_trap();
     const std::uint8_t color[4] = {in.byte(), in.byte(), in.byte(), in.byte()};
     canvas.fillQuad(quad.width, quad.height, color, map, blend, canvas.bounds());
+    reference.fillQuad(quad.width, quad.height, color, map, blend, reference.bounds());
+    if (canvas.pixels() != reference.pixels()) __builtin_trap();
     return 0;
 }

@@ -43,18 +43,23 @@ std::string testPng(int width, int height) {
 TEST(Image, PngRoundTripKeepsEveryPixelAndAlpha) {
     Image original;
     makeTestImage(original, 17, 9);
-    auto bytes = original.encodePNG();
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(Image::detectFormat(bytes->data(), bytes->size()), engine::ImageFormat::PNG);
-    Image decoded;
-    ASSERT_TRUE(decoded.initWithImageData(bytes->data(), bytes->size()));
-    EXPECT_EQ(decoded.width(), 17);
-    EXPECT_EQ(decoded.height(), 9);
-    EXPECT_TRUE(decoded.hasAlpha());
-    EXPECT_EQ(decoded.pixels(), original.pixels());
-    // Rows run from the top: the first row is green 0, the last green 255.
-    EXPECT_EQ((decoded.colorAt(0, 0) >> 8) & 0xFF, 0u);
-    EXPECT_EQ((decoded.colorAt(0, 8) >> 8) & 0xFF, 255u);
+    // Every packing: the default, no compression, the smallest, and the fast one screenshots use.
+    const std::optional<std::string> encodings[] = {original.encodePNG(), original.encodePNG(0),
+                                                    original.encodePNG(9), original.encodePNGFast()};
+    for (const auto& bytes : encodings) {
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(Image::detectFormat(bytes->data(), bytes->size()), engine::ImageFormat::PNG);
+        Image decoded;
+        ASSERT_TRUE(decoded.initWithImageData(bytes->data(), bytes->size()));
+        EXPECT_EQ(decoded.width(), 17);
+        EXPECT_EQ(decoded.height(), 9);
+        EXPECT_TRUE(decoded.hasAlpha());
+        EXPECT_EQ(decoded.pixels(), original.pixels());
+        // Rows run from the top: the first row is green 0, the last green 255.
+        EXPECT_EQ((decoded.colorAt(0, 0) >> 8) & 0xFF, 0u);
+        EXPECT_EQ((decoded.colorAt(0, 8) >> 8) & 0xFF, 255u);
+    }
+    EXPECT_FALSE(Image().encodePNGFast());
 }
 
 TEST(Image, JpegRoundTripIsCloseAndOpaque) {
@@ -200,7 +205,9 @@ TEST(PixelFormat, ConversionRoundTripsWithinTheFormatsPrecision) {
                     EXPECT_NEAR(int((back >> (8 * c)) & 0xFF), int(src[c]), tolerance);
             }
             bool hasAlpha = f == PixelFormat::RGBA8888 || f == PixelFormat::RGBA4444 || f == PixelFormat::A8;
-            if (hasAlpha) EXPECT_NEAR(int(back >> 24), int(src[3]), tolerance);
+            if (hasAlpha) {
+                EXPECT_NEAR(int(back >> 24), int(src[3]), tolerance);
+            }
         }
     }
 }
