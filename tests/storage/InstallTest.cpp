@@ -61,11 +61,11 @@ TEST_F(Install, StampDecidesWhetherTheCopyRuns) {
         std::string stamp;
         bool copies;
     };
-    const Case cases[] = {{"18010820", false}, {"18010821", false},  {"99999999999999999999", false},
-                          {"18010819", true},  {"17000000", true},   {"", true},
-                          {"garbage", true},   {"18010820\n", false},
-                          // The whole stamp is read, however long.
-                          {std::string(300, ' ') + "18010820", false}};
+    // The last stamp is long: the whole file counts, not just its start.
+    const Case cases[] = {
+        {"18010820", false}, {"18010821", false},   {"99999999999999999999", false},
+        {"18010819", true},  {"17000000", true},    {"", true},
+        {"garbage", true},   {"18010820\n", false}, {std::string(300, ' ') + "18010820", false}};
     for (const Case& c : cases) {
         TempDir::removeTree(writable());
         writeFile(writable("copycomplete.txt"), c.stamp);
