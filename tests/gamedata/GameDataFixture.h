@@ -128,6 +128,10 @@ class GameDataTest : public ::testing::Test {
 
     static void resetProcess() {
         CCInAppPurchase::end();
+        // A proof parked by an earlier test is carried into every new store (nothing may be
+        // lost); a test process starts clean, so drop them first.
+        PendingPurchaseStore& parked = CCInAppPurchase::pendingPurchaseStore();
+        for (const PendingPurchase& purchase : parked.pending()) parked.remove(purchase.data);
         CCInAppPurchase::setPendingPurchaseStore(std::make_unique<InMemoryPendingPurchaseStore>());
         CCInAppPurchase::setPlayerNumberSource(nullptr);
         CCPNS::end();
