@@ -8,8 +8,8 @@
 //   - Localised: the writable folder, with the "%s" of the path replaced by the string table's
 //     "Locale" value.
 // Tables that do not depend on the language are in the pack, their texts in the language
-// folders. Three files are described in two ways in the game's history; the entries below settle
-// them: the locale table (the installed copy in the writable folder, which the first run copies
+// folders. Three files have a copy in more than one place; the entries below say which copy is
+// read: the locale table (the installed copy in the writable folder, which the first run copies
 // from the assets), the story table and the optional archive list (both in the writable folder,
 // where the option screen's downloads and the patches keep them current).
 //
