@@ -1,8 +1,19 @@
 #include "engine/Trace.h"
 
+#include <charconv>
 #include <cstdio>
+#include <system_error>
 
 namespace engine {
+
+double floatAsDecimal(float v) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    if (ec != std::errc()) return static_cast<double>(v);
+    double out = 0;
+    auto [rest, parsed] = std::from_chars(text, end, out);
+    return parsed == std::errc() && rest == end ? out : static_cast<double>(v);
+}
 
 namespace {
 TraceSink& sinkSlot() {

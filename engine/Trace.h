@@ -16,6 +16,9 @@ namespace engine {
 
 using TraceValue = std::variant<std::int64_t, double, bool, std::string>;
 
+// The double nearest to the shortest decimal text that reads back as v.
+double floatAsDecimal(float v);
+
 struct TraceField {
     std::string key;
     TraceValue value;
@@ -24,7 +27,8 @@ struct TraceField {
     TraceField(std::string k, std::string v) : key(std::move(k)), value(std::move(v)) {}
     TraceField(std::string k, bool v) : key(std::move(k)), value(v) {}
     TraceField(std::string k, double v) : key(std::move(k)), value(v) {}
-    TraceField(std::string k, float v) : key(std::move(k)), value(static_cast<double>(v)) {}
+    // A float keeps the decimal it was written as (0.01f is traced as 0.01, not 0.0099999997...).
+    TraceField(std::string k, float v) : key(std::move(k)), value(floatAsDecimal(v)) {}
     template <class I, class = std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>>
     TraceField(std::string k, I v) : key(std::move(k)), value(static_cast<std::int64_t>(v)) {}
 };
