@@ -2,10 +2,8 @@
 
 #include "host/Numbers.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
 
 namespace host {
 
@@ -99,13 +97,8 @@ bool toInt32(const std::string& text, int& out) {
 }
 
 bool toCoordinate(const std::string& text, float& out) {
-    if (text.empty()) return false;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (*begin == '+') ++begin;
     double v = 0;
-    auto [ptr, ec] = std::from_chars(begin, end, v, std::chars_format::fixed);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v) || std::fabs(v) > 1e6) return false;
+    if (!parseNumber(text, v) || std::fabs(v) > 1e6) return false;
     out = static_cast<float>(v);
     return true;
 }
