@@ -15,7 +15,8 @@ class Screenshot {
     // scene or a frame size.
     static bool compose(Image& image);
     // Composes and writes a PNG to exactly path (atomically, creating folders; a relative path
-    // is relative to the working folder). The caller traces it (the host's "screenshot").
+    // is relative to the working folder), packed by Image::encodePNGFast, as pictures taken
+    // this often should be. The caller traces it (the host's "screenshot").
     static bool saveToFile(const std::string& path);
 };
 
