@@ -20,7 +20,7 @@ bool Screenshots::writeRunningScene(const std::string& path, std::string& error)
         return false;
     }
     // A run that takes a picture every second must not slow down for it.
-    std::optional<std::string> png = image.encodePNG(kPngCompression);
+    std::optional<std::string> png = image.encodePNGFast();
     if (!png) {
         error = "the picture could not be encoded";
         return false;

@@ -15,9 +15,6 @@ class Screenshots {
     // reason on failure. Called on the GL thread between frames.
     using Writer = std::function<bool(const std::string& path, std::string& error)>;
 
-    // zlib level of the default writer's PNGs: the fastest, since speed matters more than size.
-    static constexpr int kPngCompression = 1;
-
     Screenshots();
     // An empty writer puts the default back.
     void setWriter(Writer writer);
