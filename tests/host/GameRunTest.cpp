@@ -379,7 +379,7 @@ TEST_F(GameRunTest, GameBridgesGetTheDevicesAnswersAndTheTraceKeepsTheirSecrets)
     DeviceOutcome skip;
     skip.subject = DeviceOutcome::Subject::Ad;
     skip.ad = DeviceOutcome::AdResult::Skipped;
-    o.outcomes = {skip};
+    o.outcomes.assign(1, skip);
     o.script = writeFile("script.txt", "@40 purchase fail\n");
     GameRun run(o);
     auto screen = engine::RefPtr<PlatformScreen>::adopt(new PlatformScreen());

@@ -53,8 +53,11 @@ TEST(ImagePixels, EachFormatWidensItsChannels) {
 
 TEST(ImagePixels, PointsAreCutToPixelsAndOutsideReadsTransparent) {
     // 3 × 2 picture; each pixel's red byte is its index.
-    std::vector<std::uint8_t> bytes;
-    for (std::uint8_t i = 0; i < 6; ++i) bytes.insert(bytes.end(), {i, 0, 0, 255});
+    std::vector<std::uint8_t> bytes(6 * 4, 0);
+    for (std::uint8_t i = 0; i < 6; ++i) {
+        bytes[i * 4] = i;
+        bytes[i * 4 + 3] = 255;
+    }
     CCImageMutable image;
     ASSERT_TRUE(image.initWithRGBA(3, 2, bytes));
     struct Case {
