@@ -10,98 +10,12 @@
 #include "platform/JsonRead.h"
 #include "platform/Timer.h"
 
-ZQUserCommonData::ZQUserCommonData() {
-    Clear();
-}
+ZQUserCommonData::ZQUserCommonData() = default;
 
 ZQUserCommonData::~ZQUserCommonData() = default;
 
 void ZQUserCommonData::Clear() {
-    m_nServerVersion = 0;
-    m_strDownloadURL.clear();
-    m_strChatIP.clear();
-    m_nPlayerUniqueNumber = 0;
-    m_sSecurityKey = 0;
-    m_strNickName.clear();
-    m_strSNSName.clear();
-    m_strSNSURL.clear();
-    m_mapSentMessageTimes.clear();
-    m_nMessageCoolTime = 0;
-    m_nMessageDailyMaxCount = 0;
-    m_nInviteMessageCoolTime = 0;
-    m_nInviteMessageDailyMaxCount = 0;
-    m_bPictureOpen = true;
-    m_bMessageBlocked = false;
-    m_bInfoOpen = true;
-    m_nPVEExp = 0;
-    m_nPVPExp = 0;
-    m_sUserInviteFriend = 0;
-    m_nGameMoney = 0;
-    m_nShieldItem = 0;
-    m_nTreasureCompleteCount = 0;
-    m_nRazideRadeCount = 0;
-    m_nFriendPoint = 0;
-    m_nPVPPoint = 0;
-    m_sPVEStaminaMax = 0;
-    m_sPVEStaminaNow = 0;
-    m_sPVPStaminaMax = 0;
-    m_sPVPStaminaNow = 0;
-    m_nPVPStaminaFullCharge = 0;
-    m_nPVEStaminaFullCharge = 0;
-    m_sCostMax = 0;
-    m_nOldEnemyMax = 0;
-    m_nOldEnemyNow = 0;
-    m_sHiddenCardSlotMax = 0;
-    m_sCardSlotMax = 0;
-    m_nClockDifference = 0;
-    m_tCurrentServerTime = 0;
-    m_tPVEStaminaUseDate = 0;
-    m_tPVPStaminaUseDate = 0;
-    m_tFirstConnect = 0;
-    m_tFirstLikePage = 0;
-    m_tFirstRateApp = 0;
-    m_tFirstPurchase = 0;
-    m_sFriendNow = 0;
-    m_sFriendMax = 0;
-    m_nSNSFriendNow = 0;
-    m_sActiveDeckIndex = 0;
-    m_sActivePVPDeckIndex = 0;
-    m_nPVPMode = 0;
-    m_nDailyLoginDayCount = 0;
-    m_nFreeCoupon = 0;
-    m_nPremiumCoupon = 0;
-    m_sSoulOpenCount = 0;
-    m_nPurchaseInfo = 0;
-    m_ucTutorial = 0;
-    m_bNewNotice = true;
-    m_tLastNoticeDate = 0;
-    m_ucNoticeType = 0;
-    m_bFirstHistoryCheck = false;
-    m_bShowPVPPopup = true;
-    m_listCards.clear();
-    m_listSNSFriends.clear();
-    m_mapSNSFriends.clear();
-    m_listMapClear.clear();
-    m_listMapUsed.clear();
-    m_mapEventMaps.clear();
-    m_listSpecialMaps.clear();
-    m_vecMainBanners.clear();
-    m_vecShopBanners.clear();
-    m_mapCollection.clear();
-    m_mapTreasureCollection.clear();
-    m_mapSecretPlanCollection.clear();
-    m_listTreasureMaterialCards.clear();
-    m_listSecretPlans.clear();
-    m_mapMaterialCounts.clear();
-    m_mapSecretPlans.clear();
-    m_mapTreasureCards.clear();
-    m_stMessageNoti = _ST_MESSAGENOTI();
-    m_nPVPHistoryCount = 0;
-    m_nNewCardCount = 0;
-    m_nUnlimitPVPLevel = 0;
-    m_nPurchasedPackage = 0;
-    m_bJoinedGuild = true;
-    m_tCanGetPresent = 0;
+    static_cast<ZQUserCommonFields&>(*this) = ZQUserCommonFields();
 }
 
 void ZQUserCommonData::SetServerVersion(const Json::Value& reply) {

@@ -37,9 +37,102 @@
 
 class ZQProfileLinks;
 
+// The fields of ZQUserCommonData that Clear puts back, each with its default: Clear assigns a
+// fresh copy of this, so a field added here is cleared without a second list to keep.
+struct ZQUserCommonFields {
+    using Time = std::int64_t;
+    using CollectionMap = std::map<std::int32_t, _ST_COLLECTION>;
+
+    std::int32_t m_nServerVersion = 0;
+    std::string m_strDownloadURL;
+    std::string m_strChatIP;
+    ProtectedValue<std::int32_t> m_nPlayerUniqueNumber;
+    ProtectedValue<std::int16_t> m_sSecurityKey;
+    std::string m_strNickName;
+    std::string m_strSNSName;
+    std::string m_strSNSURL;
+    std::map<std::int32_t, Time> m_mapSentMessageTimes;
+    std::int32_t m_nMessageCoolTime = 0;
+    std::int32_t m_nMessageDailyMaxCount = 0;
+    std::int32_t m_nInviteMessageCoolTime = 0;
+    std::int32_t m_nInviteMessageDailyMaxCount = 0;
+    bool m_bPictureOpen = true;
+    bool m_bMessageBlocked = false;
+    bool m_bInfoOpen = true;
+    ProtectedValue<std::int32_t> m_nPVEExp;
+    ProtectedValue<std::int32_t> m_nPVPExp;
+    std::int16_t m_sUserInviteFriend = 0;
+    ProtectedValue<std::int32_t> m_nGameMoney;
+    ProtectedValue<std::int32_t> m_nShieldItem;
+    std::int32_t m_nTreasureCompleteCount = 0;
+    ProtectedValue<std::int32_t> m_nRazideRadeCount;
+    ProtectedValue<std::int32_t> m_nFriendPoint;
+    ProtectedValue<std::int32_t> m_nPVPPoint;
+    ProtectedValue<std::int16_t> m_sPVEStaminaMax;
+    ProtectedValue<std::int16_t> m_sPVEStaminaNow;
+    ProtectedValue<std::int16_t> m_sPVPStaminaMax;
+    ProtectedValue<std::int16_t> m_sPVPStaminaNow;
+    ProtectedValue<std::int32_t> m_nPVPStaminaFullCharge;
+    ProtectedValue<std::int32_t> m_nPVEStaminaFullCharge;
+    std::int16_t m_sCostMax = 0;
+    std::int32_t m_nOldEnemyMax = 0;
+    std::int32_t m_nOldEnemyNow = 0;
+    std::int16_t m_sHiddenCardSlotMax = 0;
+    std::int16_t m_sCardSlotMax = 0;
+    std::int32_t m_nClockDifference = 0;
+    Time m_tCurrentServerTime = 0;
+    Time m_tPVEStaminaUseDate = 0;
+    Time m_tPVPStaminaUseDate = 0;
+    Time m_tFirstConnect = 0;
+    Time m_tFirstLikePage = 0;
+    Time m_tFirstRateApp = 0;
+    Time m_tFirstPurchase = 0;
+    std::int16_t m_sFriendNow = 0;
+    std::int16_t m_sFriendMax = 0;
+    std::int32_t m_nSNSFriendNow = 0;
+    std::int16_t m_sActiveDeckIndex = 0;
+    std::int16_t m_sActivePVPDeckIndex = 0;
+    std::int32_t m_nPVPMode = 0;
+    std::int32_t m_nDailyLoginDayCount = 0;
+    ProtectedValue<std::int32_t> m_nFreeCoupon;
+    ProtectedValue<std::int32_t> m_nPremiumCoupon;
+    std::int16_t m_sSoulOpenCount = 0;
+    std::int32_t m_nPurchaseInfo = 0;
+    std::uint8_t m_ucTutorial = 0;
+    bool m_bNewNotice = true;
+    Time m_tLastNoticeDate = 0;
+    std::uint8_t m_ucNoticeType = 0;
+    bool m_bFirstHistoryCheck = false;
+    bool m_bShowPVPPopup = true;
+    std::vector<_ST_AVATAR> m_listCards;
+    std::vector<_ST_SNSFRIENDONGAME> m_listSNSFriends;
+    std::map<std::string, std::int32_t> m_mapSNSFriends;
+    std::vector<_ST_MAPCLEAR> m_listMapClear;
+    std::vector<_ST_MAPUSED> m_listMapUsed;
+    std::map<std::int32_t, std::vector<_ST_EVENTMAP>> m_mapEventMaps;
+    std::vector<_ST_SPECIALMAP> m_listSpecialMaps;
+    std::vector<_ST_BANNER> m_vecMainBanners;
+    std::vector<_ST_BANNER> m_vecShopBanners;
+    CollectionMap m_mapCollection;
+    CollectionMap m_mapTreasureCollection;
+    CollectionMap m_mapSecretPlanCollection;
+    std::vector<_ST_AVATAR> m_listTreasureMaterialCards;
+    std::vector<_ST_AVATAR> m_listSecretPlans;
+    std::map<std::int32_t, std::int32_t> m_mapMaterialCounts;
+    std::map<std::int32_t, _ST_SECRET_PLAN> m_mapSecretPlans;
+    std::map<std::int32_t, _ST_TREASURECARD> m_mapTreasureCards;
+    _ST_MESSAGENOTI m_stMessageNoti{};
+    std::int32_t m_nPVPHistoryCount = 0;
+    std::int32_t m_nNewCardCount = 0;
+    std::int32_t m_nUnlimitPVPLevel = 0;
+    std::int32_t m_nPurchasedPackage = 0;
+    bool m_bJoinedGuild = true;
+    Time m_tCanGetPresent = 0;
+};
+
 // Also what the card table (balances, owned cards) and the map table (clears, collection) read of
 // the player.
-class ZQUserCommonData : public ZQCardPlayerSource, public ZQMapPlayerSource {
+class ZQUserCommonData : public ZQCardPlayerSource, public ZQMapPlayerSource, private ZQUserCommonFields {
  public:
     using Time = std::int64_t;
     using CollectionMap = std::map<std::int32_t, _ST_COLLECTION>;
@@ -352,91 +445,6 @@ class ZQUserCommonData : public ZQCardPlayerSource, public ZQMapPlayerSource {
 
     ZQProfileLinks* m_pLinks = nullptr;
 
-    std::int32_t m_nServerVersion = 0;
-    std::string m_strDownloadURL;
-    std::string m_strChatIP;
-    ProtectedValue<std::int32_t> m_nPlayerUniqueNumber;
-    ProtectedValue<std::int16_t> m_sSecurityKey;
-    std::string m_strNickName;
-    std::string m_strSNSName;
-    std::string m_strSNSURL;
-    std::map<std::int32_t, Time> m_mapSentMessageTimes;
-    std::int32_t m_nMessageCoolTime = 0;
-    std::int32_t m_nMessageDailyMaxCount = 0;
-    std::int32_t m_nInviteMessageCoolTime = 0;
-    std::int32_t m_nInviteMessageDailyMaxCount = 0;
-    bool m_bPictureOpen = true;
-    bool m_bMessageBlocked = false;
-    bool m_bInfoOpen = true;
-    ProtectedValue<std::int32_t> m_nPVEExp;
-    ProtectedValue<std::int32_t> m_nPVPExp;
-    std::int16_t m_sUserInviteFriend = 0;
-    ProtectedValue<std::int32_t> m_nGameMoney;
-    ProtectedValue<std::int32_t> m_nShieldItem;
-    std::int32_t m_nTreasureCompleteCount = 0;
-    ProtectedValue<std::int32_t> m_nRazideRadeCount;
-    ProtectedValue<std::int32_t> m_nFriendPoint;
-    ProtectedValue<std::int32_t> m_nPVPPoint;
-    ProtectedValue<std::int16_t> m_sPVEStaminaMax;
-    ProtectedValue<std::int16_t> m_sPVEStaminaNow;
-    ProtectedValue<std::int16_t> m_sPVPStaminaMax;
-    ProtectedValue<std::int16_t> m_sPVPStaminaNow;
-    ProtectedValue<std::int32_t> m_nPVPStaminaFullCharge;
-    ProtectedValue<std::int32_t> m_nPVEStaminaFullCharge;
-    std::int16_t m_sCostMax = 0;
-    std::int32_t m_nOldEnemyMax = 0;
-    std::int32_t m_nOldEnemyNow = 0;
-    std::int16_t m_sHiddenCardSlotMax = 0;
-    std::int16_t m_sCardSlotMax = 0;
-    std::int32_t m_nClockDifference = 0;
-    Time m_tCurrentServerTime = 0;
-    Time m_tPVEStaminaUseDate = 0;
-    Time m_tPVPStaminaUseDate = 0;
-    Time m_tFirstConnect = 0;
-    Time m_tFirstLikePage = 0;
-    Time m_tFirstRateApp = 0;
-    Time m_tFirstPurchase = 0;
-    std::int16_t m_sFriendNow = 0;
-    std::int16_t m_sFriendMax = 0;
-    std::int32_t m_nSNSFriendNow = 0;
-    std::int16_t m_sActiveDeckIndex = 0;
-    std::int16_t m_sActivePVPDeckIndex = 0;
-    std::int32_t m_nPVPMode = 0;
-    std::int32_t m_nDailyLoginDayCount = 0;
-    ProtectedValue<std::int32_t> m_nFreeCoupon;
-    ProtectedValue<std::int32_t> m_nPremiumCoupon;
-    std::int16_t m_sSoulOpenCount = 0;
-    std::int32_t m_nPurchaseInfo = 0;
-    std::uint8_t m_ucTutorial = 0;
-    bool m_bNewNotice = true;
-    Time m_tLastNoticeDate = 0;
-    std::uint8_t m_ucNoticeType = 0;
-    bool m_bFirstHistoryCheck = false;
-    bool m_bShowPVPPopup = true;
-    std::vector<_ST_AVATAR> m_listCards;
-    std::vector<_ST_SNSFRIENDONGAME> m_listSNSFriends;
-    std::map<std::string, std::int32_t> m_mapSNSFriends;
-    std::vector<_ST_MAPCLEAR> m_listMapClear;
-    std::vector<_ST_MAPUSED> m_listMapUsed;
-    std::map<std::int32_t, std::vector<_ST_EVENTMAP>> m_mapEventMaps;
-    std::vector<_ST_SPECIALMAP> m_listSpecialMaps;
-    std::vector<_ST_BANNER> m_vecMainBanners;
-    std::vector<_ST_BANNER> m_vecShopBanners;
-    CollectionMap m_mapCollection;
-    CollectionMap m_mapTreasureCollection;
-    CollectionMap m_mapSecretPlanCollection;
-    std::vector<_ST_AVATAR> m_listTreasureMaterialCards;
-    std::vector<_ST_AVATAR> m_listSecretPlans;
-    std::map<std::int32_t, std::int32_t> m_mapMaterialCounts;
-    std::map<std::int32_t, _ST_SECRET_PLAN> m_mapSecretPlans;
-    std::map<std::int32_t, _ST_TREASURECARD> m_mapTreasureCards;
-    _ST_MESSAGENOTI m_stMessageNoti;
-    std::int32_t m_nPVPHistoryCount = 0;
-    std::int32_t m_nNewCardCount = 0;
-    std::int32_t m_nUnlimitPVPLevel = 0;
-    std::int32_t m_nPurchasedPackage = 0;
-    bool m_bJoinedGuild = true;
-    Time m_tCanGetPresent = 0;
 
     // The stamina-full notifications each setter scheduled (0: none); they name what waits on the
     // device, so Clear keeps them.
