@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "engine/FileSystem.h"
+#include "engine/XmlLoad.h"
 
 namespace engine {
 
@@ -159,7 +160,7 @@ std::optional<Plist> Plist::parse(std::string_view xml) {
     pugi::xml_document document;
     // Whitespace-only strings are values too, so they are kept.
     unsigned options = pugi::parse_default | pugi::parse_ws_pcdata;
-    if (!document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8)) return std::nullopt;
+    if (XmlLoad::pugi(document, xml, options, pugi::encoding_utf8) != XmlLoad::Outcome::Loaded) return std::nullopt;
     pugi::xml_node root = document.document_element();
     if (!root || std::string_view(root.name()) != "plist") return std::nullopt;
     pugi::xml_node value = firstElement(root);

@@ -12,6 +12,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/FileSystem.h"
 #include "engine/Trace.h"
+#include "engine/XmlLoad.h"
 
 namespace engine {
 
@@ -164,7 +165,7 @@ bool UserDefault::loadLocked() {
     std::optional<std::string> bytes = FileSystem::instance().read(path_);
     pugi::xml_document document;
     bool readable =
-        bytes && document.load_buffer(bytes->data(), bytes->size(), kParseOptions, pugi::encoding_utf8);
+        bytes && XmlLoad::pugi(document, *bytes, kParseOptions, pugi::encoding_utf8) == XmlLoad::Outcome::Loaded;
     pugi::xml_node root = document.document_element();
     if (readable && root && std::string_view(root.name()) == kRoot) {
         for (pugi::xml_node entry : root.children(kEntry)) {

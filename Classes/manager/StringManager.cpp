@@ -5,6 +5,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/MessageBox.h"
+#include "engine/XmlLoad.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ std::unique_ptr<pugi::xml_document> StringManager::getXmlDocWithFile(const std::
     engine::FileSystem& fs = engine::FileSystem::instance();
     std::optional<std::string> bytes = fs.read(name);
     bool parsed = false;
-    if (bytes) parsed = static_cast<bool>(doc->load_buffer(bytes->data(), bytes->size()));
+    if (bytes) parsed = engine::XmlLoad::pugi(*doc, *bytes) == engine::XmlLoad::Outcome::Loaded;
     if (!parsed) {
         // A document broken half-way would load some entries and silently lose the rest; an
         // empty table makes the fault visible at every lookup instead.

@@ -159,12 +159,16 @@ TEST(UserDefault, FailedFlushKeepsTheValuesAndSucceedsOnceTheFolderIsWritable) {
 }
 
 TEST(UserDefault, CorruptFileIsSetAsideAndNeverOverwritten) {
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += "<x>";
+    for (int i = 0; i < 20000; ++i) deep += "</x>";
     const std::vector<std::pair<const char*, std::string>> corrupt = {
         {"not XML", "this is not a settings file <<<"},
         {"empty", ""},
         {"another document", "<?xml version=\"1.0\"?><other><entry key=\"a\">1</entry></other>"},
         {"cut short", "<?xml version=\"1.0\"?><settings><entry key=\"a\">1</ent"},
         {"binary", std::string("\x00\x01\x02\xff\xfe", 5)},
+        {"nested too deep", "<settings><entry key=\"a\">" + deep + "</entry></settings>"},
     };
     for (const auto& [what, bytes] : corrupt) {
         SCOPED_TRACE(what);

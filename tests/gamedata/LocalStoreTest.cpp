@@ -15,6 +15,12 @@ namespace {
 
 class LocalStoreTest : public GameDataTest {};
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 TEST_F(LocalStoreTest, FirstOpenWritesTheSeedIntoTheWritableFolder) {
     ASSERT_FALSE(fs::exists(storeFile()));
     engine::trace::Capture trace;
@@ -156,9 +162,11 @@ TEST_F(LocalStoreTest, DamagedStoreFileIsSetAsideAndTheStoreStartsFromTheSeed) {
         "",                                                            // emptied
         "\x01\x02 not xml at all",
         "<ROOT><a value=\"1\"></ROOT>",  // mismatched end tag
+        // Nested far past any real store: parsing it would exhaust the stack at every start.
+        "<ROOT>" + repeated("<a>", 100000) + "</ROOT>",
     };
     for (const std::string& bytes : damaged) {
-        SCOPED_TRACE(bytes);
+        SCOPED_TRACE(bytes.substr(0, 80));
         fs::remove_all(writable() / "ZQ");
         writeText(storeFile(), bytes);
         ZQUserGameData& data = open();

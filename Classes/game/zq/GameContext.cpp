@@ -11,6 +11,7 @@
 #include "engine/MessageBox.h"
 #include "engine/TextureCache.h"
 #include "engine/Trace.h"
+#include "engine/XmlLoad.h"
 #include "game/zq/AbsScene.h"
 #include "game/zq/BattleMemorySource.h"
 #include "game/zq/ContextHooks.h"
@@ -289,9 +290,10 @@ std::unique_ptr<TiXmlDocument> GameContext::getXmlDocWithFile(const std::string&
         return nullptr;
     }
 
-    // TinyXML reads up to the first NUL of the buffer, which std::string always ends with.
+    // A document that does not parse, or nests too deep to parse safely, comes back with its
+    // error set and no content, as an unreadable one always has.
     auto document = std::make_unique<TiXmlDocument>(fullPath);
-    document->Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    (void)engine::XmlLoad::tiny(*document, bytes);
     return document;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/MessageBox.h"
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
+#include "engine/XmlLoad.h"
 #include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/MasterTableXml.h"
 #include "platform/CCWriteableFileSystem.h"
@@ -114,14 +115,17 @@ std::unique_ptr<TiXmlDocument> AbsUserGameData::getXmlDocWithFile(const std::str
 
     auto document = std::make_unique<TiXmlDocument>(path);
     if (auto bytes = engine::readWholeFile(path)) {
-        // TinyXML reads up to the first NUL, which std::string always ends with.
-        document->Parse(bytes->c_str(), nullptr, TIXML_ENCODING_UTF8);
-        if (!document->Error()) return document;
-        // Kept for inspection and recovery; the store starts again from the seed.
+        const engine::XmlLoad::Outcome outcome = engine::XmlLoad::tiny(*document, *bytes);
+        if (outcome == engine::XmlLoad::Outcome::Loaded) return document;
+        // Kept for inspection and recovery; the store starts again from the seed. A document
+        // nested too deep to parse safely is set aside the same way, or it would be refused
+        // again at every start.
         const std::string aside = path + ".corrupt";
         const bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
         engine::trace::emit("store_file_unreadable",
-                            {{"path", path}, {"moved_to", moved ? aside : std::string()}});
+                            {{"path", path},
+                             {"moved_to", moved ? aside : std::string()},
+                             {"reason", outcome == engine::XmlLoad::Outcome::TooDeep ? "too_deep" : "malformed"}});
         document = std::make_unique<TiXmlDocument>(path);
         if (!moved) {
             if (writable) *writable = false;
@@ -134,8 +138,7 @@ std::unique_ptr<TiXmlDocument> AbsUserGameData::getXmlDocWithFile(const std::str
         engine::MessageBox::show(kFileErrorTitle, fileName);
         return document;
     }
-    document->Parse(seed->c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document->Error()) {
+    if (engine::XmlLoad::tiny(*document, *seed) != engine::XmlLoad::Outcome::Loaded) {
         engine::trace::emit("store_seed_unreadable", {{"name", fileName}});
         document = std::make_unique<TiXmlDocument>(path);
         return document;

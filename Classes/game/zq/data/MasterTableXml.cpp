@@ -6,6 +6,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/MessageBox.h"
+#include "engine/XmlLoad.h"
 #include "manager/StringManager.h"
 #include "platform/CCPackFileSystem.h"
 
@@ -27,20 +28,20 @@ std::unique_ptr<pugi::xml_document> MasterTableXml::open(const DataTableFile& fi
 std::unique_ptr<pugi::xml_document> MasterTableXml::open(const DataTableLocation& location) {
     if (location.refused) return unreadable(location);
     auto document = std::make_unique<pugi::xml_document>();
-    pugi::xml_parse_result parsed;
+    engine::XmlLoad::Outcome parsed = engine::XmlLoad::Outcome::Malformed;
     if (location.fromPack) {
         std::size_t size = 0;
         std::unique_ptr<char[]> entry =
             CCPackFileSystem::getPackageManager()->zip_get(location.name.c_str(), &size);
         if (!entry) return unreadable(location);
-        parsed = document->load_buffer(entry.get(), size, pugi::parse_default);
+        parsed = engine::XmlLoad::pugi(*document, entry.get(), size);
     } else {
         std::optional<std::string> bytes = engine::FileSystem::instance().read(location.name);
         if (!bytes) return unreadable(location);
-        parsed = document->load_buffer(bytes->data(), bytes->size(), pugi::parse_default);
+        parsed = engine::XmlLoad::pugi(*document, *bytes);
     }
     // A document without an element is as good as a missing file to a table loader.
-    if (!parsed || !document->document_element()) return unreadable(location);
+    if (parsed != engine::XmlLoad::Outcome::Loaded || !document->document_element()) return unreadable(location);
     return document;
 }
 
