@@ -1,11 +1,14 @@
 #include "manager/StringManager.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/FileSystem.h"
 #include "engine/MessageBox.h"
 #include "engine/XmlLoad.h"
+#include "platform/DecimalNumber.h"
 
 namespace {
 
@@ -47,9 +50,10 @@ int readInt(std::string_view item) {
     return static_cast<int>(v);
 }
 
+// Decimal only: a data text never holds a hexadecimal number. Past the float range reads as 0.
 float readFloat(std::string_view item) {
-    std::string text(item);
-    return std::strtof(text.c_str(), nullptr);
+    const double value = DecimalNumber::leading(item);
+    return std::fabs(value) > std::numeric_limits<float>::max() ? 0.0f : static_cast<float>(value);
 }
 
 const std::string& emptyText() {

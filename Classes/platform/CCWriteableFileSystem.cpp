@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 
 #include "engine/AtomicFile.h"
 #include "engine/FileSystem.h"
@@ -31,8 +32,9 @@ struct State {
     std::string locale = "en";
     std::string endFile;
     std::string installedVersion = CCWriteableFileSystem::strVersion();
-    bool lastExtractionFailed = false;
-    std::string failedArchive;
+    // Archives of this install step whose last extraction failed. The stamp waits until every
+    // one of them has been extracted again; a new step (initializeData) starts with none.
+    std::set<std::string> failedArchives;
 };
 
 State& state() {
@@ -145,6 +147,7 @@ bool CCWriteableFileSystem::initializeData(const std::string& resourcePath, cons
         State& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
         s.endFile = endFile;
+        s.failedArchives.clear();
         localeName = s.locale;
     }
 
@@ -223,8 +226,11 @@ bool CCWriteableFileSystem::ExtractZip(const std::string& zipPath, const std::st
 
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.lastExtractionFailed = !result.ok;
-    s.failedArchive = result.ok ? std::string() : slashes(zipPath);
+    if (result.ok) {
+        s.failedArchives.erase(slashes(zipPath));
+    } else {
+        s.failedArchives.insert(slashes(zipPath));
+    }
     return result.ok;
 }
 
@@ -232,7 +238,7 @@ bool CCWriteableFileSystem::delFile(const std::string& path) {
     {
         State& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.lastExtractionFailed && slashes(path) == s.failedArchive) return false;
+        if (s.failedArchives.count(slashes(path)) != 0) return false;
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -248,7 +254,7 @@ bool CCWriteableFileSystem::finalizeStep() {
     {
         State& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.lastExtractionFailed) return false;
+        if (!s.failedArchives.empty()) return false;
         version = s.installedVersion;
     }
     return engine::AtomicFile::write(endFilePath(), version);

@@ -12,9 +12,11 @@
 // trace events (the trace seam belongs to the GL thread): the caller traces the outcome.
 //
 // A failed extraction must never count as installed: after ExtractZip fails, delFile refuses to
-// blank that archive and finalizeStep refuses to stamp, until an extraction succeeds. The usual
-// sequence "ExtractZip, delFile, finalizeStep" therefore leaves a failed archive and a missing
-// stamp behind, and the next attempt starts again.
+// blank that archive and finalizeStep refuses to stamp until that same archive has been extracted
+// successfully, however many other archives succeed in between. The stamp therefore means every
+// archive of the step was extracted. The usual sequence "ExtractZip, delFile, finalizeStep" leaves
+// a failed archive and a missing stamp behind, and the next attempt starts again;
+// initializeData begins a new step and forgets earlier failures.
 
 #include <cstdint>
 #include <string>
@@ -68,12 +70,13 @@ class CCWriteableFileSystem {
     static bool ExtractZip(const std::string& zipPath, const std::string& destPath);
 
     // Blanks an unpacked archive: the file is truncated to the 20 characters "this file has
-    // delete". True when written; false when it cannot be opened or is the archive of the last
-    // failed extraction (then it is left whole).
+    // delete". True when written; false when it cannot be opened or is an archive whose
+    // extraction failed in this step (then it is left whole).
     static bool delFile(const std::string& path);
 
     // Writes the installed version into "copycomplete.txt" of the writable folder (atomically).
-    // False when it cannot be written, or when the last extraction failed (nothing is stamped).
+    // False when it cannot be written, or when any archive of the step is not extracted (an
+    // extraction failed and was not redone successfully): nothing is stamped.
     static bool finalizeStep();
 
     // Existence probes below the writable folder. Names are joined by SafePath: a name that is

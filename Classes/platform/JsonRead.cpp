@@ -128,9 +128,37 @@ T fitted(const Numeric& n) {
 
 }  // namespace
 
+bool withinDocumentBounds(std::string_view text, std::size_t maxValues) {
+    if (text.size() > kMaxDocumentBytes) return false;
+    // Every value but the first follows a "[" or a ","; a "{" opens members, each behind "{" or ",".
+    std::size_t values = 1;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{' || c == ',') {
+            if (++values > maxValues) return false;
+        }
+    }
+    return true;
+}
+
 std::optional<Json::Value> parseObject(std::string_view text) {
+    if (!withinDocumentBounds(text)) return std::nullopt;
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
+    // A reply is one value: anything after it but blanks makes the whole reply unreadable.
+    builder["failIfExtra"] = true;
+    builder["allowComments"] = false;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;

@@ -22,6 +22,7 @@
 
 #include <json/value.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,9 +30,20 @@
 
 namespace JsonRead {
 
-// The document in text when it parses and is a JSON object; nullopt otherwise (a reply that parses
-// but is not an object counts as unreadable, as does one nested past the parser's depth limit).
+// Bounds of a document parseObject builds. Past them a document is refused before any value is
+// made: a tree of values costs tens of times its text, so a huge or many-valued reply would
+// otherwise take the memory of the game.
+constexpr std::size_t kMaxDocumentBytes = std::size_t{16} << 20;
+constexpr std::size_t kMaxDocumentValues = 1000000;
+
+// The document in text when it parses and is a JSON object; nullopt otherwise. Unreadable too: a
+// document that parses but is not an object, one nested past the parser's depth limit, one with
+// anything but blanks after its value ('{"n":1} {"n":2}'), and one past the bounds above.
 std::optional<Json::Value> parseObject(std::string_view text);
+
+// True when text is within kMaxDocumentBytes and holds at most maxValues values (counted from its
+// brackets and commas outside strings, in one pass).
+bool withinDocumentBounds(std::string_view text, std::size_t maxValues = kMaxDocumentValues);
 
 // True when object is an object holding key with a non-null value ("when present").
 bool has(const Json::Value& object, const char* key);

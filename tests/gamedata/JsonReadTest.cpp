@@ -142,6 +142,11 @@ TEST(JsonReadTest, OnlyObjectsCountAsReadableDocuments) {
         {"{\"a\":1", false},
         {"<html>404</html>", false},
         {"\xff\xfe{}", false},
+        // One value per reply: anything after it but blanks makes the reply unreadable.
+        {"{\"n\":1} {\"n\":2}", false},
+        {"{\"n\":1}x", false},
+        {"{\"n\":1} // note", false},
+        {"{\"n\":1}\r\n\t ", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(JsonRead::parseObject(c.text).has_value(), c.readable) << c.text;
@@ -155,6 +160,23 @@ TEST(JsonReadTest, DeeplyNestedDocumentIsUnreadableInsteadOfThrowing) {
     for (int i = 0; i < 5000; ++i) deep += "]";
     deep += "}";
     EXPECT_FALSE(JsonRead::parseObject(deep).has_value());
+}
+
+TEST(JsonReadTest, DocumentsPastTheSizeOrValueBoundAreRefusedBeforeTheyAreBuilt) {
+    const auto array = [](std::size_t values) {
+        std::string text = "{\"a\":[";
+        for (std::size_t i = 1; i < values; ++i) text += "0,";
+        return text + "0]}";
+    };
+    // The object, the array and its elements.
+    EXPECT_TRUE(JsonRead::withinDocumentBounds(array(10), 12));
+    EXPECT_FALSE(JsonRead::withinDocumentBounds(array(11), 12));
+    EXPECT_TRUE(JsonRead::withinDocumentBounds("{\"a\":\"[,,,{\\\"\"}", 2)) << "brackets in texts are no values";
+
+    EXPECT_TRUE(JsonRead::parseObject(array(1000)).has_value());
+    EXPECT_FALSE(JsonRead::parseObject(array(JsonRead::kMaxDocumentValues)).has_value());
+    std::string large = "{\"a\":\"" + std::string(JsonRead::kMaxDocumentBytes, 'x') + "\"}";
+    EXPECT_FALSE(JsonRead::parseObject(large).has_value());
 }
 
 TEST(JsonReadTest, TextsKeepEmbeddedNulAndUtf8) {

@@ -167,9 +167,15 @@ TEST_F(ExtractZip, FileWhereAFolderMustGoFails) {
     EXPECT_EQ(readFile(dest() + "/ZQ"), "a file, not a folder");
 }
 
+// A new install step: an empty install (no file list) forgets the failures of earlier steps.
+void beginInstallStep(const TempDir& root) {
+    CCWriteableFileSystem::initializeData(root / "assets/", root / "writable/");
+}
+
 TEST_F(ExtractZip, FailedArchiveIsNeitherBlankedNorStampedUntilAnExtractionSucceeds) {
     TempDir writable;
     storage_test::RootsGuard roots(writable);
+    beginInstallStep(writable);
     const std::string stamp = writable / "writable/copycomplete.txt";
 
     tools::ZipBuilder bad;
@@ -186,6 +192,34 @@ TEST_F(ExtractZip, FailedArchiveIsNeitherBlankedNorStampedUntilAnExtractionSucce
     ASSERT_TRUE(extract(good));
     EXPECT_TRUE(CCWriteableFileSystem::delFile(zipPath()));
     EXPECT_EQ(readFile(zipPath()), "this file has delete");
+    EXPECT_TRUE(CCWriteableFileSystem::finalizeStep());
+    EXPECT_EQ(readFile(stamp), "18010820");
+}
+
+TEST_F(ExtractZip, StepOfSeveralArchivesIsStampedOnlyWhenEveryOneWasExtracted) {
+    TempDir writable;
+    storage_test::RootsGuard roots(writable);
+    beginInstallStep(writable);
+    const std::string stamp = writable / "writable/copycomplete.txt";
+    const std::string first = archives_ / "first.zip";
+    const std::string second = archives_ / "second.zip";
+
+    tools::ZipBuilder bad;
+    bad.file("a.txt", "a").entry({"b.txt", "b", 0x00, 0, false});
+    tools::ZipBuilder good;
+    good.file("c.txt", "c");
+    ASSERT_TRUE(bad.write(first));
+    ASSERT_TRUE(good.write(second));
+
+    EXPECT_FALSE(CCWriteableFileSystem::ExtractZip(first, dest()));
+    EXPECT_TRUE(CCWriteableFileSystem::ExtractZip(second, dest()));
+    EXPECT_FALSE(CCWriteableFileSystem::delFile(first)) << "the failed archive stays whole for the retry";
+    EXPECT_TRUE(CCWriteableFileSystem::delFile(second));
+    EXPECT_FALSE(CCWriteableFileSystem::finalizeStep()) << "the last success does not cover the first failure";
+    EXPECT_FALSE(exists(stamp));
+
+    ASSERT_TRUE(good.write(first));
+    EXPECT_TRUE(CCWriteableFileSystem::ExtractZip(first, dest()));
     EXPECT_TRUE(CCWriteableFileSystem::finalizeStep());
     EXPECT_EQ(readFile(stamp), "18010820");
 }

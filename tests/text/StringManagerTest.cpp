@@ -228,6 +228,8 @@ TEST_F(StringTable, NumberArraysFillOnlyTheSlotsTheListHas) {
     std::vector<float> floats(4, 9.0f);
     table_.getStringByFloatArray("1.5:-2.25:x", floats.data(), 4);
     EXPECT_EQ(floats, (std::vector<float>{1.5f, -2.25f, 0.0f, 9.0f}));
+    table_.getStringByFloatArray("0x10:1e39:2", floats.data(), 3);
+    EXPECT_EQ(floats, (std::vector<float>{0.0f, 0.0f, 2.0f, 9.0f})) << "decimal only, within the float range";
 }
 
 TEST(Utf8Length, CountsCharactersByLeadBytes) {

@@ -8,6 +8,7 @@
 #include "engine/MessageBox.h"
 #include "engine/XmlLoad.h"
 #include "manager/StringManager.h"
+#include "platform/DecimalNumber.h"
 #include "platform/CCPackFileSystem.h"
 
 namespace {
@@ -88,11 +89,8 @@ std::int16_t MasterTableXml::integer16(pugi::xml_node row, const char* name, std
 double MasterTableXml::realNumber(pugi::xml_node row, const char* name) {
     pugi::xml_attribute attribute = row.attribute(name);
     if (!attribute) return 0.0;
-    const char* value = attribute.value();
-    char* end = nullptr;
-    const double number = std::strtod(value, &end);
-    // Infinities and NaN would spread through every sum they enter.
-    return end == value || !std::isfinite(number) ? 0.0 : number;
+    // Infinities and NaN would spread through every sum they enter; they read as 0.
+    return DecimalNumber::leading(attribute.value());
 }
 
 void MasterTableXml::integers(pugi::xml_node row, const char* name, std::int32_t* values, int count) {

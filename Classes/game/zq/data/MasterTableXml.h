@@ -58,7 +58,7 @@ struct MasterTableXml {
     // The integer of attribute name; fallback when the attribute is absent.
     static std::int32_t integer(pugi::xml_node row, const char* name, std::int32_t fallback = 0);
     static std::int16_t integer16(pugi::xml_node row, const char* name, std::int32_t fallback = 0);
-    // A floating-point attribute read as the C library's strtod reads a decimal text; 0 when
+    // A floating-point attribute read by DecimalNumber (decimal only, never hexadecimal); 0 when
     // absent, not a number, or not finite.
     static double realNumber(pugi::xml_node row, const char* name);
     // The text of attribute name; empty when absent.

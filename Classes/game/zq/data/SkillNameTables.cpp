@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/DecimalNumber.h"
+
 namespace {
 
 struct NameCode {
@@ -225,8 +227,7 @@ int skillLeadingInt(std::string_view text) {
 
 float skillDecimal(std::string_view text) {
     if (text.empty()) return 0.0f;
-    const std::string copy(text);
-    double value = std::strtod(copy.c_str(), nullptr);
+    const double value = DecimalNumber::leading(text);
     if (!std::isfinite(value) || std::fabs(value) > 3.4028234663852886e38) return 0.0f;
     return static_cast<float>(value);
 }

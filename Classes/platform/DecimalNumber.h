@@ -1,0 +1,14 @@
+#pragma once
+// Numbers in data files and data texts are decimal. This reads the decimal number a text starts
+// with the way strtod reads a decimal text (leading blanks, an optional sign, digits, a fraction
+// and an exponent; the longest such prefix), but never as hexadecimal ("0x7fffffff" reads as 0,
+// its leading "0"), never as an infinity or NaN, and with "." as the decimal point whatever the
+// process locale. Pure: any thread.
+
+#include <string_view>
+
+struct DecimalNumber {
+    // The leading decimal number of text; 0 when there is none, or when it is out of the range
+    // of a double.
+    static double leading(std::string_view text);
+};
