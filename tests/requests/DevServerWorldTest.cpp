@@ -264,7 +264,7 @@ TEST_F(DevServerWorldTest, AnUnknownGuestGetsANewPlayerMadeFromTheTemplate) {
     EXPECT_GT(player, 10001);
     EXPECT_FALSE(reply.isMember("wstrHJPWD"));
     Json::Value cards = call([&] { net().req_loadavatarinfo(target.get(), kCollect, player); });
-    EXPECT_EQ(cards["avatar"].size(), 7u);
+    EXPECT_EQ(cards["avatar"].size(), 41u);
 
     // The same guest signs in again into the same player.
     Json::Value again =

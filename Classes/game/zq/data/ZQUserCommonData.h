@@ -335,6 +335,7 @@ class ZQUserCommonData : public ZQCardPlayerSource, public ZQMapPlayerSource, pr
                           std::int32_t invite, std::int32_t guildInvite);
     // The social badge: the sum of the five counts.
     std::int64_t GetGIMMessageCnt() const;
+    std::vector<std::string> GetActivityMessage() const { return m_stMessageNoti.activityMessages; }
     void SetActivityMessage(const std::vector<std::string>& messages) {
         m_stMessageNoti.activityMessages = messages;
     }

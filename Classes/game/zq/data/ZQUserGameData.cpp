@@ -73,49 +73,29 @@ MainMenuDataHooks* mainMenu() {
 // What the profile asks of the other tables of this aggregate.
 class ZQUserGameData::Links : public ZQProfileLinks {
  public:
-    explicit Links(ZQUserGameData* data) : data_(data), cards_(&data->m_CardInfoData) {}
+    explicit Links(ZQUserGameData* data) : data_(data) {}
 
     int cardType(int cardId) override { return ZQcardInfoData::getCardTypebyID(cardId); }
     void cardObtained(int cardId) override { data_->updateAchievement(cardId); }
     int scheduleStaminaFull(int delaySeconds) override {
         return data_->m_PushNotificationData.checkPNs(kStaminaFullNotification, 0, delaySeconds, 0, true);
     }
-    // The parties are not part of the game data yet: no deck is being composed.
-    int compositionDeckIndex(bool) override { return 0; }
-    void setCompositionDeckIndex(bool, int) override {}
-
-    // History marks: 0 none, 1 owned outside every party below its highest level, 2 owned outside
-    // every party at its highest level (ready to register), 3 registered (never changed here).
+    int compositionDeckIndex(bool pvp) override {
+        return (pvp ? data_->m_PVPTeamData : data_->m_TeamData).getCompositionDeckIndex();
+    }
+    void setCompositionDeckIndex(bool pvp, int index) override {
+        // A deck index is 0 (none) or 1..3; anything else is no deck.
+        const int deck = index >= 0 && index <= ZQTeamData::kDeckCount ? index : 0;
+        (pvp ? data_->m_PVPTeamData : data_->m_TeamData).setCompositionDeckIndex(static_cast<std::uint8_t>(deck));
+    }
     void ownedCardsReplaced(const std::vector<_ST_AVATAR>& cards) override {
-        for (const _ST_AVATAR& card : cards) {
-            if (cards_->hasHistoryCardbyXmlunique(card.cardId) &&
-                cards_->getHistoryCardType(card.cardId) != 3) {
-                cards_->setHistoryCardType(card.cardId, 0);
-            }
-        }
-        for (const _ST_AVATAR& card : cards) {
-            if (!cards_->hasHistoryCardbyXmlunique(card.cardId) || inAnyParty(card)) continue;
-            const int mark = cards_->getHistoryCardType(card.cardId);
-            // A copy at its highest level is never lowered by another copy below it.
-            if (mark == 3 || mark == 2) continue;
-            const _ST_ZQ_CARD_INFO& info = cards_->getZQcardInfobyID(card.cardId);
-            const int level = cards_->getCardLevelbyEXP(card.exp, info.levelTable);
-            cards_->setHistoryCardType(card.cardId, level < info.levelMax ? 1 : 2);
-        }
+        data_->updateHistoryMarks(cards, false);
     }
 
  private:
-    static bool inAnyParty(const _ST_AVATAR& card) {
-        for (int i = 0; i < 3; ++i) {
-            if (card.pveParty[i] != 0 || card.pvpParty[i] != 0) return true;
-        }
-        return false;
-    }
-
     static constexpr int kStaminaFullNotification = 5;
 
     ZQUserGameData* data_;
-    ZQcardInfoData* cards_;
 };
 
 // The platform hooks this object installed, so the destructor takes back only its own.
@@ -130,6 +110,8 @@ ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>(this)) {
     m_CardInfoData.setPlayerSource(&m_UserCommonData);
     m_MapInfoData.setPlayerSource(&m_UserCommonData);
     m_MapInfoData.setCardTable(&m_CardInfoData);
+    m_TeamData.setCardTable(&m_CardInfoData);
+    m_PVPTeamData.setCardTable(&m_CardInfoData);
     openStore(kStoreFileName);
     m_ZipFileDownloadListData.setLocalStore(this);
     m_StoryInfoData.setLocalStore(this);
@@ -162,6 +144,8 @@ ZQUserGameData::~ZQUserGameData() {
     if (&network->dataSource() == m_pInstalled->requests.get()) network->setDataSource(nullptr);
     m_StoryInfoData.setLocalStore(nullptr);
     m_ZipFileDownloadListData.setLocalStore(nullptr);
+    m_PVPTeamData.setCardTable(nullptr);
+    m_TeamData.setCardTable(nullptr);
     m_MapInfoData.setCardTable(nullptr);
     m_MapInfoData.setPlayerSource(nullptr);
     m_CardInfoData.setPlayerSource(nullptr);
@@ -185,7 +169,12 @@ void ZQUserGameData::initXmData() {
     m_CouponEventData.initXmlData();
     m_DailyLoginBonusInfoData.initXmlData();
     m_PlayerData.initXmData();
+    m_GuildData.initXmlData();
     m_StoryInfoData.initXmlData();
+    // The tutorial data joins here when it is built.
+    m_TeamData.initTeamData();
+    m_PVPTeamData.initTeamData();
+    // The exchange houses' table joins here when it is built.
     m_arrNewAchievement.fill(0);
     m_nNewAchievementTotal = 0;
     m_nAchievementPoint = 0;
@@ -195,14 +184,8 @@ void ZQUserGameData::initXmData() {
     m_AchievementIdiomData.initXmlData();
     m_AchievementChronicleData.initXmlData();
     m_PushNotificationData.initXmlData();
+    // The battle configuration joins here when it is built.
     engine::trace::emit("game_data_loaded", {});
-}
-
-void ZQUserGameData::updateAchievement(int cardId) {
-    m_AchievementPairedCardData.updateAchievement(cardId, 2);
-    m_AchievementStoryData.updateAchievement(cardId, 2);
-    m_AchievementIdiomData.updateAchievement(cardId, 2);
-    m_AchievementChronicleData.updateAchievement(cardId, 2);
 }
 
 ZQUserGameData::Time ZQUserGameData::GetRefreshTime() const {
@@ -247,9 +230,10 @@ int ZQUserGameData::getItemCountByType(int kind) {
             return profile.GetCardSlotMax();
         case kGiftAchievementPoint:
             return m_nAchievementPoint;
-        // The guild's goods come with the guild data, which is not part of the game data yet.
         case kGiftPlayerGuildGoods:
+            return m_GuildData.getPlayerGoodsNow();
         case kGiftGuildGoods:
+            return m_GuildData.getGuildGoodsNow();
         default:
             return 0;
     }
@@ -282,6 +266,6 @@ void ZQUserGameData::removeElementBattleData(const std::string&) {}
 void ZQUserGameData::removeElementOriginalBattleData() {}
 void ZQUserGameData::SaveZQBattleDataXML() {}
 bool ZQUserGameData::getIsTutorialComplete() {
-    return false;
+    return m_bTutorialComplete;
 }
 void ZQUserGameData::ResetTotalSecretPlan() {}

@@ -10,16 +10,21 @@
 // Destruction takes them back (whatever a later game data object installed stays).
 //
 // The data objects of the other tables join this aggregate as they are built; until then the calls
-// that reach them answer as an installation without them would (no card kind, no notification, no
-// deck, no guild goods).
+// that reach them answer as an installation without them would. The replies of the sign-in and
+// the data-load chain are loaded here (ZQUserGameDataLogin.cpp, ZQUserGameDataCards.cpp,
+// ZQUserGameDataMaps.cpp), each tracing what it loaded.
 //
 // The battle-resume operations are virtual so the start-up can be exercised against a scripted
 // stand-in; here they answer as a store with no battle marked and no snapshot to decode.
 
+#include <json/value.h>
+
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/zq/data/AbsUserGameData.h"
 #include "game/zq/data/ZQAchievementChronicleData.h"
@@ -29,6 +34,7 @@
 #include "game/zq/data/ZQCommunityURLData.h"
 #include "game/zq/data/ZQCouponEventData.h"
 #include "game/zq/data/ZQDailyLoginBonusInfoData.h"
+#include "game/zq/data/ZQGuildData.h"
 #include "game/zq/data/ZQItemData.h"
 #include "game/zq/data/ZQLocaleData.h"
 #include "game/zq/data/ZQMapInfoData.h"
@@ -39,6 +45,7 @@
 #include "game/zq/data/ZQSocialData.h"
 #include "game/zq/data/ZQSoulStarPriceTableData.h"
 #include "game/zq/data/ZQStoryInfoData.h"
+#include "game/zq/data/ZQTeamData.h"
 #include "game/zq/data/ZQTheOtherCardData.h"
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQZipFileDownloadListData.h"
@@ -65,6 +72,8 @@ class ZQUserGameData : public AbsUserGameData {
         kGiftGuildGoods = 13,
     };
     static constexpr int kAchievementFamilies = 4;
+    // The new-card marks: one character per card id 0 .. kNewAvatarMarks - 1.
+    static constexpr int kNewAvatarMarks = 2000;
 
     ZQUserGameData();
     ~ZQUserGameData() override;
@@ -79,6 +88,10 @@ class ZQUserGameData : public AbsUserGameData {
     ZQUserCommonData* getZQUserCommonData() { return &m_UserCommonData; }
     ZQMapInfoData* getZQMapInfoData() { return &m_MapInfoData; }
     ZQcardInfoData* getZQcardInfoData() { return &m_CardInfoData; }
+    // The PVE party and the PVP party.
+    ZQTeamData* getZQTeamData() { return &m_TeamData; }
+    ZQTeamData* getZQPVPTeamData() { return &m_PVPTeamData; }
+    ZQGuildData* getZQGuildData() { return &m_GuildData; }
     ZQPlayerData* getZQPlayerData() { return &m_PlayerData; }
     ZQItemData* getZQItemData() { return &m_ItemData; }
     ZQLocaleData* getZQLocaleData() { return &m_LocaleData; }
@@ -100,8 +113,77 @@ class ZQUserGameData : public AbsUserGameData {
     ZQAchievementChronicleData* getZQAchievementChronicleData() { return &m_AchievementChronicleData; }
     ZQPushNotificationData* getZQPushNotificationData() { return &m_PushNotificationData; }
 
+    // --- Replies of the sign-in and the data-load chain. Each takes the whole reply after the
+    // caller's shared reply check; a missing or mistyped value reads as 0, false or empty, an
+    // index or count from the reply is range-checked, and each loader traces what it loaded. ---
+
+    // Identity, server clock, download and chat addresses, security key, daily login day; the
+    // player id into the local store and the stored settings, the password ("wstrHJPWD") into the
+    // secret store only.
+    void setLogin(const Json::Value& reply);
+    // The whole profile from "userinfo" and the top-level objects; nothing without "userinfo".
+    void setLoadplayerinfo(const Json::Value& reply);
+    // Admin and activity messages and the mailbox counts (each argument a value of the reply,
+    // null when absent).
+    void setNotidata(const Json::Value& adminmsg, const Json::Value& activitydata, const Json::Value& giftCount,
+                     const Json::Value& messageCount, const Json::Value& friendnewCount,
+                     const Json::Value& inviteCount, const Json::Value& guildinviteCount,
+                     const Json::Value& pvphistoryCount);
+    // The three collections from "collection".
+    void setLoadcollectioninfo(const Json::Value& reply);
+    // Owned character cards (placed into both parties), hidden cards and material cards from
+    // "avatar".
+    void setLoadavatarinfo(const Json::Value& reply);
+    // The active decks of "userinfo" and the owned character cards of "avatar" (hidden and
+    // material cards untouched).
+    void setLoadCardData(const Json::Value& reply);
+    // The hidden cards from "avatar".
+    void setLoadSecretPlanCardData(const Json::Value& reply);
+    // Recomputes the history marks; the cards of "historylibrarydata" are registered.
+    void setLoadHistoryLibraryInfo(const Json::Value& reply);
+    // The map clear list from "mapclear".
+    void setLoadmapclear(const Json::Value& reply);
+    // Event maps, special maps, waiting maps ("mapusedinfo"; empty or absent keeps the old list),
+    // then the map table's states.
+    void setLoadmapinfo(const Json::Value& reply);
+    void setLoadEventMap(const Json::Value& reply);
+    void setLoadSpecialMap(const Json::Value& reply);
+    // Every achievement's progress from "achievement", then the obtained collection cards and the
+    // new-achievement counters.
+    void setLoadachievementinfo(const Json::Value& reply);
+
+    // --- Parties ---
+    // Empties both parties' team and decks and places every owned card into them by its party
+    // bytes and the active deck indices; then InitChangeTeamData.
+    void InitTeamArray();
+    // Both parties' change lists become the owned cards; the card table's party-change list is
+    // rebuilt; both parties start a composition.
+    void InitChangeTeamData();
+
+    // --- New cards and history ---
+    // Loads the new-card marks from the local store ("NewAvatar"), making or padding them to at
+    // least kNewAvatarMarks characters (saved at once when changed), then marks every character
+    // collection entry with its kind digit.
+    void ReadZQNewAvatarsData();
+    void SaveZQNewAvatarsData();
+    // The mark of a card id; ids outside 0 .. kNewAvatarMarks - 1 are ignored (false).
+    void setZQNewCardData(int cardId, char mark);
+    bool isZQNewCardData(int cardId) const;
+    // Counts each owned copy of a character card whose collection entry is newer than the last
+    // visit of the card-slot screen ("rlLastTimeVisitSoulSlot"); the count goes into the profile.
+    void UpdateNewCardCount();
+    // History cards of the five countries that are ready to register (mark 2).
+    int GetNewHistoryCount() const;
+
+    // --- Achievements ---
     // A card was obtained: every achievement family marks it as newly collected.
     void updateAchievement(int cardId);
+    // Every obtained character-collection card marks its achievements, then the counters.
+    void updateAchievementAtCollection();
+    // With refresh, each family's counter is recounted; the total is always re-summed.
+    void UpdateNewAchievementCount(bool refresh);
+    // Recounts one family (1 story, 2 idiom, 3 chronicle, any other paired card) and the total.
+    void ClearNewAchievement(int index);
 
     // Refresh timers (device clock). Seconds since the last full refresh.
     Time GetRefreshTime() const;
@@ -161,6 +243,18 @@ class ZQUserGameData : public AbsUserGameData {
 
  private:
     class Links;
+
+    // Places a character card into both parties by its party bytes and the active deck indices,
+    // taking its element from the card table; false (nothing placed) for a card the table does not
+    // know.
+    bool placeCard(_ST_AVATAR& card);
+    // The history marks of the owned cards' history entries, recomputed from the cards (a
+    // registered mark is cleared only with resetRegistered).
+    void updateHistoryMarks(const std::vector<_ST_AVATAR>& cards, bool resetRegistered);
+    // The name of a map for the activity messages.
+    std::string activityMapName(int mapId, const std::map<int, std::string>& fileNames) const;
+    std::string activityText(int kind, const std::string& content, const std::map<int, std::string>& fileNames);
+    ZQAchievementData& achievementFamily(int counterIndex);
     class Installed;
 
     std::unique_ptr<Links> m_pLinks;
@@ -168,6 +262,8 @@ class ZQUserGameData : public AbsUserGameData {
     ZQUserCommonData m_UserCommonData;
     ZQMapInfoData m_MapInfoData;
     ZQcardInfoData m_CardInfoData;
+    ZQTeamData m_TeamData;
+    ZQTeamData m_PVPTeamData;
     ZQPlayerData m_PlayerData;
     ZQItemData m_ItemData;
     ZQLocaleData m_LocaleData;
@@ -182,6 +278,7 @@ class ZQUserGameData : public AbsUserGameData {
     Time m_tLastRefreshTime = 0;
     ZQDailyLoginBonusInfoData m_DailyLoginBonusInfoData;
     ZQSoulStarPriceTableData m_SoulStarPriceTableData;
+    ZQGuildData m_GuildData;
     ZQStoryInfoData m_StoryInfoData;
     ZQAchievementPairedCardData m_AchievementPairedCardData;
     ZQAchievementStoryData m_AchievementStoryData;
@@ -197,6 +294,8 @@ class ZQUserGameData : public AbsUserGameData {
     std::unique_ptr<TiXmlDocument> m_pBattleDataDoc;
     std::unique_ptr<TiXmlDocument> m_pOriginalBattleDataDoc;
     bool m_bDecoding = false;
+    // Set once a player-info reply has been loaded (the tutorial data's completion mark).
+    bool m_bTutorialComplete = false;
     // What this object installed in the platform; taken back by the destructor.
     std::unique_ptr<Installed> m_pInstalled;
 };

@@ -192,6 +192,11 @@ class ZQcardInfoData : public engine::Ref {
     std::vector<_ST_AVATAR> getResultGambleList() const { return m_vecResultGamble; }
     void setResultGambleList(const std::vector<_ST_AVATAR>& cards) { m_vecResultGamble = cards; }
 
+    // --- Card selection lists (ZQcardInfoDataSortLists.cpp) ---
+    // Rebuilds the party-change screen's sorted candidate list from the parties' change lists.
+    // Called whenever those lists are replaced (ZQUserGameData::InitChangeTeamData).
+    void initTeamChangeSortCardList();
+
  private:
     void loadCards();
     void loadHistoryLibrary();
