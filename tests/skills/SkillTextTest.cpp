@@ -176,24 +176,25 @@ TEST(SkillFunctionText, AmountTextsGiveTypeTargetFunctionAndAmounts) {
         std::vector<float> amounts;
     };
     const Case cases[] = {
-        // A known target with no function named: the function's own value.
-        {"AP", "Add:Self:10", 1, 11, 11, {10}},
-        {"HP", "Add:Self:10", 1, 11, 2, {10}},
+        // A target and values but no function named: a plain amount.
+        {"AP", "Add:Self:10", 1, 11, 0, {10}},
+        {"HP", "Add:Self:10", 1, 11, 0, {10}},
+        // A target alone: the function's own value.
         {"DP", "Add:Owner", 1, 12, 12, {}},
         {"AP", "Mul:Target:AP:1.5", 2, 13, 11, {1.5f}},
         {"HP", "MulMax:Attacker:MaxHP:0.5:0.25", 4, 14, 1, {0.5f, 0.25f}},
-        {"AP", "Assign:Defender:7:8", 3, 15, 11, {7, 8}},
+        {"AP", "Assign:Defender:7:8", 3, 15, 0, {7, 8}},
         // No target named: the values start at the second item.
         {"AP", "Add:10:20", 1, 0, 0, {10, 20}},
         {"AP", "Add:10", 1, 0, 0, {10}},
         // An unknown amount type: the whole text's leading number.
-        {"AP", "7:Self:1", 7, 11, 11, {1}},
-        {"AP", "Plus:Self:1", 0, 11, 11, {1}},
+        {"AP", "7:Self:1", 7, 11, 0, {1}},
+        {"AP", "Plus:Self:1", 0, 11, 0, {1}},
         // Fewer than two items set nothing.
         {"AP", "5", 0, 0, 0, {}},
         {"AP", "Add", 0, 0, 0, {}},
         {"AP", "", 0, 0, 0, {}},
-        {"AP", "Add::Self::x:2", 1, 11, 11, {0, 2}},
+        {"AP", "Add::Self::x:2", 1, 11, 0, {0, 2}},
     };
     for (const Case& c : cases) {
         const _ST_SKILL_FUNC f =

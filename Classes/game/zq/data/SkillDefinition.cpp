@@ -47,9 +47,9 @@ void _ST_SKILL_FUNC::Set(pugi::xml_node element, const _ST_SKILL& skill, int ind
         if (namedFunction != 0) {
             amountFunctionType = namedFunction;
             ++first;
-        } else if (amountTarget != 0) {
-            // A known target with no function named takes the function's own value: "Add:Self"
-            // and "Add:Self:10" both scale by the value the function itself changes.
+        } else if (items.size() == 2 && amountTarget != 0) {
+            // A target alone ("Add:Self") scales by the value the function itself changes. With a
+            // third item that names no function ("Add:Self:10") the amount is a plain number.
             amountFunctionType = functionType;
         }
         for (std::size_t i = first; i < items.size(); ++i) amounts.push_back(skillDecimal(items[i]));
