@@ -1,5 +1,6 @@
 #include "game/zq/data/SkillCondition.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/zq/data/SkillNameTables.h"
@@ -28,6 +29,38 @@ void _ST_TARGET::SetTarget(std::string_view text) {
     }
     for (std::size_t i = first; i < items.size(); ++i) values.push_back(skillDecimal(items[i]));
     count = static_cast<int>(values.size());
+}
+
+namespace {
+
+bool compareByOperator(int operatorType, float x, float value) {
+    switch (operatorType) {
+        case skill_code::kOperatorGreater: return x > value;
+        case skill_code::kOperatorLess: return x < value;
+        case skill_code::kOperatorGreaterEqual: return x >= value;
+        case skill_code::kOperatorLessEqual: return x <= value;
+        default: return x == value;
+    }
+}
+
+}  // namespace
+
+bool _ST_TARGET::CheckValue(float x, bool negate) {
+    const std::size_t compared = count < 0 ? 0 : std::min(values.size(), static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < compared; ++i) {
+        const float value = negate ? -values[i] : values[i];
+        if (compareByOperator(operatorType, x, value)) {
+            matchedIndex = static_cast<int>(i);
+            return true;
+        }
+    }
+    matchedIndex = -1;
+    return false;
+}
+
+bool _ST_TARGET::CheckValue(float a, float b) {
+    matchedIndex = -1;
+    return compareByOperator(operatorType, a, b);
 }
 
 void _ST_TARGET::Clear() {

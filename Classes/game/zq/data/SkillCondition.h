@@ -47,6 +47,15 @@ struct _ST_TARGET {
     // Back to a new record (matched index -1).
     void Clear();
 
+    // Compares x with the values in order (the first count of them, each negated when negate is
+    // set: an enemy is tested against the negated values) by the operator (">" x > v, "<" x < v,
+    // ">=", "<=", any other code "=="). The first value that holds sets matchedIndex to its
+    // position and gives true; when none holds matchedIndex is -1 and the answer false, so a
+    // condition written without values never holds.
+    bool CheckValue(float x, bool negate);
+    // The operator's test of a against b; matchedIndex becomes -1.
+    bool CheckValue(float a, float b);
+
     // The snapshot form. GetJson writes the keys into value (made an object). SetJson reads them
     // from value through the safe accessors: an absent or mistyped key reads as 0 (the values as
     // empty); values are appended to this record's list (the caller passes a cleared record); a

@@ -1,0 +1,15 @@
+#pragma once
+// The battle generator as the engine-free battle core sees it: one stream, bit-identical to
+// POSIX lrand48, seeded once when the battle is set up and never re-seeded inside it. Every draw
+// that can change an outcome (skill rolls, target choices, board colours) comes from here; the
+// presentation draws from a stream of its own, so it can never change a result.
+//
+// The battle layer hands the core its generator (backed by engine::Rand48); tests hand it a
+// scripted one. Not thread-safe: GL thread only, like the whole battle.
+
+class BattleRandom {
+ public:
+    virtual ~BattleRandom() = default;
+    // As lrand48(): the next value, in [0, 2^31).
+    virtual long next() = 0;
+};
