@@ -24,6 +24,14 @@ int lookUp(const NameCode (&table)[N], std::string_view text) {
     return 0;
 }
 
+template <std::size_t N>
+std::string_view nameOf(const NameCode (&table)[N], int code) {
+    for (const NameCode& entry : table) {
+        if (entry.code == code) return entry.name;
+    }
+    return {};
+}
+
 std::string_view view(const char* text) {
     return text ? std::string_view(text) : std::string_view();
 }
@@ -201,6 +209,25 @@ int GetEnum_SkillTaretType(std::string_view text) {
 }
 int GetEnum_SkillTaretType(const char* text) {
     return GetEnum_SkillTaretType(view(text));
+}
+
+std::string_view skillOperatorName(int code) {
+    return nameOf(kOperators, code);
+}
+std::string_view skillAmountTypeName(int code) {
+    return nameOf(kAmountTypes, code);
+}
+std::string_view skillAmountTargetName(int code) {
+    return nameOf(kAmountTargets, code);
+}
+std::string_view skillFunctionTypeName(int code) {
+    return nameOf(kFunctionTypes, code);
+}
+std::string_view skillTargetTypeName(int code) {
+    return nameOf(kTargetTypes, code);
+}
+std::string_view skillWhenName(int code) {
+    return nameOf(kWhenCodes, code);
 }
 
 int skillRetentionKind(std::string_view text) {

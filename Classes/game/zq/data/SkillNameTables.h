@@ -29,6 +29,15 @@ int GetEnum_SkillFunctionType(std::string_view text);
 int GetEnum_SkillTaretType(const char* text);
 int GetEnum_SkillTaretType(std::string_view text);
 
+// The names of codes, for tools and logs: the name the tables above read as that code (the
+// first one where two names share a code), or the empty text for a code without a name.
+std::string_view skillOperatorName(int code);
+std::string_view skillAmountTypeName(int code);
+std::string_view skillAmountTargetName(int code);
+std::string_view skillFunctionTypeName(int code);
+std::string_view skillTargetTypeName(int code);
+std::string_view skillWhenName(int code);
+
 // The retention kind of a "retention" text: "Always" -2, "Stage" -1, otherwise the number the
 // text starts with (a positive count, or 0). The whole text is given; only a first item of exactly
 // "Always" or "Stage" names a kind.
