@@ -252,3 +252,35 @@ TEST_F(SkillBattle, ClearingEmptiesTheActivatedTablesButKeepsDefinitionsAndSkill
     EXPECT_EQ(team(0).currentSkillDamage, 0);
     EXPECT_EQ(enemy(2).skillDamaged, 0);
 }
+
+TEST(SkillEffectRecord, AnEffectDescribingASetUpSkillCarriesNoFunction) {
+    _ST_SKILL_DATA data;
+    data.skillNumber = 3;
+    data.skillId = 10004;
+    data.skillKind = 1;
+    data.icon = 12;
+    data.buffIconTag = 34;
+    data.enemy = false;
+    data.ownerId = 101;
+    data.ownerLevel = 2;
+    data.ownerSlot = 4;
+    appendSkillConditions("Combo:>=:3", data.triggers);
+    _ST_APPLY_SKILL effect;
+    effect.functionType = 9;
+    effect.Set(data, 1.5f, 2, 6, true, 201, 3, 1);
+    EXPECT_EQ(effect.functionType, 0);
+    EXPECT_EQ(effect.functionInstance, 0);
+    EXPECT_EQ(effect.remainingTurns, -1);
+    EXPECT_EQ(effect.appliedAmount, 1.5f);
+    EXPECT_EQ(effect.casterValueA, 2);
+    EXPECT_EQ(effect.casterValueB, 6);
+    EXPECT_EQ(effect.skillId, 10004);
+    EXPECT_EQ(effect.icon, 12);
+    EXPECT_EQ(effect.buffIconTag, 34);
+    EXPECT_EQ(effect.triggers, data.triggers);
+    EXPECT_TRUE(effect.targetEnemy);
+    EXPECT_EQ(effect.targetId, 201);
+    EXPECT_EQ(effect.targetSlot, 1);
+    EXPECT_EQ(effect.functionOwnerId, 101);
+    EXPECT_EQ(effect.functionOwnerSlot, 4);
+}

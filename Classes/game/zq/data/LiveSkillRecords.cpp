@@ -82,6 +82,28 @@ void _ST_APPLY_SKILL::Set(const _ST_SKILL_FUNC& function, float amount, int stag
     functionOwnerSlot = function.ownerSlot;
 }
 
+void _ST_APPLY_SKILL::Set(const _ST_SKILL_DATA& data, float amount, int stage, int turn, bool targetIsEnemy,
+                          int targetIdValue, std::int16_t targetElementValue, int targetSlotValue) {
+    Clear();
+    appliedAmount = amount;
+    casterValueA = stage;
+    casterValueB = turn;
+    remainingTurns = -1;
+    triggers = data.triggers;
+    skillId = data.skillId;
+    skillKind = data.skillKind;
+    icon = data.icon;
+    buffIconTag = data.buffIconTag;
+    targetEnemy = targetIsEnemy;
+    targetId = targetIdValue;
+    targetElement = targetElementValue;
+    targetSlot = targetSlotValue;
+    functionEnemy = data.enemy;
+    functionOwnerId = data.ownerId;
+    functionOwnerLevel = data.ownerLevel;
+    functionOwnerSlot = data.ownerSlot;
+}
+
 bool operator==(const _ST_APPLY_SKILL& a, const _ST_APPLY_SKILL& b) {
     return a.functionType == b.functionType && a.functionInstance == b.functionInstance &&
            a.amountType == b.amountType && a.appliedAmount == b.appliedAmount &&

@@ -115,6 +115,11 @@ struct _ST_APPLY_SKILL {
     // retention amount (-1 when that is 0 or less).
     void Set(const _ST_SKILL_FUNC& function, float amount, int stage, int turn, bool targetIsEnemy,
              int targetIdValue, std::int16_t targetElementValue, int targetSlotValue);
+    // The same from a set-up skill, to describe it (the skill information popup): no function
+    // (type 0, no amounts, no retention, remaining turns -1); the skill id, kind, icon, buff icon
+    // tag, triggers and owner from the record; amount, stage, turn and target as given.
+    void Set(const _ST_SKILL_DATA& data, float amount, int stage, int turn, bool targetIsEnemy, int targetIdValue,
+             std::int16_t targetElementValue, int targetSlotValue);
 
     void Clear();
 
