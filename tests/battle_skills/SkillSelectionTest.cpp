@@ -265,3 +265,13 @@ TEST_F(SkillBattle, TriggersNeedNoMemberForBattleWideConditions) {
     EXPECT_TRUE(engine.CheckTrigger(countSum, false, 0, nullptr, passes));
     EXPECT_FALSE(engine.CheckTrigger(countSum, false, 0, nullptr, passes));
 }
+
+TEST_F(SkillBattle, CountsNestedPastThreeLevelsDoNotHold) {
+    // Each level tests every member again; a long chain would otherwise run for ages.
+    EXPECT_EQ(select("All:1;Count:-3;Count:-3;Count:-3;All:-1"), "team 0,1,2,3,4 | enemies");
+    EXPECT_EQ(select("All:1;Count:-3;Count:-3;Count:-3;Count:-3;All:-1"), "team | enemies");
+    // The fourth level fails for everyone, so its parent counts 0, which ">= 0" accepts.
+    std::string chain = "All:1";
+    for (int i = 0; i < 40; ++i) chain += ";Count:>=:0";
+    EXPECT_EQ(select(chain + ";All:-1"), "team 0,1,2,3,4 | enemies");
+}

@@ -105,9 +105,24 @@ bool needsMember(int type) {
 bool judge(std::vector<_ST_TARGET>& list, std::size_t index, Use use, bool ownerIsEnemy, int ownerIndex,
            _ST_SKILL_ATTRIBUTE* member, ZQBattleSkill& battle, Marks& marks, Counters counters);
 
+// Sub-selections open inside sub-selections when "Count" follows "Count"; each level tests every
+// member again, so the work grows tenfold per level. Data never needs more than a few; a deeper
+// one does not hold, so no skill text can stall the battle.
+constexpr int kMaxCountDepth = 3;
+int countDepth = 0;
+
+struct CountDepthGuard {
+    CountDepthGuard() { ++countDepth; }
+    ~CountDepthGuard() { --countDepth; }
+    CountDepthGuard(const CountDepthGuard&) = delete;
+    CountDepthGuard& operator=(const CountDepthGuard&) = delete;
+};
+
 // "Count": the rest of the list as a sub-selection, counting one side of it.
 bool judgeCount(std::vector<_ST_TARGET>& list, std::size_t index, Use use, bool ownerIsEnemy, int ownerIndex,
                 ZQBattleSkill& battle) {
+    if (countDepth >= kMaxCountDepth) return false;
+    const CountDepthGuard guard;
     _ST_TARGET& condition = list[index];
     const float first = firstValue(condition);
     _ST_SKILL_FUNC sub;
