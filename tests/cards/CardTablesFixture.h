@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "common/TempFolder.h"
 #include "engine/FileSystem.h"
 #include "engine/MessageBox.h"
 #include "game/zq/data/SkillTables.h"
@@ -24,9 +25,6 @@ namespace cards_test {
 class CardTablesTest : public ::testing::Test {
  protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zq-cards-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         std::filesystem::create_directories(root_ / "writable");
         std::filesystem::create_directories(root_ / "assets");
         engine::FileSystem& files = engine::FileSystem::instance();
@@ -47,8 +45,6 @@ class CardTablesTest : public ::testing::Test {
         engine::FileSystem& files = engine::FileSystem::instance();
         files.setWritableRoot(savedWritable_);
         files.setAssetsRoot(savedAssets_);
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
 
     // Builds "ZQ.dat" in the writable folder from path -> content and opens it.
@@ -87,7 +83,8 @@ class CardTablesTest : public ::testing::Test {
         return texts;
     }
 
-    std::filesystem::path root_;
+    testing_support::TempFolder folder_{"zq-cards"};
+    const std::filesystem::path root_ = folder_.path();
 
  private:
     std::string savedWritable_;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "common/TempFolder.h"
 #include "common/TestCertificates.h"
 #include "devserver/DevServers.h"
 #include "devserver/DownloadServer.h"
@@ -34,11 +35,6 @@ Json::Value parse(const std::string& text, bool* ok = nullptr) {
     bool parsed = reader->parse(text.data(), text.data() + text.size(), &v, &errors);
     if (ok) *ok = parsed;
     return v;
-}
-
-std::string makeFolder() {
-    char pattern[] = "/tmp/zq-devserver-test-XXXXXX";
-    return mkdtemp(pattern) ? pattern : "";
 }
 
 TEST(FormDecoding, PercentDecodesThenTurnsTheGameEscapesBack) {
@@ -233,12 +229,8 @@ TEST_F(GameServerTest, DelayedAnswerArrivesLateAndStopEndsTheWaitAtOnce) {
     waiting.join();
 }
 
-TEST_F(GameServerTest, LogKeepsDecodedFieldsAndItsFileHidesSecretValues) {
-    std::string folder = makeFolder();
-    std::string file = folder + "/requests.jsonl";
-    ASSERT_TRUE(server.log().openFile(file));
-    ASSERT_TRUE(post("qap_login.php",
-                     "cmd=login&wstrPlayerID=bob&wstrPlayerPW=hunter%32&ssSecurityKey=99&strDeviceToken=dev-t0k"));
+TEST_F(GameServerTest, LogKeepsTheDecodedFieldsThatArrived) {
+    ASSERT_TRUE(post("qap_login.php", "cmd=login&wstrPlayerID=bob&wstrPlayerPW=hunter%32"));
     auto entries = server.log().entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].cmd, "login");
@@ -246,7 +238,15 @@ TEST_F(GameServerTest, LogKeepsDecodedFieldsAndItsFileHidesSecretValues) {
     EXPECT_EQ(entries[0].path, "/zq/qap_login.php");
     EXPECT_EQ(entries[0].field("wstrPlayerPW"), "hunter2") << "tests see what arrived";
     EXPECT_EQ(entries[0].status, 200);
+}
 
+TEST_F(GameServerTest, LogFileHidesSecretValues) {
+    testing_support::TempFolder folder("zq-devserver-test");
+    std::string file = folder / "requests.jsonl";
+    ASSERT_TRUE(server.log().openFile(file));
+    ASSERT_TRUE(
+        post("qap_login.php",
+             "cmd=login&wstrPlayerID=bob&wstrPlayerPW=hunter%32&ssSecurityKey=99&strDeviceToken=dev-t0k"));
     std::ifstream in(file);
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
@@ -257,8 +257,6 @@ TEST_F(GameServerTest, LogKeepsDecodedFieldsAndItsFileHidesSecretValues) {
     EXPECT_EQ(v["fields"]["wstrPlayerPW"].asString(), "***");
     EXPECT_EQ(v["fields"]["wstrPlayerID"].asString(), "bob");
     EXPECT_EQ(v["server"].asString(), "game");
-    std::remove(file.c_str());
-    std::remove(folder.c_str());
 }
 
 TEST(GameServerLimits, FormBodiesUpToTheLimitAreReadAndLargerOnesRefused) {
@@ -300,7 +298,7 @@ TEST(GameServerLimits, ListensOnLoopbackOnlyAndRefusesAPortInUse) {
 class DownloadServerTest : public ::testing::Test {
  protected:
     void SetUp() override {
-        folder = makeFolder();
+        folder = folderHolder.path().string();
         ASSERT_FALSE(folder.empty());
         ::mkdir((folder + "/avatar").c_str(), 0755);
         std::ofstream(folder + "/patchlist.xml") << "<patchlist/>";
@@ -311,14 +309,9 @@ class DownloadServerTest : public ::testing::Test {
         ASSERT_TRUE(server->start());
         client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
     }
-    void TearDown() override {
-        server.reset();
-        std::remove((folder + "/avatar/1001.png").c_str());
-        std::remove((folder + "/avatar").c_str());
-        std::remove((folder + "/patchlist.xml").c_str());
-        std::remove(folder.c_str());
-    }
+    void TearDown() override { server.reset(); }
 
+    testing_support::TempFolder folderHolder{"zq-devserver-test"};
     std::string folder;
     std::unique_ptr<devserver::DownloadServer> server;
     std::unique_ptr<httplib::Client> client;
@@ -385,7 +378,8 @@ TEST(DevServers, StartsBothServersOnTheirOwnPortsAndSharesOneLog) {
 }
 
 TEST(DevServers, ServeOverTlsWithTheGivenCertificate) {
-    std::string folder = makeFolder();
+    testing_support::TempFolder made("zq-devserver-test");
+    const std::string folder = made.path().string();
     testcerts::Files files;
     ASSERT_TRUE(testcerts::make(folder, files));
     devserver::DevServers servers;
@@ -405,9 +399,6 @@ TEST(DevServers, ServeOverTlsWithTheGivenCertificate) {
 
     config.tls = devserver::TlsFiles{folder + "/missing.pem", folder + "/missing-key.pem"};
     EXPECT_FALSE(servers.start(config));
-    for (const std::string& f : {files.caCertificate, files.serverCertificate, files.serverKey})
-        std::remove(f.c_str());
-    std::remove(folder.c_str());
 }
 
 }  // namespace

@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "common/TempFolder.h"
 #include "engine/Audio.h"
 #include "engine/Trace.h"
 
 namespace {
 
 using engine::Audio;
-using testing_support::TempDir;
+using testing_support::TempFolder;
 
 TEST(Audio, EffectIdsAreNonZeroAndDistinctAndMissingFilesFollowTheCheckSetting) {
-    TempDir dir;
+    TempFolder dir;
     const std::string present = dir.file("20.mp3");
     const std::string absent = dir.file("missing.mp3");
-    TempDir::writeAll(present, "not really audio");
+    TempFolder::writeAll(present, "not really audio");
 
     struct Case {
         bool check;

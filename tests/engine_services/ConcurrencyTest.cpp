@@ -5,22 +5,22 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
+#include "common/TempFolder.h"
 #include "engine/FileSystem.h"
 #include "engine/UserDefault.h"
 
 namespace {
 
-using testing_support::TempDir;
+using testing_support::TempFolder;
 
 // The install thread copies assets through the file system while the GL thread keeps using it.
 TEST(FileSystemThreads, ReadsFromWorkerThreadsRunAlongsideTheGlThread) {
-    TempDir dir;
+    TempFolder dir;
     engine::FileSystem& fs = engine::FileSystem::instance();
     const std::string savedAssets = fs.assetsRoot();
     fs.setAssetsRoot(dir.root());
     const std::string content(100000, 'a');
-    for (int i = 0; i < 4; ++i) TempDir::writeAll(dir.file("asset" + std::to_string(i)), content);
+    for (int i = 0; i < 4; ++i) TempFolder::writeAll(dir.file("asset" + std::to_string(i)), content);
 
     std::atomic<int> good{0};
     std::vector<std::thread> workers;
@@ -44,7 +44,7 @@ TEST(FileSystemThreads, ReadsFromWorkerThreadsRunAlongsideTheGlThread) {
 }
 
 TEST(UserDefaultThreads, ConcurrentSetsGetsAndFlushesLoseNothing) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("UserDefault.xml");
     {
         engine::UserDefault settings(path);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "common/TempFolder.h"
 #include "engine/FileSystem.h"
 #include "engine/Plist.h"
 
@@ -139,8 +139,8 @@ TEST(Plist, MalformedDocumentsAreRefused) {
 }
 
 TEST(Plist, MissingOrBrokenFileLoadsAsNothing) {
-    testing_support::TempDir dir;
-    testing_support::TempDir::writeAll(dir.file("broken.plist"), "<plist><dict>");
+    testing_support::TempFolder dir;
+    testing_support::TempFolder::writeAll(dir.file("broken.plist"), "<plist><dict>");
     EXPECT_FALSE(Plist::load(dir.file("absent.plist")));
     EXPECT_FALSE(Plist::load(dir.file("broken.plist")));
 }

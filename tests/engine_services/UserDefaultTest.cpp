@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "common/TempFolder.h"
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
 
 namespace {
 
 using engine::UserDefault;
-using testing_support::TempDir;
+using testing_support::TempFolder;
 
 TEST(UserDefault, EveryTypedValueSurvivesAFreshInstance) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("UserDefault.xml");
     const std::vector<double> doubles = {0.1,
                                          1.0 / 3.0,
@@ -77,7 +77,7 @@ TEST(UserDefault, EveryTypedValueSurvivesAFreshInstance) {
 }
 
 TEST(UserDefault, MissingKeysAndTextsOfAnotherTypeGiveTheDefault) {
-    TempDir dir;
+    TempFolder dir;
     UserDefault settings(dir.file("s.xml"));
     settings.setString("word", "abc");
     settings.setString("decimal", "1.5");
@@ -101,7 +101,7 @@ TEST(UserDefault, MissingKeysAndTextsOfAnotherTypeGiveTheDefault) {
 }
 
 TEST(UserDefault, OnlyFlushedValuesReachTheFileAndRemovedKeysLeaveIt) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("s.xml");
     UserDefault settings(path);
     settings.setString("UserPW", "clear");
@@ -115,19 +115,19 @@ TEST(UserDefault, OnlyFlushedValuesReachTheFileAndRemovedKeysLeaveIt) {
 
     settings.remove("UserPW");
     ASSERT_TRUE(settings.flush());
-    EXPECT_EQ(TempDir::readAll(path).find("UserPW"), std::string::npos);
+    EXPECT_EQ(TempFolder::readAll(path).find("UserPW"), std::string::npos);
     EXPECT_FALSE(UserDefault(path).contains("UserPW"));
 }
 
 TEST(UserDefault, UnflushedChangesAreWrittenWhenTheInstanceGoes) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("s.xml");
     { UserDefault(path).setInteger("ChatType", 2); }
     EXPECT_EQ(UserDefault(path).getInteger("ChatType"), 2);
 }
 
 TEST(UserDefault, FlushWritesAtomicallyLeavingNoTemporaryFileAndTracesTheWrite) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("nested/folder/UserDefault.xml");
     engine::trace::Capture capture;
     UserDefault settings(path);
@@ -145,8 +145,8 @@ TEST(UserDefault, FlushWritesAtomicallyLeavingNoTemporaryFileAndTracesTheWrite) 
 }
 
 TEST(UserDefault, FailedFlushKeepsTheValuesAndSucceedsOnceTheFolderIsWritable) {
-    TempDir dir;
-    TempDir::writeAll(dir.file("blocker"), "a file where the folder should be");
+    TempFolder dir;
+    TempFolder::writeAll(dir.file("blocker"), "a file where the folder should be");
     const std::string path = dir.file("blocker/s.xml");
     UserDefault settings(path);
     settings.setString("PlayerID", "123456789");
@@ -172,34 +172,34 @@ TEST(UserDefault, CorruptFileIsSetAsideAndNeverOverwritten) {
     };
     for (const auto& [what, bytes] : corrupt) {
         SCOPED_TRACE(what);
-        TempDir dir;
+        TempFolder dir;
         const std::string path = dir.file("UserDefault.xml");
-        TempDir::writeAll(path, bytes);
+        TempFolder::writeAll(path, bytes);
 
         engine::trace::Capture capture;
         UserDefault settings(path);
         EXPECT_FALSE(settings.contains("a"));
-        EXPECT_EQ(TempDir::readAll(path + ".corrupt"), bytes);
+        EXPECT_EQ(TempFolder::readAll(path + ".corrupt"), bytes);
         EXPECT_FALSE(std::filesystem::exists(path));
         ASSERT_EQ(capture.named("settings_corrupt").size(), 1u);
 
         settings.setInteger("a", 2);
         ASSERT_TRUE(settings.flush());
         EXPECT_EQ(UserDefault(path).getInteger("a"), 2);
-        EXPECT_EQ(TempDir::readAll(path + ".corrupt"), bytes);
+        EXPECT_EQ(TempFolder::readAll(path + ".corrupt"), bytes);
     }
 }
 
 TEST(UserDefault, CorruptFileThatCannotBeMovedAsideIsLeftUntouched) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("UserDefault.xml");
-    TempDir::writeAll(path, "garbage");
+    TempFolder::writeAll(path, "garbage");
     // A non-empty folder in the way makes the rename fail.
     std::filesystem::create_directories(path + ".corrupt/keep");
     UserDefault settings(path);
     settings.setInteger("a", 1);
     EXPECT_FALSE(settings.flush());
-    EXPECT_EQ(TempDir::readAll(path), "garbage");
+    EXPECT_EQ(TempFolder::readAll(path), "garbage");
 }
 
 }  // namespace

@@ -160,9 +160,9 @@ TEST_F(AggregateTest, SecondProofWhileOneWaitsIsKeptAndMovesIntoTheKeysWhenTheyF
 }
 
 TEST_F(AggregateTest, TheStoreAnswersTheLanguageAndTheRequestIdentity) {
-    writeText(writable() / "ZQ/en/data/ZQStringData.xml",
-              "<String><GameString><String name=\"Locale\" value=\"en\"/>"
-              "<String name=\"Hello\" value=\"Hi\"/></GameString></String>");
+    TempFolder::writeAll(writable() / "ZQ/en/data/ZQStringData.xml",
+                         "<String><GameString><String name=\"Locale\" value=\"en\"/>"
+                         "<String name=\"Hello\" value=\"Hi\"/></GameString></String>");
     ZQUserGameData& data = open();
     StringManager::getStringManager()->initData(std::nullopt, true);
     EXPECT_EQ(StringManager::getStringManager()->getStringValue("Hello"), "Hi");
@@ -243,7 +243,7 @@ TEST_F(AggregateTest, StaminaBelowItsMaximumSchedulesTheFullNotificationOnTheJav
         types += "<Type type=\"" + std::to_string(type) +
                  "\" strTicker=\"Stamina is full\" strTitle=\"Stamina\" strMessage=\"Full again.\"/>";
     }
-    writeText(writable() / "ZQ/en/data/PushNotification.xml", types + "</ROOT>");
+    TempFolder::writeAll(writable() / "ZQ/en/data/PushNotification.xml", types + "</ROOT>");
     ZQUserGameData& data = open();
     data.initXmData();
     ZQUserCommonData& profile = *data.getZQUserCommonData();
@@ -258,7 +258,7 @@ TEST_F(AggregateTest, StaminaBelowItsMaximumSchedulesTheFullNotificationOnTheJav
     EXPECT_EQ(calls[0].channel, CCPNS::kChannelAddLocal);
     EXPECT_EQ(calls[0].a, 5000000) << "sub 0 + type 5 x 1,000,000";
     EXPECT_EQ(calls[0].b, 1800);
-    EXPECT_NE(calls[0].first.find("Stamina is full"), std::string::npos);
+    EXPECT_NE(calls[0].first.value_or("").find("Stamina is full"), std::string::npos);
 
     profile.SetPVPStaminaNow(10);
     calls = takeJava();

@@ -14,17 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "common/ProcessReset.h"
+#include "common/TempFolder.h"
 #include "engine/Ref.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "host/GameRun.h"
-#include "platform/BuildSettings.h"
-#include "platform/CCInAppPurchase.h"
-#include "platform/CCKakao.h"
-#include "platform/CCPNS.h"
-#include "platform/CCPackFileSystem.h"
-#include "platform/NativeEntries.h"
-#include "platform/VideoPlayer.h"
 
 namespace {
 
@@ -33,36 +28,13 @@ namespace fs = std::filesystem;
 const char* const kSeededDocuments[] = {"ZQUserGameData.xml", "ZQGameIsPlaying.xml", "ZQBattleData.xml",
                                         "ZQOriginalBattleData.xml"};
 
-std::string readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class FirstRunSeeds : public ::testing::Test {
  protected:
     void SetUp() override {
-        resetProcess();
-        dir_ = fs::path(::testing::TempDir()) / ("zq_first_run_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "no_assets");
+        testing_support::resetProcess();
+        fs::create_directories(dir_.path() / "no_assets");
     }
-    void TearDown() override {
-        resetProcess();
-        fs::remove_all(dir_);
-    }
-
-    static void resetProcess() {
-        nativeShutdown();
-        GameContext::removeCtx();
-        VideoPlayer::end();
-        CCInAppPurchase::end();
-        CCInAppPurchase::setPendingPurchaseStore(std::make_unique<InMemoryPendingPurchaseStore>());
-        CCKakao::end();
-        CCPNS::end();
-        BuildSettings::instance().resetToDefaults();
-        CCPackFileSystem::getPackageManager()->zip_close();
-        engine::AutoreleasePool::current().drain();
-    }
+    void TearDown() override { testing_support::resetProcess(); }
 
     // Runs the game fresh on assets; in its third frame the game data are created and loaded as
     // the init scene does at the end of the installation. The texts of the "can not get file
@@ -71,9 +43,9 @@ class FirstRunSeeds : public ::testing::Test {
         host::RunOptions options;
         options.frames = 6;
         options.fresh = true;
-        options.writable = (dir_ / "writable").string();
+        options.writable = (dir_.path() / "writable").string();
         options.assets = assets.string();
-        options.trace = (dir_ / "trace.jsonl").string();
+        options.trace = (dir_.path() / "trace.jsonl").string();
         options.seed = 1;
         host::GameRun run(options);
         run.host().addFrameEndHook([&] {
@@ -84,7 +56,7 @@ class FirstRunSeeds : public ::testing::Test {
         EXPECT_EQ(run.run().exitCode, 0);
 
         std::vector<std::string> texts;
-        std::ifstream in(dir_ / "trace.jsonl");
+        std::ifstream in(dir_.path() / "trace.jsonl");
         Json::CharReaderBuilder builder;
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         for (std::string line; std::getline(in, line);) {
@@ -104,7 +76,7 @@ class FirstRunSeeds : public ::testing::Test {
         return false;
     }
 
-    fs::path dir_;
+    testing_support::TempFolder dir_{"zq-first-run"};
 };
 
 TEST_F(FirstRunSeeds, TheStoreAndTheResumeDocumentsOpenSilentlyFromTheSampleSeeds) {
@@ -113,17 +85,18 @@ TEST_F(FirstRunSeeds, TheStoreAndTheResumeDocumentsOpenSilentlyFromTheSampleSeed
     for (const char* document : kSeededDocuments) {
         SCOPED_TRACE(document);
         EXPECT_FALSE(names(unreadable, document)) << "a box was shown for the document";
-        const fs::path copy = dir_ / "writable" / "ZQ" / document;
+        const fs::path copy = dir_.path() / "writable" / "ZQ" / document;
         ASSERT_TRUE(fs::exists(copy)) << "the seed is saved into the writable folder";
-        EXPECT_FALSE(readWhole(copy).empty());
+        EXPECT_FALSE(testing_support::TempFolder::readAll(copy).empty());
     }
-    EXPECT_NE(readWhole(dir_ / "writable" / "ZQ" / "ZQGameIsPlaying.xml").find("<IsPlaying value=\"0\""),
+    EXPECT_NE(testing_support::TempFolder::readAll(dir_.path() / "writable" / "ZQ" / "ZQGameIsPlaying.xml")
+                  .find("<IsPlaying value=\"0\""),
               std::string::npos)
         << "a first run has no battle in progress";
 }
 
 TEST_F(FirstRunSeeds, WithoutSeedsEachDocumentShowsItsBoxOnce) {
-    const std::vector<std::string> unreadable = unreadableFilesOfARun(dir_ / "no_assets");
+    const std::vector<std::string> unreadable = unreadableFilesOfARun(dir_.path() / "no_assets");
     for (const char* document : kSeededDocuments) {
         SCOPED_TRACE(document);
         EXPECT_EQ(std::count(unreadable.begin(), unreadable.end(), std::string(document)), 1);

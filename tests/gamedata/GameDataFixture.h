@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "common/JavaRecorder.h"
+#include "common/ProcessReset.h"
+#include "common/TempFolder.h"
+#include "common/TimeZoneGuard.h"
 #include "engine/Clock.h"
 #include "engine/FileSystem.h"
 #include "engine/JavaBridge.h"
@@ -39,12 +43,8 @@ namespace gamedata_test {
 
 namespace fs = std::filesystem;
 
-struct JavaCall {
-    int channel = 0;
-    std::string first;
-    int a = 0;
-    int b = 0;
-};
+using testing_support::JavaCall;
+using testing_support::TempFolder;
 
 // 2024-03-01 12:00:00 UTC.
 constexpr std::int64_t kNow = 1709294400;
@@ -57,27 +57,11 @@ inline const char* kSeed =
     "    <LANGUAGE value=\"ZQ/en/data/ZQStringData.xml\" />\n"
     "</ROOT>\n";
 
-inline std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-inline void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class GameDataTest : public ::testing::Test {
  protected:
     static const fs::path& root() {
-        static const fs::path made = [] {
-            std::string pattern = (fs::temp_directory_path() / "zq-gamedata-XXXXXX").string();
-            const char* dir = ::mkdtemp(pattern.data());
-            return fs::path(dir ? dir : ".");
-        }();
-        return made;
+        static const TempFolder folder("zq-gamedata");
+        return folder.path();
     }
     static fs::path writable() { return root() / "writable"; }
     static fs::path assets() { return root() / "assets"; }
@@ -96,61 +80,36 @@ class GameDataTest : public ::testing::Test {
         files.setCachesRoot(writable().string());
         engine::UserDefault::instance().reload();
         engine::MessageBox::clearHistory();
-        writeText(assets() / "ZQUserGameData.xml", kSeed);
+        TempFolder::writeAll(assets() / "ZQUserGameData.xml", kSeed);
         installGame();
 
-        previousZone_ = std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
-        setenv("TZ", "UTC", 1);
-        tzset();
+        zone_.emplace("UTC");
         engine::Clock::instance().reset();
         engine::Clock::instance().setWallStart(kNow);
 
         GameContext::getCtx()->bindXXOSFuncPtr(&sendJavaEvent);
-        engine::JavaBridge::instance().handlerTable()->registerStaticMethod(
-            kJavaEventClass, kJavaEventMethod, engine::JavaBridge::kStringStringIntIntIntVoid,
-            [this](const engine::JavaString& first, const engine::JavaString&, std::int32_t channel,
-                   std::int32_t a, std::int32_t b) {
-                java_.push_back({channel, first.value_or(""), a, b});
-            });
+        java_.install();
     }
 
     void TearDown() override {
         data_.reset();
         resetProcess();
-        if (previousZone_) {
-            setenv("TZ", previousZone_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
+        zone_.reset();
         engine::Clock::instance().reset();
     }
 
-    static void resetProcess() {
-        CCInAppPurchase::end();
-        // A proof parked by an earlier test is carried into every new store (nothing may be
-        // lost); a test process starts clean, so drop them first.
-        PendingPurchaseStore& parked = CCInAppPurchase::pendingPurchaseStore();
-        for (const PendingPurchase& purchase : parked.pending()) parked.remove(purchase.data);
-        CCInAppPurchase::setPendingPurchaseStore(std::make_unique<InMemoryPendingPurchaseStore>());
-        CCInAppPurchase::setPlayerNumberSource(nullptr);
-        CCPNS::end();
-        SecretStore::install(nullptr);
-        CCPackFileSystem::getPackageManager()->zip_close();
-        GameContext::removeCtx();
-        engine::JavaBridge::instance().setBackend(nullptr);
-        engine::AutoreleasePool::current().drain();
-    }
+    static void resetProcess() { testing_support::resetProcess(); }
 
     // What the installation leaves before the game data is made: the string table and the two
     // download lists the game data reads when it is made. Files are written below the writable
     // folder; the string table is loaded.
     static void installGame() {
-        writeText(writable() / "ZQ/en/data/ZQStringData.xml",
-                  "<String><GameString><String name=\"Locale\" value=\"en\"/></GameString></String>");
-        writeText(writable() / "ZQ/en/data/ZQZipFileDownloadList.xml", "<ZQZipFileDownloadList/>");
-        writeText(writable() / "ZQ/data/ZQOptionZipFileDownloadList.xml",
-                  "<ZQOptionZipFileDownloadList enable=\"0\"/>");
+        TempFolder::writeAll(
+            writable() / "ZQ/en/data/ZQStringData.xml",
+            "<String><GameString><String name=\"Locale\" value=\"en\"/></GameString></String>");
+        TempFolder::writeAll(writable() / "ZQ/en/data/ZQZipFileDownloadList.xml", "<ZQZipFileDownloadList/>");
+        TempFolder::writeAll(writable() / "ZQ/data/ZQOptionZipFileDownloadList.xml",
+                             "<ZQOptionZipFileDownloadList enable=\"0\"/>");
         StringManager::getStringManager()->initData(std::string("ZQ/en/data/ZQStringData.xml"), true);
         engine::MessageBox::clearHistory();
     }
@@ -168,11 +127,11 @@ class GameDataTest : public ::testing::Test {
         return open();
     }
 
-    std::vector<JavaCall> takeJava() { return std::exchange(java_, {}); }
+    std::vector<JavaCall> takeJava() { return java_.take(); }
 
     std::unique_ptr<ZQUserGameData> data_;
-    std::vector<JavaCall> java_;
-    std::optional<std::string> previousZone_;
+    testing_support::JavaRecorder java_;
+    std::optional<testing_support::TimeZoneGuard> zone_;
 };
 
 }  // namespace gamedata_test

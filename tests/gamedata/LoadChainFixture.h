@@ -23,16 +23,16 @@ class SampleGameDataTest : public GameDataTest {
         GameDataTest::SetUp();
         tools::ZipBuilder pack;
         for (const auto& file : fs::directory_iterator(resources() / "pack" / "ZQ" / "data"))
-            pack.file("ZQ/data/" + file.path().filename().string(), readText(file.path()));
+            pack.file("ZQ/data/" + file.path().filename().string(), TempFolder::readAll(file.path()));
         // The pack lives in the writable folder, where the first run puts it.
         ASSERT_TRUE(pack.write((writable() / "ZQ.dat").string()));
         CCPackFileSystem::getPackageManager()->zip_open("ZQ.dat");
         for (const char* seed : {"ZQGameIsPlaying.xml", "ZQBattleData.xml", "ZQOriginalBattleData.xml"})
-            writeText(assets() / seed, readText(resources() / "assets" / seed));
+            TempFolder::writeAll(assets() / seed, TempFolder::readAll(resources() / "assets" / seed));
         for (const auto& file : fs::directory_iterator(resources() / "assets" / "ZQ" / "data"))
-            writeText(writable() / "ZQ" / "data" / file.path().filename(), readText(file.path()));
+            TempFolder::writeAll(writable() / "ZQ" / "data" / file.path().filename(), TempFolder::readAll(file.path()));
         for (const auto& file : fs::directory_iterator(resources() / "archive" / "en" / "ZQ" / "en" / "data"))
-            writeText(writable() / "ZQ" / "en" / "data" / file.path().filename(), readText(file.path()));
+            TempFolder::writeAll(writable() / "ZQ" / "en" / "data" / file.path().filename(), TempFolder::readAll(file.path()));
         StringManager::getStringManager()->initData(std::string("ZQ/en/data/ZQStringData.xml"), true);
         open().initXmData();
         for (const auto& box : engine::MessageBox::history()) ADD_FAILURE() << "unreadable: " << box.text;

@@ -62,8 +62,8 @@ TEST_F(LoadChainTest, TheSamplePlayerLoadsIntoAWholeProfile) {
     EXPECT_STREQ(data().getCharValue("PlayerID"), "zqtester");
     EXPECT_EQ(engine::UserDefault::instance().getString("PlayerID"), "zqtester");
     EXPECT_EQ(data().getAccountPassword(), std::optional<std::string>("issued-pw"));
-    EXPECT_EQ(readText(storeFile()).find("issued-pw"), std::string::npos);
-    EXPECT_EQ(readText(settingsFile()).find("issued-pw"), std::string::npos);
+    EXPECT_EQ(TempFolder::readAll(storeFile()).find("issued-pw"), std::string::npos);
+    EXPECT_EQ(TempFolder::readAll(settingsFile()).find("issued-pw"), std::string::npos);
 
     // Player info.
     EXPECT_EQ(profile().GetNickName(), "Tester");

@@ -134,12 +134,12 @@ TEST_F(LocalStoreTest, NewKeyIsAppendedAsTheLastChildOfRoot) {
 TEST_F(LocalStoreTest, RemoveWithoutASetLeavesTheFileUntilTheNextSet) {
     ZQUserGameData& data = open();
     data.setIntValue("CardDownloadComplete", 1);
-    const std::string before = readText(storeFile());
+    const std::string before = TempFolder::readAll(storeFile());
     data.removeElement("CardDownloadComplete");
     EXPECT_EQ(data.getCharValue("CardDownloadComplete"), nullptr);
-    EXPECT_EQ(readText(storeFile()), before);
+    EXPECT_EQ(TempFolder::readAll(storeFile()), before);
     data.setIntValue("SOUNDBGM", 1);
-    EXPECT_EQ(readText(storeFile()).find("CardDownloadComplete"), std::string::npos);
+    EXPECT_EQ(TempFolder::readAll(storeFile()).find("CardDownloadComplete"), std::string::npos);
 }
 
 TEST_F(LocalStoreTest, MissingSeedShowsTheBoxAndSetsStillCreateTheStore) {
@@ -168,9 +168,9 @@ TEST_F(LocalStoreTest, DamagedStoreFileIsSetAsideAndTheStoreStartsFromTheSeed) {
     for (const std::string& bytes : damaged) {
         SCOPED_TRACE(bytes.substr(0, 80));
         fs::remove_all(writable() / "ZQ");
-        writeText(storeFile(), bytes);
+        TempFolder::writeAll(storeFile(), bytes);
         ZQUserGameData& data = open();
-        EXPECT_EQ(readText(storeFile().string() + ".corrupt"), bytes)
+        EXPECT_EQ(TempFolder::readAll(storeFile().string() + ".corrupt"), bytes)
             << "the damaged file is kept for recovery";
         EXPECT_STREQ(data.getCharValue("LANGUAGE"), "ZQ/en/data/ZQStringData.xml");
         data.setIntValue("SOUNDBGM", 1);
@@ -180,20 +180,20 @@ TEST_F(LocalStoreTest, DamagedStoreFileIsSetAsideAndTheStoreStartsFromTheSeed) {
 
 TEST_F(LocalStoreTest, DamagedStoreThatCannotBeSetAsideIsNeverWrittenOver) {
     const std::string bytes = "<ROOT><strBillingData value=\"proof";
-    writeText(storeFile(), bytes);
+    TempFolder::writeAll(storeFile(), bytes);
     // A folder in the way makes the rename fail.
     fs::create_directories(storeFile().string() + ".corrupt/keep");
     ZQUserGameData& data = open();
     data.setIntValue("SOUNDBGM", 1);
     data.savePendingPurchase(PendingPurchaseRecord{});
-    EXPECT_EQ(readText(storeFile()), bytes);
+    EXPECT_EQ(TempFolder::readAll(storeFile()), bytes);
     EXPECT_EQ(data.getIntValue("SOUNDBGM"), 1) << "the run goes on in memory";
 }
 
 TEST_F(LocalStoreTest, KeyThatIsNoElementIsReportedOnTextReadsAndNeverWritten) {
-    writeText(storeFile(), "<ROOT><!--SOUNDBGM--><LANGUAGE value=\"x\"/></ROOT>");
+    TempFolder::writeAll(storeFile(), "<ROOT><!--SOUNDBGM--><LANGUAGE value=\"x\"/></ROOT>");
     ZQUserGameData& data = open();
-    const std::string before = readText(storeFile());
+    const std::string before = TempFolder::readAll(storeFile());
 
     EXPECT_EQ(data.getIntValue("SOUNDBGM"), 0);
     EXPECT_EQ(data.getDoubleValue("SOUNDBGM"), 0.0);
@@ -206,7 +206,7 @@ TEST_F(LocalStoreTest, KeyThatIsNoElementIsReportedOnTextReadsAndNeverWritten) {
 
     data.setIntValue("SOUNDBGM", 1);
     data.setCharValue("SOUNDBGM", "1");
-    EXPECT_EQ(readText(storeFile()), before);
+    EXPECT_EQ(TempFolder::readAll(storeFile()), before);
 }
 
 TEST_F(LocalStoreTest, KeysThatAreNoXmlNamesAreRefusedSoTheFileStaysReadable) {
@@ -224,9 +224,10 @@ TEST_F(LocalStoreTest, KeysThatAreNoXmlNamesAreRefusedSoTheFileStaysReadable) {
 }
 
 TEST_F(LocalStoreTest, StoredTextsReadAsNumbersByTheirLeadingNumber) {
-    writeText(storeFile(),
-              "<ROOT><a value=\"12abc\"/><b value=\" 7\"/><c value=\"x1\"/><d value=\"99999999999\"/>"
-              "<e value=\"1.70929e+09\"/><f value=\"\"/><g/></ROOT>");
+    TempFolder::writeAll(
+        storeFile(),
+        "<ROOT><a value=\"12abc\"/><b value=\" 7\"/><c value=\"x1\"/><d value=\"99999999999\"/>"
+        "<e value=\"1.70929e+09\"/><f value=\"\"/><g/></ROOT>");
     ZQUserGameData& data = open();
     EXPECT_EQ(data.getIntValue("a"), 12);
     EXPECT_EQ(data.getIntValue("b"), 7);
@@ -277,9 +278,9 @@ TEST_F(LocalStoreTest, PendingPurchaseIsWrittenInOneWriteAndSurvivesARestart) {
 }
 
 TEST_F(LocalStoreTest, PendingPurchaseNumbersReadAsZeroUnlessPositive) {
-    writeText(storeFile(),
-              "<ROOT><strBillingData value=\"p\"/><slRazideradeChangeCount value=\"-5\"/>"
-              "<slSelectAgeIndex value=\"abc\"/></ROOT>");
+    TempFolder::writeAll(storeFile(),
+                         "<ROOT><strBillingData value=\"p\"/><slRazideradeChangeCount value=\"-5\"/>"
+                         "<slSelectAgeIndex value=\"abc\"/></ROOT>");
     const PendingPurchaseRecord purchase = open().loadPendingPurchase();
     EXPECT_EQ(purchase.data, "p");
     EXPECT_EQ(purchase.changeCount, 0);
@@ -288,14 +289,14 @@ TEST_F(LocalStoreTest, PendingPurchaseNumbersReadAsZeroUnlessPositive) {
 }
 
 TEST_F(LocalStoreTest, DataTablesOpenFromWritableStoragePackOrPathAndNeverNull) {
-    writeText(writable() / "ZQ/en/data/NormalMapName.xml",
-              "<ROOT><Map ID=\"3\" wstrBattleZoneName=\"Forest\"/></ROOT>");
+    TempFolder::writeAll(writable() / "ZQ/en/data/NormalMapName.xml",
+                         "<ROOT><Map ID=\"3\" wstrBattleZoneName=\"Forest\"/></ROOT>");
     auto table = AbsUserGameData::getXmlDocWithFileNew("ZQ/en/data/NormalMapName.xml", true, false);
     ASSERT_NE(table, nullptr);
     EXPECT_STREQ(table->child("ROOT").child("Map").attribute("wstrBattleZoneName").value(), "Forest");
     EXPECT_TRUE(engine::MessageBox::history().empty());
 
-    writeText(writable() / "broken.xml", "<ROOT><a></ROOT>");
+    TempFolder::writeAll(writable() / "broken.xml", "<ROOT><a></ROOT>");
     struct Missing {
         const char* name;
         bool writable;

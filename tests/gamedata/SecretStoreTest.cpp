@@ -28,7 +28,7 @@ class SecretStoreTest : public GameDataTest {
     // Neither file holds the password in any form it could be written in.
     void expectNoClearPassword(const std::string& password) {
         for (const fs::path& file : {storeFile(), settingsFile()}) {
-            const std::string text = readText(file);
+            const std::string text = TempFolder::readAll(file);
             EXPECT_EQ(text.find(password), std::string::npos) << file;
             EXPECT_EQ(text.find(kEscapedPassword), std::string::npos) << file;
             EXPECT_EQ(text.find("UserPW"), std::string::npos) << file;
@@ -58,7 +58,7 @@ TEST_F(SecretStoreTest, ClearPasswordsLeftByAnEarlierVersionMoveIntoTheSecretSto
         if (c.alreadyKept) SecretStore::current().put("UserPW", c.alreadyKept);
         std::string store = "<ROOT><PlayerID value=\"abc\"/>";
         if (c.inStore) store += std::string("<UserPW value=\"") + c.inStore + "\"/>";
-        writeText(storeFile(), store + "</ROOT>");
+        TempFolder::writeAll(storeFile(), store + "</ROOT>");
         engine::UserDefault& settings = engine::UserDefault::instance();
         settings.reload();
         settings.remove("UserPW");
@@ -84,10 +84,11 @@ TEST_F(SecretStoreTest, ClearPasswordsLeftByAnEarlierVersionMoveIntoTheSecretSto
 }
 
 TEST_F(SecretStoreTest, ClearPasswordStaysWhereItIsWhenTheSecretStoreCannotKeepIt) {
-    writeText(storeFile(), "<ROOT><UserPW value=\"only-copy\"/></ROOT>");
+    TempFolder::writeAll(storeFile(), "<ROOT><UserPW value=\"only-copy\"/></ROOT>");
     SecretStore::install(std::make_unique<RefusingSecretStore>());
     open();
-    EXPECT_NE(readText(storeFile()).find("only-copy"), std::string::npos) << "the account is not lost";
+    EXPECT_NE(TempFolder::readAll(storeFile()).find("only-copy"), std::string::npos)
+        << "the account is not lost";
     SecretStore::install(nullptr);
     restart();
     EXPECT_EQ(SecretStore::current().get("UserPW"), std::optional<std::string>("only-copy"));
@@ -163,7 +164,7 @@ TEST_F(FileSecretStoreTest, ValuesSurviveANewStoreAndAreEncryptedInUserOnlyFiles
     EXPECT_EQ(mode(reopened.keyPath()), 0600u);
     EXPECT_EQ(mode(reopened.secretsPath()), 0600u);
     EXPECT_EQ(fs::file_size(reopened.keyPath()), 32u);
-    const std::string secrets = readText(reopened.secretsPath());
+    const std::string secrets = TempFolder::readAll(reopened.secretsPath());
     EXPECT_EQ(secrets.find("hunter2"), std::string::npos);
     EXPECT_NE(secrets.find("UserPW "), std::string::npos) << "names stay readable";
 
@@ -177,18 +178,18 @@ TEST_F(FileSecretStoreTest, TamperedOrSwappedValuesReadAsNone) {
     FileSecretStore store(folder().string());
     ASSERT_TRUE(store.put("A", "first"));
     ASSERT_TRUE(store.put("B", "second"));
-    const std::string original = readText(store.secretsPath());
+    const std::string original = TempFolder::readAll(store.secretsPath());
     // Swap the two sealed values: each is bound to its own name.
     const std::size_t a = original.find("A ") + 2, aEnd = original.find('\n', a);
     const std::size_t b = original.find("B ") + 2, bEnd = original.find('\n', b);
     const std::string sealedA = original.substr(a, aEnd - a), sealedB = original.substr(b, bEnd - b);
-    writeText(store.secretsPath(), "A " + sealedB + "\nB " + sealedA + "\n");
+    TempFolder::writeAll(store.secretsPath(), "A " + sealedB + "\nB " + sealedA + "\n");
     EXPECT_FALSE(store.get("A"));
     EXPECT_FALSE(store.get("B"));
     // One flipped character of ciphertext.
     std::string flipped = original;
     flipped[a + 20] = flipped[a + 20] == 'A' ? 'B' : 'A';
-    writeText(store.secretsPath(), flipped);
+    TempFolder::writeAll(store.secretsPath(), flipped);
     EXPECT_FALSE(store.get("A"));
     EXPECT_EQ(store.get("B"), std::optional<std::string>("second"));
 }
@@ -213,12 +214,12 @@ TEST_F(FileSecretStoreTest, KeyFileThatIsNotSafeIsNeitherUsedNorReplaced) {
         ASSERT_TRUE(store.put("UserPW", "pw"));
         c.spoil(store.keyPath());
         const auto keyBefore =
-            fs::is_regular_file(store.keyPath()) ? readText(store.keyPath()) : std::string();
+            fs::is_regular_file(store.keyPath()) ? TempFolder::readAll(store.keyPath()) : std::string();
         engine::trace::Capture trace;
         EXPECT_FALSE(store.get("UserPW"));
         EXPECT_FALSE(store.put("UserPW", "new"));
         if (fs::is_regular_file(store.keyPath())) {
-            EXPECT_EQ(readText(store.keyPath()), keyBefore);
+            EXPECT_EQ(TempFolder::readAll(store.keyPath()), keyBefore);
         }
         bool reported = false;
         for (const auto& event : trace.events()) reported |= event.name == "secret_store_unusable";
@@ -242,7 +243,7 @@ TEST_F(FileSecretStoreTest, GameDataOverTheFileStoreKeepsThePasswordAcrossAResta
     SecretStore::install(std::make_unique<FileSecretStore>(folder().string()));
     EXPECT_STREQ(restart().getCharValue("UserPW"), kPassword);
     for (const fs::path& file : {storeFile(), settingsFile()}) {
-        EXPECT_EQ(readText(file).find("hunter2"), std::string::npos) << file;
+        EXPECT_EQ(TempFolder::readAll(file).find("hunter2"), std::string::npos) << file;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/TempFolder.h"
+
 namespace host {
 namespace {
 
@@ -14,18 +16,12 @@ namespace fs = std::filesystem;
 
 class FoldersTest : public ::testing::Test {
  protected:
-    void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) / ("zq_folders_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     static void touch(const fs::path& p) {
         fs::create_directories(p.parent_path());
         std::ofstream(p) << "x";
     }
-    fs::path root_;
+    testing_support::TempFolder folder_{"zq-folders"};
+    const fs::path root_ = folder_.path();
 };
 
 TEST_F(FoldersTest, EmptyingDeletesEverythingInsideButNothingALinkPointsAt) {

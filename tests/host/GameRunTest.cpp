@@ -18,6 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/ProcessReset.h"
+#include "common/TempFolder.h"
+#include "common/TimeZoneGuard.h"
 #include "devserver/DevServers.h"
 #include "engine/Ref.h"
 #include "game/zq/GameContext.h"
@@ -25,13 +28,7 @@
 #include "network/CCAsyncHttp.h"
 #include "network/CCHttpData.h"
 #include "platform/BuildSettings.h"
-#include "platform/CCInAppPurchase.h"
-#include "platform/CCKakao.h"
-#include "platform/CCPNS.h"
-#include "platform/CCPackFileSystem.h"
 #include "platform/FileSecretStore.h"
-#include "platform/NativeEntries.h"
-#include "platform/VideoPlayer.h"
 
 namespace host {
 namespace {
@@ -47,28 +44,11 @@ class GameRunTest : public ::testing::Test {
  protected:
     void SetUp() override {
         resetProcess();
-        dir_ = fs::path(::testing::TempDir()) / ("zq_game_run_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "assets");
     }
-    void TearDown() override {
-        resetProcess();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { resetProcess(); }
 
-    // What a run leaves process-wide, back to how a fresh process starts.
-    static void resetProcess() {
-        nativeShutdown();
-        GameContext::removeCtx();
-        VideoPlayer::end();
-        CCInAppPurchase::end();
-        CCInAppPurchase::setPendingPurchaseStore(std::make_unique<InMemoryPendingPurchaseStore>());
-        CCKakao::end();
-        CCPNS::end();
-        BuildSettings::instance().resetToDefaults();
-        CCPackFileSystem::getPackageManager()->zip_close();
-        engine::AutoreleasePool::current().drain();
-    }
+    static void resetProcess() { testing_support::resetProcess(); }
 
     RunOptions options(std::int64_t frames) const {
         RunOptions o;
@@ -147,7 +127,8 @@ class GameRunTest : public ::testing::Test {
         return out;
     }
 
-    fs::path dir_;
+    testing_support::TempFolder folder_{"zq-game-run"};
+    const fs::path dir_ = folder_.path();
 };
 
 const std::vector<std::string> kPublisherOne = {"ZQ/Image/zeropoint.png 0.01",
@@ -229,8 +210,7 @@ struct LoginRun {
 };
 
 TEST_F(GameRunTest, DevelopmentServersAnswerTheGameAndTheirRequestsAreTracedWithoutSecrets) {
-    const char* oldZone = std::getenv("TZ");
-    const std::string savedZone = oldZone ? oldZone : "";
+    const testing_support::TimeZoneGuard zone("UTC");  // puts back the zone the runs pin
     auto loginRun = [&](std::int64_t seed) {
         LoginRun out;
         RunOptions o = options(30);
@@ -278,11 +258,6 @@ TEST_F(GameRunTest, DevelopmentServersAnswerTheGameAndTheirRequestsAreTracedWith
     };
     const LoginRun first = loginRun(7);
     const LoginRun again = loginRun(7);
-    if (oldZone)
-        ::setenv("TZ", savedZone.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
 
     auto started = named(first.lines, "devservers_started");
     ASSERT_EQ(started.size(), 1u);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 
+#include "common/TempFolder.h"
+#include "common/TimeZoneGuard.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
@@ -23,13 +25,6 @@ namespace fs = std::filesystem;
 
 class HostRun : public ::testing::Test {
  protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("zq_host_run_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     RunOptions options(std::int64_t frames) const {
         RunOptions o;
         o.frames = frames;
@@ -69,7 +64,8 @@ class HostRun : public ::testing::Test {
         return out;
     }
 
-    fs::path dir_;
+    testing_support::TempFolder folder_{"zq-host-run"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(HostRun, RunsTheFramesAndFramesTheTraceWithStartAndEnd) {
@@ -310,8 +306,7 @@ TEST_F(HostRun, SetupProblemsEndTheRunBeforeItStarts) {
 }
 
 TEST_F(HostRun, TimeZoneOptionPinsLocalTimeForTheProcess) {
-    const char* old = std::getenv("TZ");
-    std::string saved = old ? old : "";
+    const testing_support::TimeZoneGuard zone("UTC");  // puts back the zone the run pins
     RunOptions o = options(1);
     o.timeZone = "XYZ-3";  // three hours east of UTC, no daylight saving
     ASSERT_EQ(Host(o).run().exitCode, 0);
@@ -319,11 +314,6 @@ TEST_F(HostRun, TimeZoneOptionPinsLocalTimeForTheProcess) {
     std::tm local{};
     ASSERT_TRUE(::localtime_r(&epoch, &local));
     EXPECT_EQ(local.tm_hour, 3);
-    if (old)
-        ::setenv("TZ", saved.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
 }
 
 TEST_F(HostRun, DemoSceneShowsTheSampleResourcesAndRunsWithoutThem) {
@@ -335,8 +325,8 @@ TEST_F(HostRun, DemoSceneShowsTheSampleResourcesAndRunsWithoutThem) {
         RunOptions o = options(61);
         if (c.builtAssets) {
             o.assets.clear();  // the default: the build's packed sample resources
-            if (!fs::exists(std::string(ZQ_BINARY_DIR) + "/resources/assets/filelist_en.txt"))
-                GTEST_SKIP() << "sample resources not built";
+            ASSERT_TRUE(fs::exists(std::string(ZQ_BINARY_DIR) + "/resources/assets/filelist_en.txt"))
+                << "the build packs the sample resources";
         }
         o.screenshots.push_back({60, (dir_ / "demo.png").string()});
         ASSERT_EQ(Host(o).run().exitCode, 0) << c.name;

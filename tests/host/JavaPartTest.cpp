@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/TempFolder.h"
 #include "engine/Clock.h"
 #include "engine/JavaBridge.h"
 #include "engine/Trace.h"
@@ -259,8 +260,8 @@ TEST(JavaPart, FriendListsComeFromTheDataFile) {
 
 TEST(JavaPart, BadFriendListFilesAreRefusedAndLeaveTheListsAlone) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / ("zq_friends_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testing_support::TempFolder folder("zq-friends");
+    const fs::path& dir = folder.path();
     auto file = [&](const std::string& name, const std::string& text) {
         std::ofstream((dir / name).string()) << text;
         return (dir / name).string();
@@ -283,7 +284,6 @@ TEST(JavaPart, BadFriendListFilesAreRefusedAndLeaveTheListsAlone) {
         EXPECT_NE(error.find(bad), std::string::npos) << error;
         EXPECT_EQ(java.appFriendsJson(), "[{\"user_id\":\"1\"}]") << bad;
     }
-    fs::remove_all(dir);
 }
 
 TEST(JavaPart, StartupVideoIsAnsweredWithItsEndEventAfterTheDelay) {

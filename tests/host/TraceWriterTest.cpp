@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "common/TempFolder.h"
 #include "host/SecretField.h"
 
 namespace host {
@@ -119,7 +120,8 @@ TEST(TraceWriter, NonFiniteNumbersAreWrittenAsNull) {
 }
 
 TEST(TraceWriter, EachLineIsOnDiskAsSoonAsItIsWritten) {
-    std::string path = ::testing::TempDir() + "trace_writer_test.jsonl";
+    const testing_support::TempFolder folder("zq-trace-writer");
+    std::string path = folder / "trace.jsonl";
     std::string error;
     std::unique_ptr<TraceWriter> writer = TraceWriter::open(path, error);
     ASSERT_TRUE(writer) << error;
@@ -133,7 +135,6 @@ TEST(TraceWriter, EachLineIsOnDiskAsSoonAsItIsWritten) {
     EXPECT_EQ(parse(a)["ev"].asString(), "first");
     EXPECT_EQ(parse(b)["n"].asInt(), 2);
     EXPECT_FALSE(writer->failed());
-    std::remove(path.c_str());
 }
 
 TEST(TraceWriter, AnUnwritablePathIsAnErrorNotACrash) {

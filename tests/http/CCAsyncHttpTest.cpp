@@ -181,7 +181,8 @@ TEST_F(TransportTest, PurgeCutsAStalledTransferShortAndPurgingTwiceIsHarmless) {
     ASSERT_TRUE(peer.listening());
     auto* target = new ReplyTarget;
     http()->reqHttpAsync(peer.url("/x.php"), "cmd=x", target, kOnReply, 10, 15);
-    while (peer.lastRequest().empty()) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(waitUntil([&] { return !peer.lastRequest().empty(); }))
+        << "the request never reached the peer";
     auto before = std::chrono::steady_clock::now();
     CCAsyncHttp::purgeSharedAsyncHttp();
     // The worker is joined inside the purge: the transfer was aborted, not waited out.
@@ -228,7 +229,7 @@ TEST_F(TransportTest, PeerSendingOneByteEveryFewSecondsIsEndedByTheLowSpeedRule)
     CCAsyncHttp::setOriginalGameServerURL(peer.url("/zq/"));
     auto* target = new ReplyTarget;
     http()->reqHttpAsync(peer.url("/zq/"), "cmd=x", target, kOnReply, 10, 1);
-    ASSERT_TRUE(runUntilIdle(20s));
+    ASSERT_TRUE(runUntilIdle(10s));
     ASSERT_EQ(target->replies.size(), 1u);
     EXPECT_EQ(target->replies[0].result, 28) << "libcurl's operation time-out";
     EXPECT_EQ(target->replies[0].body.substr(0, 1), "a");
@@ -290,7 +291,8 @@ TEST_F(TransportTest, RemoveAllQueueDropsWaitingRequestsAndKeepsTheOneInProgress
     game->faults().set("slow", Fault::delayed(300ms));
     auto* target = new ReplyTarget;
     for (int i = 0; i < 3; ++i) http()->reqHttpAsync(gameUrl(), "cmd=slow", target, kOnReply, 10, 15);
-    while (http()->description() != "<CCAsyncHttp | Number of Queue = 2>") std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(waitUntil([&] { return http()->description() == "<CCAsyncHttp | Number of Queue = 2>"; }))
+        << "the worker never took the first request";
     http()->removeAllQueue();
     EXPECT_EQ(http()->description(), "<CCAsyncHttp | Number of Queue = 0>");
     EXPECT_EQ(http()->size(), 1);

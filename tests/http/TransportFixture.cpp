@@ -12,13 +12,14 @@ int ReplyTarget::currentFrame = 0;
 
 std::unique_ptr<devserver::GameServer> TransportTest::game;
 std::unique_ptr<devserver::DownloadServer> TransportTest::downloads;
+std::unique_ptr<testing_support::TempFolder> TransportTest::folderHolder;
 std::string TransportTest::folder;
 std::string TransportTest::bigFile;
 
 void TransportTest::SetUpTestSuite() {
-    char pattern[] = "/tmp/zq-http-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folderHolder = std::make_unique<testing_support::TempFolder>("zq-http-test");
+    folder = folderHolder->path().string();
+    ASSERT_FALSE(folder.empty());
     bigFile.resize(2 * 1024 * 1024);
     for (std::size_t i = 0; i < bigFile.size(); ++i) bigFile[i] = static_cast<char>((i * 7) % 251);
     std::ofstream(folder + "/big.bin", std::ios::binary) << bigFile;
@@ -46,8 +47,7 @@ void TransportTest::SetUpTestSuite() {
 void TransportTest::TearDownTestSuite() {
     game.reset();
     downloads.reset();
-    std::remove((folder + "/big.bin").c_str());
-    std::remove(folder.c_str());
+    folderHolder.reset();
 }
 
 void TransportTest::SetUp() {
@@ -73,6 +73,15 @@ void TransportTest::frame() {
 bool TransportTest::waitForReplies(int count, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (http()->waitingReplies() < count) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool TransportTest::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

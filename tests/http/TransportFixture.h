@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "devserver/DownloadServer.h"
 #include "devserver/GameServer.h"
 #include "engine/Director.h"
@@ -64,15 +65,20 @@ class TransportTest : public ::testing::Test {
     // One frame of 1/60 s: timers (the reply pump), then the end-of-frame release.
     void frame();
     // Waits (real time) until the worker has finished `count` replies that wait for the pump.
-    bool waitForReplies(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool waitForReplies(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Runs frames until every accepted request has been handed over.
-    bool runUntilIdle(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool runUntilIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Waits (real time, polling every millisecond) until condition holds; false when it still
+    // does not after timeout.
+    static bool waitUntil(const std::function<bool()>& condition,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
     std::string gameUrl(const std::string& script = "test.php") { return game->baseUrl() + script; }
     std::string downloadUrl(const std::string& path) { return downloads->baseUrl() + path; }
 
     static std::unique_ptr<devserver::GameServer> game;
     static std::unique_ptr<devserver::DownloadServer> downloads;
-    static std::string folder;
+    static std::unique_ptr<testing_support::TempFolder> folderHolder;
+    static std::string folder;   // the holder's path: what the download server serves
     static std::string bigFile;  // 2 MiB with NUL bytes, served as "big.bin"
 
     // Timers of the transport's instance on the director's scheduler.

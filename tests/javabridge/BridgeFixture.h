@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/JavaRecorder.h"
+#include "common/ProcessReset.h"
+#include "common/TempFolder.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/GLView.h"
@@ -30,14 +33,7 @@
 
 namespace bridge_test {
 
-// One call of the Java method, as the app's Java part receives it.
-struct JavaCall {
-    int channel = 0;
-    std::optional<std::string> first;
-    std::optional<std::string> second;
-    int a = 0;
-    int b = 0;
-};
+using testing_support::JavaCall;
 
 inline std::string show(const char* text) {
     return text ? "\"" + std::string(text) + "\"" : "null";
@@ -85,11 +81,8 @@ class BridgeTest : public ::testing::Test {
     void SetUp() override {
         resetProcess();
         // Stored settings bind their file at first use: one folder for the whole program.
-        static const std::filesystem::path root = [] {
-            std::string pattern = (std::filesystem::temp_directory_path() / "zq-javabridge-XXXXXX").string();
-            const char* made = ::mkdtemp(pattern.data());
-            return std::filesystem::path(made ? made : ".");
-        }();
+        static const testing_support::TempFolder folder("zq-javabridge");
+        const std::filesystem::path& root = folder.path();
         engine::FileSystem& files = engine::FileSystem::instance();
         files.setWritableRoot(root.string());
         files.setAssetsRoot(root.string());
@@ -103,32 +96,10 @@ class BridgeTest : public ::testing::Test {
 
     void TearDown() override { resetProcess(); }
 
-    static void resetProcess() {
-        CCInAppPurchase::end();
-        PendingPurchaseStore& parked = CCInAppPurchase::pendingPurchaseStore();
-        for (const PendingPurchase& purchase : parked.pending()) parked.remove(purchase.data);
-        CCInAppPurchase::setPlayerNumberSource(nullptr);
-        CCKakao::end();
-        CCFaceBook::end();
-        CCPNS::end();
-        VideoPlayer::end();
-        GameContext::removeCtx();
-        BuildSettings::instance().resetToDefaults();
-        engine::JavaBridge::instance().setBackend(nullptr);
-        engine::Director::instance().end();
-        engine::Director::instance().setGLView(nullptr);
-        engine::AutoreleasePool::current().drain();
-    }
+    static void resetProcess() { testing_support::resetProcess(); }
 
     // The Java part: records every call of the event method.
-    void installJavaPart() {
-        engine::JavaBridge::instance().handlerTable()->registerStaticMethod(
-            kJavaEventClass, kJavaEventMethod, engine::JavaBridge::kStringStringIntIntIntVoid,
-            [this](const engine::JavaString& first, const engine::JavaString& second, std::int32_t channel,
-                   std::int32_t a, std::int32_t b) {
-                java_.push_back({channel, first, second, a, b});
-            });
-    }
+    void installJavaPart() { java_.install(); }
 
     // A new screen, owned by the test (and retained by a bridge while it waits).
     engine::RefPtr<Screen> screen(const std::string& name) {
@@ -136,10 +107,10 @@ class BridgeTest : public ::testing::Test {
     }
 
     // The calls received so far, and forgotten.
-    std::vector<JavaCall> takeJava() { return std::exchange(java_, {}); }
+    std::vector<JavaCall> takeJava() { return java_.take(); }
     std::vector<std::string> takeAnswers() { return std::exchange(answers_, {}); }
 
-    std::vector<JavaCall> java_;
+    testing_support::JavaRecorder java_;
     std::vector<std::string> answers_;
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "BridgeFixture.h"
+#include "common/TimeZoneGuard.h"
 #include "engine/Clock.h"
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
@@ -294,10 +295,7 @@ class Analytics : public BridgeTest {
  protected:
     void SetUp() override {
         BridgeTest::SetUp();
-        const char* tz = std::getenv("TZ");
-        savedTZ_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-        setenv("TZ", "Asia/Seoul", 1);
-        tzset();
+        zone_.emplace("Asia/Seoul");
         engine::UserDefault& settings = engine::UserDefault::instance();
         for (const char* key :
              {CCAdjust::kDailyPayUserKey, CCAdjust::kGachaDailyKey, CCAdjust::kGacha11DailyKey})
@@ -305,12 +303,7 @@ class Analytics : public BridgeTest {
         GameContext::getCtx()->setPublisher(1);
     }
     void TearDown() override {
-        if (savedTZ_) {
-            setenv("TZ", savedTZ_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
+        zone_.reset();
         engine::Clock::instance().reset();
         engine::Clock::instance().setWallStart(0);
         BridgeTest::TearDown();
@@ -336,7 +329,7 @@ class Analytics : public BridgeTest {
         return tokens;
     }
 
-    std::optional<std::string> savedTZ_;
+    std::optional<testing_support::TimeZoneGuard> zone_;
 };
 
 TEST_F(Analytics, AOnceADayEventIsSentOncePerLocalDayAndAgainAfterMidnight) {

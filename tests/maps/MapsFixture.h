@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ProcessReset.h"
+#include "common/TempFolder.h"
+#include "common/TimeZoneGuard.h"
 #include "engine/Clock.h"
 #include "engine/FileSystem.h"
 #include "engine/MessageBox.h"
@@ -54,11 +57,6 @@ inline int recordJavaEvent(int channel, const char* text, int a, int b, const ch
 // 2024-03-01 10:00:00 UTC, a Friday.
 constexpr std::int64_t kTenOClock = 1709287200;
 
-inline void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // The local store over the test's writable folder.
 class TestStore : public AbsUserGameData {
  public:
@@ -68,21 +66,14 @@ class TestStore : public AbsUserGameData {
 class TablesTest : public ::testing::Test {
  protected:
     void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) /
-                ("maps_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        testing_support::resetProcess();
         engine::FileSystem& files = engine::FileSystem::instance();
         files.setWritableRoot(root_.string() + "/");
         files.setAssetsRoot(root_.string() + "/");
         files.setCachesRoot(root_.string() + "/");
         setStrings({});
 
-        previousZone_ = std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
-        setenv("TZ", "UTC", 1);
-        tzset();
+        zone_.emplace("UTC");
         engine::Clock::instance().reset();
         engine::Clock::instance().setWallStart(kTenOClock);
 
@@ -93,19 +84,9 @@ class TablesTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        CCPackFileSystem::getPackageManager()->zip_close();
-        CCPNS::end();
-        GameContext::removeCtx();
-        engine::AutoreleasePool::current().drain();
-        engine::MessageBox::clearHistory();
-        if (previousZone_) {
-            setenv("TZ", previousZone_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
+        testing_support::resetProcess();
+        zone_.reset();
         engine::Clock::instance().reset();
-        fs::remove_all(root_);
     }
 
     // Loads a string table holding "Locale" = en, "NoSkill" and the given entries.
@@ -116,12 +97,14 @@ class TablesTest : public ::testing::Test {
         for (const auto& [name, value] : extra)
             xml += "<String name=\"" + name + "\" value=\"" + value + "\"/>";
         xml += "</GameString></String>";
-        writeText(root_ / "ZQ/en/data/ZQStringData.xml", xml);
+        testing_support::TempFolder::writeAll(root_ / "ZQ/en/data/ZQStringData.xml", xml);
         StringManager::getStringManager()->initData(std::string("ZQ/en/data/ZQStringData.xml"), true);
     }
 
     // A file below the writable folder.
-    void writeFile(const std::string& path, const std::string& text) { writeText(root_ / path, text); }
+    void writeFile(const std::string& path, const std::string& text) {
+        testing_support::TempFolder::writeAll(root_ / path, text);
+    }
 
     // Builds the resource pack from path → content and opens it.
     void writePack(const std::map<std::string, std::string>& files) {
@@ -146,8 +129,9 @@ class TablesTest : public ::testing::Test {
         return found;
     }
 
-    fs::path root_;
-    std::optional<std::string> previousZone_;
+    testing_support::TempFolder folder_{"zq-maps"};
+    const fs::path root_ = folder_.path();
+    std::optional<testing_support::TimeZoneGuard> zone_;
 };
 
 }  // namespace maps_test

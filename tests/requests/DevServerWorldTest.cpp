@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "common/TempFolder.h"
 #include "devserver/GameServer.h"
 #include "devserver/world/GameWorld.h"
 #include "devserver/world/WorldScripts.h"
@@ -208,7 +209,7 @@ TEST_F(DevServerWorldTest, ASecondLoginReplacesTheSessionKey) {
     auto first = signIn();
     auto second = signIn();
     ASSERT_EQ(first.first, second.first);
-    if (first.second == second.second) GTEST_SKIP() << "the seeded keys happen to repeat";
+    ASSERT_NE(first.second, second.second) << "the fixed seed gives two different session keys";
     EXPECT_EQ(
         call([&] { net().req_withdrawal(target.get(), kCollect, first.first, first.second); })["errcode"]
             .asInt(),
@@ -286,24 +287,13 @@ TEST(GameWorld, AMissingOrBrokenDataFolderFailsToLoad) {
 class WorldFolder {
  public:
     WorldFolder(const std::string& worldText, const std::string& playerText) {
-        char pattern[] = "/tmp/zq-world-XXXXXX";
-        if (::mkdtemp(pattern)) path_ = pattern;
-        write("world.json", worldText);
-        if (!playerText.empty()) write("p.json", playerText);
+        testing_support::TempFolder::writeAll(folder_ / "world.json", worldText);
+        if (!playerText.empty()) testing_support::TempFolder::writeAll(folder_ / "p.json", playerText);
     }
-    ~WorldFolder() {
-        if (path_.empty()) return;
-        ::unlink((path_ + "/world.json").c_str());
-        ::unlink((path_ + "/p.json").c_str());
-        ::rmdir(path_.c_str());
-    }
-    const std::string& path() const { return path_; }
+    std::string path() const { return folder_.path().string(); }
 
  private:
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(path_ + "/" + name, std::ios::binary) << text;
-    }
-    std::string path_;
+    testing_support::TempFolder folder_{"zq-world"};
 };
 
 TEST(GameWorld, DataFilesTheParserCannotTakeFailToLoadInsteadOfStoppingTheServer) {

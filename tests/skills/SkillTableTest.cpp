@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SkillTestSupport.h"
+#include "common/TempFolder.h"
 #include "engine/FileSystem.h"
 #include "engine/MessageBox.h"
 #include "engine/Trace.h"
@@ -86,10 +87,6 @@ TEST(SkillTable, DocumentsWithoutASkillListGiveAnEmptyTable) {
 class SkillTablesInPack : public ::testing::Test {
  protected:
     void SetUp() override {
-        root_ = std::filesystem::path(::testing::TempDir()) /
-                ("skills_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
         engine::FileSystem& files = engine::FileSystem::instance();
         files.setWritableRoot(root_.string() + "/");
         files.setAssetsRoot(root_.string() + "/");
@@ -102,7 +99,6 @@ class SkillTablesInPack : public ::testing::Test {
         CCPackFileSystem::getPackageManager()->zip_close();
         GameContext::removeCtx();
         engine::MessageBox::clearHistory();
-        std::filesystem::remove_all(root_);
     }
 
     void writePack(const tools::ZipBuilder& builder) {
@@ -110,7 +106,8 @@ class SkillTablesInPack : public ::testing::Test {
         CCPackFileSystem::getPackageManager()->zip_open("ZQ.dat");
     }
 
-    std::filesystem::path root_;
+    testing_support::TempFolder folder_{"zq-skills"};
+    const std::filesystem::path root_ = folder_.path();
 };
 
 TEST_F(SkillTablesInPack, EachTableIsReadOnceWithItsOwnFormatFlags) {

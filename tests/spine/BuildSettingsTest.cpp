@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/TempFolder.h"
 #include "platform/BuildSettings.h"
 
 namespace {
@@ -89,17 +90,19 @@ TEST_F(BuildSettingsTest, SetChecksLikeAFileLine) {
     EXPECT_EQ(settings().integer(BuildSettings::kLiveBaseURL), 0);
 }
 
-TEST_F(BuildSettingsTest, LoadFileReadsFromDiskAndReportsAMissingFile) {
-    const std::string path = ::testing::TempDir() + "spine_settings.conf";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "display_version = v9.99.99\n";
-    }
+TEST_F(BuildSettingsTest, LoadFileReadsTheSettingsFromDisk) {
+    const testing_support::TempFolder folder("zq-settings");
+    const std::string path = folder / "settings.conf";
+    testing_support::TempFolder::writeAll(path, "display_version = v9.99.99\n");
     std::string error;
     ASSERT_TRUE(settings().loadFile(path, &error)) << error;
     EXPECT_EQ(settings().displayVersion(), "v9.99.99");
-    std::remove(path.c_str());
+}
 
+TEST_F(BuildSettingsTest, LoadFileOfAMissingFileFailsNamingIt) {
+    const testing_support::TempFolder folder("zq-settings");
+    const std::string path = folder / "absent.conf";
+    std::string error;
     EXPECT_FALSE(settings().loadFile(path, &error));
     EXPECT_EQ(error, path + ": cannot read the settings file");
 }

@@ -49,18 +49,18 @@ TEST_F(GameContextTest, StartsEmptyAndAnswersMinusOneUntilASenderIsBound) {
     EXPECT_EQ(ctx()->getReDirectGameServerURL(), "");
 
     EXPECT_EQ(ctx()->sendJavaEvent(35, "", 0, 0, ""), -1);
-    EXPECT_TRUE(javaCalls_.empty());
+    EXPECT_TRUE(java_.calls().empty());
 
     ctx()->bindXXOSFuncPtr(&sendJavaEvent);
     EXPECT_EQ(ctx()->sendJavaEvent(35, nullptr, 3, 4, nullptr), 0);
-    ASSERT_EQ(javaCalls_.size(), 1u);
-    EXPECT_EQ(javaCalls_[0].channel, 35);
-    EXPECT_EQ(javaCalls_[0].first, "");
-    EXPECT_EQ(javaCalls_[0].a, 3);
-    EXPECT_EQ(javaCalls_[0].b, 4);
+    ASSERT_EQ(java_.calls().size(), 1u);
+    EXPECT_EQ(java_.calls()[0].channel, 35);
+    EXPECT_EQ(java_.calls()[0].first, "");
+    EXPECT_EQ(java_.calls()[0].a, 3);
+    EXPECT_EQ(java_.calls()[0].b, 4);
     EXPECT_EQ(ctx()->sendJavaEvent(8, "", 0, 0, ""), 2);
     EXPECT_EQ(ctx()->sendJavaEvent(9, "", 0, 0, ""), 1);
-    EXPECT_EQ(javaCalls_.size(), 1u);
+    EXPECT_EQ(java_.calls().size(), 1u);
 }
 
 TEST_F(GameContextTest, PublisherNamesAreKnownForZeroAndOneOnly) {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/JavaRecorder.h"
+#include "common/ProcessReset.h"
+#include "common/TempFolder.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/JavaBridge.h"
@@ -66,21 +69,13 @@ class FakeGameData : public ZQUserGameData {
     void ResetTotalSecretPlan() override { calls->push_back("ResetTotalSecretPlan"); }
 };
 
-struct JavaCall {
-    int channel;
-    std::string first;
-    std::string second;
-    int a;
-    int b;
-};
+using testing_support::JavaCall;
 
 class SpineTest : public ::testing::Test {
  protected:
     void SetUp() override {
         resetProcess();
-        root_ = std::filesystem::path(::testing::TempDir()) /
-                ("spine_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root_);
+        folder_.empty();
         std::filesystem::create_directories(root_ / "writable");
         std::filesystem::create_directories(root_ / "assets");
         engine::FileSystem& files = engine::FileSystem::instance();
@@ -88,31 +83,13 @@ class SpineTest : public ::testing::Test {
         files.setAssetsRoot((root_ / "assets").string());
         files.setCachesRoot((root_ / "writable").string());
         engine::MessageBox::clearHistory();
-        engine::JavaBridge::instance().handlerTable()->registerStaticMethod(
-            kJavaEventClass, kJavaEventMethod, engine::JavaBridge::kStringStringIntIntIntVoid,
-            [this](const engine::JavaString& first, const engine::JavaString& second, std::int32_t channel,
-                   std::int32_t a, std::int32_t b) {
-                javaCalls_.push_back({channel, first.value_or("(null)"), second.value_or("(null)"), a, b});
-            });
+        java_.install();
     }
 
-    void TearDown() override {
-        resetProcess();
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { resetProcess(); }
 
     // Everything process-wide back to how a fresh process starts.
-    static void resetProcess() {
-        nativeShutdown();
-        GameContext::removeCtx();
-        VideoPlayer::end();
-        ContextHooks::instance().reset();
-        SceneFactory::instance().reset();
-        BuildSettings::instance().resetToDefaults();
-        engine::JavaBridge::instance().setBackend(nullptr);
-        CCPackFileSystem::getPackageManager()->zip_close();
-        engine::AutoreleasePool::current().drain();
-    }
+    static void resetProcess() { testing_support::resetProcess(); }
 
     // Installs a scripted game data object in the context and returns it.
     FakeGameData* installGameData() {
@@ -127,9 +104,10 @@ class SpineTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) engine::Director::instance().mainLoop(1.0f / 60);
     }
 
-    std::filesystem::path root_;
+    testing_support::TempFolder folder_{"zq-spine"};
+    const std::filesystem::path root_ = folder_.path();
     std::vector<std::string> calls_;
-    std::vector<JavaCall> javaCalls_;
+    testing_support::JavaRecorder java_;
 };
 
 }  // namespace spine_test

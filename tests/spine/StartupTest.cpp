@@ -27,7 +27,7 @@ class StartupTest : public SpineTest {
     std::vector<Step> watch(int maxFrames, int startFrame = 0) {
         std::vector<Step> steps;
         std::size_t seen = 0;
-        std::size_t calls = javaCalls_.size();
+        std::size_t calls = java_.calls().size();
         for (int frame = startFrame; frame <= startFrame + maxFrames; ++frame) {
             if (frame > startFrame) frames(1);
             const auto& events = capture_.events();
@@ -39,8 +39,8 @@ class StartupTest : public SpineTest {
                     steps.push_back({event.text("class"), frame, std::stod(event.text("fade"))});
                 }
             }
-            for (; calls < javaCalls_.size(); ++calls) {
-                steps.push_back({"video channel " + std::to_string(javaCalls_[calls].channel), frame, 0});
+            for (; calls < java_.calls().size(); ++calls) {
+                steps.push_back({"video channel " + std::to_string(java_.calls()[calls].channel), frame, 0});
             }
         }
         return steps;
@@ -89,7 +89,7 @@ TEST_F(StartupTest, EachEditionShowsItsLogoSequenceAndEndsInTheInitScene) {
     };
     for (const Case& c : cases) {
         resetProcess();
-        javaCalls_.clear();
+        java_.clear();
         capture_.clear();
         SetUp();
         const std::string label = "publisher " + std::to_string(c.publisher);
@@ -102,7 +102,7 @@ TEST_F(StartupTest, EachEditionShowsItsLogoSequenceAndEndsInTheInitScene) {
         // Long enough for every sequence; the publisher's edition waits for the video.
         expectSteps(watch(400), c.beforeVideoEnd, label);
         if (c.publisher != 1) {
-            EXPECT_TRUE(javaCalls_.empty()) << label;
+            EXPECT_TRUE(java_.calls().empty()) << label;
             continue;
         }
         capture_.clear();
@@ -161,11 +161,11 @@ TEST_F(StartupTest, JavaEventDuringTheLaunchIsRefusedAndGoesOutOnceBound) {
     };
     nativeInit(1080, 1920);
     EXPECT_EQ(answers, std::vector<int>{-1});
-    EXPECT_TRUE(javaCalls_.empty()) << "nothing is sent before the sender is bound";
+    EXPECT_TRUE(java_.calls().empty()) << "nothing is sent before the sender is bound";
     EXPECT_EQ(GameContext::getCtx()->sendJavaEvent(44, "token", 0, 0, ""), 0);
-    ASSERT_EQ(javaCalls_.size(), 1u);
-    EXPECT_EQ(javaCalls_[0].channel, 44);
-    EXPECT_EQ(javaCalls_[0].first, "token");
+    ASSERT_EQ(java_.calls().size(), 1u);
+    EXPECT_EQ(java_.calls()[0].channel, 44);
+    EXPECT_EQ(java_.calls()[0].first, "token");
 }
 
 TEST_F(StartupTest, SecondNativeInitChangesNothing) {

@@ -14,7 +14,7 @@ using storage_test::exists;
 using storage_test::isFolder;
 using storage_test::listTree;
 using storage_test::readFile;
-using storage_test::TempDir;
+using storage_test::TempFolder;
 
 // The archive lives in its own folder; the destination is the only thing in the sandbox, so
 // anything written outside it shows in the sandbox's listing.
@@ -29,8 +29,8 @@ class ExtractZip : public ::testing::Test {
     }
     std::set<std::string> sandboxListing() const { return listTree(sandbox_.path()); }
 
-    TempDir archives_;
-    TempDir sandbox_;
+    TempFolder archives_;
+    TempFolder sandbox_;
 };
 
 TEST_F(ExtractZip, GoodArchiveWritesFilesAndFoldersCountingFilesAgainstEntries) {
@@ -65,7 +65,7 @@ TEST_F(ExtractZip, HostileEntryNamesWriteNothingOutsideTheDestination) {
         "../escape.txt",  "sub/../../escape.txt", absolute,   "C:/drive.txt", "C:drive.txt",
         "..\\escape.txt", "sub\\..\\..\\x.txt",   "./dot.txt"};
     for (const std::string& name : names) {
-        TempDir::removeTree(dest());
+        std::filesystem::remove_all(dest());
         tools::ZipBuilder zip;
         zip.file("before.txt", "ok").file(name, "payload").file("after.txt", "never");
         EXPECT_FALSE(extract(zip)) << name;
@@ -116,7 +116,7 @@ TEST_F(ExtractZip, EntryKindsFollowTheDosBitsAndTheUnixMode) {
         {"Unix symbolic link", {"f.txt", "/etc/passwd", 0120777u << 16, 3, false}, false},
     };
     for (const Case& c : cases) {
-        TempDir::removeTree(dest());
+        std::filesystem::remove_all(dest());
         tools::ZipBuilder zip;
         zip.file("first.txt", "1").entry(c.entry).file("last.txt", "3");
         EXPECT_EQ(extract(zip), c.accepted) << c.what;
@@ -168,12 +168,12 @@ TEST_F(ExtractZip, FileWhereAFolderMustGoFails) {
 }
 
 // A new install step: an empty install (no file list) forgets the failures of earlier steps.
-void beginInstallStep(const TempDir& root) {
+void beginInstallStep(const TempFolder& root) {
     CCWriteableFileSystem::initializeData(root / "assets/", root / "writable/");
 }
 
 TEST_F(ExtractZip, FailedArchiveIsNeitherBlankedNorStampedUntilAnExtractionSucceeds) {
-    TempDir writable;
+    TempFolder writable;
     storage_test::RootsGuard roots(writable);
     beginInstallStep(writable);
     const std::string stamp = writable / "writable/copycomplete.txt";
@@ -197,7 +197,7 @@ TEST_F(ExtractZip, FailedArchiveIsNeitherBlankedNorStampedUntilAnExtractionSucce
 }
 
 TEST_F(ExtractZip, StepOfSeveralArchivesIsStampedOnlyWhenEveryOneWasExtracted) {
-    TempDir writable;
+    TempFolder writable;
     storage_test::RootsGuard roots(writable);
     beginInstallStep(writable);
     const std::string stamp = writable / "writable/copycomplete.txt";

@@ -20,7 +20,7 @@ using storage_test::isFolder;
 using storage_test::listTree;
 using storage_test::readFile;
 using storage_test::RootsGuard;
-using storage_test::TempDir;
+using storage_test::TempFolder;
 using storage_test::writeFile;
 
 // Packaged assets with a file list of three entries and the resource archive they name.
@@ -41,7 +41,7 @@ class Install : public ::testing::Test {
 
     bool install() { return CCWriteableFileSystem::initializeData(assetsRoot(), writable()); }
 
-    TempDir dir_;
+    TempFolder dir_;
     RootsGuard roots_;
 };
 
@@ -67,7 +67,7 @@ TEST_F(Install, StampDecidesWhetherTheCopyRuns) {
         {"18010819", true},  {"17000000", true},    {"", true},
         {"garbage", true},   {"18010820\n", false}, {std::string(300, ' ') + "18010820", false}};
     for (const Case& c : cases) {
-        TempDir::removeTree(writable());
+        std::filesystem::remove_all(writable());
         writeFile(writable("copycomplete.txt"), c.stamp);
         writeFile(writable("a.txt"), "older copy");
         EXPECT_EQ(install(), c.copies) << c.stamp;
@@ -186,7 +186,7 @@ TEST_F(Install, ProgressCountersReadDuringAnInstallOnAWorkerThreadStayInRange) {
 }
 
 TEST(FileStore, MkdirRecurCreatesOnlyWhatIsMissing) {
-    TempDir dir;
+    TempFolder dir;
     ASSERT_TRUE(CCWriteableFileSystem::mkdir_recur(dir.path(), 0755));
     ASSERT_TRUE(CCWriteableFileSystem::mkdir_recur(dir / "one", 0755));
     struct stat before {};
@@ -204,7 +204,7 @@ TEST(FileStore, MkdirRecurCreatesOnlyWhatIsMissing) {
 }
 
 TEST(FileStore, DelFileLeavesExactlyTheMarker) {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "archive.zip", std::string(100000, 'z'));
     EXPECT_TRUE(CCWriteableFileSystem::delFile(dir / "archive.zip"));
     EXPECT_EQ(readFile(dir / "archive.zip"), "this file has delete");
@@ -213,7 +213,7 @@ TEST(FileStore, DelFileLeavesExactlyTheMarker) {
 }
 
 TEST(FileStore, ProbesLookBelowTheirRootsAndRefuseEscapingNames) {
-    TempDir dir;
+    TempFolder dir;
     RootsGuard roots(dir);
     CCWriteableFileSystem::setLocale("ja");
     writeFile(dir / "writable/ZQ/Image/avatar/1001.png", "card");

@@ -12,7 +12,7 @@
 namespace {
 
 using storage_test::RootsGuard;
-using storage_test::TempDir;
+using storage_test::TempFolder;
 
 class PackFileSystem : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class PackFileSystem : public ::testing::Test {
         ASSERT_TRUE(zip.write(writable("ZQ.dat")));
     }
 
-    TempDir dir_;
+    TempFolder dir_;
     RootsGuard roots_;
     CCPackFileSystem pack_;
 };
@@ -141,7 +141,7 @@ TEST_F(PackFileSystem, EntryClaimingFourGigabytesIsRefusedWithoutAllocatingIt) {
 }
 
 TEST(XUnzipKit, UnpackChecksBufferSizeAndReportsWhatItStored) {
-    TempDir dir;
+    TempFolder dir;
     ASSERT_TRUE(tools::ZipBuilder().file("a.txt", "hello").folder("f/").write(dir / "k.zip"));
     std::unique_ptr<XUnzip> zip = XUnzip::open(dir / "k.zip");
     ASSERT_NE(zip, nullptr);

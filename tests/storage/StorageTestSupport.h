@@ -15,36 +15,14 @@
 #include <set>
 #include <string>
 
+#include "common/TempFolder.h"
 #include "engine/AtomicFile.h"
 #include "engine/FileSystem.h"
 #include "platform/CCWriteableFileSystem.h"
 
 namespace storage_test {
 
-class TempDir {
- public:
-    TempDir() {
-        std::string pattern = "/tmp/zq-storage-XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        if (!path_.empty()) removeTree(path_);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-    static void removeTree(const std::string& path) {
-        ::nftw(
-            path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-            FTW_DEPTH | FTW_PHYS);
-    }
-
- private:
-    std::string path_;
-};
+using testing_support::TempFolder;
 
 inline bool writeFile(const std::string& path, const std::string& data) {
     std::size_t slash = path.rfind('/');
@@ -144,7 +122,7 @@ inline bool damage(const std::string& path, const std::string& marker) {
 // locale) afterwards.
 class RootsGuard {
  public:
-    explicit RootsGuard(const TempDir& dir)
+    explicit RootsGuard(const TempFolder& dir)
         : assets_(engine::FileSystem::instance().assetsRoot()),
           writable_(engine::FileSystem::instance().writableRoot()),
           caches_(engine::FileSystem::instance().cachesRoot()) {

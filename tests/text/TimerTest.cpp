@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "common/TimeZoneGuard.h"
 #include "engine/Clock.h"
 #include "engine/FileSystem.h"
 #include "manager/StringManager.h"
@@ -21,17 +23,13 @@ class TimeTexts : public ::testing::Test {
  protected:
     void SetUp() override { pinZone("KST-9"); }
     void TearDown() override {
-        if (hadZone_)
-            setenv("TZ", previousZone_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        zone_.reset();
         engine::Clock::instance().reset();
         engine::Clock::instance().setWallStart(previousWall_);
     }
     void pinZone(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
+        zone_.reset();
+        zone_.emplace(zone);
     }
     void setNow(Timer::Time t) {
         engine::Clock::instance().reset();
@@ -39,9 +37,7 @@ class TimeTexts : public ::testing::Test {
     }
 
  private:
-    const char* zoneAtStart_ = std::getenv("TZ");
-    bool hadZone_ = zoneAtStart_ != nullptr;
-    std::string previousZone_ = zoneAtStart_ ? zoneAtStart_ : "";
+    std::optional<testing_support::TimeZoneGuard> zone_;
     std::int64_t previousWall_ = engine::Clock::instance().wall().seconds;
 };
 

@@ -317,10 +317,10 @@ TEST(Compositor, NineSliceKeepsCornersAndShrinksThemBelowTheInsets) {
 
 TEST(Compositor, UnreadablePictureGivesAnEmptySpriteThatDrawsNothing) {
     visuals_test::TempFolder folder;
-    visuals_test::writeFile(folder.path() + "/empty.png", "");
-    visuals_test::writeFile(folder.path() + "/text.png", "not a picture");
+    visuals_test::TempFolder::writeAll(folder.root() + "empty.png", "");
+    visuals_test::TempFolder::writeAll(folder.root() + "text.png", "not a picture");
     for (std::string file :
-         {folder.path() + "/missing.png", folder.path() + "/empty.png", folder.path() + "/text.png"}) {
+         {folder.root() + "missing.png", folder.root() + "empty.png", folder.root() + "text.png"}) {
         RefPtr<Sprite> sprite = Sprite::create(file);
         ASSERT_TRUE(sprite) << file;
         EXPECT_EQ(sprite->texture(), nullptr);
@@ -337,9 +337,9 @@ TEST(Compositor, UnreadablePictureGivesAnEmptySpriteThatDrawsNothing) {
     // A failed re-initialisation leaves the picture the sprite had.
     RefPtr<Texture> texture = solid({1, 2, 3, 255});
     RefPtr<Sprite> sprite = Sprite::createWithTexture(texture.get());
-    EXPECT_FALSE(sprite->initWithFile(folder.path() + "/missing.png"));
+    EXPECT_FALSE(sprite->initWithFile(folder.root() + "missing.png"));
     EXPECT_EQ(sprite->texture(), texture.get());
-    EXPECT_EQ(TextureCache::instance().textureForKey(folder.path() + "/missing.png"), nullptr);
+    EXPECT_EQ(TextureCache::instance().textureForKey(folder.root() + "missing.png"), nullptr);
 }
 
 const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -363,10 +363,10 @@ TEST(Compositor, AtlasFramesIncludingRotatedOnesShowTheRightWayRoundAndAnimate) 
                                           0,   0, 0, 0,   255, 255, 255, 255, 0, 0, 0,   0};
     Image sheet;
     ASSERT_TRUE(sheet.initWithRGBA(2, 3, px));
-    ASSERT_TRUE(sheet.saveToFile(folder.path() + "/sheet.png"));
-    visuals_test::writeFile(folder.path() + "/sheet.plist", kSheet);
+    ASSERT_TRUE(sheet.saveToFile(folder.root() + "sheet.png"));
+    visuals_test::TempFolder::writeAll(folder.root() + "sheet.plist", kSheet);
     SpriteFrameCache& frames = SpriteFrameCache::instance();
-    ASSERT_TRUE(frames.addSpriteFramesWithFile(folder.path() + "/sheet.plist"));
+    ASSERT_TRUE(frames.addSpriteFramesWithFile(folder.root() + "sheet.plist"));
     EXPECT_TRUE(frames.spriteFrameByName("a.png"));
     EXPECT_TRUE(frames.spriteFrameByName("b.png")->isRotated());
     EXPECT_FALSE(frames.spriteFrameByName("broken.png"));  // unreadable rectangle: skipped
@@ -409,7 +409,7 @@ TEST(Compositor, AtlasFramesIncludingRotatedOnesShowTheRightWayRoundAndAnimate) 
     EXPECT_TRUE(sprite->isFrameDisplayed(frames.spriteFrameByName("a.png")));
     for (int i = 0; i < 30; ++i) Director::instance().mainLoop(1.0f / 60);
     EXPECT_TRUE(sprite->isFrameDisplayed(frames.spriteFrameByName("b.png")));
-    frames.removeSpriteFramesFromFile(folder.path() + "/sheet.plist");
+    frames.removeSpriteFramesFromFile(folder.root() + "sheet.plist");
     EXPECT_FALSE(frames.spriteFrameByName("a.png"));
 }
 
@@ -417,15 +417,15 @@ TEST(Compositor, PurgingDropsOnlyTexturesNobodyShows) {
     visuals_test::TempFolder folder;
     Image image;
     ASSERT_TRUE(image.initWithRGBA(2, 2, std::vector<std::uint8_t>(16, 200)));
-    ASSERT_TRUE(image.saveToFile(folder.path() + "/kept.png"));
-    ASSERT_TRUE(image.saveToFile(folder.path() + "/dropped.png"));
+    ASSERT_TRUE(image.saveToFile(folder.root() + "kept.png"));
+    ASSERT_TRUE(image.saveToFile(folder.root() + "dropped.png"));
     TextureCache& cache = TextureCache::instance();
-    RefPtr<Sprite> shown = Sprite::create(folder.path() + "/kept.png");
-    ASSERT_TRUE(cache.addImage(folder.path() + "/dropped.png"));
-    EXPECT_EQ(cache.addImage(image, folder.path() + "/kept.png"), shown->texture());  // an existing key wins
+    RefPtr<Sprite> shown = Sprite::create(folder.root() + "kept.png");
+    ASSERT_TRUE(cache.addImage(folder.root() + "dropped.png"));
+    EXPECT_EQ(cache.addImage(image, folder.root() + "kept.png"), shown->texture());  // an existing key wins
     Director::instance().purgeCachedData();
-    EXPECT_TRUE(cache.textureForKey(folder.path() + "/kept.png"));
-    EXPECT_FALSE(cache.textureForKey(folder.path() + "/dropped.png"));
+    EXPECT_TRUE(cache.textureForKey(folder.root() + "kept.png"));
+    EXPECT_FALSE(cache.textureForKey(folder.root() + "dropped.png"));
     EXPECT_NE(cache.dumpCachedTextureInfo().find("kept.png"), std::string::npos);
 }
 

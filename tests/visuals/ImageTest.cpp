@@ -100,8 +100,8 @@ TEST(Image, SaveToFileChoosesCodecByNameAndWritesBelowWritableRoot) {
     makeTestImage(original, 8, 8);
     ASSERT_TRUE(original.saveToFile("ZQ/Image/avatar/a.png"));
     ASSERT_TRUE(original.saveToFile("ZQ/Image/avatar/b.JPG"));
-    std::string png = visuals_test::readFile(folder.path() + "/ZQ/Image/avatar/a.png");
-    std::string jpg = visuals_test::readFile(folder.path() + "/ZQ/Image/avatar/b.JPG");
+    std::string png = TempFolder::readAll(folder.root() + "ZQ/Image/avatar/a.png");
+    std::string jpg = TempFolder::readAll(folder.root() + "ZQ/Image/avatar/b.JPG");
     EXPECT_EQ(Image::detectFormat(png.data(), png.size()), engine::ImageFormat::PNG);
     EXPECT_EQ(Image::detectFormat(jpg.data(), jpg.size()), engine::ImageFormat::JPEG);
     Image back;
@@ -136,7 +136,7 @@ TEST(Image, BadInputGivesAnEmptyImageAndFalse) {
         EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size())) << c.what;
         EXPECT_TRUE(image.empty()) << c.what;
         EXPECT_EQ(image.colorAt(0, 0), 0u) << c.what;
-        visuals_test::writeFile(folder.path() + "/bad.png", c.bytes);
+        TempFolder::writeAll(folder.root() + "bad.png", c.bytes);
         EXPECT_FALSE(image.initWithImageFile("bad.png")) << c.what;
         EXPECT_TRUE(image.empty()) << c.what;
     }

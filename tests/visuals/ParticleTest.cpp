@@ -44,12 +44,12 @@ const char* kDescription = R"(<?xml version="1.0" encoding="UTF-8"?>
 class Particles : public ::testing::Test {
  protected:
     void SetUp() override {
-        visuals_test::writeFile(folder_.path() + "/spark.plist", kDescription);
+        visuals_test::TempFolder::writeAll(folder_.root() + "spark.plist", kDescription);
         Image dot;
         ASSERT_TRUE(dot.initWithRGBA(4, 4, std::vector<std::uint8_t>(64, 255)));
-        ASSERT_TRUE(dot.saveToFile(folder_.path() + "/dot.png"));
+        ASSERT_TRUE(dot.saveToFile(folder_.root() + "dot.png"));
     }
-    std::string file() const { return folder_.path() + "/spark.plist"; }
+    std::string file() const { return folder_.root() + "spark.plist"; }
 
     // Runs a system for frames of 1/60 s and returns a fingerprint of its particles.
     static std::vector<float> run(ParticleSystem& system, int frames) {
@@ -113,7 +113,7 @@ TEST_F(Particles, DescriptionDrivesEmissionLifeAndMotion) {
 
 TEST_F(Particles, MissingKeysAndBadDescriptionsGiveDefaultsOrNothing) {
     Plist empty = Plist::makeDict();
-    RefPtr<ParticleSystem> s = ParticleSystem::createWithDictionary(empty, folder_.path() + "/none.plist");
+    RefPtr<ParticleSystem> s = ParticleSystem::createWithDictionary(empty, folder_.root() + "none.plist");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->totalParticles(), 0);
     EXPECT_EQ(s->emissionRate(), 0);  // no life: no division by zero, no emission
@@ -130,9 +130,9 @@ TEST_F(Particles, MissingKeysAndBadDescriptionsGiveDefaultsOrNothing) {
     run(*capped, 2);
     EXPECT_LE(capped->particleCount(), static_cast<std::size_t>(ParticleSystem::kMaxParticles));
 
-    EXPECT_FALSE(ParticleSystem::create(folder_.path() + "/missing.plist"));
-    visuals_test::writeFile(folder_.path() + "/bad.plist", "<plist><dict><key>x</key>");
-    EXPECT_FALSE(ParticleSystem::create(folder_.path() + "/bad.plist"));
+    EXPECT_FALSE(ParticleSystem::create(folder_.root() + "missing.plist"));
+    visuals_test::TempFolder::writeAll(folder_.root() + "bad.plist", "<plist><dict><key>x</key>");
+    EXPECT_FALSE(ParticleSystem::create(folder_.root() + "bad.plist"));
     EXPECT_FALSE(ParticleSystem::createWithDictionary(Plist::makeArray(), ""));
 }
 
@@ -140,10 +140,10 @@ TEST_F(Particles, TextureIsFoundBesideAnAlreadyLoadedDescription) {
     std::optional<Plist> description = Plist::load(file());
     ASSERT_TRUE(description);
     RefPtr<ParticleSystem> s =
-        ParticleSystem::createWithDictionary(*description, folder_.path() + "/any-name.plist");
+        ParticleSystem::createWithDictionary(*description, folder_.root() + "any-name.plist");
     ASSERT_TRUE(s);
     EXPECT_TRUE(s->texture());
-    EXPECT_EQ(s->descriptionPath(), folder_.path() + "/any-name.plist");
+    EXPECT_EQ(s->descriptionPath(), folder_.root() + "any-name.plist");
 }
 
 TEST_F(Particles, FreeParticlesStayInTheWorldWhenTheEmitterMoves) {

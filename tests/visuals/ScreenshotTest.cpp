@@ -50,11 +50,11 @@ TEST_F(Screenshots, RunningSceneIsComposedAtTheFrameSize) {
     EXPECT_EQ(image.colorAt(540, 960), packColor(0, 0, 255, 255));
 
     visuals_test::TempFolder folder;
-    ASSERT_TRUE(Screenshot::saveToFile(folder.path() + "/shots/a.png"));
+    ASSERT_TRUE(Screenshot::saveToFile(folder.root() + "shots/a.png"));
     Image back;
-    ASSERT_TRUE(back.initWithImageFile(folder.path() + "/shots/a.png"));
+    ASSERT_TRUE(back.initWithImageFile(folder.root() + "shots/a.png"));
     EXPECT_EQ(back.pixels(), image.pixels());
-    EXPECT_FALSE(Screenshot::saveToFile(folder.path() + "/shots/a.png/not-a-folder/b.png"));
+    EXPECT_FALSE(Screenshot::saveToFile(folder.root() + "shots/a.png/not-a-folder/b.png"));
 }
 
 TEST_F(Screenshots, RenderTextureIsUpsideDownAsOnADeviceAndItsSpriteIsNot) {
@@ -74,8 +74,8 @@ TEST_F(Screenshots, RenderTextureIsUpsideDownAsOnADeviceAndItsSpriteIsNot) {
     EXPECT_EQ(rt->texture()->colorAt(0, 3), packColor(255, 0, 0, 255));
     EXPECT_TRUE(rt->sprite()->isFlipY());
     visuals_test::TempFolder folder;
-    EXPECT_TRUE(rt->saveToFile(folder.path() + "/rt.png"));
-    EXPECT_TRUE(rt->saveToFile(folder.path() + "/rt.jpg"));
+    EXPECT_TRUE(rt->saveToFile(folder.root() + "rt.png"));
+    EXPECT_TRUE(rt->saveToFile(folder.root() + "rt.jpg"));
     EXPECT_FALSE(RenderTexture::create(0, 10));
 }
 
@@ -84,7 +84,8 @@ TEST_F(Screenshots, RenderTextureIsUpsideDownAsOnADeviceAndItsSpriteIsNot) {
 TEST_F(Screenshots, SampleSceneShowsSpritesLabelsPanelAndParticles) {
     const std::string assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
     struct stat st {};
-    if (::stat((assets + "/filelist_en.txt").c_str(), &st) != 0) GTEST_SKIP() << "sample resources not built";
+    ASSERT_EQ(::stat((assets + "/filelist_en.txt").c_str(), &st), 0)
+        << "the build packs the sample resources";
     FileSystem::instance().setAssetsRoot(assets);
 
     host::DemoScene* scene = host::DemoScene::create();

@@ -159,13 +159,13 @@ TEST(BMFont, DescriptionReadsEveryLineAndMissingKeysDefault) {
 
 TEST(BMFont, LabelLaysOutGlyphsWithKerningLinesAndAlignment) {
     visuals_test::TempFolder folder;
-    visuals_test::writeFile(folder.path() + "/font.fnt", kFont);
+    visuals_test::TempFolder::writeAll(folder.root() + "font.fnt", kFont);
     {
         Image page;
         ASSERT_TRUE(page.initWithRGBA(32, 16, std::vector<std::uint8_t>(32 * 16 * 4, 255)));
-        ASSERT_TRUE(page.saveToFile(folder.path() + "/font.png"));
+        ASSERT_TRUE(page.saveToFile(folder.root() + "font.png"));
     }
-    RefPtr<LabelBMFont> label = LabelBMFont::create("AB", folder.path() + "/font.fnt");
+    RefPtr<LabelBMFont> label = LabelBMFont::create("AB", folder.root() + "font.fnt");
     ASSERT_TRUE(label);
     // A: advance 6; kerning -1; B: advance 5 -> 10 wide, one line of 12.
     EXPECT_EQ(label->contentSize(), Size(10, 12));
@@ -189,13 +189,13 @@ TEST(BMFont, LabelLaysOutGlyphsWithKerningLinesAndAlignment) {
 
     // A width wraps at spaces and right alignment pushes the line to the right edge.
     RefPtr<LabelBMFont> wrapped =
-        LabelBMFont::create("AB AB", folder.path() + "/font.fnt", 12, TextHAlignment::Right);
+        LabelBMFont::create("AB AB", folder.root() + "font.fnt", 12, TextHAlignment::Right);
     EXPECT_EQ(wrapped->contentSize(), Size(12, 24));
 
     // An unreadable font gives an empty label.
-    RefPtr<LabelBMFont> missing = LabelBMFont::create("AB", folder.path() + "/none.fnt");
+    RefPtr<LabelBMFont> missing = LabelBMFont::create("AB", folder.root() + "none.fnt");
     ASSERT_TRUE(missing);
-    EXPECT_FALSE(missing->initWithString("AB", folder.path() + "/none.fnt"));
+    EXPECT_FALSE(missing->initWithString("AB", folder.root() + "none.fnt"));
     EXPECT_EQ(missing->contentSize(), Size());
     EXPECT_EQ(missing->glyphCount(), 0u);
     BMFontConfiguration::purgeCache();
