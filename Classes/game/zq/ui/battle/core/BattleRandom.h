@@ -4,12 +4,16 @@
 // that can change an outcome (skill rolls, target choices, board colours) comes from here; the
 // presentation draws from a stream of its own, so it can never change a result.
 //
-// The battle layer hands the core its generator (backed by engine::Rand48); tests hand it a
-// scripted one. Not thread-safe: GL thread only, like the whole battle.
+// The battle layer hands the core its generator (EngineBattleRandom, backed by engine::Rand48);
+// tests hand it a scripted one. Not thread-safe: GL thread only, like the whole battle.
 
 class BattleRandom {
  public:
     virtual ~BattleRandom() = default;
     // As lrand48(): the next value, in [0, 2^31).
     virtual long next() = 0;
+
+    // A value in [0, bound), taken as next() modulo bound, the way every battle draw is made;
+    // 0 without drawing when bound is not positive.
+    long below(long bound) { return bound > 0 ? next() % bound : 0; }
 };

@@ -1,0 +1,19 @@
+#pragma once
+// The battle generator: the engine's lrand48-compatible stream behind the core's BattleRandom
+// seam. The battle seeds it once at set-up (from the engine clock, or a given seed) and never
+// again while the battle lasts. Not thread-safe; one owner.
+
+#include "engine/Random.h"
+#include "game/zq/ui/battle/core/BattleRandom.h"
+
+class EngineBattleRandom final : public BattleRandom {
+ public:
+    explicit EngineBattleRandom(long seed = 0) : stream_(seed) {}
+
+    // As srand48(seed).
+    void seed(long seed) { stream_.seed48FromLong(seed); }
+    long next() override { return stream_.next(); }
+
+ private:
+    engine::Rand48 stream_;
+};
