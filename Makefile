@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 DEMO_ARGS ?= --fresh --seconds 20
 
-.PHONY: deps build test test-asan test-tsan test-fuzz demo bench clean
+.PHONY: deps build layers test test-asan test-tsan test-fuzz demo bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,9 +14,13 @@ build: deps
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build/release -j $(JOBS)
 
-# Every test under AddressSanitizer and UBSan, the threaded suites again under ThreadSanitizer,
-# and each fuzz target for a few seconds.
-test: deps test-asan test-tsan test-fuzz
+# Fails on an include that crosses a layer the wrong way (before anything is built).
+layers:
+	@bash scripts/check-layers.sh
+
+# The layering check, every test under AddressSanitizer and UBSan, the threaded suites again
+# under ThreadSanitizer, and each fuzz target for a few seconds.
+test: deps layers test-asan test-tsan test-fuzz
 	@bash scripts/test-summary.sh build/asan/ctest.out build/tsan/ctest.out build/fuzz/ctest.out
 
 test-asan:

@@ -69,7 +69,7 @@ add_library(zqjvmprobe SHARED "${_zq_jvm_dir}/JvmProbe.cc")
 zq_warnings(zqjvmprobe)
 target_link_libraries(zqjvmprobe PRIVATE zq)
 target_include_directories(zqjvmprobe PRIVATE
-  "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/Classes" "${ZQ_JNI_INCLUDE_DIR}" "${ZQ_JNI_MD_INCLUDE_DIR}")
+  $<TARGET_PROPERTY:zqgame,INTERFACE_INCLUDE_DIRECTORIES> $<TARGET_PROPERTY:zqengine,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(zqjvmprobe PRIVATE ZQ_HAVE_JNI=1)
 target_link_options(zqjvmprobe PRIVATE -Wl,--no-undefined)
 add_dependencies(zqjvmprobe zq_jvm_classes)

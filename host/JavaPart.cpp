@@ -69,7 +69,7 @@ std::vector<ScheduledAnswer> JavaPart::answerWith(NativeEvent e) const {
 
 std::vector<ScheduledAnswer> JavaPart::purchaseAnswer(const std::string& productId) {
     // A refused or cancelled purchase comes back without any text.
-    if (!purchaseSucceeds_) return answerWith(event(0));
+    if (!purchaseSucceeds_) return answerWith(event(NativeEventType::kPurchaseResult));
     ++purchases_;
     const std::string number = std::to_string(purchases_);
     Json::Value purchase(Json::objectValue);
@@ -79,63 +79,82 @@ std::vector<ScheduledAnswer> JavaPart::purchaseAnswer(const std::string& product
     purchase["purchaseTime"] = static_cast<Json::Int64>(engine::Clock::instance().wallSeconds() * 1000);
     purchase["purchaseState"] = 0;
     purchase["purchaseToken"] = "host-purchase-token-" + number;
-    return answerWith(event(0, compactJson(purchase), __base64_encode("host-test-signature-" + number)));
+    return answerWith(event(NativeEventType::kPurchaseResult, compactJson(purchase), __base64_encode("host-test-signature-" + number)));
 }
 
 void JavaPart::installDefaults() {
+    using namespace JavaChannel;
     // The video "plays" for a moment and then reports its end, so the logo sequence goes on.
-    answers_[kStartupVideoChannel] = [this](const JavaCall&) {
-        return std::vector<ScheduledAnswer>{{event(kVideoEndedEvent), videoDelay_}};
+    answers_[kPlayVideo] = [this](const JavaCall&) {
+        return std::vector<ScheduledAnswer>{{event(NativeEventType::kVideoEnded), videoDelay_}};
     };
 
-    answers_[0] = [this](const JavaCall& call) { return purchaseAnswer(call.text1.value_or("")); };
-    answers_[3] = [this](const JavaCall& call) {
+    answers_[kBuyProduct] = [this](const JavaCall& call) { return purchaseAnswer(call.text1.value_or("")); };
+    answers_[kFinishPurchase] = [this](const JavaCall& call) {
         std::vector<ScheduledAnswer> answer = purchaseAnswer(call.text1.value_or(""));
         // Finishing the interrupted purchase consumes the item the store was holding.
         if (purchaseSucceeds_) unfinishedProduct_.reset();
         return answer;
     };
-    answers_[1] = [this](const JavaCall&) { return answerWith(event(1, unfinishedProduct_)); };
-    answers_[43] = [this](const JavaCall&) {
+    answers_[kCheckUnfinishedPurchase] = [this](const JavaCall&) {
+        return answerWith(event(NativeEventType::kUnfinishedPurchase, unfinishedProduct_));
+    };
+    answers_[kPlayAd] = [this](const JavaCall&) {
         const bool error = adResult_ == DeviceOutcome::AdResult::Error;
-        return answerWith(event(43, error ? std::optional<std::string>(adError_) : std::nullopt, std::nullopt,
+        return answerWith(event(NativeEventType::kAdEnded,
+                                error ? std::optional<std::string>(adError_) : std::nullopt, std::nullopt,
                                 static_cast<int>(adResult_)));
     };
 
-    answers_[18] = [this](const JavaCall&) { return answerWith(event(18, kPushToken, kDeviceId)); };
-    answers_[20] = [this](const JavaCall& call) {
+    answers_[kPushRegister] = [this](const JavaCall&) {
+        return answerWith(event(NativeEventType::kPushRegistered, kPushToken, kDeviceId));
+    };
+    answers_[kPushSetSwitches] = [this](const JavaCall& call) {
         pushFirst_ = call.a;
         pushSecond_ = call.b;
-        return answerWith(event(20, std::nullopt, std::nullopt, call.a, call.b));
+        return answerWith(event(NativeEventType::kPushSwitchesSet, std::nullopt, std::nullopt, call.a, call.b));
     };
-    answers_[21] = [this](const JavaCall&) {
-        return answerWith(event(21, std::nullopt, std::nullopt, pushFirst_, pushSecond_));
+    answers_[kPushReadSwitches] = [this](const JavaCall&) {
+        return answerWith(
+            event(NativeEventType::kPushSwitchesRead, std::nullopt, std::nullopt, pushFirst_, pushSecond_));
     };
 
-    answers_[25] = [this](const JavaCall&) {
-        if (!kakaoSucceeds_) return answerWith(event(25));
-        return answerWith(event(25, kKakaoAccessToken, kakaoProfileJson()));
+    answers_[kKakaoLogin] = [this](const JavaCall&) {
+        if (!kakaoSucceeds_) return answerWith(event(NativeEventType::kKakaoLogin));
+        return answerWith(event(NativeEventType::kKakaoLogin, kKakaoAccessToken, kakaoProfileJson()));
     };
-    for (int channel : {26, 27})
-        answers_[channel] = [this, channel](const JavaCall&) {
-            return answerWith(event(channel, std::nullopt, std::nullopt, 0));
+    // Sign-out and leaving answer with result code 0; the messages with code 0 and an empty text.
+    const std::pair<int, int> plainResults[] = {{kKakaoLogout, NativeEventType::kKakaoLogout},
+                                                {kKakaoDropout, NativeEventType::kKakaoDropout}};
+    for (auto [channel, type] : plainResults)
+        answers_[channel] = [this, type = type](const JavaCall&) {
+            return answerWith(event(type, std::nullopt, std::nullopt, 0));
         };
-    answers_[28] = [this](const JavaCall&) { return answerWith(event(28, appFriends_)); };
-    answers_[29] = [this](const JavaCall&) { return answerWith(event(29, otherFriends_)); };
-    for (int channel : {31, 32, 33})
-        answers_[channel] = [this, channel](const JavaCall&) {
-            return answerWith(event(channel, std::string(), std::nullopt, 0));
+    const std::pair<int, int> messageResults[] = {{kKakaoInvite, NativeEventType::kKakaoInvite},
+                                                  {kKakaoLinkMessage, NativeEventType::kKakaoLinkMessage},
+                                                  {kKakaoMessage, NativeEventType::kKakaoMessage}};
+    for (auto [channel, type] : messageResults)
+        answers_[channel] = [this, type = type](const JavaCall&) {
+            return answerWith(event(type, std::string(), std::nullopt, 0));
         };
+    answers_[kKakaoAppFriends] = [this](const JavaCall&) {
+        return answerWith(event(NativeEventType::kKakaoAppFriends, appFriends_));
+    };
+    answers_[kKakaoOtherFriends] = [this](const JavaCall&) {
+        return answerWith(event(NativeEventType::kKakaoOtherFriends, otherFriends_));
+    };
 
-    for (int channel : kStoreKeyChannels) secrets_[channel].text2 = true;
-    secrets_[kClipboardChannel].text1 = true;
+    // The store key on the purchase channels, and the clipboard text (it may hold the player's
+    // ID and password), are never shown.
+    for (int channel : {kBuyProduct, kCheckUnfinishedPurchase, kFinishPurchase}) secrets_[channel].text2 = true;
+    secrets_[kClipboard].text1 = true;
 }
 
 bool JavaPart::install() {
     engine::JavaHandlerTable* table = engine::JavaBridge::instance().handlerTable();
     if (!table) return false;
     table->registerStaticMethod(
-        kClassName, kMethodName, kSignature,
+        kJavaEventClass, kJavaEventMethod, engine::JavaBridge::kStringStringIntIntIntVoid,
         [this](const engine::JavaString& first, const engine::JavaString& second, std::int32_t channel,
                std::int32_t a, std::int32_t b) { receive(first, second, channel, a, b); });
     installed_ = true;
@@ -146,7 +165,7 @@ void JavaPart::uninstall() {
     if (!installed_) return;
     installed_ = false;
     if (engine::JavaHandlerTable* table = engine::JavaBridge::instance().handlerTable())
-        table->unregisterStaticMethod(kClassName, kMethodName, kSignature);
+        table->unregisterStaticMethod(kJavaEventClass, kJavaEventMethod, engine::JavaBridge::kStringStringIntIntIntVoid);
 }
 
 void JavaPart::setAnswer(int channel, Answer answer) {

@@ -38,6 +38,7 @@
 
 #include "host/DeviceOutcome.h"
 #include "host/NativeEvents.h"
+#include "platform/JavaChannels.h"
 
 namespace host {
 
@@ -59,17 +60,6 @@ struct ScheduledAnswer {
 
 class JavaPart {
  public:
-    static constexpr const char* kClassName = "com/halvo/zq/ZQ";
-    static constexpr const char* kMethodName = "sendJavaEvent";
-    static constexpr const char* kSignature = "(Ljava/lang/String;Ljava/lang/String;III)V";
-    // Channel of the start-up video and the native event that reports its end.
-    static constexpr int kStartupVideoChannel = 35;
-    static constexpr int kVideoEndedEvent = 35;
-    // Channels whose second text is the store's public key, never shown.
-    static constexpr int kStoreKeyChannels[] = {0, 1, 3};
-    // The clipboard channel, whose text may be the player's ID and password.
-    static constexpr int kClipboardChannel = 7;
-
     // The test device and account the answers carry.
     static constexpr const char* kPackageName = "com.halvo.zq";
     static constexpr const char* kPushToken = "host-push-token-0001";

@@ -4,12 +4,13 @@
 
 #include "engine/Trace.h"
 #include "host/SecretField.h"
+#include "platform/JavaChannels.h"
 
 namespace host {
 
 NativeEvents::NativeEvents() {
-    secrets_[0] = Secret{true, true};
-    secrets_[25] = Secret{true, true};
+    secrets_[NativeEventType::kPurchaseResult] = Secret{true, true};
+    secrets_[NativeEventType::kKakaoLogin] = Secret{true, true};
 }
 
 void NativeEvents::markSecret(int type, bool text1, bool text2) {

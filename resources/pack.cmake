@@ -10,10 +10,6 @@
 if(ZQ_FUZZ)
   return()
 endif()
-if(NOT TARGET zq-zip)
-  message(WARNING "zq-zip is not available: the sample resources are not packed")
-  return()
-endif()
 
 add_executable(zq-placeholder ${CMAKE_CURRENT_LIST_DIR}/tools/zq_placeholder.cpp)
 zq_warnings(zq-placeholder)

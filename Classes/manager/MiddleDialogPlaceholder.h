@@ -1,5 +1,5 @@
 #pragma once
-// The one stand-in for every main-menu screen whose subsystem is not built yet. It takes over the
+// The one stand-in for every main-menu screen that has no class of its own. It takes over the
 // layout document as a real screen does, remembers which screen it stands for, and shows nothing;
 // the screen's subsystem replaces the placeholder creator of its row in the registry. GL thread
 // only.
@@ -13,7 +13,7 @@
 
 class MiddleDialogPlaceholder : public engine::Node {
  public:
-    // The registry's creator for screens not built yet: a new placeholder with one reference for
+    // The registry's creator for screens without a class: a new placeholder with one reference for
     // the caller.
     static engine::Node* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);
 

@@ -5,8 +5,9 @@
 // the screen numbers also choose the bottom bar's tab mark. Names match exactly, letter case
 // included. Read-only after construction, so any thread may read it.
 //
-// A screen that is not built yet is made by the generic placeholder (MiddleDialogPlaceholder); a
-// screen's own subsystem replaces the creator of its row in MiddleDialogRegistry.cpp.
+// A screen without a class of its own is made by the generic placeholder
+// (MiddleDialogPlaceholder); a screen class is made by the creator of its row in
+// MiddleDialogRegistry.cpp.
 
 #include <cstddef>
 #include <memory>

@@ -2,7 +2,6 @@
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
-#include "game/zq/GameContext.h"
 #include "manager/RequestBody.h"
 #include "manager/RequestDataSource.h"
 #include "network/ServerAddress.h"
@@ -37,7 +36,6 @@ void NetworkManager::setURL(const char* first, const char* base, const char* pat
         engine::Log::assertion(kAssertFile, "setURL", 615);
         return;
     }
-    GameContext::getCtx()->setOriginalGameServerURL(base);
     // The transport keeps the caller's low-speed time only for the configured base URL.
     CCAsyncHttp::setOriginalGameServerURL(base);
     m_strBaseURL = base;

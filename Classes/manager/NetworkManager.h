@@ -33,9 +33,10 @@ class NetworkManager : public engine::Ref {
     // kept for the life of the process; the transport's own process-end clean-up ends its worker.
     static NetworkManager* getNetworkManager();
 
-    // Start-up: keeps base as the base URL, hands it to the game context and the transport as the
-    // configured game server, and keeps the patch-list and update URLs. first is only checked for
-    // null. A null argument logs the assertion line and changes nothing.
+    // Start-up: keeps base as the base URL, hands it to the transport as the configured game
+    // server, and keeps the patch-list and update URLs (the start-up hook hands base to the game
+    // context as well). first is only checked for null. A null argument logs the assertion line
+    // and changes nothing.
     void setURL(const char* first, const char* base, const char* patchList, const char* update);
     // The connect server's redirect: the base URL becomes url and the patch-list URL url +
     // "patchlist.php"; the configured URL of the game context stays. A null url logs the

@@ -8,13 +8,13 @@
 #include "engine/Clock.h"
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
-#include "game/zq/GameContext.h"
 #include "platform/BuildSettings.h"
+#include "platform/JavaChannels.h"
+#include "platform/PlatformEnv.h"
 
 namespace {
 
 // The Java sender's answer for which store is in use.
-constexpr int kChannelPlatform = 8;
 
 const char* const kEventNames[ADJUST_EVENT_COUNT] = {
     "ADJUST_LOGIN",
@@ -70,11 +70,11 @@ const char* CCAdjust::eventName(TAG_E_ADJUST_EVENT event) {
 }
 
 void CCAdjust::trackEvent(const char* token) {
-    GameContext::getCtx()->sendJavaEvent(kChannelEvent, token, 0, 0, "");
+    PlatformEnv::current().sendJavaEvent(JavaChannel::kAnalyticsEvent, token, 0, 0, "");
 }
 
 void CCAdjust::trackRevenueEvent(const char* token, double price) {
-    GameContext::getCtx()->sendJavaEvent(kChannelRevenue, token, integerPart(price), 0, "");
+    PlatformEnv::current().sendJavaEvent(JavaChannel::kAnalyticsRevenue, token, integerPart(price), 0, "");
 }
 
 std::string CCAdjust::tokenTableKey(int publisher, int platform) {
@@ -83,9 +83,9 @@ std::string CCAdjust::tokenTableKey(int publisher, int platform) {
 
 std::optional<std::string> CCAdjust::getEventKey(TAG_E_ADJUST_EVENT event) const {
     if (event < 0 || event >= ADJUST_EVENT_COUNT) return std::nullopt;
-    GameContext* context = GameContext::getCtx();
-    const int platform = context->sendJavaEvent(kChannelPlatform, "", 0, 0, "");
-    const std::string key = tokenTableKey(context->getPublisher(), platform);
+    PlatformEnv& env = PlatformEnv::current();
+    const int platform = env.sendJavaEvent(JavaChannel::kStorePlatform, "", 0, 0, "");
+    const std::string key = tokenTableKey(env.publisher(), platform);
     const BuildSettings& settings = BuildSettings::instance();
     if (!settings.isKnown(key)) return std::nullopt;
     const std::vector<std::string> tokens = splitTokens(settings.text(key));

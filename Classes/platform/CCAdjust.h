@@ -37,8 +37,6 @@ enum TAG_E_ADJUST_EVENT {
 
 class CCAdjust : public engine::Ref {
  public:
-    static constexpr int kChannelEvent = 44;
-    static constexpr int kChannelRevenue = 45;
     // Stored-settings keys of the once-a-day events.
     static constexpr const char* kDailyPayUserKey = "nAdjustDPU";
     static constexpr const char* kGachaDailyKey = "nDGACHAU";
@@ -51,7 +49,7 @@ class CCAdjust : public engine::Ref {
     // Channel 45 with a = price cut to an integer.
     void trackRevenueEvent(const char* token, double price);
 
-    // The event's token for the current publisher (GameContext) and store platform (the Java
+    // The event's token for the current publisher (PlatformEnv) and store platform (the Java
     // sender's answer to channel 8); none when there is no table for the pair or no token there.
     std::optional<std::string> getEventKey(TAG_E_ADJUST_EVENT event) const;
     // The settings key of the token table of a pair (whether or not such a table exists).

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "game/zq/GameContext.h"
+#include "platform/JavaChannels.h"
+#include "platform/PlatformEnv.h"
 #include "platform/PlatformTrace.h"
 
 namespace {
@@ -38,12 +39,12 @@ void CCFaceBook::waitFor(PendingAnswer<Selector>& slot, engine::Ref* target, Sel
 
 void CCFaceBook::fblogin(engine::Ref* target, SEL_FBLogin selector) {
     waitFor(signIn_, target, selector);
-    GameContext::getCtx()->sendJavaEvent(kChannelLogin, "", 0, 0, "");
+    PlatformEnv::current().sendJavaEvent(JavaChannel::kFacebookLogin, "", 0, 0, "");
 }
 
 void CCFaceBook::fblogout(engine::Ref* target, SEL_FBResult selector) {
     waitFor(result_, target, selector);
-    GameContext::getCtx()->sendJavaEvent(kChannelLogout, "", 0, 0, "");
+    PlatformEnv::current().sendJavaEvent(JavaChannel::kFacebookLogout, "", 0, 0, "");
 }
 
 void CCFaceBook::fbGraphGet(engine::Ref* target, SEL_FBGraph selector, const char* path, const char* text) {
@@ -57,7 +58,7 @@ void CCFaceBook::fbGraphGet(engine::Ref* target, SEL_FBGraph selector, const cha
         return;
     }
     waitFor(graph_, target, selector);
-    GameContext::getCtx()->sendJavaEvent(kChannelGraph, text, query, 0, path);
+    PlatformEnv::current().sendJavaEvent(JavaChannel::kFacebookGraph, text, query, 0, path);
 }
 
 void CCFaceBook::setUserName(const char* name) {

@@ -24,9 +24,6 @@ class CCFaceBook : public engine::Ref {
     typedef void (engine::Ref::*SEL_FBGraph)(bool success, const char* json);
     typedef void (engine::Ref::*SEL_FBResult)(bool success, int code, const char* message);
 
-    static constexpr int kChannelLogin = 10;
-    static constexpr int kChannelLogout = 11;
-    static constexpr int kChannelGraph = 12;
     // The a argument of the graph channel: which query.
     static constexpr int kGraphFriends = 13;
     static constexpr int kGraphInvitableFriends = 14;

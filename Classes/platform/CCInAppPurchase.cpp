@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "engine/Trace.h"
-#include "game/zq/GameContext.h"
+#include "platform/JavaChannels.h"
+#include "platform/PlatformEnv.h"
 #include "platform/PlatformTrace.h"
 
 namespace {
@@ -56,27 +57,27 @@ void CCInAppPurchase::requestPurchase(int channel, const char* productId, engine
                                       SEL_IAPResult selector) {
     purchase_.set(target, selector);
     // The store key goes with it as the second text (added by the sender for the purchase channels).
-    GameContext::getCtx()->sendJavaEvent(channel, productId, 0, 0, "");
+    PlatformEnv::current().sendJavaEvent(channel, productId, 0, 0, "");
 }
 
 void CCInAppPurchase::buySoulStar(const char* productId, engine::Ref* target, SEL_IAPResult selector) {
-    requestPurchase(kChannelBuy, productId, target, selector);
+    requestPurchase(JavaChannel::kBuyProduct, productId, target, selector);
 }
 
 void CCInAppPurchase::checkErrorbuySoulStar(const char* productId, engine::Ref* target,
                                             SEL_IAPResult selector) {
-    requestPurchase(kChannelCheckUnfinished, productId, target, selector);
+    requestPurchase(JavaChannel::kCheckUnfinishedPurchase, productId, target, selector);
 }
 
 void CCInAppPurchase::retrybuySoulStar(const char* productId, engine::Ref* target, SEL_IAPResult selector) {
-    requestPurchase(kChannelRetry, productId, target, selector);
+    requestPurchase(JavaChannel::kFinishPurchase, productId, target, selector);
 }
 
 void CCInAppPurchase::playAd(engine::Ref* target, SEL_IAPResult selector) {
     ad_.set(target, selector);
     const auto& source = playerNumberSource();
     const int player = source ? source() : 0;
-    GameContext::getCtx()->sendJavaEvent(kChannelPlayAd, std::to_string(player).c_str(), 0, 0, "");
+    PlatformEnv::current().sendJavaEvent(JavaChannel::kPlayAd, std::to_string(player).c_str(), 0, 0, "");
 }
 
 void CCInAppPurchase::completeBuySoulStar(const char* data, const char* signature) {

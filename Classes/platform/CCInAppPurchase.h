@@ -39,12 +39,6 @@ class CCInAppPurchase : public engine::Ref {
     // null and live only for the call.
     typedef void (engine::Ref::*SEL_IAPResult)(bool success, const char* text1, const char* text2);
 
-    // Java channels.
-    static constexpr int kChannelBuy = 0;
-    static constexpr int kChannelCheckUnfinished = 1;
-    static constexpr int kChannelRetry = 3;
-    static constexpr int kChannelPlayAd = 43;
-
     static CCInAppPurchase* sharedIAP();
     // Releases and forgets the shared instance (its waiting screens are released unanswered).
     static void end();

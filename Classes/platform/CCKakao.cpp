@@ -1,6 +1,7 @@
 #include "platform/CCKakao.h"
 
-#include "game/zq/GameContext.h"
+#include "platform/JavaChannels.h"
+#include "platform/PlatformEnv.h"
 #include "platform/PlatformJson.h"
 #include "platform/PlatformTrace.h"
 
@@ -14,7 +15,7 @@ engine::RefPtr<CCKakao>& sharedSlot() {
 constexpr const char* kBridge = "kakao";
 
 int send(int channel, const char* text) {
-    return GameContext::getCtx()->sendJavaEvent(channel, text, 0, 0, "");
+    return PlatformEnv::current().sendJavaEvent(channel, text, 0, 0, "");
 }
 
 }  // namespace
@@ -41,33 +42,33 @@ void CCKakao::waitFor(PendingAnswer<Selector>& slot, engine::Ref* target, Select
 
 void CCKakao::kkologin(engine::Ref* target, SEL_KakaoLogin selector) {
     waitFor(signIn_, target, selector);
-    send(kChannelLogin, "");
+    send(JavaChannel::kKakaoLogin, "");
 }
 
 void CCKakao::kkologout(engine::Ref* target, SEL_KakaoResult selector) {
     waitFor(result_, target, selector);
-    send(kChannelLogout, "");
+    send(JavaChannel::kKakaoLogout, "");
 }
 
 void CCKakao::kkodropout(engine::Ref* target, SEL_KakaoResult selector) {
     waitFor(result_, target, selector);
-    send(kChannelDropout, "");
+    send(JavaChannel::kKakaoDropout, "");
 }
 
 void CCKakao::kkoappfriends(engine::Ref* target, SEL_KakaoFriends selector, const char* /*text*/) {
     waitFor(friends_, target, selector);
-    send(kChannelAppFriends, "");
+    send(JavaChannel::kKakaoAppFriends, "");
 }
 
 void CCKakao::kkonormalfriends(engine::Ref* target, SEL_KakaoFriends selector, const char* /*text*/) {
     waitFor(friends_, target, selector);
-    send(kChannelNormalFriends, "");
+    send(JavaChannel::kKakaoOtherFriends, "");
 }
 
 void CCKakao::kkoInviteLinkMessage(engine::Ref* target, SEL_KakaoResult selector, int /*kind*/,
                                    const char* text) {
     waitFor(result_, target, selector);
-    send(kChannelInvite, text);
+    send(JavaChannel::kKakaoInvite, text);
 }
 
 void CCKakao::kkoLinkMessage(engine::Ref* target, SEL_KakaoResult selector, int /*kind*/, const char* uid,
@@ -75,18 +76,18 @@ void CCKakao::kkoLinkMessage(engine::Ref* target, SEL_KakaoResult selector, int 
                              const char* receiverNick, const char* itemCount) {
     const std::string body = linkMessageBody(uid, imageUrl, senderNick, itemName, receiverNick, itemCount);
     waitFor(result_, target, selector);
-    send(kChannelLinkMessage, body.c_str());
+    send(JavaChannel::kKakaoLinkMessage, body.c_str());
 }
 
 void CCKakao::kkoMessage(engine::Ref* target, SEL_KakaoResult selector, int /*kind*/, const char* uid,
                          const char* msg) {
     const std::string body = messageBody(uid, msg);
     waitFor(result_, target, selector);
-    send(kChannelMessage, body.c_str());
+    send(JavaChannel::kKakaoMessage, body.c_str());
 }
 
 void CCKakao::kkoSetTextClipBoard(const char* text) {
-    send(kChannelClipBoard, text);
+    send(JavaChannel::kKakaoClipboard, text);
 }
 
 void CCKakao::setUserName(const char* name) {

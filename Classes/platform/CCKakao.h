@@ -26,15 +26,6 @@ class CCKakao : public engine::Ref {
     typedef void (engine::Ref::*SEL_KakaoResult)(bool success, int code, const char* message);
 
     // Java channels.
-    static constexpr int kChannelLogin = 25;
-    static constexpr int kChannelLogout = 26;
-    static constexpr int kChannelDropout = 27;
-    static constexpr int kChannelAppFriends = 28;
-    static constexpr int kChannelNormalFriends = 29;
-    static constexpr int kChannelInvite = 31;
-    static constexpr int kChannelLinkMessage = 32;
-    static constexpr int kChannelMessage = 33;
-    static constexpr int kChannelClipBoard = 34;
 
     static CCKakao* sharedKKO();
     // Releases and forgets the shared instance (a waiting screen is released unanswered).

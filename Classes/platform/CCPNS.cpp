@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "game/zq/GameContext.h"
+#include "platform/JavaChannels.h"
+#include "platform/PlatformEnv.h"
 #include "platform/PlatformJson.h"
 #include "platform/PlatformTrace.h"
 
@@ -17,7 +18,7 @@ engine::RefPtr<CCPNS>& sharedSlot() {
 constexpr const char* kBridge = "push";
 
 int send(int channel, const char* text, int a, int b) {
-    return GameContext::getCtx()->sendJavaEvent(channel, text, a, b, "");
+    return PlatformEnv::current().sendJavaEvent(channel, text, a, b, "");
 }
 
 // The leading decimal number of text, as the C library's atoi reads it (blanks, a sign, digits);
@@ -47,7 +48,7 @@ void CCPNS::end() {
 }
 
 void CCPNS::registerGCMToken() {
-    send(kChannelRegister, "", 0, 0);
+    send(JavaChannel::kPushRegister, "", 0, 0);
 }
 
 void CCPNS::setToken(const char* token) {
@@ -74,12 +75,12 @@ std::string CCPNS::notificationBody(const char* ticker, const char* title, const
 void CCPNS::add(int id, int delaySeconds, const char* ticker, const char* title, const char* message) {
     if (!ticker || !title || !message) return;
     const std::string body = notificationBody(ticker, title, message);
-    send(kChannelAddLocal, body.c_str(), id, delaySeconds);
+    send(JavaChannel::kLocalNotificationAdd, body.c_str(), id, delaySeconds);
 }
 
 void CCPNS::remove(int id) {
     if (id <= 0) return;
-    send(kChannelRemoveLocal, "", id, 0);
+    send(JavaChannel::kLocalNotificationRemove, "", id, 0);
 }
 
 void CCPNS::setPushMessage(const char* message, const char* ownerText, int state) {
@@ -95,8 +96,8 @@ void CCPNS::setPushMessage(const char* message, const char* ownerText, int state
 
 void CCPNS::showPushPopup() {
     if (m_strMessage.empty()) return;
-    if (GameContext::getCtx()->getSceneID() != kSceneMainMenu && m_nState > 0) {
-        send(kChannelShowPush, m_strMessage.c_str(), 0, 0);
+    if (!PlatformEnv::current().inMainMenu() && m_nState > 0) {
+        send(JavaChannel::kShowPushMessage, m_strMessage.c_str(), 0, 0);
         return;
     }
     if (!m_pMessageTarget || !m_pMessageSelector) return;
@@ -119,12 +120,12 @@ void CCPNS::setPushMessageCallback(engine::Ref* target, SEL_PushMessage selector
 
 void CCPNS::setPushValue(engine::Ref* target, SEL_PushValue selector, int first, int second) {
     switches_.set(target, selector);
-    send(kChannelSetPushValue, "", first, second);
+    send(JavaChannel::kPushSetSwitches, "", first, second);
 }
 
 void CCPNS::getPushValue(engine::Ref* target, SEL_PushValue selector) {
     switches_.set(target, selector);
-    send(kChannelGetPushValue, "", 0, 0);
+    send(JavaChannel::kPushReadSwitches, "", 0, 0);
 }
 
 void CCPNS::resultPushValue(int first, int second) {
@@ -132,5 +133,5 @@ void CCPNS::resultPushValue(int first, int second) {
 }
 
 void CCPNS::finishApp() {
-    send(kChannelFinishApp, "", 0, 0);
+    send(JavaChannel::kFinishApp, "", 0, 0);
 }

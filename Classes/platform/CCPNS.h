@@ -24,14 +24,6 @@ class CCPNS : public engine::Ref {
     // The switch screen's method: (first switch, second switch).
     typedef void (engine::Ref::*SEL_PushValue)(int first, int second);
 
-    static constexpr int kChannelRegister = 18;
-    static constexpr int kChannelSetPushValue = 20;
-    static constexpr int kChannelGetPushValue = 21;
-    static constexpr int kChannelAddLocal = 23;
-    static constexpr int kChannelRemoveLocal = 24;
-    static constexpr int kChannelFinishApp = 41;
-    static constexpr int kChannelShowPush = 42;
-
     static CCPNS* sharedPNS();
     // Releases and forgets the shared instance and the screens it holds.
     static void end();

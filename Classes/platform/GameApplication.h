@@ -7,7 +7,7 @@
 // before the game data exist nothing is paused or resumed. GL thread only.
 
 #include "engine/Application.h"
-#include "game/zq/GameContext.h"
+#include "platform/JavaEvents.h"
 
 class GameApplication : public engine::Application {
  public:

@@ -17,38 +17,39 @@ namespace {
 
 // Channels that reach Java; any other number is ignored (nothing sent, answer 0).
 bool isForwardedChannel(int channel) {
+    using namespace JavaChannel;
     switch (channel) {
-        case 0:   // buy a product
-        case 1:   // check for an unfinished purchase
-        case 3:   // finish an interrupted purchase
-        case 4:   // the app's store page
-        case 5:   // a web page
-        case 6:   // the publisher's support page
-        case 7:   // clipboard
-        case 18:  // register for push messages
-        case 20:  // set the push switches
-        case 21:  // read the push switches
-        case 23:  // schedule a local notification
-        case 24:  // cancel a local notification
-        case 25:  // Kakao: sign in
-        case 26:  // sign out
-        case 27:  // leave the app link
-        case 28:  // friends who use the game
-        case 29:  // other friends
-        case 30:  // (no caller)
-        case 31:  // invitation message
-        case 32:  // gift link message
-        case 33:  // plain message
-        case 34:  // clipboard through Kakao
-        case 35:  // the start-up video
-        case 36:  // open the web view
-        case 37:  // load another page
-        case 38:  // close the web view
-        case 41:  // close the app
-        case 42:  // show a received push message
-        case 43:  // rewarded video ad
-        case 44:  // analytics event
-        case 45:  // analytics revenue event
+        case kBuyProduct:
+        case kCheckUnfinishedPurchase:
+        case kFinishPurchase:
+        case kStorePage:
+        case kWebPage:
+        case kSupportPage:
+        case kClipboard:
+        case kPushRegister:
+        case kPushSetSwitches:
+        case kPushReadSwitches:
+        case kLocalNotificationAdd:
+        case kLocalNotificationRemove:
+        case kKakaoLogin:
+        case kKakaoLogout:
+        case kKakaoDropout:
+        case kKakaoAppFriends:
+        case kKakaoOtherFriends:
+        case kKakaoReserved:
+        case kKakaoInvite:
+        case kKakaoLinkMessage:
+        case kKakaoMessage:
+        case kKakaoClipboard:
+        case kPlayVideo:
+        case kWebViewShow:
+        case kWebViewLoad:
+        case kWebViewClose:
+        case kFinishApp:
+        case kShowPushMessage:
+        case kPlayAd:
+        case kAnalyticsEvent:
+        case kAnalyticsRevenue:
             return true;
         default:
             return false;
@@ -58,7 +59,8 @@ bool isForwardedChannel(int channel) {
 // The purchase channels carry the store's public key as their second text, so the Java part can
 // verify what the store answers.
 bool carriesStoreKey(int channel) {
-    return channel == 0 || channel == 1 || channel == 3;
+    return channel == JavaChannel::kBuyProduct || channel == JavaChannel::kCheckUnfinishedPurchase ||
+           channel == JavaChannel::kFinishPurchase;
 }
 
 void ignored(int type, const char* reason) {
@@ -68,8 +70,9 @@ void ignored(int type, const char* reason) {
 }  // namespace
 
 int sendJavaEvent(int channel, const char* text, int a, int b, const char* text2) {
-    if (channel == 8) return 2;
-    if (channel == 9) return 1;
+    // Answered without asking Java: the store in use and the reserved channel 9.
+    if (channel == JavaChannel::kStorePlatform) return 2;
+    if (channel == JavaChannel::kReservedNine) return 1;
     if (!isForwardedChannel(channel)) return 0;
     engine::JavaBridge& bridge = engine::JavaBridge::instance();
     auto method = bridge.findStaticMethod(kJavaEventClass, kJavaEventMethod,
@@ -90,7 +93,7 @@ void nativeSendEvent(int type, const char* text, const char* text2, int /*ignore
     }
     const char* none = nullptr;
     switch (type) {
-        case 0:
+        case NativeEventType::kPurchaseResult:
             // The purchase result: proof texts on success, none on failure.
             if (text2) {
                 CCInAppPurchase::sharedIAP()->completeBuySoulStar(text, text2);
@@ -100,63 +103,63 @@ void nativeSendEvent(int type, const char* text, const char* text2, int /*ignore
                 CCInAppPurchase::sharedIAP()->failBuySoulStar();
             }
             break;
-        case 1:
+        case NativeEventType::kUnfinishedPurchase:
             CCInAppPurchase::sharedIAP()->notiWeHaveItem(text);
             break;
-        case 2:
+        case NativeEventType::kLeftOverItem:
             if (text) CCInAppPurchase::sharedIAP()->notiWeHaveItem(text);
             break;
-        case 18:
+        case NativeEventType::kPushRegistered:
             if (text) {
                 CCPNS::sharedPNS()->setToken(text);
                 CCPNS::sharedPNS()->setUuid(text2 ? text2 : "");
             }
             break;
-        case 19:
+        case NativeEventType::kPushMessage:
             if (text) {
                 CCPNS::sharedPNS()->setPushMessage(text, text2, a);
             } else {
                 CCPNS::sharedPNS()->setPushMessage(none, none, 0);
             }
             break;
-        case 20:
-        case 21:
+        case NativeEventType::kPushSwitchesSet:
+        case NativeEventType::kPushSwitchesRead:
             CCPNS::sharedPNS()->resultPushValue(a, b);
             break;
-        case 22:
+        case NativeEventType::kShowPushPopup:
             CCPNS::sharedPNS()->showPushPopup();
             break;
-        case 25:
+        case NativeEventType::kKakaoLogin:
             if (text && text2) {
                 CCKakao::sharedKKO()->setupAccessToken(text, text2);
             } else {
                 CCKakao::sharedKKO()->setupAccessToken(none, none);
             }
             break;
-        case 26:
-        case 27:
+        case NativeEventType::kKakaoLogout:
+        case NativeEventType::kKakaoDropout:
             CCKakao::sharedKKO()->returnResultCode(a, " ");
             break;
-        case 28:
-        case 29:
-        case 30:
+        case NativeEventType::kKakaoAppFriends:
+        case NativeEventType::kKakaoOtherFriends:
+        case NativeEventType::kKakaoReserved:
             CCKakao::sharedKKO()->returnJSON(text ? text : "");
             break;
-        case 31:
-        case 32:
-        case 33:
+        case NativeEventType::kKakaoInvite:
+        case NativeEventType::kKakaoLinkMessage:
+        case NativeEventType::kKakaoMessage:
             CCKakao::sharedKKO()->returnResultCode(a, text ? text : "");
             break;
-        case 35:
+        case NativeEventType::kVideoEnded:
             VideoPlayer::SharedPlayer()->returnEndVideo();
             break;
-        case 39:
+        case NativeEventType::kPauseSound:
             if (GameApplication* application = gameApplication()) application->pauseSound();
             break;
-        case 40:
+        case NativeEventType::kResumeSound:
             if (GameApplication* application = gameApplication()) application->resumeSound();
             break;
-        case 43:
+        case NativeEventType::kAdEnded:
             // Only an error (-1) comes with a text worth passing: its description.
             CCInAppPurchase::sharedIAP()->onAdEnd(a, a == -1 ? text : none);
             break;

@@ -1,7 +1,8 @@
 #pragma once
 // The numbered events between the library and the app's Java part. Native to Java, every
 // request goes through sendJavaEvent, which GameContext calls once it is bound at start-up; Java
-// to native, every answer arrives through nativeSendEvent. GL thread only.
+// to native, every answer arrives through nativeSendEvent. GL thread only. The numbers are named
+// in JavaChannels.h.
 //
 // Both tables are in JavaEvents.cpp. Channels: the purchase channels 0, 1 and 3 carry the store's
 // public key (the "store_public_key" build setting) as their second text, whatever the caller
@@ -10,9 +11,11 @@
 // CCKakao, VideoPlayer) and to GameApplication's sound pause and resume; a null text stays
 // distinct from an empty one where a type tells them apart.
 
-// The Java method every channel calls: (first text, second text, channel, a, b).
-inline constexpr const char* kJavaEventClass = "com/halvo/zq/ZQ";
-inline constexpr const char* kJavaEventMethod = "sendJavaEvent";
+#include "platform/JavaChannels.h"
+
+// The native sender of Java events as it is bound into the game at start-up: channel, first
+// text, a, b, second text.
+using JavaEventSender = int (*)(int channel, const char* text, int a, int b, const char* text2);
 
 // Sends one event to the Java part: one call of the static Java method with (text, text2 or the
 // store key, channel, a, b). A null text goes as the empty string. Answers 2 for channel 8 and 1

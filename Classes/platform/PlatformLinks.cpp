@@ -2,23 +2,19 @@
 
 #include <string>
 
-#include "game/zq/GameContext.h"
 #include "network/FormEncoding.h"
 #include "network/ServerAddress.h"
 #include "platform/BuildSettings.h"
+#include "platform/JavaChannels.h"
+#include "platform/PlatformEnv.h"
 #include "platform/PlatformTrace.h"
 
 namespace {
 
-constexpr int kChannelMarket = 4;
-constexpr int kChannelWeb = 5;
-constexpr int kChannelSupport = 6;
-constexpr int kChannelClipBoard = 7;
-
 constexpr const char* kBridge = "links";
 
 void send(int channel, const char* text, int a) {
-    GameContext::getCtx()->sendJavaEvent(channel, text, a, 0, "");
+    PlatformEnv::current().sendJavaEvent(channel, text, a, 0, "");
 }
 
 }  // namespace
@@ -26,7 +22,7 @@ void send(int channel, const char* text, int a) {
 bool isWebLink(const char* url) { return url && ServerAddress::isWebLink(url); }
 
 void redirectToMarket(const char* text, bool flag) {
-    send(kChannelMarket, text, flag ? 0 : 1);
+    send(JavaChannel::kStorePage, text, flag ? 0 : 1);
 }
 
 void redirectToAppStoreOrMarket(const char* text, bool flag) {
@@ -38,7 +34,7 @@ void redirectToCommunity(const char* url) {
         platformRefused(kBridge, "redirectToCommunity", "not an http(s) address");
         return;
     }
-    send(kChannelWeb, url, 0);
+    send(JavaChannel::kWebPage, url, 0);
 }
 
 void redirectToWeb(const char* url) {
@@ -52,7 +48,7 @@ void redirectToHalvo(const char* url) {
     }
     std::string link = url;
     link += "&p1=";
-    link += FormEncoding::percentEncode(GameContext::getCtx()->getSNSId());
+    link += FormEncoding::percentEncode(PlatformEnv::current().socialAccountId());
     link += "&p2=";
     link += FormEncoding::percentEncode(BuildSettings::instance().displayVersion());
     redirectToHalvoCenter1vs1(link.c_str());
@@ -63,11 +59,11 @@ void redirectToHalvoCenter1vs1(const char* url) {
         platformRefused(kBridge, "redirectToHalvoCenter1vs1", "not an http(s) address");
         return;
     }
-    send(kChannelSupport, url, 0);
+    send(JavaChannel::kSupportPage, url, 0);
 }
 
 void redirectToClipBoard(const char* text) {
-    send(kChannelClipBoard, text, 0);
+    send(JavaChannel::kClipboard, text, 0);
 }
 
 void redirectIDPWToClipBoard(const char* text) {

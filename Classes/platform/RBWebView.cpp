@@ -6,7 +6,8 @@
 
 #include "engine/Director.h"
 #include "engine/GLView.h"
-#include "game/zq/GameContext.h"
+#include "platform/JavaChannels.h"
+#include "platform/PlatformEnv.h"
 #include "platform/PlatformJson.h"
 #include "platform/PlatformLinks.h"
 #include "platform/PlatformTrace.h"
@@ -60,7 +61,7 @@ void RBWebView::showWebView(const char* url, float x, float y, float width, floa
         return;
     }
     const std::string body = showBody(url, x, y, width, height);
-    GameContext::getCtx()->sendJavaEvent(kChannelShow, body.c_str(), 0, 0, "");
+    PlatformEnv::current().sendJavaEvent(JavaChannel::kWebViewShow, body.c_str(), 0, 0, "");
 }
 
 void RBWebView::updateURL(const char* url) {
@@ -68,9 +69,9 @@ void RBWebView::updateURL(const char* url) {
         platformRefused(kBridge, "updateURL", "not an http(s) address");
         return;
     }
-    GameContext::getCtx()->sendJavaEvent(kChannelUpdateURL, url, 0, 0, "");
+    PlatformEnv::current().sendJavaEvent(JavaChannel::kWebViewLoad, url, 0, 0, "");
 }
 
 void RBWebView::removeWebView() {
-    GameContext::getCtx()->sendJavaEvent(kChannelRemove, "", 0, 0, "");
+    PlatformEnv::current().sendJavaEvent(JavaChannel::kWebViewClose, "", 0, 0, "");
 }

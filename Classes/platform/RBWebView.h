@@ -13,10 +13,6 @@
 
 class RBWebView : public engine::Ref {
  public:
-    static constexpr int kChannelShow = 36;
-    static constexpr int kChannelUpdateURL = 37;
-    static constexpr int kChannelRemove = 38;
-
     // The shared web view, created on first use; it lives for the whole run.
     static RBWebView* sharedWebView();
     bool init() { return true; }

@@ -8,7 +8,6 @@
 
 void createStaticObjects() {
     BuildSettings::instance();
-    // The motion manager and the layout manager come here, in that order.
     NetworkManager::getNetworkManager();
     SoundManager::getSoundManager();
     StringManager::getStringManager();

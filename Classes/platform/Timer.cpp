@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "engine/Clock.h"
-#include "manager/StringManager.h"
+#include "platform/PlatformEnv.h"
 #include "platform/SafeFormat.h"
 
 namespace {
@@ -103,7 +103,7 @@ std::string Timer::converttime_t2String_OnlyTime_AMPM(Time t) {
     std::tm tm{};
     if (!localTime(t, tm)) return std::string();
     bool afternoon = tm.tm_hour >= 12;
-    const std::string& half = StringManager::getStringManager()->getStringValue(afternoon ? "PM" : "AM");
+    const std::string half = PlatformEnv::current().gameText(afternoon ? "PM" : "AM");
     return SafeFormat::format("%s %02d:%02d", half, afternoon ? tm.tm_hour - 12 : tm.tm_hour, tm.tm_min);
 }
 

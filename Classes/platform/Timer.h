@@ -10,8 +10,8 @@
 // Daylight saving is worked out by the C library for the date in question, so a text read and
 // written back always shows the same clock time.
 //
-// The AM/PM form asks the string table for "AM" and "PM": GL thread for that one; the others are
-// safe anywhere once the time zone is set.
+// The AM/PM form asks the game's string table for "AM" and "PM" (through PlatformEnv): GL thread
+// for that one; the others are safe anywhere once the time zone is set.
 
 #include <cstdint>
 #include <string>

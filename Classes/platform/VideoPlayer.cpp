@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "game/zq/GameContext.h"
+#include "platform/JavaChannels.h"
+#include "platform/PlatformEnv.h"
 
 namespace {
 
@@ -10,8 +11,6 @@ engine::RefPtr<VideoPlayer>& sharedSlot() {
     static engine::RefPtr<VideoPlayer> player;
     return player;
 }
-
-constexpr int kPlayVideoChannel = 35;
 
 }  // namespace
 
@@ -27,7 +26,7 @@ void VideoPlayer::end() {
 
 void VideoPlayer::PlayVideo(const engine::ScheduleCallback& onEnd) {
     pending_ = onEnd.retaining();
-    GameContext::getCtx()->sendJavaEvent(kPlayVideoChannel, "", 0, 0, "");
+    PlatformEnv::current().sendJavaEvent(JavaChannel::kPlayVideo, "", 0, 0, "");
 }
 
 void VideoPlayer::returnEndVideo() {

@@ -12,6 +12,7 @@
 #include "manager/NetworkManager.h"
 #include "manager/RequestDataSource.h"
 #include "manager/StringManager.h"
+#include "platform/JavaChannels.h"
 #include "platform/JsonRead.h"
 #include "tools/ZipBuilder.h"
 
@@ -255,7 +256,7 @@ TEST_F(AggregateTest, StaminaBelowItsMaximumSchedulesTheFullNotificationOnTheJav
     profile.SetPVPStaminaNow(7);
     std::vector<JavaCall> calls = takeJava();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].channel, CCPNS::kChannelAddLocal);
+    EXPECT_EQ(calls[0].channel, JavaChannel::kLocalNotificationAdd);
     EXPECT_EQ(calls[0].a, 5000000) << "sub 0 + type 5 x 1,000,000";
     EXPECT_EQ(calls[0].b, 1800);
     EXPECT_NE(calls[0].first.value_or("").find("Stamina is full"), std::string::npos);
@@ -263,7 +264,7 @@ TEST_F(AggregateTest, StaminaBelowItsMaximumSchedulesTheFullNotificationOnTheJav
     profile.SetPVPStaminaNow(10);
     calls = takeJava();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].channel, CCPNS::kChannelRemoveLocal);
+    EXPECT_EQ(calls[0].channel, JavaChannel::kLocalNotificationRemove);
     EXPECT_EQ(calls[0].a, 5000000);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Trace.h"
 #include "game/zq/data/ZQProfileLinks.h"
 #include "game/zq/data/ZQUserCommonData.h"
+#include "platform/JavaChannels.h"
 #include "platform/JsonRead.h"
 
 namespace gamedata_test {
@@ -53,7 +54,7 @@ class ProfileTest : public GameDataTest {
     std::vector<JavaCall> removals() {
         std::vector<JavaCall> found;
         for (const JavaCall& call : takeJava()) {
-            if (call.channel == CCPNS::kChannelRemoveLocal) found.push_back(call);
+            if (call.channel == JavaChannel::kLocalNotificationRemove) found.push_back(call);
         }
         return found;
     }

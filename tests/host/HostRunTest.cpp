@@ -166,7 +166,7 @@ TEST_F(HostRun, StartupVideoRequestIsAnsweredAndAnswersAreDelivered) {
     host.setStartup([](Host&, int, int) {
         auto& bridge = engine::JavaBridge::instance();
         auto method =
-            bridge.findStaticMethod(JavaPart::kClassName, JavaPart::kMethodName, JavaPart::kSignature);
+            bridge.findStaticMethod(kJavaEventClass, kJavaEventMethod, engine::JavaBridge::kStringStringIntIntIntVoid);
         return method && bridge.callStaticVoid(*method, std::string(""), std::string(""), 35, 0, 0);
     });
     RunResult r = host.run();
@@ -175,7 +175,7 @@ TEST_F(HostRun, StartupVideoRequestIsAnsweredAndAnswersAreDelivered) {
     EXPECT_EQ(delivered[0].type, 40);
     EXPECT_FALSE(delivered[0].text1);
     EXPECT_EQ(delivered[0].text2, "x");
-    EXPECT_EQ(delivered[1].type, JavaPart::kVideoEndedEvent);
+    EXPECT_EQ(delivered[1].type, NativeEventType::kVideoEnded);
     auto lines = trace();
     auto video = named(lines, "native_event_delivered");
     ASSERT_EQ(video.size(), 2u);

@@ -57,7 +57,7 @@ TEST(JavaPart, CallsThroughTheEngineBridgeReachThePartWithTheirArgumentsInOrder)
         ASSERT_TRUE(java.install());
         engine::JavaBridge& bridge = engine::JavaBridge::instance();
         auto method =
-            bridge.findStaticMethod(JavaPart::kClassName, JavaPart::kMethodName, JavaPart::kSignature);
+            bridge.findStaticMethod(kJavaEventClass, kJavaEventMethod, engine::JavaBridge::kStringStringIntIntIntVoid);
         ASSERT_TRUE(method);
         // The native sender passes (first, second, channel, a, b).
         EXPECT_TRUE(bridge.callStaticVoid(*method, std::string("t1"), std::nullopt, 23, 1000007, 3600));
@@ -70,8 +70,8 @@ TEST(JavaPart, CallsThroughTheEngineBridgeReachThePartWithTheirArgumentsInOrder)
         EXPECT_EQ(call.b, 3600);
     }
     // Gone with the part: a device without the class answers "not found".
-    EXPECT_FALSE(engine::JavaBridge::instance().findStaticMethod(JavaPart::kClassName, JavaPart::kMethodName,
-                                                                 JavaPart::kSignature));
+    EXPECT_FALSE(engine::JavaBridge::instance().findStaticMethod(
+        kJavaEventClass, kJavaEventMethod, engine::JavaBridge::kStringStringIntIntIntVoid));
 }
 
 // What the cooperative device answers on every channel: "ANY" stands for a text the next tests
@@ -295,11 +295,11 @@ TEST(JavaPart, StartupVideoIsAnsweredWithItsEndEventAfterTheDelay) {
     events.setHandler([&](const NativeEvent& e) { delivered.push_back(e); });
 
     const double t0 = engine::Clock::instance().monotonicSeconds();
-    java.receive(std::string(""), std::string(""), JavaPart::kStartupVideoChannel, 0, 0);
+    java.receive(std::string(""), std::string(""), JavaChannel::kPlayVideo, 0, 0);
     EXPECT_EQ(events.deliverDue(t0 + 0.2), 0u);
     EXPECT_EQ(events.deliverDue(t0 + 0.25), 1u);
     ASSERT_EQ(delivered.size(), 1u);
-    EXPECT_EQ(delivered[0].type, JavaPart::kVideoEndedEvent);
+    EXPECT_EQ(delivered[0].type, NativeEventType::kVideoEnded);
     ASSERT_EQ(java.callsOn(35).size(), 1u);
 
     auto traced = capture.named("java_channel");
@@ -331,7 +331,7 @@ TEST(JavaPart, AnswersCanBeReplacedPerChannelAndSecretsMarked) {
         signedIn.text1 = "other-token";
         return std::vector<ScheduledAnswer>{{signedIn, 0}};
     });
-    java.setAnswer(JavaPart::kStartupVideoChannel, nullptr);
+    java.setAnswer(JavaChannel::kPlayVideo, nullptr);
     java.markSecret(5, true, false);
     java.receive(std::nullopt, std::nullopt, 25, 0, 0);
     java.receive(std::nullopt, std::nullopt, 35, 0, 0);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/GLView.h"
 #include "engine/Trace.h"
 
 namespace host {
@@ -59,6 +60,9 @@ TEST(Keyboard, KeysReachTheAttachedFieldAndNothingElse) {
 }
 
 TEST(Keyboard, ShowAndHideNoticesArriveAtTheNextFrameStart) {
+    // The keyboard covers the lower part of the visible screen, so the screen needs a size.
+    engine::GLView::shared().setFrameSize(1080, 1920);
+    engine::GLView::shared().setDesignResolutionSize(640, 960, engine::ResolutionPolicy::FixedWidth);
     Keyboard keyboard;
     keyboard.install();
     RecordingField field;

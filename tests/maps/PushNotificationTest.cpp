@@ -7,6 +7,7 @@
 #include "MapsFixture.h"
 #include "game/zq/data/ZQPushNotificationData.h"
 #include "platform/CCPNS.h"
+#include "platform/JavaChannels.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(LocalNotifications, TypesAreReadInFileOrderWithTheirPeriodsInSeconds) {
 
 TEST_F(LocalNotifications, ADailyStartTimeAlreadyPastIsScheduledForTomorrow) {
     EXPECT_EQ(data_.checkPNs(1, 7, 0, 86400, true), 1000007);
-    const auto added = callsOn(CCPNS::kChannelAddLocal);
+    const auto added = callsOn(JavaChannel::kLocalNotificationAdd);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].a, 1000007);
     EXPECT_EQ(added[0].b, 23 * kHour) << "tomorrow 09:00, 23 hours ahead";
@@ -82,7 +83,7 @@ TEST_F(LocalNotifications, SchedulingRulesByDelayStartAndPeriod) {
         maps_test::javaCalls().clear();
         const int id = data_.checkPNs(c.type, c.sub, c.delay, c.period, true);
         EXPECT_EQ(id, c.id);
-        const auto added = callsOn(CCPNS::kChannelAddLocal);
+        const auto added = callsOn(JavaChannel::kLocalNotificationAdd);
         if (c.id == 0) {
             EXPECT_TRUE(added.empty());
             continue;
@@ -94,7 +95,7 @@ TEST_F(LocalNotifications, SchedulingRulesByDelayStartAndPeriod) {
 
 TEST_F(LocalNotifications, WithoutScheduleTheNotificationIsOnlyRecorded) {
     EXPECT_EQ(data_.checkPNs(2, 3, 120, 0, false), 2000003);
-    EXPECT_TRUE(callsOn(CCPNS::kChannelAddLocal).empty());
+    EXPECT_TRUE(callsOn(JavaChannel::kLocalNotificationAdd).empty());
     const auto recorded = data_.getPNsInfo(2000003);
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->type, 2);
@@ -112,13 +113,13 @@ TEST_F(LocalNotifications, AnOnlyOneTypeIsOnlyEverMovedLater) {
     EXPECT_EQ(data_.getPNsInfo(3000001)->time, kTenOClock + 600);
     EXPECT_EQ(data_.checkPNs(3, 1, 900, 0, true), 3000001);
     EXPECT_EQ(data_.getPNsInfo(3000001)->time, kTenOClock + 900);
-    EXPECT_EQ(callsOn(CCPNS::kChannelAddLocal).size(), 2u);
+    EXPECT_EQ(callsOn(JavaChannel::kLocalNotificationAdd).size(), 2u);
 }
 
 TEST_F(LocalNotifications, DeletingCancelsOnThePlatformAndAllowsSchedulingAgain) {
     ASSERT_EQ(data_.checkPNs(3, 1, 600, 0, true), 3000001);
     data_.deletePNs(3, 1);
-    const auto removed = callsOn(CCPNS::kChannelRemoveLocal);
+    const auto removed = callsOn(JavaChannel::kLocalNotificationRemove);
     ASSERT_EQ(removed.size(), 1u);
     EXPECT_EQ(removed[0].a, 3000001);
     EXPECT_FALSE(data_.getPNsInfo(3000001));
@@ -131,7 +132,7 @@ TEST_F(TablesTest, WithoutANotificationFileNoTypeIsEnabledAndStaminaChangesSched
     data.initXmlData();
     // Stamina asks for type 5; the file has two rows.
     EXPECT_EQ(data.checkPNs(5, 0, 600, 0, true), 0);
-    EXPECT_TRUE(callsOn(CCPNS::kChannelAddLocal).empty());
+    EXPECT_TRUE(callsOn(JavaChannel::kLocalNotificationAdd).empty());
 
     fs::remove(root_ / "ZQ/en/data/PushNotification.xml");
     data.initXmlData();

@@ -14,6 +14,7 @@
 #include "game/zq/data/ZQLocaleData.h"
 #include "game/zq/data/ZQMessageInfoData.h"
 #include "game/zq/data/ZQSoulStarPriceTableData.h"
+#include "platform/JavaChannels.h"
 #include "platform/JsonRead.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(TablesTest, PlatformIsTheJavaPartsAnswerOrOneWhenItIsNegative) {
         maps_test::javaAnswer() = answer;
         EXPECT_EQ(items.getPlatformEnum(), answer < 0 ? 1 : answer);
     }
-    EXPECT_EQ(callsOn(ZQItemData::kChannelPlatform).size(), 4u);
+    EXPECT_EQ(callsOn(JavaChannel::kStorePlatform).size(), 4u);
 }
 
 const char* const kLocales =

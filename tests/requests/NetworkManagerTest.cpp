@@ -24,11 +24,10 @@ std::string lastLogLine() {
 
 using NetworkManagerTest = RecordedRequestTest;
 
-TEST_F(NetworkManagerTest, SetUrlConfiguresTheContextAndTheTransportWithTheBaseUrl) {
+TEST_F(NetworkManagerTest, SetUrlConfiguresTheTransportWithTheBaseUrl) {
     EXPECT_EQ(net().getBaseURL(), kBase);
     EXPECT_EQ(net().getPatchListURL(), std::string(kBase) + "patchlist.php");
     EXPECT_EQ(net().getUpdateUrl(), "NONE");
-    EXPECT_EQ(GameContext::getCtx()->getOriginalGameServerURL(), kBase);
     EXPECT_EQ(CCAsyncHttp::getOriginalGameServerURL(), kBase);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Director.h"
+#include "game/zq/ContextHooks.h"
 #include "manager/StringManager.h"
 #include "network/HttpWire.h"
 #include "platform/BuildSettings.h"
@@ -90,7 +91,9 @@ void loadStringTable(const std::vector<std::pair<std::string, std::string>>& ent
 
 void RecordedRequestTest::SetUp() {
     CCAsyncHttp::setWireFactory([] { return std::make_unique<RecordingWire>(); });
-    net().setURL(kBase, kBase, (std::string(kBase) + "patchlist.php").c_str(), "NONE");
+    // As start-up configures them: the context and the network manager with the base URL.
+    ContextHooks::instance().reset();
+    ContextHooks::instance().setServerURLs(kBase, kBase, std::string(kBase) + "patchlist.php", "NONE");
     source = std::make_shared<FixedRequestDataSource>();
     net().setDataSource(source);
     target = engine::RefPtr<ReplyCollector>::adopt(new ReplyCollector);

@@ -10,6 +10,7 @@
 #include "common/TimeZoneGuard.h"
 #include "engine/Clock.h"
 #include "engine/FileSystem.h"
+#include "game/zq/GameContext.h"
 #include "manager/StringManager.h"
 #include "platform/Timer.h"
 
@@ -63,6 +64,8 @@ TEST_F(TimeTexts, DisplayFormsOfOneInstant) {
 }
 
 TEST_F(TimeTexts, HalfDayFormCountsHoursFromNoonAndMidnight) {
+    // The half-day words come from the running game's string table.
+    GameContext::getCtx();
     std::string writable = engine::FileSystem::instance().writableRoot();
     engine::FileSystem::instance().setWritableRoot(ZQ_FIXTURES_DIR);
     StringManager::getStringManager()->initData("strings_en.xml", true);
@@ -79,6 +82,7 @@ TEST_F(TimeTexts, HalfDayFormCountsHoursFromNoonAndMidnight) {
         Timer::Time t = kMarchMidnight + c.hour * 3600 + c.minute * 60;
         EXPECT_EQ(Timer::converttime_t2String_OnlyTime_AMPM(t), c.expected);
     }
+    GameContext::removeCtx();
 }
 
 TEST_F(TimeTexts, DurationTextsBecomeSeconds) {

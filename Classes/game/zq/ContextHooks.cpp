@@ -1,5 +1,6 @@
 #include "game/zq/ContextHooks.h"
 
+#include "game/zq/GameContext.h"
 #include "manager/NetworkManager.h"
 
 ContextHooks& ContextHooks::instance() {
@@ -12,10 +13,11 @@ ContextHooks& ContextHooks::instance() {
 }
 
 void ContextHooks::reset() {
-    // The network manager keeps the URLs and hands the configured base URL on to the context and
-    // the transport.
+    // The context keeps the configured base URL (for the version text); the network manager keeps
+    // every URL and hands the base URL on to the transport.
     setServerURLs = [](const std::string& current, const std::string& base, const std::string& patchList,
                        const std::string& update) {
+        GameContext::getCtx()->setOriginalGameServerURL(base);
         NetworkManager::getNetworkManager()->setURL(current.c_str(), base.c_str(), patchList.c_str(),
                                                     update.c_str());
     };

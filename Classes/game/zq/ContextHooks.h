@@ -1,9 +1,9 @@
 #pragma once
 // The calls that the start-up and GameContext make into subsystems that stand beside them: the
 // network manager, the layout manager, the daily missions and the main menu. Each hook has a
-// default in ContextHooks.cpp that calls the subsystem (or, where it is not built yet, does what
-// an installation without it does); tests replace single hooks and put the defaults back with
-// reset(). GL thread only.
+// default in ContextHooks.cpp that calls the subsystem, or does nothing where the game has no
+// such subsystem (no layout manager, daily missions or main menu); tests replace single hooks
+// and put the defaults back with reset(). GL thread only.
 
 #include <functional>
 #include <string>

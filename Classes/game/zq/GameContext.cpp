@@ -20,8 +20,10 @@
 #include "game/zq/data/ZQBackUpGameData.h"
 #include "game/zq/data/ZQCardData.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "manager/StringManager.h"
 #include "platform/BuildSettings.h"
 #include "platform/CCPackFileSystem.h"
+#include "platform/PlatformEnv.h"
 
 namespace {
 
@@ -32,6 +34,25 @@ std::unique_ptr<GameContext> theContext;
 std::unique_ptr<GameContext>& contextSlot() {
     return theContext;
 }
+
+// What the platform bridges see of the game while the context exists.
+class ContextEnv final : public PlatformEnv {
+ public:
+    explicit ContextEnv(GameContext& context) : context_(context) {}
+
+    int sendJavaEvent(int channel, const char* text, int a, int b, const char* text2) override {
+        return context_.sendJavaEvent(channel, text, a, b, text2);
+    }
+    int publisher() const override { return context_.getPublisher(); }
+    bool inMainMenu() const override { return context_.getSceneID() == kSceneMainMenu; }
+    std::string socialAccountId() const override { return context_.getSNSId(); }
+    std::string gameText(const std::string& key) const override {
+        return StringManager::getStringManager()->getStringValue(key);
+    }
+
+ private:
+    GameContext& context_;
+};
 
 }  // namespace
 
@@ -46,10 +67,14 @@ void GameContext::removeCtx() {
 }
 
 GameContext::GameContext()
-    : m_pBackupData(std::make_unique<ZQBackUpGameData>()),
-      m_mapPublisherNames{{0, "MORVANESOFT"}, {1, "HALVO"}} {}
+    : m_pPlatformEnv(std::make_unique<ContextEnv>(*this)),
+      m_pBackupData(std::make_unique<ZQBackUpGameData>()),
+      m_mapPublisherNames{{0, "MORVANESOFT"}, {1, "HALVO"}} {
+    PlatformEnv::use(m_pPlatformEnv.get());
+}
 
 GameContext::~GameContext() {
+    if (PlatformEnv::inUse(m_pPlatformEnv.get())) PlatformEnv::use(nullptr);
     m_pGameData.reset();
     m_pBackupData.reset();
     m_pCardData.reset();

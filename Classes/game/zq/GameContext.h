@@ -4,24 +4,25 @@
 // composer, the game server URLs and the current scene. It alone switches scenes: CreateScene
 // builds the scene of an id as the pending scene, RunScene lets it replace the running scene.
 //
-// Created on first use (getCtx), destroyed with the application object (removeCtx). GL thread
-// only; the install thread never touches it.
+// Created on first use (getCtx), destroyed with the application object (removeCtx). While it
+// exists it is what the platform bridges see of the game (PlatformEnv): its Java sender,
+// publisher, scene, social account and the string table. GL thread only; the install thread
+// never touches it.
 
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/Ref.h"
+#include "platform/JavaEvents.h"
 
 class AbsScene;
 class BattleMemorySource;
+class PlatformEnv;
 class TiXmlDocument;
 class ZQBackUpGameData;
 class ZQCardData;
 class ZQUserGameData;
-
-// The native sender of Java events: channel, first text, a, b, second text.
-using JavaEventSender = int (*)(int channel, const char* text, int a, int b, const char* text2);
 
 // Scene ids.
 enum : int {
@@ -117,6 +118,8 @@ class GameContext {
  private:
     GameContext();
 
+    // Handed to the platform bridges for the context's lifetime.
+    std::unique_ptr<PlatformEnv> m_pPlatformEnv;
     JavaEventSender m_pJavaSender = nullptr;
     int m_nPublisher = 0;
     std::string m_strSNSId = " ";

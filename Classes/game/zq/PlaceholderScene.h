@@ -1,5 +1,5 @@
 #pragma once
-// The stand-in for a game scene whose subsystem is not built yet: it carries the scene's id and
+// The stand-in for a game scene that has no class of its own: it carries the scene's id and
 // class name (so traces and type checks read as the real scene would) and, when run, shows an
 // empty layer behind the game's fade. GL thread only.
 

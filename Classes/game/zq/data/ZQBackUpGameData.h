@@ -3,8 +3,8 @@
 // object keyed by the decimal texts of the snapshot codes; on a resume it holds the decoded state
 // the battle reads back. Owned by GameContext. GL thread only.
 //
-// This is the part the context and the start-up use; the decoded battle state, the board packing
-// and the skill tables belong with the resume documents and are added there.
+// It holds the snapshot only; decoding the battle state, the board packing and the skill tables
+// are not part of it.
 
 #include <json/json.h>
 
@@ -18,8 +18,7 @@ class ZQBackUpGameData {
 
     // Stores value under the decimal text of code, replacing what was there.
     void SetBackUpData(int code, const Json::Value& value);
-    // Writes the snapshot into the battle data document. The resume documents live in the
-    // player's game data; until they are built this keeps the snapshot in memory only. Traced as
+    // Keeps the snapshot in memory; it is not written to a resume document. Traced as
     // "battle_snapshot_saved" with the number of codes held.
     virtual void SaveZQBattleGameData();
     // Empties the snapshot (it stays an object).

@@ -3,6 +3,7 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/MasterTableXml.h"
+#include "platform/JavaChannels.h"
 
 namespace {
 
@@ -59,6 +60,6 @@ int ZQItemData::getItemPurchasePricebyID(const std::string& name, int i) const {
 }
 
 int ZQItemData::getPlatformEnum() const {
-    const int answer = GameContext::getCtx()->sendJavaEvent(kChannelPlatform, "", 0, 0, "");
+    const int answer = GameContext::getCtx()->sendJavaEvent(JavaChannel::kStorePlatform, "", 0, 0, "");
     return answer < 0 ? kDefaultPlatform : answer;
 }

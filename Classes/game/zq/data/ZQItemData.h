@@ -14,7 +14,6 @@ class ZQItemData {
  public:
     // The store the Java part answers with when it cannot tell.
     static constexpr int kDefaultPlatform = 1;
-    static constexpr int kChannelPlatform = 8;
 
     ZQItemData();
     virtual ~ZQItemData();

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header of a layer it must not see. The layers, lowest first:
+#   engine/                       the engine stand-in: its own headers only
+#   Classes/platform, network     services: never the game (game/, manager/, uicontrol/), except
+#                                 the files that assemble the game (the application object, the
+#                                 native entries and the builder of the static objects)
+#   Classes/manager               managers: never game/ (the game calls them, they reach the game
+#                                 through hooks)
+#   Classes/game                  the game; its battle core (game/zq/ui/battle/core/) is plain code
+#                                 without the engine, the widget toolkit or the managers
+#   devserver/                    test peers: never the game
+#   tests/engine*/                the engine's tests: the engine only
+# Usage: check-layers.sh [SOURCE_DIR]; prints one line per crossing and exits 1 when there is one.
+set -u
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root" || exit 2
+
+# The files where the game is assembled: they alone of platform and network code include game code.
+assembling='^Classes/platform/(GameApplication|NativeEntries|JavaNativeEntries|StaticObjects)\.(h|cpp)$'
+
+crossings=0
+report() {
+  echo "layering: $1:$2 includes \"$3\": $4"
+  crossings=$((crossings + 1))
+}
+
+# Every include of every C++ file under the given folders, as "file<TAB>line<TAB>header".
+includes() {
+  find "$@" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) -print0 2>/dev/null |
+    xargs -0 -r grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' |
+    sed -E 's/^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1\t\2\t\3/'
+}
+
+# Headers of our own layers are named by their first folder.
+game_header='^(game|manager|uicontrol)/'
+own_header='^(engine|game|manager|uicontrol|platform|network|host|devserver|tools|Classes)/'
+
+while IFS=$'\t' read -r file line header; do
+  case "$file" in
+    engine/*)
+      if [[ $header =~ $own_header && ! $header =~ ^engine/ ]]; then
+        report "$file" "$line" "$header" "the engine includes only engine headers"
+      fi
+      ;;
+    Classes/platform/* | Classes/network/*)
+      if [[ $header =~ $game_header && ! $file =~ $assembling ]]; then
+        report "$file" "$line" "$header" "platform and network code reaches the game through PlatformEnv; only the assembling files include game code"
+      fi
+      ;;
+    Classes/manager/*)
+      if [[ $header =~ ^game/ ]]; then
+        report "$file" "$line" "$header" "managers do not include the game; the game calls them"
+      fi
+      ;;
+    Classes/game/zq/ui/battle/core/*)
+      if [[ $header =~ ^(engine|uicontrol|manager)/ ]]; then
+        report "$file" "$line" "$header" "the battle core is plain code without the engine, the widget toolkit or the managers"
+      fi
+      ;;
+    devserver/*)
+      if [[ $header =~ $game_header || $header =~ ^(platform|network|host)/ ]]; then
+        report "$file" "$line" "$header" "the development servers do not include the game"
+      fi
+      ;;
+    tests/engine*/*)
+      if [[ $header =~ $own_header && ! $header =~ ^engine/ ]]; then
+        report "$file" "$line" "$header" "the engine's tests see only the engine"
+      fi
+      ;;
+  esac
+done < <(includes engine Classes devserver tests)
+
+if [ "$crossings" -gt 0 ]; then
+  echo "layering: ${crossings} include(s) cross a layer the wrong way"
+  exit 1
+fi
+echo "layering: no include crosses a layer the wrong way"
