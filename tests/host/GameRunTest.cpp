@@ -237,7 +237,7 @@ TEST_F(GameRunTest, DevelopmentServersAnswerTheGameAndTheirRequestsAreTracedWith
                 // Frames run faster than the worker: let the answer reach the transport, whose
                 // pump hands it over in the next frame.
                 const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                while (CCAsyncHttp::sharedAsyncHttp()->waitingReplies() == 0 &&
+                while (catcher->replies == 0 && CCAsyncHttp::sharedAsyncHttp()->waitingReplies() == 0 &&
                        std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -283,7 +283,10 @@ TEST_F(GameRunTest, DevelopmentServersAnswerTheGameAndTheirRequestsAreTracedWith
 
     auto requests = named(first.lines, "devserver_request");
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0]["frame"].asInt(), 6);
+    // Logged by the end of the frame that sent it when the worker and the server beat the frame's
+    // own hooks, else by the end of the next one.
+    EXPECT_GE(requests[0]["frame"].asInt(), 5);
+    EXPECT_LE(requests[0]["frame"].asInt(), 6);
     EXPECT_EQ(requests[0]["server"].asString(), "game");
     EXPECT_EQ(requests[0]["method"].asString(), "POST");
     EXPECT_EQ(requests[0]["path"].asString(), "/zq/qap_login.php");
