@@ -76,7 +76,10 @@ RunResult GameRun::run() {
         nativeSendEvent(e.type, e.text1 ? e.text1->c_str() : nullptr, e.text2 ? e.text2->c_str() : nullptr, 0,
                         e.int1, e.int2);
     });
-    host_.addFrameEndHook([this] { traceServerRequests(); });
+    host_.addFrameEndHook([this] {
+        if (loadChain_) loadChain_->onFrame();
+        traceServerRequests();
+    });
     host_.addRunEndHook([this] {
         // Cut short what is in flight while the servers still answer, so that the worker is
         // never left waiting on a server that has gone.
@@ -86,6 +89,7 @@ RunResult GameRun::run() {
 
     result_ = host_.run();
     nativeShutdown();
+    loadChain_.reset();
     stopServers();
     // The next run (tests) starts with the secrets of neither this run nor its folder.
     SecretStore::install(nullptr);
@@ -120,6 +124,8 @@ bool GameRun::startGame(int width, int height) {
         host_.failStartup("the game did not start");
         return false;
     }
+    loadChain_ = engine::RefPtr<LoadChainStandIn>::adopt(new LoadChainStandIn(
+        host_.folders().assets, host_.folders().writable, downloadFolder_, static_cast<std::uint64_t>(host_.seed())));
     return true;
 }
 
@@ -137,6 +143,7 @@ bool GameRun::startServers() {
     // The game server answers from the development world: its security keys follow the run's
     // seed and its server time the virtual clock, so a seeded run is the same every time. The
     // servers fill in the download address themselves once their port is known.
+    downloadFolder_ = data;
     devserver::DevServersConfig config;
     config.dataDir = data;
     config.world.seed = static_cast<std::uint32_t>(host_.seed());

@@ -15,6 +15,7 @@
 //                    run's secrets folder (Folders::secrets: a user-only key file and a
 //                    user-only file of encrypted values); then the library-load and native
 //                    init entries at the surface size;
+//   the init scene   the start road's stand-in loads the player's state (LoadChainStandIn);
 //   every frame      native events the host delivers go to the game's native event entry, and
 //                    the requests the development servers logged are traced as
 //                    "devserver_request" (secret field values as "***");
@@ -32,7 +33,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/Ref.h"
 #include "host/Host.h"
+#include "host/LoadChainStandIn.h"
 #include "host/RunOptions.h"
 
 namespace devserver {
@@ -77,7 +80,9 @@ class GameRun {
     ServersReady serversReady_;
     std::unique_ptr<devserver::DevServers> servers_;
     std::string temporaryDownloadFolder_;
+    std::string downloadFolder_;
     std::uint64_t lastRequestSeen_ = 0;
+    engine::RefPtr<LoadChainStandIn> loadChain_;
 };
 
 }  // namespace host

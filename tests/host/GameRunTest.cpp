@@ -171,6 +171,38 @@ TEST_F(GameRunTest, EachEditionStartsUpAndReachesTheInitScene) {
     }
 }
 
+TEST_F(GameRunTest, TheRunEndsTheDataLoadChainWithTheSamplePlayersWholeProfile) {
+    RunOptions o = options(60 * 600);
+    o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
+    o.until = "load_chain_done";
+    ASSERT_EQ(GameRun(o).run().exitCode, 0) << "the chain ends before the time-out";
+    const std::vector<Json::Value> lines = trace();
+    EXPECT_TRUE(named(lines, "load_chain_failed").empty());
+    EXPECT_TRUE(named(lines, "message_box").empty()) << "every table the game data reads is installed";
+    std::vector<std::string> steps;
+    for (const Json::Value& e : named(lines, "load_chain_step")) steps.push_back(e["step"].asString());
+    EXPECT_EQ(steps, (std::vector<std::string>{"login", "loadplayerinfo", "loadcollectioninfo", "loadavatarinfo",
+                                               "loadachievementinfo", "loadmapclear", "loadmapinfo",
+                                               "get_raziderade_needs", "loadhistorylibraryinfo"}));
+    const auto cards = named(lines, "cards_loaded");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0]["cards"].asInt(), 36);
+    EXPECT_EQ(cards[0]["dropped"].asInt(), 0);
+    ASSERT_EQ(named(lines, "achievements_loaded").size(), 1u);
+    EXPECT_EQ(named(lines, "achievements_loaded")[0]["achievements"].asInt(), 12);
+    EXPECT_EQ(named(lines, "map_clears_loaded")[0]["maps"].asInt(), 4);
+    const auto done = named(lines, "load_chain_done");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0]["nickname"].asString(), "Tester");
+    EXPECT_EQ(done[0]["active_deck"].asInt(), 2);
+    EXPECT_EQ(done[0]["leader"].asInt(), 12);
+    // The guest's password is in the secret store's sealed file, never in the trace.
+    const std::string all = traceText();
+    const std::optional<std::string> secret = FileSecretStore((dir_ / "writable" / ".secrets").string()).get("HostGuestSecret");
+    ASSERT_TRUE(secret);
+    EXPECT_EQ(all.find(*secret), std::string::npos);
+}
+
 TEST_F(GameRunTest, PublisherLogosKeepTheirTimesAfterTheVideoEnds) {
     // Host frames count from 0; an event delivered at the start of frame F is followed by the
     // frames F, F + 1, ..., so a 1.0 s timer set then fires in frame F + 59.

@@ -92,7 +92,7 @@ void ZQUserGameData::setLogin(const Json::Value& reply) {
                                          {"clock_difference", profile.GetTimeDifferentiation()},
                                          {"reward_day", profile.GetDailyLoginDayCount()},
                                          {"download_url", profile.GetDownloadURL()},
-                                         {"password_kept", passwordKept}});
+                                         {"account_secret_kept", passwordKept}});
 }
 
 void ZQUserGameData::setLoadplayerinfo(const Json::Value& reply) {
