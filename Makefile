@@ -3,7 +3,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
-DEMO_ARGS ?= --fresh --seconds 20
+DEMO_ARGS ?= --fresh --seconds 600 --until load_chain_done
 
 .PHONY: deps build layers test test-asan test-tsan test-fuzz demo bench clean
 

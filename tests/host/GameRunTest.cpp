@@ -95,7 +95,9 @@ class GameRunTest : public ::testing::Test {
     }
 
     // The start-up as a person sees it: logos with their time, the video's channel and end, the
-    // scenes created and the replaces with their fade.
+    // scenes created and the replaces with their fade, up to the init scene (what follows it, the
+    // load chain's sign-in reporting to the analytics channel, depends on how fast the server
+    // answers).
     static std::vector<Seen> startup(const std::vector<Json::Value>& lines) {
         std::vector<Seen> seen;
         for (const Json::Value& e : lines) {
@@ -116,6 +118,7 @@ class GameRunTest : public ::testing::Test {
                 seen.push_back({"replaced " + e["class"].asString() + " " +
                                     std::to_string(e["fade"].asDouble()).substr(0, 3),
                                 frame});
+                if (e["class"].asString() == "ZQInitScene") break;
             }
         }
         return seen;
