@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/TempFolder.h"
 #include "engine/AtomicFile.h"
 #include "engine/Director.h"
 #include "game/zq/ContextHooks.h"
@@ -84,7 +85,9 @@ void loadStringTable(const std::vector<std::pair<std::string, std::string>>& ent
     for (const auto& [name, value] : entries)
         xml += "<String name=\"" + escape(name) + "\" value=\"" + escape(value) + "\"/>";
     xml += "</GameString></String>\n";
-    const std::string path = std::string(ZQ_BINARY_DIR) + "/tests/requests/scratch/strings.xml";
+    // One folder per test process: the cases run as processes side by side.
+    static const testing_support::TempFolder folder("zq-requests-strings");
+    const std::string path = folder / "strings.xml";
     ASSERT_TRUE(engine::AtomicFile::write(path, xml));
     StringManager::getStringManager()->initData(path, false);
 }
