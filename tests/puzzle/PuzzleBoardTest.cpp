@@ -283,9 +283,15 @@ TEST(PuzzleBoard, CountersCountBlocksSpecialsAndAccumulatedClusters) {
     EXPECT_EQ(cleared[1], 1);
     EXPECT_EQ(cleared[5], 1);
     EXPECT_EQ(board.largestClusterCount(), 2);
+    board.settings().comboRate = 1.25f;
+    board.comboCount = 3;
+    board.multiClearMultiplier = 2.0f;
     board.ResetMove();
     EXPECT_TRUE(board.accumulatedSolution().empty());
     EXPECT_EQ(board.largestClusterCount(), 0);
+    EXPECT_EQ(board.comboCount, 0);
+    EXPECT_EQ(board.comboMultiplier, 1.25f);
+    EXPECT_EQ(board.multiClearMultiplier, 1.0f);
 }
 
 TEST(PuzzleBoard, RecolourChangesOneColourInColumnOrderAndRefusesBadValues) {

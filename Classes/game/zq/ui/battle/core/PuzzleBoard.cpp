@@ -334,6 +334,7 @@ std::vector<_SQUARE_GRID> PuzzleBoard::RemoveSquareBox(TAG_E_MOVETYPE axis, int 
 void PuzzleBoard::ResetMove() {
     comboCount = 0;
     comboMultiplier = settings_.comboRate;
+    multiClearMultiplier = 1.0f;
     accumulated_.clear();
     largestClusterCount_ = 0;
 }

@@ -150,10 +150,16 @@ class PuzzleBoard {
     // Clears one square: its key leaves the map and its cells that carry a mark lose it.
     void ClearSquare(_SQUARE_GRID key);
 
-    // The cascade's running values of the move, reset when the move window closes.
+    // The cascade's running values of the move, reset (with the accumulated solution and the
+    // largest-cluster count) when the move window closes and when the board is set up.
     int comboCount = 0;
     float comboMultiplier = 1.0f;
+    float multiClearMultiplier = 1.0f;  // the current fall's multi-clear rate, 1.0 unless set
     void ResetMove();
+
+    // Non-zero enables the multi-clear display and multiplier; set by the skill engine.
+    float multiClearRate = 0.0f;
+    void SetMutilClearRate(float rate) { multiClearRate = rate; }
 
     // Tutorial refills (the battle restores both on resume).
     bool tutorialBattle = false;
