@@ -1,6 +1,7 @@
 #include "game/zq/ContextHooks.h"
 
 #include "game/zq/GameContext.h"
+#include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 
 ContextHooks& ContextHooks::instance() {
@@ -21,8 +22,10 @@ void ContextHooks::reset() {
         NetworkManager::getNetworkManager()->setURL(current.c_str(), base.c_str(), patchList.c_str(),
                                                     update.c_str());
     };
-    setLayoutScaleFactors = [](float, float, float) {};
-    clearLayoutSceneSlots = [] {};
+    setLayoutScaleFactors = [](float horizontal, float vertical, float layout) {
+        LayoutManager::getLayoutManager()->setScaleFactors(horizontal, vertical, layout);
+    };
+    clearLayoutSceneSlots = [] { LayoutManager::getLayoutManager()->clearSceneSlots(); };
     isDailyMissionFlushWaiting = [] { return false; };
     flushDailyMissionData = [] {};
     updateMainMenuStamina = [] {};

@@ -1,0 +1,192 @@
+#pragma once
+// The one UI builder. It loads layout files from writable storage after the language rule,
+// builds widget trees from their elements (the widget factory), keeps the UI state that every
+// screen shares (the root dialog, the scale factors, the bars' sizes) and converts between
+// design units (the 640 x 960 portrait frame of the layouts), points and pixels.
+//
+// The factory: addChildren builds each element of a sibling run by its kind through a table of
+// per-kind factory functions (LayoutManager_factory.cpp); each kind's factory lives in its own
+// file and joins the table with one line. Every factory takes the same common steps (tag, build,
+// picture from "src", replace the parent's child of the same tag, attach, anchor, place, hide),
+// adding what its kind needs.
+//
+// Slots that point at nodes are weak: after a scene change they read as empty. GL thread only.
+
+#include <memory>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "engine/Callback.h"
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class Node;
+}
+class BaseSprite;
+class DefaultDialog;
+class CustomDialog;
+class Scale9GridPopupDialog;
+class UnitSprite;
+class UnitTTF;
+class UnitSequenceTTF;
+class UnitBMFont;
+
+// The callback that fills a list cell: the cell's dialog, its row and its number.
+using DrawListItemCallback = engine::Callback<void(DefaultDialog*, int, int)>;
+
+class LayoutManager : public engine::Ref {
+ public:
+    static constexpr float kDesignWidth = 640;
+    static constexpr float kDesignHeight = 960;
+    static constexpr float kListReserve = 80;
+
+    static LayoutManager* getLayoutManager();
+
+    // --- Files ----------------------------------------------------------------------------
+    // The path with its first "/en/" replaced by the language folder. The whole path is kept
+    // however long it is.
+    std::string convertFolderToCurLocale(const std::string& path) const;
+    // The layout file (language rule, then below the writable folder), parsed through the
+    // depth-checked loader. Never null: a file that cannot be read shows the message box titled
+    // with its full path saying "can not get file data", and a file that does not parse comes
+    // back as an empty document (with its error set); either builds nothing.
+    std::unique_ptr<TiXmlDocument> getXmlDocWithFile(const std::string& name) const;
+    // As getXmlDocWithFile; also records name as the refresh layout when its ROOT/DefaultDialog
+    // has a non-zero "refresh" (else clears it).
+    std::unique_ptr<TiXmlDocument> getMainMiddleXmlDocWithFile(const std::string& name);
+    const std::string& getRefreshLayout() const { return m_strRefreshLayout; }
+
+    // --- Building ---------------------------------------------------------------------------
+    // Builds ROOT/DefaultDialog of document under parent. A root dialog (tag DEFAULTDLG_ROOT)
+    // becomes the scene's root: the scale factors are taken from the screen, it is centred on the
+    // window and scaled by the layout scale. Null (after the message box "TiXmlDocument LoadFile
+    // failed !!") for a null document, and null when the document holds no ROOT/DefaultDialog.
+    DefaultDialog* createDefaultDialog(engine::Node* parent, engine::MenuCallback menu, DrawListItemCallback draw,
+                                       TiXmlDocument* document);
+    void setDrawListItemCallback(DrawListItemCallback draw) { m_draw = std::move(draw); }
+    const DrawListItemCallback& getDrawListItemCallback() const { return m_draw; }
+
+    // Builds every element from first through its following siblings under parent, each by its
+    // kind; elements of no known kind are skipped with everything under them.
+    void addChildren(engine::Node* parent, const TiXmlElement* first, const engine::MenuCallback& menu);
+    // The reduced form used inside a text scroll sprite: only "UnitSpriteFont", "UnitTTF" and
+    // "UnitSprite" elements are built.
+    void addChildren(engine::Node* parent, const TiXmlElement* first);
+
+    // The factories, one a kind. parent may be null (the widget is built, attached nowhere and
+    // autoreleased). Each returns the widget (owned by its parent once attached).
+    UnitSprite* CreateUnitSprite(engine::Node* parent, const TiXmlElement* element);
+    UnitTTF* CreateUnitTTF(engine::Node* parent, const TiXmlElement* element);
+    UnitSequenceTTF* CreateUnitSequenceTTF(engine::Node* parent, const TiXmlElement* element);
+    UnitBMFont* CreateUnitBMFont(engine::Node* parent, const TiXmlElement* element);
+    DefaultDialog* CreateDefaultDialog(engine::Node* parent, const TiXmlElement* element,
+                                       const engine::MenuCallback& menu);
+    // Null when the named file holds no ROOT/DefaultDialog.
+    CustomDialog* CreateCustomDialog(engine::Node* parent, const TiXmlElement* element,
+                                     const engine::MenuCallback& menu);
+    Scale9GridPopupDialog* CreateScale9GridPopupDialog(engine::Node* parent, const TiXmlElement* element,
+                                                       const engine::MenuCallback& menu);
+    // Part `part` (0 to 8, row by row from the top left) of the nine-slice picture of element's
+    // "src", tagged 200 + part under parent. Null for a part outside 0 to 8.
+    UnitSprite* CreateCustomUnitSprite(engine::Node* parent, const TiXmlElement* element, int part);
+
+    // Builds element as the given kind, whatever its name (false when that kind is not built).
+    bool buildAs(int kind, engine::Node* parent, const TiXmlElement* element, const engine::MenuCallback& menu);
+    // Places a main-menu middle dialog between the bars: by its "alignment" ("top" keeps its own
+    // position, "bottom" sits on the bottom bar, anything else is centred between the bars), or
+    // on the bottom bar when bottom is true.
+    void setPositionMiddleDlg(DefaultDialog* dialog, bool bottom);
+
+    // Writes "priority" = priority into every element of the run starting at element, priority - 1
+    // into their children, and so on down the tree.
+    static void addHandlerPriorityChildren(TiXmlElement* element, int priority);
+
+    // --- Scale factors and placement maths --------------------------------------------------
+    // The three factors from a screen of width by height pixels: width / 640, height / 960 and
+    // the smaller of the two.
+    void setScreenSizeInPixels(float width, float height);
+    void setScaleFactors(float horizontal, float vertical, float layout);
+    float getHorizontalScale() const { return m_fScaleX; }
+    float getVerticalScale() const { return m_fScaleY; }
+    float getLayoutScale() const { return m_fLayoutScale; }
+    // True when the screen is relatively taller than the design frame (the bars then move out
+    // to its edges by the vertical margin).
+    bool isTallerThanDesign() const { return m_fScaleX < m_fScaleY; }
+    // (screen height - layout scale x 960) / (2 x layout scale): design units above and below
+    // the frame. Written whenever a bar is placed; getVerticalMarginNow computes it.
+    float getVerticalMargin() const { return m_fVerticalMargin; }
+    float getVerticalMarginNow() const;
+    float getTopBarWidth() const { return m_fTopBarW; }
+    float getTopBarHeight() const { return m_fTopBarH; }
+    float getBottomBarWidth() const { return m_fBottomBarW; }
+    float getBottomBarHeight() const { return m_fBottomBarH; }
+    // The height in points of a list of element `list` on the current screen: its "h" when
+    // non-zero, else what remains between the bars less the list reserve and the "h" of the
+    // children of middleRoot (the middle layout's ROOT/DefaultDialog, may be null) without a
+    // non-zero "exh". Never negative.
+    float listViewHeight(const TiXmlElement* list, const TiXmlElement* middleRoot) const;
+
+    // --- Conversions ------------------------------------------------------------------------
+    engine::Vec2 convertCCPbyScaleFactor(const engine::Vec2& point) const;
+    float getScreenOriginX() const;
+    float getScreenOriginY() const;
+    engine::Vec2 getConvertNodePosition(const engine::Node* node) const;
+    float getConvertNodePositionX(const engine::Node* node) const;
+    float getConvertNodePositionY(const engine::Node* node) const;
+    void setConvertNodePosition(engine::Node* node, const engine::Vec2& pixels) const;
+    void setConvertNodePositionX(engine::Node* node, float x) const;
+    void setConvertNodePositionY(engine::Node* node, float y) const;
+    engine::Vec2 ConvertNodeTouchPoint(const engine::Node* node, const engine::Vec2& point) const;
+    engine::Size getConvertNodeContentSize(const engine::Node* node) const;
+    engine::Vec2 ConvertNodeConvertToWorldSpace(const engine::Node* node, const engine::Vec2& pixels) const;
+    engine::Vec2 ConvertNodeConvertToNodeSpace(const engine::Node* node, const engine::Vec2& points) const;
+    engine::Vec2 ConvertToScreenPoint(const engine::Vec2& pixels) const;
+    float ConvertToScreenX(float pixels) const;
+    float ConvertToScreenY(float pixels) const;
+
+    // --- Shared state -----------------------------------------------------------------------
+    DefaultDialog* getRootDialog() const;
+    // Forgets the per-scene slots (root dialog; the list views when they exist).
+    void clearSceneSlots();
+    bool getIsTestMode() const { return false; }
+    bool getIsTestMode_HVJP() const { return false; }
+    // Test mode stays off whatever is asked.
+    void setIsTestMode(bool) { m_bTestMode = false; }
+    bool IsUploadAll() const { return m_bUploadAll; }
+    void setIsUploadAll(bool on) { m_bUploadAll = on; }
+    std::string getNextMiddleDialogXml() const { return m_strNextMiddleXml; }
+    void setNextMiddleDialogXml(const std::string& name) { m_strNextMiddleXml = name; }
+    // Removes node from its parent with clean-up (an action's end callback).
+    void removeObject(engine::Node* node);
+
+    // Back to the state of a fresh start (tests and the layout viewer).
+    void reset();
+
+ private:
+    LayoutManager();
+    ~LayoutManager() override;
+
+    // Screen size in pixels and the points-per-pixel of each axis.
+    engine::Size screenPixels() const;
+    engine::Vec2 pointsPerPixel() const;
+    void placeBar(DefaultDialog* dialog, const TiXmlElement* element, int tag);
+
+    DrawListItemCallback m_draw;
+    float m_fScaleX = 1;
+    float m_fScaleY = 1;
+    float m_fLayoutScale = 1;
+    float m_fTopBarW = 0;
+    float m_fTopBarH = 0;
+    float m_fBottomBarW = 0;
+    float m_fBottomBarH = 0;
+    float m_fListReserve = kListReserve;
+    float m_fVerticalMargin = 0;
+    engine::WeakRef<DefaultDialog> m_rootDialog;
+    std::string m_strRefreshLayout;
+    std::string m_strMiddleParameter;
+    bool m_bTestMode = false;
+    bool m_bUploadAll = false;
+    std::string m_strNextMiddleXml;
+};

@@ -1,0 +1,80 @@
+#pragma once
+// The root of the layout widgets: a sprite that keeps its own deep copy of the layout element it
+// was built from (so a widget never reads an element that a closed popup freed), knows its parent
+// widget (weakly), takes its position from the element's "x" and "y" (design units divided by the
+// content scale factor), and carries the menu callback that dialogs, lists and tables report to.
+// Every widget class supplies its own file initialiser; the factories call it with the resolved
+// "src" path. GL thread.
+
+#include <memory>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "engine/Callback.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+
+class BaseSprite : public engine::Sprite {
+ public:
+    // element may be null (a widget made in code); it is copied, never kept.
+    BaseSprite(engine::Node* parent, const TiXmlElement* element);
+    ~BaseSprite() override;
+    std::string className() const override { return "BaseSprite"; }
+
+    using engine::Sprite::initWithFile;
+    // Loads the widget's picture from a path relative to the writable folder. False when nothing
+    // could be loaded (the widget then shows what it showed before).
+    bool initWithFile(const std::string& path) override = 0;
+
+    // The widget's own copy of its element (null when built without one).
+    const TiXmlElement* getElement() const { return m_pElement.get(); }
+    TiXmlElement* getElement() { return m_pElement.get(); }
+
+    // (Re)reads "x" and "y" of the own element; nothing without one.
+    void setPositionfromElement();
+    // The same from another element; the own element stays.
+    void changePositionfromElement(const TiXmlElement* element);
+    // The position read from the element, in points.
+    engine::Vec2 getElementPosition() const { return engine::Vec2(m_fX, m_fY); }
+
+    // The widget this one was added to, or null (root, or gone).
+    BaseSprite* getParentWidget() const { return m_parent.get(); }
+
+    // True when the touch lies in the content rectangle centred on the anchor point.
+    bool containsTouchLocation(const engine::Touch* touch) const;
+    // Shows a decoded picture, cached under a key unique to this load.
+    bool initWithImage(const engine::Image& image);
+    // A point in window points as design units.
+    static engine::Vec2 convertToScale(const engine::Vec2& point);
+
+    // The size recorded after the last successful load of the widget's own picture.
+    float getShownWidth() const { return m_fShownWidth; }
+    float getShownHeight() const { return m_fShownHeight; }
+    // The path of the picture last loaded (for tools and traces); empty when none.
+    const std::string& getImagePath() const { return m_strImagePath; }
+
+    const engine::MenuCallback& getMenuCallback() const { return m_menu; }
+    void setMenuCallback(engine::MenuCallback menu) { m_menu = std::move(menu); }
+
+ protected:
+    // Records a successful load: the shown size and the path.
+    void recordShown(const std::string& path);
+
+    std::unique_ptr<TiXmlElement> m_pElement;
+    float m_fX = 0;
+    float m_fY = 0;
+    float m_fShownWidth = 0;
+    float m_fShownHeight = 0;
+    float m_fFixW = 0;
+    float m_fFixH = 0;
+    engine::WeakRef<BaseSprite> m_parent;
+    engine::MenuCallback m_menu;
+    std::string m_strPlaceholderPath;
+    std::string m_strImagePath;
+};
+
+// The writable folder followed by a path relative to it.
+std::string writablePath(const std::string& path);
+// The engine's content scale factor.
+float contentScale();
