@@ -4,6 +4,7 @@
 #include "host/Script.h"
 #include "host/ServerUrl.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -127,6 +128,62 @@ bool takesValue(const std::string& name) {
     return false;
 }
 
+// zq-host layout FILE [--size WxH] [--locale L] [--screenshot PNG] [--assets DIR]
+ParseResult parseLayoutArguments(const std::vector<std::string>& args) {
+    ParseResult result;
+    ParsedCommand parsed;
+    parsed.command = Command::Layout;
+    LayoutViewOptions& layout = parsed.layout;
+    auto failWith = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            parsed.command = Command::Help;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0) {
+            if (!layout.file.empty()) return failWith("layout takes one file, got \"" + arg + "\" too");
+            layout.file = arg;
+            continue;
+        }
+        std::string name = arg;
+        std::string value;
+        if (std::size_t eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        } else {
+            if (name != "--size" && name != "--locale" && name != "--screenshot" && name != "--assets")
+                return failWith("unknown option " + name + " for layout");
+            if (i + 1 >= args.size()) return failWith(name + " needs a value");
+            value = args[++i];
+        }
+        if (value.empty()) return failWith(name + " needs a value");
+        if (name == "--size") {
+            if (!parseSize(value, layout.width, layout.height))
+                return failWith("--size needs WIDTHxHEIGHT in pixels (1 to " + std::to_string(RunOptions::kMaxSide) +
+                                " each), got \"" + value + "\"");
+        } else if (name == "--locale") {
+            // The locale names a folder: letters, digits, '-' and '_' only.
+            for (char c : value)
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+                    return failWith("--locale needs a folder name such as en or ko, got \"" + value + "\"");
+            layout.locale = value;
+        } else if (name == "--screenshot") {
+            layout.screenshot = value;
+        } else if (name == "--assets") {
+            layout.assets = value;
+        } else {
+            return failWith("unknown option " + name + " for layout");
+        }
+    }
+    if (parsed.command == Command::Layout && layout.file.empty()) return failWith("layout needs a layout FILE");
+    result.parsed = std::move(parsed);
+    return result;
+}
+
 }  // namespace
 
 ParseResult parseArguments(const std::vector<std::string>& args) {
@@ -146,6 +203,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         result.parsed = std::move(parsed);
         return result;
     }
+    if (command == "layout") return parseLayoutArguments(args);
     if (command != "run") {
         if (!command.empty() && command[0] == '-')
             return failWith("unknown option " + command + " (try --help)");
@@ -207,6 +265,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return "usage: zq-host run [options]\n"
+           "       zq-host layout FILE [--size WxH] [--locale L] [--screenshot PNG] [--assets DIR]\n"
            "       zq-host --help\n"
            "\n"
            "Runs the game headless: frames on a virtual clock, touches and keys from a script,\n"
@@ -240,6 +299,10 @@ std::string usageText() {
            "                         unfinished PRODUCT|none, ad watch|skip|error [TEXT],\n"
            "                         kakao success|fail (default: success, none, watch, success)\n"
            "  --demo-scene           run the engine's demo scene instead of the game\n"
+           "\n"
+           "layout: builds FILE (a file, or a name below the assets folder) on an empty screen,\n"
+           "prints the widget tree one line a widget and with --screenshot writes the frame as PNG\n"
+           "(--locale: the language folder of \"/en/\" paths, default en).\n"
            "\n"
            "exit status: 0 the run reached its end, 1 the run failed, 2 bad arguments or script,\n"
            "3 time-out, 130 interrupted; a crash prints one line and ends with the signal.\n";

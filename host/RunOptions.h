@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/DeviceOutcome.h"
+#include "host/LayoutViewer.h"
 
 namespace host {
 
@@ -63,11 +64,12 @@ struct RunOptions {
     static constexpr double kMaxSeconds = 10.0 * 24 * 3600;
 };
 
-enum class Command { Run, Help };
+enum class Command { Run, Layout, Help };
 
 struct ParsedCommand {
     Command command = Command::Help;
     RunOptions options;
+    LayoutViewOptions layout;  // for Command::Layout
 };
 
 struct ParseResult {

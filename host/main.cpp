@@ -2,11 +2,13 @@
 // (--demo-scene: the engine's demo scene instead of the game).
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "host/GameRun.h"
 #include "host/Host.h"
+#include "host/LayoutViewer.h"
 #include "host/ProcessSignals.h"
 #include "host/RunOptions.h"
 
@@ -22,6 +24,9 @@ int main(int argc, char** argv) {
         std::fputs(host::usageText().c_str(), stdout);
         return 0;
     }
+
+    if (parsed.parsed->command == host::Command::Layout)
+        return host::viewLayout(parsed.parsed->layout, std::cout, std::cerr);
 
     host::installInterruptHandlers();
     const host::RunOptions& options = parsed.parsed->options;

@@ -13,6 +13,7 @@
 #include "engine/Trace.h"
 #include "engine/XmlLoad.h"
 #include "manager/StringManager.h"
+#include "platform/SafePath.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
@@ -48,9 +49,13 @@ std::string LayoutManager::convertFolderToCurLocale(const std::string& path) con
 }
 
 std::unique_ptr<TiXmlDocument> LayoutManager::getXmlDocWithFile(const std::string& name) const {
-    const std::string fullPath = engine::FileSystem::instance().writableRoot() + convertFolderToCurLocale(name);
+    const std::string localized = convertFolderToCurLocale(name);
+    const std::string fullPath = engine::FileSystem::instance().writableRoot() + localized;
     auto document = std::make_unique<TiXmlDocument>(fullPath);
-    std::optional<std::string> bytes = engine::FileSystem::instance().read(fullPath);
+    // A name that could reach outside the writable folder (a layout names other layouts) is read
+    // as a missing file.
+    std::optional<std::string> bytes;
+    if (SafePath::isSafeRelative(localized)) bytes = engine::FileSystem::instance().read(fullPath);
     if (!bytes) {
         engine::MessageBox::show(fullPath, "can not get file data");
         return document;

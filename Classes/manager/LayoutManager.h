@@ -49,7 +49,8 @@ class LayoutManager : public engine::Ref {
     // however long it is.
     std::string convertFolderToCurLocale(const std::string& path) const;
     // The layout file (language rule, then below the writable folder), parsed through the
-    // depth-checked loader. Never null: a file that cannot be read shows the message box titled
+    // depth-checked loader. A name that could leave the writable folder (absolute, "..", empty
+    // segments; see SafePath) counts as unreadable. Never null: a file that cannot be read shows the message box titled
     // with its full path saying "can not get file data", and a file that does not parse comes
     // back as an empty document (with its error set); either builds nothing.
     std::unique_ptr<TiXmlDocument> getXmlDocWithFile(const std::string& name) const;

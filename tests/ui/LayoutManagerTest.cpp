@@ -65,6 +65,14 @@ TEST_F(UiTest, UnreadableOrMalformedLayoutGivesAnEmptyDocumentThatBuildsNothing)
     EXPECT_EQ(manager().createDefaultDialog(scene_.get(), {}, {}, bad.get()), nullptr);
     EXPECT_EQ(scene_->childCount(), 0u);
 
+    // A layout naming a file outside the writable folder reads it as missing.
+    write("outside.xml", "<ROOT><DefaultDialog/></ROOT>");
+    for (const char* escape : {"ZQ/../outside.xml", "/etc/hostname", "ZQ//x.xml"}) {
+        engine::MessageBox::clearHistory();
+        EXPECT_EQ(manager().getXmlDocWithFile(escape)->FirstChildElement(), nullptr) << escape;
+        EXPECT_EQ(engine::MessageBox::history().size(), 1u) << escape;
+    }
+
     engine::MessageBox::clearHistory();
     EXPECT_EQ(manager().createDefaultDialog(scene_.get(), {}, {}, nullptr), nullptr);
     boxes = engine::MessageBox::history();

@@ -1,0 +1,35 @@
+#pragma once
+// zq-host layout FILE: builds one layout in an empty scene on a screen of the given size, prints
+// the widget tree (one line a widget) and, when asked, writes the composed frame as a PNG.
+//
+// FILE is a file on disk, or else a name below the assets folder (which serves as the writable
+// folder, so pictures named "ZQ/..." in the layout are found). The language rule uses the given
+// locale. A layout whose top element is not a "DefaultDialog" is refused. GL thread (the thread
+// that calls view()).
+
+#include <ostream>
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+namespace host {
+
+struct LayoutViewOptions {
+    std::string file;
+    int width = 1080;
+    int height = 1920;
+    std::string locale = "en";
+    std::string screenshot;  // empty: none
+    std::string assets;      // empty: the built sample assets
+};
+
+// Prints the tree to out and errors (one line each) to err. Exit status: 0 built, 1 the layout
+// could not be built or the screenshot not written.
+int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream& err);
+
+// The lines of the widget tree below root (root included), two spaces of indent a level.
+std::string describeWidgetTree(const engine::Node* root);
+
+}  // namespace host

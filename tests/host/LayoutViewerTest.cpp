@@ -1,0 +1,111 @@
+#include "host/LayoutViewer.h"
+#include "host/RunOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
+#include "engine/Image.h"
+
+namespace host {
+namespace {
+
+TEST(LayoutViewer, ArgumentsAreParsedAndBadOnesRefused) {
+    ParseResult r = parseArguments({"layout", "a.xml", "--size", "768x1024", "--locale=ko", "--screenshot", "s.png"});
+    ASSERT_TRUE(r.parsed) << r.error;
+    EXPECT_EQ(r.parsed->command, Command::Layout);
+    EXPECT_EQ(r.parsed->layout.file, "a.xml");
+    EXPECT_EQ(r.parsed->layout.width, 768);
+    EXPECT_EQ(r.parsed->layout.height, 1024);
+    EXPECT_EQ(r.parsed->layout.locale, "ko");
+    EXPECT_EQ(r.parsed->layout.screenshot, "s.png");
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"layout"},
+        {"layout", "a.xml", "b.xml"},
+        {"layout", "a.xml", "--size", "0x10"},
+        {"layout", "a.xml", "--locale", "../x"},
+        {"layout", "a.xml", "--frames", "3"},
+        {"layout", "a.xml", "--screenshot"},
+    };
+    for (const auto& args : refused) EXPECT_FALSE(parseArguments(args).parsed) << args.back();
+}
+
+class LayoutViewerRun : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zq-viewer-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        folder_ = made;
+        previousWritable_ = engine::FileSystem::instance().writableRoot();
+        previousAssets_ = engine::FileSystem::instance().assetsRoot();
+        engine::Image image;
+        ASSERT_TRUE(image.initWithRGBA(64, 32, std::vector<std::uint8_t>(64 * 32 * 4, 255)));
+        ASSERT_TRUE(image.saveToFile(folder_ + "/ZQ/Image/p.png"));
+    }
+    void TearDown() override {
+        engine::FileSystem::instance().setWritableRoot(previousWritable_);
+        engine::FileSystem::instance().setAssetsRoot(previousAssets_);
+        (void)std::system(("rm -rf '" + folder_ + "'").c_str());
+    }
+    int view(const std::string& file, const std::string& layout, std::string screenshot = "") {
+        EXPECT_TRUE(engine::AtomicFile::write(folder_ + "/" + file, layout));
+        LayoutViewOptions options;
+        options.file = file;
+        options.assets = folder_;
+        options.locale = "ko";
+        options.screenshot = std::move(screenshot);
+        out_.str("");
+        err_.str("");
+        return viewLayout(options, out_, err_);
+    }
+    std::string folder_, previousWritable_, previousAssets_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(LayoutViewerRun, PrintsOneLineAWidgetAndWritesTheFrame) {
+    const std::string shot = folder_ + "/shot.png";
+    ASSERT_EQ(view("ZQ/ko/xml/L.xml",
+                   "<ROOT><DefaultDialog tag=\"DEFAULTDLG_ROOT\" src=\"ZQ/Image/p.png\">"
+                   "<UnitSprite tag=\"SPRITE_1\" src=\"ZQ/Image/p.png\" x=\"10\" y=\"20\" Opacity=\"0.5\"/>"
+                   "<UnitTTF tag=\"FONT_TEXT_1\" fontName=\"Arial\" fontSize=\"20\" src=\"Hello &quot;you&quot;\"/>"
+                   "</DefaultDialog></ROOT>",
+                   shot),
+              0)
+        << err_.str();
+    std::istringstream lines(out_.str());
+    std::vector<std::string> tree;
+    for (std::string line; std::getline(lines, line);) tree.push_back(line);
+    ASSERT_EQ(tree.size(), 3u) << out_.str();
+    EXPECT_EQ(tree[0].rfind("DefaultDialog tag=50000 DEFAULTDLG_ROOT pos=(540,960)", 0), 0u) << tree[0];
+    EXPECT_NE(tree[0].find("scale=(1.6875,1.6875)"), std::string::npos);
+    EXPECT_EQ(tree[1].rfind("  UnitSprite tag=200 SPRITE_1 pos=(10,20)", 0), 0u) << tree[1];
+    EXPECT_NE(tree[1].find("opacity=127 picture=\"ZQ/Image/p.png\""), std::string::npos);
+    EXPECT_NE(tree[2].find("text=\"Hello \\\"you\\\"\""), std::string::npos) << tree[2];
+    engine::Image picture;
+    ASSERT_TRUE(picture.initWithImageFile(shot));
+    EXPECT_EQ(picture.width(), 1080);
+    EXPECT_EQ(picture.height(), 1920);
+}
+
+TEST_F(LayoutViewerRun, RefusesWhatItCannotBuild) {
+    EXPECT_EQ(view("a.xml", "<ROOT><PopupDialog/></ROOT>"), 1);
+    EXPECT_NE(err_.str().find("PopupDialog"), std::string::npos);
+    EXPECT_EQ(view("b.xml", "<ROOT><DefaultDialog"), 1);
+    EXPECT_EQ(view("c.xml", "<NOTROOT/>"), 1);
+    LayoutViewOptions missing;
+    missing.file = "ZQ/en/xml/Missing.xml";
+    missing.assets = folder_;
+    missing.locale = "ko";
+    EXPECT_EQ(viewLayout(missing, out_, err_), 1);
+    EXPECT_NE(err_.str().find("ZQ/ko/xml/Missing.xml: can not get file data"), std::string::npos) << err_.str();
+}
+
+}  // namespace
+}  // namespace host
