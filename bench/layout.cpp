@@ -1,5 +1,7 @@
 // Building widgets from layouts. A list builds a cell from its template for every new row while
-// it scrolls, so building a 30-widget cell (element copies included) should stay under 50 us; a
+// it scrolls, so building a 30-widget cell should stay under 50 us; the cell's widgets share the
+// list's copy of the template instead of copying it again (a cell built outside any widget makes
+// one copy of its template). Of what remains, rendering the labels' text is the larger part; a
 // full screen (root, two bars, a middle panel of about 80 widgets) is built once per screen
 // change. Pictures are cached after the first build, as they are in a running game; text labels
 // render their text each time, as a new cell does.
@@ -100,15 +102,19 @@ void BM_BuildListCellFromTemplate(benchmark::State& state) {
         state.SkipWithError("cell layout did not parse");
         return;
     }
-    const TiXmlElement* cell = document.FirstChildElement("ROOT")->FirstChildElement();
     LayoutManager* manager = LayoutManager::getLayoutManager();
     engine::RefPtr<engine::Scene> scene(engine::Scene::create());
+    // The list: it keeps its own copy of its element, whose first child is the cell template;
+    // cells are built from that copy (here: the holder's copy of ROOT).
+    engine::RefPtr<DefaultDialog> list(DefaultDialog::create(scene.get(), document.FirstChildElement("ROOT"), {}));
+    scene->addChild(list.get());
+    const TiXmlElement* cell = list->getElement()->FirstChildElement();
     std::size_t widgets = 0;
     for (auto _ : state) {
         for (int row = 0; row < 1000; ++row) {
-            DefaultDialog* built = manager->CreateDefaultDialog(scene.get(), cell, engine::MenuCallback());
+            DefaultDialog* built = manager->CreateDefaultDialog(list.get(), cell, engine::MenuCallback());
             widgets += built ? built->childCount() : 0;
-            scene->removeAllChildren(true);
+            list->removeAllChildren(true);
         }
         engine::AutoreleasePool::current().drain();
     }

@@ -40,7 +40,7 @@ DefaultDialog* LayoutManager::CreateDefaultDialog(engine::Node* parent, const Ti
         dialog->setPosition(dialog->getElementPosition());
     }
     dialog->setVisible(!layout::has(element, "hide"));
-    addChildren(dialog, element->FirstChildElement(), menu);
+    if (const TiXmlElement* own = dialog->getElement()) addChildren(dialog, own->FirstChildElement(), menu);
     return dialog;
 }
 
@@ -112,6 +112,6 @@ Scale9GridPopupDialog* LayoutManager::CreateScale9GridPopupDialog(engine::Node* 
     for (int part = 0; part < 9; ++part) CreateCustomUnitSprite(dialog, element, part);
     dialog->setVisible(!layout::has(element, "hide"));
     dialog->setOpacity(static_cast<std::uint8_t>(std::clamp(layout::integer(element, "Opacity", 255), 0, 255)));
-    addChildren(dialog, element->FirstChildElement(), menu);
+    if (const TiXmlElement* own = dialog->getElement()) addChildren(dialog, own->FirstChildElement(), menu);
     return dialog;
 }

@@ -27,7 +27,7 @@ engine::TextHAlignment horizontalAlignment(const char* name) {
 }
 
 BaseLabelTTF::BaseLabelTTF(engine::Node* parent, const TiXmlElement* element)
-    : m_pElement(layout::copy(element)), m_parent(dynamic_cast<BaseSprite*>(parent)) {
+    : m_pElement(ownElement(parent, element)), m_parent(dynamic_cast<BaseSprite*>(parent)) {
     setPositionfromElement();
 }
 

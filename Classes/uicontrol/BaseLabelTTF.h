@@ -38,7 +38,7 @@ class BaseLabelTTF : public engine::LabelTTF {
     engine::Color3B elementColor() const;
 
     // The label keeps its own copy: a label never reads an element that its layout's owner freed.
-    std::unique_ptr<TiXmlElement> m_pElement;
+    std::shared_ptr<TiXmlElement> m_pElement;
     float m_fX = 0;
     float m_fY = 0;
     engine::WeakRef<BaseSprite> m_parent;

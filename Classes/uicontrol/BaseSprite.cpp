@@ -1,6 +1,7 @@
 #include "uicontrol/BaseSprite.h"
 
 #include <atomic>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -18,8 +19,24 @@ float contentScale() {
     return engine::Director::instance().contentScaleFactor();
 }
 
+std::shared_ptr<TiXmlElement> ownElement(engine::Node* parent, const TiXmlElement* element) {
+    if (!element) return nullptr;
+    // The element's ancestors, to compare with each widget above parent.
+    std::vector<const TiXmlNode*> chain;
+    for (const TiXmlNode* up = element; up; up = up->Parent()) chain.push_back(up);
+    for (engine::Node* node = parent; node; node = node->parent()) {
+        auto* widget = dynamic_cast<BaseSprite*>(node);
+        if (!widget || !widget->getSharedElement()) continue;
+        const std::shared_ptr<TiXmlElement>& copy = widget->getSharedElement();
+        for (const TiXmlNode* up : chain) {
+            if (up == copy.get()) return std::shared_ptr<TiXmlElement>(copy, const_cast<TiXmlElement*>(element));
+        }
+    }
+    return std::shared_ptr<TiXmlElement>(layout::copy(element));
+}
+
 BaseSprite::BaseSprite(engine::Node* parent, const TiXmlElement* element)
-    : m_pElement(layout::copy(element)), m_parent(dynamic_cast<BaseSprite*>(parent)) {
+    : m_pElement(ownElement(parent, element)), m_parent(dynamic_cast<BaseSprite*>(parent)) {
     m_fFixW = static_cast<float>(layout::real(m_pElement.get(), "fix_w"));
     m_fFixH = static_cast<float>(layout::real(m_pElement.get(), "fix_h"));
     setPositionfromElement();

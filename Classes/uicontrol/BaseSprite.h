@@ -54,6 +54,9 @@ class BaseSprite : public engine::Sprite {
     // The path of the picture last loaded (for tools and traces); empty when none.
     const std::string& getImagePath() const { return m_strImagePath; }
 
+    // The element copy, shared with the widgets built from inside it.
+    const std::shared_ptr<TiXmlElement>& getSharedElement() const { return m_pElement; }
+
     const engine::MenuCallback& getMenuCallback() const { return m_menu; }
     void setMenuCallback(engine::MenuCallback menu) { m_menu = std::move(menu); }
 
@@ -61,7 +64,7 @@ class BaseSprite : public engine::Sprite {
     // Records a successful load: the shown size and the path.
     void recordShown(const std::string& path);
 
-    std::unique_ptr<TiXmlElement> m_pElement;
+    std::shared_ptr<TiXmlElement> m_pElement;
     float m_fX = 0;
     float m_fY = 0;
     float m_fShownWidth = 0;
@@ -73,6 +76,13 @@ class BaseSprite : public engine::Sprite {
     std::string m_strPlaceholderPath;
     std::string m_strImagePath;
 };
+
+// The element a widget built under parent keeps: when element lies inside the copy of a widget at
+// or above parent (the factories build children from their dialog's copy; a list builds its
+// cells from its own copy of their template), a share of that copy; otherwise
+// a deep copy of its own. Either way it lives as long as the widget, whatever happens to the
+// document it was read from, and a list cell costs one copy of its template, not one a level.
+std::shared_ptr<TiXmlElement> ownElement(engine::Node* parent, const TiXmlElement* element);
 
 // The writable folder followed by a path relative to it.
 std::string writablePath(const std::string& path);

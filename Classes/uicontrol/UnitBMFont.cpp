@@ -6,7 +6,7 @@
 #include "uicontrol/LayoutElement.h"
 
 BaseLabelBMFont::BaseLabelBMFont(engine::Node* parent, const TiXmlElement* element)
-    : m_pElement(layout::copy(element)), m_parent(dynamic_cast<BaseSprite*>(parent)) {
+    : m_pElement(ownElement(parent, element)), m_parent(dynamic_cast<BaseSprite*>(parent)) {
     setPositionfromElement();
 }
 

@@ -32,7 +32,7 @@ class BaseLabelBMFont : public engine::LabelBMFont {
     static float getConvertFontsize(float size);
 
  protected:
-    std::unique_ptr<TiXmlElement> m_pElement;
+    std::shared_ptr<TiXmlElement> m_pElement;
     float m_fX = 0;
     float m_fY = 0;
     engine::WeakRef<BaseSprite> m_parent;

@@ -95,9 +95,17 @@ TEST_F(UiTest, RootDialogIsCentredAndScaledAndRefreshLayoutIsRecorded) {
     EXPECT_EQ(root->position(), engine::Vec2(540, 960));
     EXPECT_FLOAT_EQ(root->scaleX(), 1.6875f);
     EXPECT_EQ(root->childByTag(SPRITE_1)->position(), engine::Vec2(100, 200));
-    // The document may go: the widgets keep their own copies.
+    // The document may go, and so may the root: each widget's element lives as long as it does.
     document.reset();
     EXPECT_EQ(layout::integer(root->getElement(), "refresh"), 1);
+    engine::RefPtr<UnitSprite> kept(dynamic_cast<UnitSprite*>(root->childByTag(SPRITE_1)));
+    ASSERT_TRUE(kept);
+    // A child reads its element inside its dialog's copy (one copy a tree, not one a level).
+    EXPECT_EQ(kept->getElement()->Parent(), root->getElement());
+    root->removeFromParent(true);
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(layout::integer(kept->getElement(), "x"), 100);
+    EXPECT_EQ(layout::text(kept->getElement(), "src"), "ZQ/Image/root.png");
     manager().clearSceneSlots();
     EXPECT_EQ(manager().getRootDialog(), nullptr);
 }
