@@ -11,7 +11,7 @@
 // How each member type is written and read:
 //   - int32, int64, int16, uint8: a JSON integer; read with the JsonRead reader of that width
 //     (absent, mistyped or out-of-range values read as 0).
-//   - bool: a JSON boolean; read with JsonRead::boolean.
+//   - bool: a JSON boolean (jsonIntegerFlag: the integer 0 or 1); read with JsonRead::boolean.
 //   - float: a JSON real; a value that is absent, no number, or outside the float range reads 0.
 //   - std::string: a JSON string; read with JsonRead::text.
 //   - std::vector<float>: an array of reals; std::vector<Record> for a Record with GetJson and
@@ -38,11 +38,19 @@ template <class Record, class Type>
 struct JsonField {
     const char* key;
     Type Record::*member;
+    // For a bool: written as the integer 0 or 1 instead of a JSON boolean (read the same way).
+    bool asInteger = false;
 };
 
 template <class Record, class Type>
 constexpr JsonField<Record, Type> jsonField(const char* key, Type Record::*member) {
     return {key, member};
+}
+
+// A flag that a document keeps as the integer 0 or 1; read like any flag (JsonRead::boolean).
+template <class Record>
+constexpr JsonField<Record, bool> jsonIntegerFlag(const char* key, bool Record::*member) {
+    return {key, member, true};
 }
 
 namespace json_field_detail {
@@ -154,6 +162,12 @@ class JsonFieldTable {
  private:
     template <class Type>
     static void writeOne(const Record& record, Json::Value& value, const JsonField<Record, Type>& field) {
+        if constexpr (std::is_same_v<Type, bool>) {
+            if (field.asInteger) {
+                value[field.key] = (record.*field.member) ? 1 : 0;
+                return;
+            }
+        }
         json_field_detail::Codec<Type>::write(value, field.key, record.*field.member);
     }
     template <class Type>

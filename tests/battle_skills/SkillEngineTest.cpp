@@ -179,7 +179,7 @@ TEST_F(SkillBattle, ActivationNumbersTheFunctionsAndKeepsThoseThatRepeat) {
     EXPECT_EQ(lasting.buffIconTag, 55) << "the first function carries the icon";
     EXPECT_TRUE(lasting.enemy);
     EXPECT_EQ(lasting.ownerId, 205);
-    EXPECT_EQ(lasting.ownerLevel, 3);
+    EXPECT_EQ(lasting.ownerElement, 3);
     EXPECT_EQ(lasting.ownerSlot, 1);
     EXPECT_EQ(fired->functions[1].functionInstance, 2);
     EXPECT_EQ(fired->functions[1].buffIconTag, 0);
@@ -262,7 +262,7 @@ TEST(SkillEffectRecord, AnEffectDescribingASetUpSkillCarriesNoFunction) {
     data.buffIconTag = 34;
     data.enemy = false;
     data.ownerId = 101;
-    data.ownerLevel = 2;
+    data.ownerElement = 2;
     data.ownerSlot = 4;
     appendSkillConditions("Combo:>=:3", data.triggers);
     _ST_APPLY_SKILL effect;

@@ -440,7 +440,7 @@ TEST_F(SkillActivation, SetUpSkillAndLastingEffectTakeTheirFieldsFromTheDefiniti
     EXPECT_EQ(data.skillTurns, 4);
     EXPECT_TRUE(data.enemy);
     EXPECT_EQ(data.ownerId, 1234);
-    EXPECT_EQ(data.ownerLevel, 17);
+    EXPECT_EQ(data.ownerElement, 17);
     EXPECT_EQ(data.ownerSlot, 3);
     EXPECT_EQ(data.retentionKind, 2);
     EXPECT_EQ(data.retentionAmount, 3);
@@ -449,7 +449,7 @@ TEST_F(SkillActivation, SetUpSkillAndLastingEffectTakeTheirFieldsFromTheDefiniti
     function.SetAvatarInfo(1, 6, 88);
     function.enemy = true;
     function.ownerId = 1234;
-    function.ownerLevel = 17;
+    function.ownerElement = 17;
     function.ownerSlot = 3;
     function.battleValue1 = 5;
     _ST_APPLY_SKILL effect;
@@ -473,7 +473,7 @@ TEST_F(SkillActivation, SetUpSkillAndLastingEffectTakeTheirFieldsFromTheDefiniti
     EXPECT_EQ(effect.targetSlot, 4);
     EXPECT_TRUE(effect.functionEnemy);
     EXPECT_EQ(effect.functionOwnerId, 1234);
-    EXPECT_EQ(effect.functionOwnerLevel, 17);
+    EXPECT_EQ(effect.functionOwnerElement, 17);
     EXPECT_EQ(effect.functionOwnerSlot, 3);
 
     function.retentionAmount = 0;

@@ -51,7 +51,7 @@ _ST_SKILL_FUNC makeFunction(int seed) {
     f.buffIconTag = ++n;
     f.enemy = true;
     f.ownerId = -(++n);
-    f.ownerLevel = 32767;
+    f.ownerElement = 32767;
     f.ownerSlot = ++n;
     f.battleRate = 0.3f;
     return f;
@@ -73,7 +73,7 @@ _ST_SKILL_DATA makeSkillData(int seed) {
     d.skillTurns = ++n;
     d.enemy = true;
     d.ownerId = ++n;
-    d.ownerLevel = 200;
+    d.ownerElement = 200;
     d.ownerSlot = ++n;
     d.retentionKind = -1;
     d.retentionAmount = ++n;
@@ -108,7 +108,7 @@ _ST_APPLY_SKILL makeEffect(int seed) {
     e.targetSlot = ++n;
     e.functionEnemy = true;
     e.functionOwnerId = ++n;
-    e.functionOwnerLevel = 100;
+    e.functionOwnerElement = 100;
     e.functionOwnerSlot = ++n;
     return e;
 }
@@ -222,8 +222,25 @@ TEST(SkillJson, KeysCarryIntegersBooleansAndRealsAndEmptyListsAreLeftOut) {
     EXPECT_TRUE(attribute["33"].isInt());
     EXPECT_TRUE(attribute["22"].isInt());
     EXPECT_EQ(attribute["22"].asInt(), -1);
-    for (const char* key : {"4", "5", "6", "7", "8", "9", "10", "24"})
-        EXPECT_TRUE(attribute[key].isBool()) << key;
+    EXPECT_TRUE(attribute["4"].isBool());
+    // The other flags of a member state are the integers 0 or 1.
+    for (const char* key : {"5", "6", "7", "8", "9", "10", "24"}) {
+        EXPECT_TRUE(attribute[key].isInt()) << key;
+        EXPECT_EQ(attribute[key].asInt(), 0) << key;
+    }
+    _ST_SKILL_ATTRIBUTE flagged;
+    flagged.evasion = true;
+    Json::Value written;
+    flagged.GetJson(written);
+    EXPECT_EQ(written["10"], Json::Value(1));
+    _ST_SKILL_ATTRIBUTE fromInteger;
+    fromInteger.SetJson(written);
+    EXPECT_TRUE(fromInteger.evasion);
+    Json::Value boolean = written;
+    boolean["10"] = true;
+    _ST_SKILL_ATTRIBUTE fromBoolean;
+    fromBoolean.SetJson(boolean);
+    EXPECT_TRUE(fromBoolean.evasion) << "a document that keeps the flag as a boolean reads the same";
     for (const char* key : {"3", "18", "19"}) {
         EXPECT_TRUE(attribute[key].isDouble()) << key;
         EXPECT_EQ(attribute[key].asDouble(), 1.0) << key;
@@ -313,7 +330,7 @@ TEST(SkillJson, WrongTypesAndOutOfRangeValuesReadAsZero) {
     EXPECT_EQ(function.amountType, 1) << "truncated";
     EXPECT_TRUE(function.amounts.empty());
     EXPECT_EQ(function.duration, 0) << "beyond 16 bits";
-    EXPECT_EQ(function.ownerLevel, 0);
+    EXPECT_EQ(function.ownerElement, 0);
     EXPECT_FALSE(function.enemy);
     EXPECT_TRUE(function.targets.empty());
     ASSERT_EQ(function.triggers.size(), 2u);

@@ -10,7 +10,7 @@ void _ST_SKILL_DATA::Clear() {
     *this = _ST_SKILL_DATA();
 }
 
-void _ST_SKILL_DATA::Set(const _ST_SKILL& skill, int ownerIdValue, std::int16_t ownerLevelValue,
+void _ST_SKILL_DATA::Set(const _ST_SKILL& skill, int ownerIdValue, std::int16_t ownerElementValue,
                          int ownerSlotValue, int iconTag) {
     Clear();
     skillNumber = takeNextSkillNumber(CSkillUnique::Instance());
@@ -26,7 +26,7 @@ void _ST_SKILL_DATA::Set(const _ST_SKILL& skill, int ownerIdValue, std::int16_t 
     skillTurns = skill.skillTurns;
     enemy = skill.enemy;
     ownerId = ownerIdValue;
-    ownerLevel = ownerLevelValue;
+    ownerElement = ownerElementValue;
     ownerSlot = ownerSlotValue;
     retentionKind = skill.retentionKind;
     retentionAmount = skill.retentionAmount;
@@ -37,7 +37,7 @@ bool operator==(const _ST_SKILL_DATA& a, const _ST_SKILL_DATA& b) {
            a.sequence == b.sequence && a.effect == b.effect && a.icon == b.icon &&
            a.buffIconTag == b.buffIconTag && a.triggers == b.triggers && a.triggerCount == b.triggerCount &&
            a.secondTriggerCount == b.secondTriggerCount && a.skillTurns == b.skillTurns &&
-           a.enemy == b.enemy && a.ownerId == b.ownerId && a.ownerLevel == b.ownerLevel &&
+           a.enemy == b.enemy && a.ownerId == b.ownerId && a.ownerElement == b.ownerElement &&
            a.ownerSlot == b.ownerSlot && a.retentionKind == b.retentionKind &&
            a.retentionAmount == b.retentionAmount;
 }
@@ -78,7 +78,7 @@ void _ST_APPLY_SKILL::Set(const _ST_SKILL_FUNC& function, float amount, int stag
     targetSlot = targetSlotValue;
     functionEnemy = function.enemy;
     functionOwnerId = function.ownerId;
-    functionOwnerLevel = function.ownerLevel;
+    functionOwnerElement = function.ownerElement;
     functionOwnerSlot = function.ownerSlot;
 }
 
@@ -100,7 +100,7 @@ void _ST_APPLY_SKILL::Set(const _ST_SKILL_DATA& data, float amount, int stage, i
     targetSlot = targetSlotValue;
     functionEnemy = data.enemy;
     functionOwnerId = data.ownerId;
-    functionOwnerLevel = data.ownerLevel;
+    functionOwnerElement = data.ownerElement;
     functionOwnerSlot = data.ownerSlot;
 }
 
@@ -115,7 +115,7 @@ bool operator==(const _ST_APPLY_SKILL& a, const _ST_APPLY_SKILL& b) {
            a.functionIndex == b.functionIndex && a.icon == b.icon && a.buffIconTag == b.buffIconTag &&
            a.targetEnemy == b.targetEnemy && a.targetId == b.targetId && a.targetElement == b.targetElement &&
            a.targetSlot == b.targetSlot && a.functionEnemy == b.functionEnemy &&
-           a.functionOwnerId == b.functionOwnerId && a.functionOwnerLevel == b.functionOwnerLevel &&
+           a.functionOwnerId == b.functionOwnerId && a.functionOwnerElement == b.functionOwnerElement &&
            a.functionOwnerSlot == b.functionOwnerSlot && a.workingValue == b.workingValue;
 }
 

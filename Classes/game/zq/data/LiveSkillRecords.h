@@ -7,8 +7,9 @@
 //
 // Each has a snapshot form for the battle snapshot: a JSON object whose keys are the decimal
 // texts of numeric codes (one code keeps one meaning within a record; see each GetJson). Every
-// integer is written as a JSON integer, every flag as a JSON boolean, every float as a JSON real;
-// lists as arrays, an empty list not at all. SetJson reads through the safe JSON accessors: an
+// integer is written as a JSON integer, every flag as a JSON boolean (except a member state's
+// seven status flags, locked to passive attack, which are the integers 0 or 1; either form reads),
+// every float as a JSON real; lists as arrays, an empty list not at all. SetJson reads through the safe JSON accessors: an
 // absent or mistyped key reads as 0, false or 0.0; fields that have no key keep their value; lists
 // are appended to (pass a cleared record). No reader can throw.
 //
@@ -36,11 +37,11 @@ struct _ST_SKILL_DATA {
     int secondTriggerCount = 0;
     int skillTurns = 0;
     bool enemy = false;
-    // The member that owns the skill (0 for stage skills and strategy cards), its level (100 for
-    // stage skills, 200 for strategy cards) and its slot 0 to 4 (the stage index for stage
-    // skills, 0 for strategy cards).
+    // The member that owns the skill (0 for stage skills and strategy cards), its element (its
+    // colour 1 to 4; 100 for stage skills, 200 for strategy cards) and its slot 0 to 4 (the stage
+    // index for stage skills, 0 for strategy cards).
     int ownerId = 0;
-    std::int16_t ownerLevel = 0;
+    std::int16_t ownerElement = 0;
     int ownerSlot = 0;
     // Those of the definition's longest-lasting function.
     int retentionKind = 0;
@@ -52,14 +53,14 @@ struct _ST_SKILL_DATA {
     // raised by one first and its new value is the number), the owner and icon tag as given, and
     // from the skill its id, kind, numbers, triggers, trigger count (also as the second trigger
     // count), skill turns, enemy flag and retention.
-    void Set(const _ST_SKILL& skill, int ownerIdValue, std::int16_t ownerLevelValue, int ownerSlotValue,
+    void Set(const _ST_SKILL& skill, int ownerIdValue, std::int16_t ownerElementValue, int ownerSlotValue,
              int iconTag);
 
     void Clear();
 
     // "62" skill number, "63" skill id, "64" skill kind, "41"/"42"/"43" sequence, effect, icon,
     // "44" buff icon tag, "61" triggers, "22" trigger count, "57" second trigger count, "23"
-    // skill turns, "4" enemy flag, "26"/"27"/"68" owner id, level and slot, "52"/"53" retention.
+    // skill turns, "4" enemy flag, "26"/"27"/"68" owner id, element and slot, "52"/"53" retention.
     void GetJson(Json::Value& value) const;
     void SetJson(const Json::Value& value);
 
@@ -101,7 +102,7 @@ struct _ST_APPLY_SKILL {
     // The function's owner.
     bool functionEnemy = false;
     int functionOwnerId = 0;
-    std::int16_t functionOwnerLevel = 0;
+    std::int16_t functionOwnerElement = 0;
     int functionOwnerSlot = 0;
     // The battle's scratch value; not saved.
     float workingValue = 0.0f;
@@ -128,7 +129,7 @@ struct _ST_APPLY_SKILL {
     // values, "58" remaining turns, "60" when, "61" triggers, "62" battle value 1, "63" skill id,
     // "64" skill kind, "65" function index, "43" icon, "44" buff icon tag, "4" target side,
     // "26"/"27"/"68" target id, element and slot, "79" the function's enemy flag, "76"/"77"/"78"
-    // the function's owner id, level and slot. The working value is not saved.
+    // the function's owner id, element and slot. The working value is not saved.
     void GetJson(Json::Value& value) const;
     void SetJson(const Json::Value& value);
 

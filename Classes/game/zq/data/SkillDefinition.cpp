@@ -96,7 +96,7 @@ bool operator==(const _ST_SKILL_FUNC& a, const _ST_SKILL_FUNC& b) {
            a.battleValue1 == b.battleValue1 && a.skillId == b.skillId && a.skillKind == b.skillKind &&
            a.functionIndex == b.functionIndex && a.sequence == b.sequence && a.effect == b.effect &&
            a.icon == b.icon && a.buffIconTag == b.buffIconTag && a.enemy == b.enemy &&
-           a.ownerId == b.ownerId && a.ownerLevel == b.ownerLevel && a.ownerSlot == b.ownerSlot &&
+           a.ownerId == b.ownerId && a.ownerElement == b.ownerElement && a.ownerSlot == b.ownerSlot &&
            a.battleRate == b.battleRate;
 }
 

@@ -70,7 +70,7 @@ struct _ST_SKILL_FUNC {
     // Owner of the activated skill, copied from the set-up skill on activation.
     bool enemy = false;
     int ownerId = 0;
-    std::int16_t ownerLevel = 0;
+    std::int16_t ownerElement = 0;
     int ownerSlot = 0;
     // Carried for the battle and its snapshot.
     float battleRate = 0.0f;
@@ -102,7 +102,7 @@ struct _ST_SKILL_FUNC {
     // "54" temporary, "55"/"56" caster values, "57" remaining retention, "58" duration, "59"
     // targets, "60" when, "61" triggers, "62" battle value 1, "63" skill id, "64" skill kind,
     // "65" function index, "41"/"42"/"43" sequence, effect, icon, "44" buff icon tag, "4" enemy
-    // flag, "26"/"27"/"68" owner id, level and slot, "69" battle rate. Empty lists are not
+    // flag, "26"/"27"/"68" owner id, element and slot, "69" battle rate. Empty lists are not
     // written. SetJson appends to the lists (pass a cleared record); absent keys read as 0.
     void GetJson(Json::Value& value) const;
     void SetJson(const Json::Value& value);

@@ -44,7 +44,7 @@ constexpr auto kSkillFunctionFields = makeJsonFieldTable(
     jsonField("44", &_ST_SKILL_FUNC::buffIconTag),
     jsonField("4", &_ST_SKILL_FUNC::enemy),
     jsonField("26", &_ST_SKILL_FUNC::ownerId),
-    jsonField("27", &_ST_SKILL_FUNC::ownerLevel),
+    jsonField("27", &_ST_SKILL_FUNC::ownerElement),
     jsonField("68", &_ST_SKILL_FUNC::ownerSlot),
     jsonField("69", &_ST_SKILL_FUNC::battleRate));
 
@@ -62,7 +62,7 @@ constexpr auto kSkillDataFields = makeJsonFieldTable(
     jsonField("23", &_ST_SKILL_DATA::skillTurns),
     jsonField("4", &_ST_SKILL_DATA::enemy),
     jsonField("26", &_ST_SKILL_DATA::ownerId),
-    jsonField("27", &_ST_SKILL_DATA::ownerLevel),
+    jsonField("27", &_ST_SKILL_DATA::ownerElement),
     jsonField("68", &_ST_SKILL_DATA::ownerSlot),
     jsonField("52", &_ST_SKILL_DATA::retentionKind),
     jsonField("53", &_ST_SKILL_DATA::retentionAmount));
@@ -93,7 +93,7 @@ constexpr auto kApplySkillFields = makeJsonFieldTable(
     jsonField("68", &_ST_APPLY_SKILL::targetSlot),
     jsonField("79", &_ST_APPLY_SKILL::functionEnemy),
     jsonField("76", &_ST_APPLY_SKILL::functionOwnerId),
-    jsonField("77", &_ST_APPLY_SKILL::functionOwnerLevel),
+    jsonField("77", &_ST_APPLY_SKILL::functionOwnerElement),
     jsonField("78", &_ST_APPLY_SKILL::functionOwnerSlot));
 
 constexpr auto kSkillAttributeFields = makeJsonFieldTable(
@@ -104,13 +104,13 @@ constexpr auto kSkillAttributeFields = makeJsonFieldTable(
     jsonField("1", &_ST_SKILL_ATTRIBUTE::skillTurns),
     jsonField("3", &_ST_SKILL_ATTRIBUTE::rate),
     jsonField("4", &_ST_SKILL_ATTRIBUTE::enemy),
-    jsonField("5", &_ST_SKILL_ATTRIBUTE::locked),
-    jsonField("6", &_ST_SKILL_ATTRIBUTE::neutralized),
-    jsonField("7", &_ST_SKILL_ATTRIBUTE::invincible),
-    jsonField("8", &_ST_SKILL_ATTRIBUTE::elementAttack),
-    jsonField("9", &_ST_SKILL_ATTRIBUTE::counterAttack),
-    jsonField("10", &_ST_SKILL_ATTRIBUTE::evasion),
-    jsonField("24", &_ST_SKILL_ATTRIBUTE::passiveAttack),
+    jsonIntegerFlag("5", &_ST_SKILL_ATTRIBUTE::locked),
+    jsonIntegerFlag("6", &_ST_SKILL_ATTRIBUTE::neutralized),
+    jsonIntegerFlag("7", &_ST_SKILL_ATTRIBUTE::invincible),
+    jsonIntegerFlag("8", &_ST_SKILL_ATTRIBUTE::elementAttack),
+    jsonIntegerFlag("9", &_ST_SKILL_ATTRIBUTE::counterAttack),
+    jsonIntegerFlag("10", &_ST_SKILL_ATTRIBUTE::evasion),
+    jsonIntegerFlag("24", &_ST_SKILL_ATTRIBUTE::passiveAttack),
     jsonField("12", &_ST_SKILL_ATTRIBUTE::maxHP),
     jsonField("11", &_ST_SKILL_ATTRIBUTE::HP),
     jsonField("13", &_ST_SKILL_ATTRIBUTE::furtherValue),

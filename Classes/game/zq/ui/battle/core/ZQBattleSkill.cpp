@@ -287,7 +287,7 @@ _ST_SKILL* ZQBattleSkill::ActivateSkill(_ST_SKILL_DATA& data, int stage, int tur
         firstFunction = false;
         function.enemy = data.enemy;
         function.ownerId = data.ownerId;
-        function.ownerLevel = data.ownerLevel;
+        function.ownerElement = data.ownerElement;
         function.ownerSlot = data.ownerSlot;
 
         // A function that fires only once is not kept (and loses its icon) unless its skill
