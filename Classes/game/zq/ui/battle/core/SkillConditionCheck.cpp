@@ -74,7 +74,7 @@ bool everyNthTurnBlock(const _ST_TARGET& condition, int t) {
 int rollPercent(ZQBattleSkill& battle) {
     BattleSkillQuery* layer = battle.GetBattleLayer();
     if (!layer) return 1;
-    return static_cast<int>(layer->battleRandom().next() % 100) + 1;
+    return static_cast<int>(layer->battleRandom().below(100)) + 1;
 }
 
 // Every lasting effect on the member has a value that matches (none passes).
