@@ -41,7 +41,7 @@ void GameApplication::applicationDidEnterBackground() {
     pauseOrResumeSound(true);
 
     if (context->getEnterBattleSucess() && data->getIsTutorialComplete()) {
-        data->SaveZQIsPlaying(1);
+        // Writes the snapshot, then sets the in-progress mark.
         context->SaveBattleScene();
     }
 }

@@ -341,33 +341,29 @@ TEST_F(GameContextTest, SaveMemorySceneWritesTheBattleUnderItsCodesOnlyInScene4)
     EXPECT_EQ(snapshot.size(), 33u);
 }
 
-TEST_F(GameContextTest, SaveBattleSceneMarksAndWritesOnlyInScene4) {
+TEST_F(GameContextTest, SaveBattleSceneWritesTheSnapshotThenTheMarkOnlyInScene4) {
     FakeGameData* data = installGameData();
-    engine::trace::Capture capture;
     enterScene(3);
     calls_.clear();
     ctx()->SaveBattleScene();
     EXPECT_TRUE(calls_.empty());
-    EXPECT_TRUE(capture.named("battle_snapshot_saved").empty());
 
     enterScene(4);
     calls_.clear();
     ctx()->SaveBattleScene();
-    EXPECT_EQ(calls_, Calls{"SaveZQIsPlaying(1)"});
-    EXPECT_EQ(capture.named("battle_snapshot_saved").size(), 1u);
+    EXPECT_EQ(calls_, (Calls{"SaveZQBattleDataXML", "SaveZQIsPlaying(1)"}));
 
     calls_.clear();
     ctx()->SaveBattleScene();
-    EXPECT_TRUE(calls_.empty()) << "the mark is set once";
-    EXPECT_EQ(capture.named("battle_snapshot_saved").size(), 2u);
+    EXPECT_EQ(calls_, Calls{"SaveZQBattleDataXML"}) << "the mark is set once";
     EXPECT_EQ(data->isPlaying, 1);
 }
 
 TEST_F(GameContextTest, SaveBattleSceneWithoutGameDataWritesNothing) {
-    engine::trace::Capture capture;
     enterScene(4);
+    calls_.clear();
     ctx()->SaveBattleScene();
-    EXPECT_TRUE(capture.named("battle_snapshot_saved").empty());
+    EXPECT_TRUE(calls_.empty());
 }
 
 TEST_F(GameContextTest, LoadEnergyTimeRefreshesOnlyTheRunningMainMenu) {

@@ -230,13 +230,12 @@ TEST_F(StartupTest, BackgroundMarksAndSavesOnlyARunningBattleAfterTheTutorial) {
         bool battleEntered;
         bool tutorialComplete;
         std::vector<std::string> calls;
-        std::size_t snapshots;
     };
     const Case cases[] = {
-        {"before the game data exist", false, true, true, {}, 0},
-        {"outside a battle", true, false, true, {}, 0},
-        {"tutorial unfinished", true, true, false, {}, 0},
-        {"in a battle after the tutorial", true, true, true, {"SaveZQIsPlaying(1)"}, 1},
+        {"before the game data exist", false, true, true, {}},
+        {"outside a battle", true, false, true, {}},
+        {"tutorial unfinished", true, true, false, {}},
+        {"in a battle after the tutorial", true, true, true, {"SaveZQBattleDataXML", "SaveZQIsPlaying(1)"}},
     };
     for (const Case& c : cases) {
         resetProcess();
@@ -258,7 +257,6 @@ TEST_F(StartupTest, BackgroundMarksAndSavesOnlyARunningBattleAfterTheTutorial) {
         EXPECT_TRUE(director.isPaused()) << c.name;
         EXPECT_FALSE(director.isAnimating()) << c.name;
         EXPECT_EQ(calls_, c.calls) << c.name;
-        EXPECT_EQ(capture_.named("battle_snapshot_saved").size(), c.snapshots) << c.name;
 
         gameApplication()->applicationWillEnterForeground();
         EXPECT_FALSE(director.isPaused()) << c.name;

@@ -272,8 +272,9 @@ void GameContext::SaveMemoryScene(BattleMemorySource* layer) {
 void GameContext::SaveBattleScene() {
     // The snapshot goes into the player's battle data document, which needs the game data.
     if (m_nSceneID != kSceneBattle || !m_pGameData || !m_pBackupData) return;
-    if (m_pGameData->GetZQIsPlaying() != 1) m_pGameData->SaveZQIsPlaying(1);
+    // The snapshot first, then the mark: a mark never points at a snapshot not yet written.
     m_pBackupData->SaveZQBattleGameData();
+    if (m_pGameData->GetZQIsPlaying() != 1) m_pGameData->SaveZQIsPlaying(1);
 }
 
 void GameContext::loadEnergyTime() {

@@ -108,6 +108,10 @@ inline constexpr DataTableFile kCommunityURL{"ZQ/%s/data/CommunityURL.xml", Data
 inline constexpr DataTableFile kSoulStarUsePriceTable{"ZQ/data/SoulStarUsePriceTable.xml",
                                                       DataTableSource::Pack};
 
+// Battle configuration and the ranking zone's point table.
+inline constexpr DataTableFile kBattleInfo{"ZQ/data/ZQ_BattleInfo.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kRankingMapPoint{"ZQ/data/RankingMapPoint.xml", DataTableSource::Pack};
+
 // Stories, download lists and local notification types.
 inline constexpr DataTableFile kStoryInfo{"ZQ/data/ZQ_StoryInfo.xml", DataTableSource::Writable};
 inline constexpr DataTableFile kZipFileDownloadList{"ZQ/%s/data/ZQZipFileDownloadList.xml",

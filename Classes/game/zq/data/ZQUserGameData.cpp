@@ -8,7 +8,9 @@
 #include "game/zq/AbsScene.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/LocalPendingPurchaseStore.h"
+#include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/MainMenuDataHooks.h"
+#include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQProfileLinks.h"
 #include "game/zq/data/ZQcardInfoData.h"
 #include "manager/NetworkManager.h"
@@ -107,6 +109,14 @@ class ZQUserGameData::Installed {
 
 ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>(this)) {
     m_UserCommonData.setLinks(m_pLinks.get());
+    m_UserPVPData.setCardTable(&m_CardInfoData);
+    m_UserBattleData.setStrategyCardCosts([this] {
+        std::vector<int> costs;
+        for (const _ST_AVATAR& card : m_UserCommonData.GetListSecretPlan()) {
+            costs.push_back(m_TheOtherCardData.getZQSecretPlanCardInfobyID(card.cardId).cost);
+        }
+        return costs;
+    });
     m_CardInfoData.setPlayerSource(&m_UserCommonData);
     m_MapInfoData.setPlayerSource(&m_UserCommonData);
     m_MapInfoData.setCardTable(&m_CardInfoData);
@@ -150,14 +160,18 @@ ZQUserGameData::~ZQUserGameData() {
     m_MapInfoData.setPlayerSource(nullptr);
     m_CardInfoData.setPlayerSource(nullptr);
     m_UserCommonData.setLinks(nullptr);
+    m_UserBattleData.setStrategyCardCosts(nullptr);
+    m_UserPVPData.setCardTable(nullptr);
 }
 
 void ZQUserGameData::initXmData() {
     // The order matters: later tables read earlier ones (the map states the card table's enemies,
     // the achievements the collections).
-    m_pGameIsPlayingDoc = getXmlDocWithFile("ZQGameIsPlaying.xml");
-    m_pBattleDataDoc = getXmlDocWithFile("ZQBattleData.xml");
-    m_pOriginalBattleDataDoc = getXmlDocWithFile("ZQOriginalBattleData.xml");
+    m_pGameIsPlayingDoc = getXmlDocWithFile("ZQGameIsPlaying.xml", &m_bGameIsPlayingWritable);
+    m_pBattleDataDoc = getXmlDocWithFile("ZQBattleData.xml", &m_bBattleDataWritable);
+    m_pOriginalBattleDataDoc = getXmlDocWithFile("ZQOriginalBattleData.xml", &m_bOriginalBattleDataWritable);
+    ZQBattleInfo::share()->initXmlData();
+    m_UserRankingData.ZQLoadXml(DataTableFiles::kRankingMapPoint.path, true, true);
     m_MapInfoData.initXmData();
     m_ItemData.initXmData();
     m_LocaleData.initData();
@@ -252,20 +266,9 @@ void ZQUserGameData::UpdateMainMenuNewGiftCount(std::int32_t count) {
     if (MainMenuDataHooks* menu = mainMenu()) menu->UpdateMainMenuSocialCount();
 }
 
-int ZQUserGameData::GetZQIsPlaying() {
-    return 0;
-}
-void ZQUserGameData::SaveZQIsPlaying(int) {}
-bool ZQUserGameData::OriginalBattleDataDecoding() {
-    return false;
-}
-bool ZQUserGameData::BattleDataDecoding() {
-    return false;
-}
-void ZQUserGameData::removeElementBattleData(const std::string&) {}
-void ZQUserGameData::removeElementOriginalBattleData() {}
-void ZQUserGameData::SaveZQBattleDataXML() {}
 bool ZQUserGameData::getIsTutorialComplete() {
     return m_bTutorialComplete;
 }
-void ZQUserGameData::ResetTotalSecretPlan() {}
+void ZQUserGameData::ResetTotalSecretPlan() {
+    m_UserBattleData.ResetTotalSecretPlan();
+}

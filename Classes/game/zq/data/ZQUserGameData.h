@@ -14,8 +14,18 @@
 // the data-load chain are loaded here (ZQUserGameDataLogin.cpp, ZQUserGameDataCards.cpp,
 // ZQUserGameDataMaps.cpp), each tracing what it loaded.
 //
-// The battle-resume operations are virtual so the start-up can be exercised against a scripted
-// stand-in; here they answer as a store with no battle marked and no snapshot to decode.
+// The battle resume documents: three small XML files in the folder "ZQ" of writable storage,
+// each written whole and atomically (AbsUserGameData::saveXmlDoc) and traced as
+// "resume_document_saved" with its file name:
+//   - "ZQGameIsPlaying.xml": ROOT/IsPlaying "value" (1: a battle of this player is in progress),
+//     "version" (100) and "BP" (the local store's "PlayerID", compressed and Base64-coded);
+//   - "ZQBattleData.xml": ROOT/S "value", the running snapshot;
+//   - "ZQOriginalBattleData.xml": R/ZQOriginalBattleData "value", the set-up snapshot.
+// The decoders check a snapshot whole before anything is taken from it (BattleSnapshot.h) and
+// refuse a bad one with the decoded flag false; the context clears the in-progress mark before
+// decoding, so a bad snapshot is never tried again at the next start. The resume operations the
+// context calls are virtual so that its order of calls can be tested against a recording
+// stand-in.
 
 #include <json/value.h>
 
@@ -27,6 +37,7 @@
 #include <vector>
 
 #include "game/zq/data/AbsUserGameData.h"
+#include "game/zq/data/BattleSnapshot.h"
 #include "game/zq/data/ZQAchievementChronicleData.h"
 #include "game/zq/data/ZQAchievementIdiomData.h"
 #include "game/zq/data/ZQAchievementPairedCardData.h"
@@ -46,8 +57,12 @@
 #include "game/zq/data/ZQSoulStarPriceTableData.h"
 #include "game/zq/data/ZQStoryInfoData.h"
 #include "game/zq/data/ZQTeamData.h"
+#include "game/zq/data/ZQResultData.h"
 #include "game/zq/data/ZQTheOtherCardData.h"
+#include "game/zq/data/ZQUserBattleData.h"
 #include "game/zq/data/ZQUserCommonData.h"
+#include "game/zq/data/ZQUserPVPData.h"
+#include "game/zq/data/ZQUserRankingData.h"
 #include "game/zq/data/ZQZipFileDownloadListData.h"
 #include "game/zq/data/ZQcardInfoData.h"
 
@@ -112,6 +127,11 @@ class ZQUserGameData : public AbsUserGameData {
     ZQAchievementIdiomData* getZQAchievementIdiomData() { return &m_AchievementIdiomData; }
     ZQAchievementChronicleData* getZQAchievementChronicleData() { return &m_AchievementChronicleData; }
     ZQPushNotificationData* getZQPushNotificationData() { return &m_PushNotificationData; }
+    ZQUserBattleData* getZQUserBattleData() { return &m_UserBattleData; }
+    ZQResultData* getZQResultData() { return &m_ResultData; }
+    ZQUserPVPData* getZQUserPVPData() { return &m_UserPVPData; }
+    ZQPVPResultData* getZQPVPResultData() { return &m_PVPResultData; }
+    ZQUserRankingData* getZQUserRankingData() { return &m_UserRankingData; }
 
     // --- Replies of the sign-in and the data-load chain. Each takes the whole reply after the
     // caller's shared reply check; a missing or mistyped value reads as 0, false or empty, an
@@ -220,26 +240,69 @@ class ZQUserGameData : public AbsUserGameData {
     // Stores the gift count in the profile and redraws the main menu's social badge.
     void UpdateMainMenuNewGiftCount(std::int32_t count);
 
-    // Battle resume documents. The in-progress mark: 1 while a battle of this player runs.
+    // Battle resume documents. The in-progress mark: the mark's "value" when its "version" is
+    // above 99 and its "BP" is absent, codes an empty text or this player's "PlayerID"; 0 for a
+    // missing mark, an older version, another player or a "BP" that does not decode.
     virtual int GetZQIsPlaying();
+    // Sets the mark (value, version 100, this player's "BP") and saves its document; a mark node
+    // that is no element is left alone.
     virtual void SaveZQIsPlaying(int value);
-    // Decode the set-up snapshot and the running snapshot; false when there is none or it is bad.
-    virtual bool OriginalBattleDataDecoding();
-    virtual bool BattleDataDecoding();
-    // Removes an element of the battle data document (not saved), removes the set-up snapshot
-    // (saved), saves the battle data document.
+    // The same without the version and without saving.
+    void SetZQIsPlaying(int value);
+
+    // The "value" of ROOT/name of the battle data document: set (the element made when missing),
+    // set and saved, read (null when missing; a node that is no element shows the message box
+    // "can not get XmlData" with the name and reads null), removed (not saved); and the save.
+    void SetZQBattleData(const std::string& name, const std::string& text);
+    void SaveZQBattleData(const std::string& name, const std::string& text);
+    const char* GetZQUserBattleData(const std::string& name);
     virtual void removeElementBattleData(const std::string& name);
-    virtual void removeElementOriginalBattleData();
     virtual void SaveZQBattleDataXML();
+    // The same on R/name of the set-up snapshot document (no save); the removal of
+    // R/"ZQOriginalBattleData" saves that document in every case.
+    void SetOriginalBattleData(const std::string& name, const std::string& text);
+    const char* GetZQOriginalBattleData(const std::string& name);
+    virtual void removeElementOriginalBattleData();
+
+    // Writes the set-up snapshot of the battle data, the map position, the buff statuses and the
+    // party's friend points into its document and saves it.
+    void SaveOriginalBattleDataXML();
+    // Reads the set-up snapshot into the battle data and the map position (table-derived member
+    // and enemy fields from the card tables). False, with the decoded flag false, when the
+    // document holds none or it is refused.
+    virtual bool OriginalBattleDataDecoding();
+    // Reads the running snapshot into the context's backup object, the battle data, the battle
+    // configuration, the skill counters, the carried values and the daily-mission counters.
+    // False, with the decoded flag false and nothing changed, when there is none or it is refused
+    // (a snapshot without a board is refused).
+    virtual bool BattleDataDecoding();
 
     // Set while a resume snapshot is being decoded.
     bool GetIsDecoding() const { return m_bDecoding; }
     void SetIsDecoding(bool decoding) { m_bDecoding = decoding; }
 
+    // The values the battle layer takes back on a resume (turn, stage turn, the tutorial's).
+    const BattleCarriedValues& GetBattleCarriedValues() const { return m_carried; }
+    void SetBattleCarriedValues(const BattleCarriedValues& values) { m_carried = values; }
+    // The buff statuses of the dungeon-enter reply ("ucExpBuffStatus", "ucGameMoneyBuffStatus").
+    int GetExpBuffStatus() const { return m_nExpBuffStatus; }
+    void SetExpBuffStatus(int status) { m_nExpBuffStatus = status; }
+    int GetGameMoneyBuffStatus() const { return m_nGameMoneyBuffStatus; }
+    void SetGameMoneyBuffStatus(int status) { m_nGameMoneyBuffStatus = status; }
+    // The friend points the party's friend brings (kept here for the set-up snapshot).
+    int GetPartyFriendPoint() const { return m_nPartyFriendPoint; }
+    void SetPartyFriendPoint(int points) { m_nPartyFriendPoint = points; }
+    // The six daily-mission counters gathered in the battle, for the daily missions to send.
+    std::array<std::int32_t, 6>& battleDailyMissionCounters() { return m_arrBattleDailyMission; }
+
     // The tutorial's completion flag (the tutorial data's getIsTutorialComplete).
     virtual bool getIsTutorialComplete();
     // Sets the battle's total strategy-card points to 0 (the battle data's ResetTotalSecretPlan).
     virtual void ResetTotalSecretPlan();
+
+ private:
+    // Saves one resume document (when it may be written over) and traces it.
+    bool saveResumeDocument(TiXmlDocument* document, bool writable, const char* file);
 
  private:
     class Links;
@@ -290,12 +353,25 @@ class ZQUserGameData : public AbsUserGameData {
     std::int32_t m_nNewAchievementTotal = 0;
     std::int32_t m_nAchievementPoint = 0;
     std::int32_t m_nLastAchievementPoint = 0;
+    ZQUserBattleData m_UserBattleData;
+    ZQResultData m_ResultData;
+    ZQUserPVPData m_UserPVPData;
+    ZQPVPResultData m_PVPResultData;
+    ZQUserRankingData m_UserRankingData;
     std::unique_ptr<TiXmlDocument> m_pGameIsPlayingDoc;
     std::unique_ptr<TiXmlDocument> m_pBattleDataDoc;
     std::unique_ptr<TiXmlDocument> m_pOriginalBattleDataDoc;
+    bool m_bGameIsPlayingWritable = true;
+    bool m_bBattleDataWritable = true;
+    bool m_bOriginalBattleDataWritable = true;
     bool m_bDecoding = false;
     // Set once a player-info reply has been loaded (the tutorial data's completion mark).
     bool m_bTutorialComplete = false;
+    BattleCarriedValues m_carried;
+    int m_nExpBuffStatus = 0;
+    int m_nGameMoneyBuffStatus = 0;
+    int m_nPartyFriendPoint = 0;
+    std::array<std::int32_t, 6> m_arrBattleDailyMission{};
     // What this object installed in the platform; taken back by the destructor.
     std::unique_ptr<Installed> m_pInstalled;
 };
