@@ -46,7 +46,12 @@ void ZQUserRankingData::ZQLoadXml(const std::string& path, bool fromFileUtils, b
     if (pugi::xml_node combo = root.child("Combo1")) {
         const int n = std::min(listCount(combo), _ST_RANKING_POINT::kComboValues);
         for (int i = 1; i <= n; ++i) {
-            t.combo[static_cast<std::size_t>(i) - 1] = X::integer(combo, std::to_string(i).c_str());
+            // "1" to "n"; an XML name cannot start with a digit, so a file that parses names
+            // them "value1" to "valuen".
+            const std::string plain = std::to_string(i);
+            const std::string named = "value" + plain;
+            const char* name = X::has(combo, plain.c_str()) ? plain.c_str() : named.c_str();
+            t.combo[static_cast<std::size_t>(i) - 1] = X::integer(combo, name);
         }
     }
     if (pugi::xml_node multi = root.child("Multi")) {

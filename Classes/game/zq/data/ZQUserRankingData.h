@@ -29,7 +29,7 @@ struct _ST_RANKING_POINT {
     int stageClear = 0;                       // "StageClear"
     int useSkill = 0;                         // "UseSkill"
     int killEnemy = 0;                        // "KillEnemy"
-    std::array<int, kComboValues> combo{};    // "Combo1": "1" to "10"
+    std::array<int, kComboValues> combo{};    // "Combo1": "1" (or "value1") to "10"
     std::array<int, 5> multi{};               // "Multi": double, triple, quad, penta, multi
     std::vector<int> blockCount;              // "BlockCount": "value4" on, one per group size
     std::array<int, 3> specialBlock{};        // "WSpecailBlock", "HSpecailBlock", "CSpecailBlock"
