@@ -84,7 +84,7 @@ void setUpBattle(ZQUserGameData& data) {
     battle.SetRetryRazideRade(5);
     data.SetExpBuffStatus(1);
     data.SetGameMoneyBuffStatus(2);
-    data.SetPartyFriendPoint(30);
+    data.getZQTeamData()->setGetFriendPoint(30);
     data.getZQMapInfoData()->setCurBattleFieldNum(1);
     data.getZQMapInfoData()->setCurBattleZoneNum(2);
     data.getZQMapInfoData()->setCurMapID(3);
@@ -156,7 +156,7 @@ TEST_F(BattleDataTest, SetUpSnapshotComesBackAfterARestart) {
     EXPECT_EQ(battle.GetRetryRazideRade(), 5);
     EXPECT_EQ(data.GetExpBuffStatus(), 1);
     EXPECT_EQ(data.GetGameMoneyBuffStatus(), 2);
-    EXPECT_EQ(data.GetPartyFriendPoint(), 30);
+    EXPECT_EQ(data.getZQTeamData()->getGetFriendPoint(), 30);
     EXPECT_EQ(data.getZQMapInfoData()->getCurBattleFieldNum(), 1);
     EXPECT_EQ(data.getZQMapInfoData()->getCurBattleZoneNum(), 2);
     EXPECT_EQ(data.getZQMapInfoData()->getCurMapID(), 3);

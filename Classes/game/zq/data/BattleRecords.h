@@ -59,7 +59,7 @@ struct _ST_BATTLE_ENEMY {
     std::int16_t kind = 0;                 // the enemy table's kind
     std::int16_t rank = 0;                 // the rank of the enemy's card
     std::int32_t level = 0;                // the enemy table's level
-    std::int32_t exp = 0;                  // "ae" (written as a 16-bit value)
+    std::int16_t exp = 0;                  // "ae"
     std::int16_t element = 0;              // the element of the enemy's card
     std::int32_t recovery = 0;             // "rep"
     std::int32_t maxSkillTurns = 0;        // "ms"

@@ -6,6 +6,7 @@
 
 #include "platform/Base64.h"
 #include "platform/Inflater.h"
+#include "platform/JsonFieldTable.h"
 #include "platform/JsonRead.h"
 
 bool operator==(const BattleCarriedValues& a, const BattleCarriedValues& b) {
@@ -19,95 +20,70 @@ bool operator==(const BattleCarriedValues& a, const BattleCarriedValues& b) {
 namespace BattleSnapshot {
 namespace {
 
-// One key of a record's snapshot object: how it is written and read. Each record has one table,
-// used by both directions, so the two can never disagree on a key or a width.
-template <class Record>
-struct Field {
-    const char* key;
-    std::int64_t (*get)(const Record&);
-    void (*set)(Record&, const Json::Value&);
-    bool wide;  // written as a 64-bit integer
-};
-
+// Each record's snapshot keys in one table that drives both the writer and the reader, so the
+// two can never disagree on a key or a width.
 using Member = _ST_BATTLE_AVATAR;
 using Enemy = _ST_BATTLE_ENEMY;
 
-// Narrowing to a field's width keeps the low bits, as the records have always stored them.
-template <class T>
-T narrow(const Json::Value& value) {
-    return static_cast<T>(JsonRead::integer(value));
-}
-
-#define ZQ_FIELD(Record, key, member, type)                                                       \
-    Field<Record> {                                                                               \
-        key, [](const Record& r) -> std::int64_t { return r.member; },                            \
-            [](Record& r, const Json::Value& v) { r.member = narrow<type>(v); }, false            \
-    }
-
-const Field<Member> kMemberFields[] = {
-    {"au", [](const Member& r) -> std::int64_t { return r.avatar.uniqueNumber; },
-     [](Member& r, const Json::Value& v) { r.avatar.uniqueNumber = JsonRead::int64(v); }, true},
-    ZQ_FIELD(Member, "ax", avatar.cardId, std::int32_t),
-    ZQ_FIELD(Member, "ae", avatar.exp, std::int32_t),
-    ZQ_FIELD(Member, "al", avatar.leader, std::uint8_t),
-    ZQ_FIELD(Member, "as1", avatar.flags[0], std::uint8_t),
-    ZQ_FIELD(Member, "as2", avatar.flags[1], std::uint8_t),
-    ZQ_FIELD(Member, "ol", avatar.overLevel, std::uint8_t),
-    ZQ_FIELD(Member, "os", avatar.overSkill, std::uint8_t),
-    ZQ_FIELD(Member, "hp", HP, std::int32_t),
-    ZQ_FIELD(Member, "mp", maxHP, std::int32_t),
-    ZQ_FIELD(Member, "cs", skillTurns, std::int32_t),
-    ZQ_FIELD(Member, "ms", maxSkillTurns, std::int32_t),
-    ZQ_FIELD(Member, "bs", leaderSkillId, std::int32_t),
-    ZQ_FIELD(Member, "dep", defence, std::int32_t),
-    ZQ_FIELD(Member, "atp", attack, std::int32_t),
-    ZQ_FIELD(Member, "agp", agility, std::int32_t),
-    ZQ_FIELD(Member, "rep", recovery, std::int32_t),
+// The saved part of a member's owned card (its deck slots are not saved and its element comes
+// from the card table), flattened so that every key is a plain field of the table.
+struct SavedCard {
+    std::int64_t uniqueNumber = 0;
+    std::int32_t cardId = 0;
+    std::int32_t exp = 0;
+    std::uint8_t leader = 0;
+    std::uint8_t flag1 = 0;
+    std::uint8_t flag2 = 0;
+    std::uint8_t overLevel = 0;
+    std::uint8_t overSkill = 0;
 };
 
-const Field<Enemy> kEnemyFields[] = {
-    ZQ_FIELD(Enemy, "ei", enemyId, std::int32_t),
-    ZQ_FIELD(Enemy, "cgm", clearGameMoney, std::int32_t),
-    ZQ_FIELD(Enemy, "gas", soulDrop, std::uint8_t),
-    ZQ_FIELD(Enemy, "ghc", hiddenCardDrop, std::uint8_t),
-    ZQ_FIELD(Enemy, "gm", materialDrop, std::uint8_t),
-    ZQ_FIELD(Enemy, "gar", dropRank, std::int16_t),
-    ZQ_FIELD(Enemy, "cxu", dropCardId, std::int32_t),
-    ZQ_FIELD(Enemy, "ch", HP, std::int32_t),
-    ZQ_FIELD(Enemy, "mh", maxHP, std::int32_t),
-    ZQ_FIELD(Enemy, "ma", attackTurns, std::uint8_t),
-    ZQ_FIELD(Enemy, "ca", secondAttackTurns, std::uint8_t),
-    ZQ_FIELD(Enemy, "dep", defence, std::int32_t),
-    ZQ_FIELD(Enemy, "atp", attack, std::int32_t),
-    ZQ_FIELD(Enemy, "agp", agility, std::int32_t),
-    ZQ_FIELD(Enemy, "rep", recovery, std::int32_t),
-    ZQ_FIELD(Enemy, "ls", leaderSkillId, std::int32_t),
-    ZQ_FIELD(Enemy, "cs", skillTurns, std::int32_t),
-    ZQ_FIELD(Enemy, "ms", maxSkillTurns, std::int32_t),
-    ZQ_FIELD(Enemy, "tc", turnCounter, std::int32_t),
-    // Kept in the record as an int, stored as 16 bits.
-    {"ae", [](const Enemy& r) -> std::int64_t { return static_cast<std::int16_t>(r.exp); },
-     [](Enemy& r, const Json::Value& v) { r.exp = narrow<std::int16_t>(v); }, false},
-    ZQ_FIELD(Enemy, "sf", flag, std::uint8_t),
-    ZQ_FIELD(Enemy, "bs", bossMark, std::uint8_t),
-};
+constexpr auto kCardFields = makeJsonFieldTable(
+    jsonField("au", &SavedCard::uniqueNumber), jsonField("ax", &SavedCard::cardId), jsonField("ae", &SavedCard::exp),
+    jsonField("al", &SavedCard::leader), jsonField("as1", &SavedCard::flag1), jsonField("as2", &SavedCard::flag2),
+    jsonField("ol", &SavedCard::overLevel), jsonField("os", &SavedCard::overSkill));
 
-#undef ZQ_FIELD
+constexpr auto kMemberFields = makeJsonFieldTable(
+    jsonField("hp", &Member::HP), jsonField("mp", &Member::maxHP), jsonField("cs", &Member::skillTurns),
+    jsonField("ms", &Member::maxSkillTurns), jsonField("bs", &Member::leaderSkillId),
+    jsonField("dep", &Member::defence), jsonField("atp", &Member::attack), jsonField("agp", &Member::agility),
+    jsonField("rep", &Member::recovery));
 
-template <class Record, std::size_t N>
-Json::Value writeRecord(const Record& record, const Field<Record> (&fields)[N]) {
+constexpr auto kEnemyFields = makeJsonFieldTable(
+    jsonField("ei", &Enemy::enemyId), jsonField("cgm", &Enemy::clearGameMoney), jsonField("gas", &Enemy::soulDrop),
+    jsonField("ghc", &Enemy::hiddenCardDrop), jsonField("gm", &Enemy::materialDrop),
+    jsonField("gar", &Enemy::dropRank), jsonField("cxu", &Enemy::dropCardId), jsonField("ch", &Enemy::HP),
+    jsonField("mh", &Enemy::maxHP), jsonField("ma", &Enemy::attackTurns), jsonField("ca", &Enemy::secondAttackTurns),
+    jsonField("dep", &Enemy::defence), jsonField("atp", &Enemy::attack), jsonField("agp", &Enemy::agility),
+    jsonField("rep", &Enemy::recovery), jsonField("ls", &Enemy::leaderSkillId), jsonField("cs", &Enemy::skillTurns),
+    jsonField("ms", &Enemy::maxSkillTurns), jsonField("tc", &Enemy::turnCounter), jsonField("ae", &Enemy::exp),
+    jsonField("sf", &Enemy::flag), jsonField("bs", &Enemy::bossMark));
+
+Json::Value writeMember(const Member& member) {
+    const _ST_AVATAR& card = member.avatar;
+    const SavedCard saved{card.uniqueNumber, card.cardId,   card.exp,       card.leader,
+                          card.flags[0],     card.flags[1], card.overLevel, card.overSkill};
     Json::Value object(Json::objectValue);
-    for (const Field<Record>& field : fields) {
-        const std::int64_t value = field.get(record);
-        object[field.key] = field.wide ? Json::Value(static_cast<Json::Int64>(value))
-                                       : Json::Value(static_cast<Json::Int>(value));
-    }
+    kCardFields.write(saved, object);
+    kMemberFields.write(member, object);
     return object;
 }
 
-template <class Record, std::size_t N>
-void readRecord(const Json::Value& object, Record& record, const Field<Record> (&fields)[N]) {
-    for (const Field<Record>& field : fields) field.set(record, JsonRead::member(object, field.key));
+Member readMember(const Json::Value& object) {
+    SavedCard saved;
+    kCardFields.read(object, saved);
+    Member member;
+    kMemberFields.read(object, member);
+    _ST_AVATAR& card = member.avatar;
+    card.uniqueNumber = saved.uniqueNumber;
+    card.cardId = saved.cardId;
+    card.exp = saved.exp;
+    card.leader = saved.leader;
+    card.flags[0] = saved.flag1;
+    card.flags[1] = saved.flag2;
+    card.overLevel = saved.overLevel;
+    card.overSkill = saved.overSkill;
+    return member;
 }
 
 bool refuse(std::string* why, const std::string& reason) {
@@ -224,7 +200,7 @@ std::optional<Json::Value> decode(std::string_view stored, std::string* why) {
         refuse(why, "not Base64");
         return std::nullopt;
     }
-    std::optional<std::string> text = Inflater::inflate(*compressed);
+    std::optional<std::string> text = Inflater::inflate(*compressed, JsonRead::kMaxDocumentBytes);
     if (!text) {
         refuse(why, "not a complete zlib stream");
         return std::nullopt;
@@ -248,14 +224,18 @@ Json::Value writeSetup(const BattleSetupSnapshot& setup) {
     root["CurMapID"] = setup.mapId;
     root["gfp"] = setup.friendPoints;
     Json::Value members(Json::arrayValue);
-    for (const _ST_BATTLE_AVATAR& member : setup.members) members.append(writeRecord(member, kMemberFields));
+    for (const _ST_BATTLE_AVATAR& member : setup.members) members.append(writeMember(member));
     root["Members"] = members;
     Json::Value stages(Json::arrayValue);
     for (const _ST_BATTLE_STAGE& stage : setup.stages) {
         Json::Value object(Json::objectValue);
         object["ucBoss"] = stage.boss;
         Json::Value enemies(Json::arrayValue);
-        for (const _ST_BATTLE_ENEMY& enemy : stage.enemies) enemies.append(writeRecord(enemy, kEnemyFields));
+        for (const _ST_BATTLE_ENEMY& enemy : stage.enemies) {
+            Json::Value object(Json::objectValue);
+            kEnemyFields.write(enemy, object);
+            enemies.append(object);
+        }
         object["vecEnemies"] = enemies;
         stages.append(object);
     }
@@ -289,9 +269,7 @@ std::optional<BattleSetupSnapshot> readSetup(const Json::Value& root, std::strin
             if (item.isNull()) continue;
             // More than five members: the slots are full, the rest is not read.
             if (setup.members.size() >= 5) break;
-            _ST_BATTLE_AVATAR member;
-            readRecord(item, member, kMemberFields);
-            setup.members.push_back(member);
+            setup.members.push_back(readMember(item));
         }
     }
 
@@ -317,7 +295,7 @@ std::optional<BattleSetupSnapshot> readSetup(const Json::Value& root, std::strin
                         return std::nullopt;
                     }
                     _ST_BATTLE_ENEMY enemy;
-                    readRecord(enemyItem, enemy, kEnemyFields);
+                    kEnemyFields.read(enemyItem, enemy);
                     stage.enemies.push_back(enemy);
                 }
             }

@@ -289,9 +289,6 @@ class ZQUserGameData : public AbsUserGameData {
     void SetExpBuffStatus(int status) { m_nExpBuffStatus = status; }
     int GetGameMoneyBuffStatus() const { return m_nGameMoneyBuffStatus; }
     void SetGameMoneyBuffStatus(int status) { m_nGameMoneyBuffStatus = status; }
-    // The friend points the party's friend brings (kept here for the set-up snapshot).
-    int GetPartyFriendPoint() const { return m_nPartyFriendPoint; }
-    void SetPartyFriendPoint(int points) { m_nPartyFriendPoint = points; }
     // The six daily-mission counters gathered in the battle, for the daily missions to send.
     std::array<std::int32_t, 6>& battleDailyMissionCounters() { return m_arrBattleDailyMission; }
 
@@ -370,7 +367,6 @@ class ZQUserGameData : public AbsUserGameData {
     BattleCarriedValues m_carried;
     int m_nExpBuffStatus = 0;
     int m_nGameMoneyBuffStatus = 0;
-    int m_nPartyFriendPoint = 0;
     std::array<std::int32_t, 6> m_arrBattleDailyMission{};
     // What this object installed in the platform; taken back by the destructor.
     std::unique_ptr<Installed> m_pInstalled;

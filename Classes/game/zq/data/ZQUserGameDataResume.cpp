@@ -171,7 +171,7 @@ void ZQUserGameData::SaveOriginalBattleDataXML() {
     setup.battleField = m_MapInfoData.getCurBattleFieldNum();
     setup.battleZone = m_MapInfoData.getCurBattleZoneNum();
     setup.mapId = m_MapInfoData.getCurMapID();
-    setup.friendPoints = m_nPartyFriendPoint;
+    setup.friendPoints = m_TeamData.getGetFriendPoint();
     for (int i = 0; i < ZQUserBattleData::kMembers; ++i) setup.members.push_back(m_UserBattleData.GetBattleMember(i));
     setup.hasStages = true;
     setup.stages = battle.stages();
@@ -236,7 +236,7 @@ bool ZQUserGameData::OriginalBattleDataDecoding() {
     battle.SetRetryRazideRade(setup->continuePrice);
     m_nExpBuffStatus = setup->expBuff;
     m_nGameMoneyBuffStatus = setup->gameMoneyBuff;
-    m_nPartyFriendPoint = setup->friendPoints;
+    m_TeamData.setGetFriendPoint(setup->friendPoints);
 
     if (setup->hasStages) {
         for (_ST_BATTLE_STAGE& stage : setup->stages) {
