@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include <json/writer.h>
+
 #include "engine/FileSystem.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/BattleSnapshot.h"
@@ -149,6 +151,17 @@ void BM_SavePoint(benchmark::State& state) {
     GameContext::removeCtx();
 }
 BENCHMARK(BM_SavePoint)->Unit(benchmark::kMicrosecond);
+
+// The save point without the file: compact JSON, zlib and Base64.
+void BM_EncodeRunningSnapshot(benchmark::State& state) {
+    ZQBackUpGameData backup;
+    fillSnapshot(backup);
+    for (auto _ : state) benchmark::DoNotOptimize(BattleSnapshot::encode(backup.snapshot()));
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    state.counters["json_bytes"] = static_cast<double>(Json::writeString(builder, backup.snapshot()).size());
+}
+BENCHMARK(BM_EncodeRunningSnapshot)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadRunningSnapshot(benchmark::State& state) {
     ZQBackUpGameData backup;
