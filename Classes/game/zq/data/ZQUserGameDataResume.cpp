@@ -302,6 +302,9 @@ bool ZQUserGameData::BattleDataDecoding() {
         }
     }
 
+    // Slots the snapshot leaves empty come back cleared, never with an earlier battle's state.
+    for (auto& state : backup->partyStates()) state.Clear();
+    for (auto& state : backup->enemyStates()) state.Clear();
     for (int j = 0; j < BattleRunningSnapshot::kSlots; ++j) {
         const _ST_BATTLE_AVATAR& member = battle.GetBattleMember(j);
         if (!s.partyStates[j] || member.cardId() <= 0) continue;
