@@ -15,14 +15,18 @@
 #include "game/zq/data/ZQBackUpGameData.h"
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "common/TempFolder.h"
 #include "gamedata/GameDataFixture.h"
 #include "tools/ZipBuilder.h"
 
 namespace battledata_test {
 
 namespace fs = std::filesystem;
-using gamedata_test::readText;
-using gamedata_test::writeText;
+
+inline std::string readText(const fs::path& path) { return testing_support::TempFolder::readAll(path); }
+inline void writeText(const fs::path& path, const std::string& text) {
+    testing_support::TempFolder::writeAll(path, text);
+}
 
 inline const fs::path& sampleTables() {
     static const fs::path path = fs::path(ZQ_SOURCE_DIR) / "resources" / "pack" / "ZQ" / "data";
