@@ -15,6 +15,7 @@
 #include "game/zq/data/BattleRecords.h"
 #include "game/zq/data/LiveSkillRecords.h"
 #include "game/zq/data/SkillDefinition.h"
+#include "game/zq/ui/battle/core/PuzzleNode.h"
 
 class ZQBackUpGameData {
  public:
@@ -23,17 +24,9 @@ class ZQBackUpGameData {
     static constexpr int kSlots = 5;
     static constexpr int kLimitSlots = 6;
 
-    // A decoded board cell: the six fields of the battle's cell record. Only colour and kind are
-    // saved; the square corner is -1, -1 and the position is set by the battle when it reads the
-    // board back.
-    struct PuzzleCell {
-        int colour = 0;
-        int kind = 0;
-        int squareColumn = -1;
-        int squareRow = -1;
-        int row = 0;
-        int column = 0;
-    };
+    // A decoded board cell: the battle's cell record. Only colour and kind are saved; the square
+    // corner is -1, -1 and the position is set by the battle when it reads the board back.
+    using PuzzleCell = _ST_PUZZLE_NODE;
     using Board = std::array<std::array<PuzzleCell, kColumns>, kRows>;
     using FunctionMap = std::map<int, _ST_SKILL_FUNC>;
     using SkillMap = std::map<int, _ST_SKILL>;
