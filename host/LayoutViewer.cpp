@@ -33,6 +33,7 @@ namespace host {
 namespace {
 
 std::string number(float value) {
+    if (value == 0) value = 0;  // no "-0" for a bar placed at minus no margin
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
