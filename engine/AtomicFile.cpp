@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <string>
+
+#include "engine/FileSystem.h"
 
 namespace engine {
 
@@ -45,8 +48,32 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return data;
 }
 
+bool noLinkBelow(const std::string& root, const std::string& path) {
+    std::size_t rootLength = root.size();
+    while (rootLength > 1 && root[rootLength - 1] == '/') --rootLength;
+    if (rootLength == 0 || path.size() <= rootLength || path.compare(0, rootLength, root, 0, rootLength) != 0)
+        return true;
+    if (path[rootLength] != '/') return true;  // "/a/bc" is not below "/a/b"
+    std::size_t end = rootLength;
+    while (end < path.size()) {
+        const std::size_t next = std::min(path.find('/', end + 1), path.size());
+        if (next > end + 1) {
+            struct stat st {};
+            if (::lstat(path.substr(0, next).c_str(), &st) != 0) return true;  // nothing further exists
+            if (S_ISLNK(st.st_mode)) return false;
+        }
+        end = next;
+    }
+    return true;
+}
+
+bool writableWithoutLinks(const std::string& path) {
+    const FileSystem& files = FileSystem::instance();
+    return noLinkBelow(files.writableRoot(), path) && noLinkBelow(files.cachesRoot(), path);
+}
+
 bool makeDirectories(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty() || !writableWithoutLinks(path)) return false;
     std::string partial;
     partial.reserve(path.size());
     for (std::size_t i = 0; i <= path.size(); ++i) {
@@ -62,12 +89,12 @@ bool makeDirectories(const std::string& path) {
 }
 
 bool AtomicFile::write(const std::string& path, std::string_view data, unsigned mode) {
-    if (path.empty() || path.back() == '/') return false;
+    if (path.empty() || path.back() == '/' || !writableWithoutLinks(path)) return false;
     std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !makeDirectories(path.substr(0, slash))) return false;
 
     std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return false;
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

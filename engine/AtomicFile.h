@@ -12,7 +12,8 @@ namespace engine {
 
 struct AtomicFile {
     // Writes data to path atomically, creating missing parent folders. Returns false (and leaves
-    // any existing file untouched) when any step fails. The new file gets mode (less the process's
+    // any existing file untouched) when any step fails, and for a path that is not
+    // writableWithoutLinks. The new file gets mode (less the process's
     // umask); files only the user may read pass 0600.
     static bool write(const std::string& path, std::string_view data, unsigned mode = 0644);
 };
@@ -21,7 +22,19 @@ struct AtomicFile {
 // Safe for concurrent use.
 std::optional<std::string> readWholeFile(const std::string& path);
 
-// Creates a folder and its missing parents; true when it exists afterwards.
+// Creates a folder and its missing parents; true when it exists afterwards. Refused (false) like
+// AtomicFile::write for a path that is not writableWithoutLinks.
 bool makeDirectories(const std::string& path);
+
+// True unless a component of path below root (the last one included) is a symbolic link that
+// exists. Components that do not exist yet count as none; a path that is not below root at all
+// passes. Both are absolute or both relative to the same folder.
+bool noLinkBelow(const std::string& root, const std::string& path);
+
+// True when path follows no symbolic link below the writable root or the caches root of
+// FileSystem. Every write through this file (AtomicFile::write, makeDirectories) and every
+// extraction checks it, so that a link standing in the writable folder can never send the game's
+// writes elsewhere (the links are refused, not resolved, whether they point outside or not).
+bool writableWithoutLinks(const std::string& path);
 
 }  // namespace engine

@@ -18,6 +18,11 @@ std::string withSlash(std::string root) {
     return root;
 }
 
+// A path below the writable root is shown relative to it.
+std::string shownPath(const std::string& root, const std::string& path) {
+    return path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+}
+
 bool pathExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -75,10 +80,13 @@ bool FileSystem::write(const std::string& name, std::string_view data) const {
     if (name.empty()) return false;
     std::string root = writableRoot();
     std::string path = name[0] == '/' ? name : root + name;
+    if (!writableWithoutLinks(path)) {
+        trace::emit("file_write_refused", {{"path", shownPath(root, path)}, {"reason", "symbolic link in the path"}});
+        return false;
+    }
     bool ok = AtomicFile::write(path, data);
     if (ok && trace::enabled()) {
-        std::string shown = path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
-        trace::emit("file_written", {{"path", shown}, {"size", static_cast<std::int64_t>(data.size())}});
+        trace::emit("file_written", {{"path", shownPath(root, path)}, {"size", static_cast<std::int64_t>(data.size())}});
     }
     return ok;
 }

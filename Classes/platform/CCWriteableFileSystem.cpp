@@ -1,5 +1,6 @@
 #include "platform/CCWriteableFileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,7 +108,7 @@ bool CCWriteableFileSystem::DirectoryExists(const std::string& path) {
 }
 
 bool CCWriteableFileSystem::mkdir_recur(const std::string& path, unsigned mode) {
-    if (path.empty()) return false;
+    if (path.empty() || !engine::writableWithoutLinks(path)) return false;
     if (DirectoryExists(path)) return true;
     for (std::size_t i = 1; i <= path.size(); ++i) {
         if (i != path.size() && path[i] != '/') continue;
@@ -240,12 +241,13 @@ bool CCWriteableFileSystem::delFile(const std::string& path) {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.failedArchives.count(slashes(path)) != 0) return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    // Never through a symbolic link: the marker would land on whatever the link names.
+    if (!engine::writableWithoutLinks(path)) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
     static constexpr char kMarker[] = "this file has delete";
-    bool ok = std::fwrite(kMarker, 1, sizeof kMarker - 1, f) == sizeof kMarker - 1;
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+    bool ok = ::write(fd, kMarker, sizeof kMarker - 1) == static_cast<ssize_t>(sizeof kMarker - 1);
+    ok = ::close(fd) == 0 && ok;
     return ok;
 }
 

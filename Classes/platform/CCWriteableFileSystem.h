@@ -39,7 +39,8 @@ class CCWriteableFileSystem {
     static bool DirectoryExists(const std::string& path);
 
     // Creates every missing folder along path, from the root down, with mode (callers pass
-    // 0755). True at once when the folder exists; true when it exists afterwards.
+    // 0755). True at once when the folder exists; true when it exists afterwards. False for a
+    // path through a symbolic link below the writable root (engine::writableWithoutLinks).
     static bool mkdir_recur(const std::string& path, unsigned mode);
 
     // Current count / maximum count of the running copy or extraction, between 0 and 1; 0 while
@@ -70,8 +71,8 @@ class CCWriteableFileSystem {
     static bool ExtractZip(const std::string& zipPath, const std::string& destPath);
 
     // Blanks an unpacked archive: the file is truncated to the 20 characters "this file has
-    // delete". True when written; false when it cannot be opened or is an archive whose
-    // extraction failed in this step (then it is left whole).
+    // delete". True when written; false when it cannot be opened, is or lies behind a symbolic
+    // link, or is an archive whose extraction failed in this step (then it is left whole).
     static bool delFile(const std::string& path);
 
     // Writes the installed version into "copycomplete.txt" of the writable folder (atomically).

@@ -36,16 +36,26 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 // Makes the folder that holds files, remembering the last one so that the many files of one
 // folder cost one check.
+// A symbolic link standing below the destination or the writable root is never followed: an
+// archive must not be able to write through one, wherever it points.
 class FolderMaker {
  public:
+    explicit FolderMaker(std::string root) : root_(std::move(root)) {}
+
     bool ensure(const std::string& folder) {
         if (folder == last_) return true;
+        if (!followsNoLink(folder)) return false;
         if (!isFolder(folder) && !engine::makeDirectories(folder)) return false;
         last_ = folder;
         return true;
     }
 
+    bool followsNoLink(const std::string& path) const {
+        return engine::noLinkBelow(root_, path) && engine::writableWithoutLinks(path);
+    }
+
  private:
+    std::string root_;
     std::string last_;
 };
 
@@ -87,7 +97,7 @@ ZipExtractor::Result ZipExtractor::extract(const std::string& zipPath, const std
     if (progress.started) progress.started(r.entries);
 
     const std::uint64_t cap = entrySizeCap();
-    FolderMaker folders;
+    FolderMaker folders(destRoot);
     for (std::int32_t i = 0; i < zip->entryCount(); ++i) {
         const XUnzipEntry& e = *zip->entry(i);
         EntryKind kind = kindOf(e);
@@ -98,6 +108,7 @@ ZipExtractor::Result ZipExtractor::extract(const std::string& zipPath, const std
         std::optional<std::string> target = SafePath::join(destRoot, name);
         if (!target) return failed(r, e.name, "entry name is not a plain relative path");
 
+        if (!folders.followsNoLink(*target)) return failed(r, e.name, "a symbolic link stands in the entry's path");
         if (kind == EntryKind::Folder) {
             if (!folders.ensure(*target)) return failed(r, e.name, "cannot make the folder");
             ++r.foldersMade;
@@ -110,7 +121,7 @@ ZipExtractor::Result ZipExtractor::extract(const std::string& zipPath, const std
 
         std::string temp =
             *target + ".part." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) return failed(r, e.name, "cannot open the target for writing");
         if (progress.fileStarted) progress.fileStarted();
 

@@ -8,6 +8,8 @@
 //     the extraction with a failure.
 //   - Entry names are joined under the destination by SafePath; a refused name stops the
 //     extraction, so nothing is ever written outside the destination.
+//   - A symbolic link already standing in an entry's path below the destination or the writable
+//     root stops the extraction: links are never followed, so they cannot lead writes elsewhere.
 //   - An entry whose header claims more than the size cap is refused before anything is written.
 //   - A file is written to a temporary name beside its target and renamed over it only once
 //     every byte has arrived and the CRC matches: a damaged entry never replaces a good file and

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <set>
 #include <string>
 
 #include "StorageTestSupport.h"
+#include "engine/AtomicFile.h"
+#include "engine/FileSystem.h"
 #include "platform/CCWriteableFileSystem.h"
 #include "platform/ZipExtractor.h"
 #include "tools/ZipBuilder.h"
@@ -15,6 +19,7 @@ using storage_test::isFolder;
 using storage_test::listTree;
 using storage_test::readFile;
 using storage_test::TempFolder;
+using storage_test::writeFile;
 
 // The archive lives in its own folder; the destination is the only thing in the sandbox, so
 // anything written outside it shows in the sandbox's listing.
@@ -222,6 +227,53 @@ TEST_F(ExtractZip, StepOfSeveralArchivesIsStampedOnlyWhenEveryOneWasExtracted) {
     EXPECT_TRUE(CCWriteableFileSystem::ExtractZip(first, dest()));
     EXPECT_TRUE(CCWriteableFileSystem::finalizeStep());
     EXPECT_EQ(readFile(stamp), "18010820");
+}
+
+// A symbolic link that already stands in the writable folder, wherever it points, is never
+// followed by any write: the files it names stay as they were and nothing appears behind it.
+TEST_F(ExtractZip, LinksStandingInTheWritableFolderAreNeverWrittenThrough) {
+    TempFolder root;
+    storage_test::RootsGuard roots(root);
+    TempFolder outside;
+    const std::string writable = root / "writable";
+    ASSERT_TRUE(writeFile(outside / "kept.txt", "outside"));
+    ASSERT_EQ(::symlink(outside.path().c_str(), (writable + "/ZQ").c_str()), 0);
+    ASSERT_EQ(::symlink((outside / "kept.txt").c_str(), (writable + "/file.txt").c_str()), 0);
+
+    tools::ZipBuilder zip;
+    zip.folder("ZQ/").file("ZQ/a.txt", "a").file("ZQ/sub/b.txt", "b");
+    ASSERT_TRUE(zip.write(zipPath()));
+    EXPECT_FALSE(CCWriteableFileSystem::ExtractZip(zipPath(), writable)) << "the link stops the extraction";
+    EXPECT_FALSE(CCWriteableFileSystem::ExtractZip(zipPath(), writable + "/ZQ")) << "also as the destination";
+
+    struct Write {
+        const char* what;
+        bool (*write)(const std::string& writable);
+    };
+    const Write writes[] = {
+        {"atomic write below the link",
+         [](const std::string& w) { return engine::AtomicFile::write(w + "/ZQ/x.txt", "x"); }},
+        {"atomic write over the link", [](const std::string& w) { return engine::AtomicFile::write(w + "/file.txt", "x"); }},
+        {"file system write", [](const std::string&) { return engine::FileSystem::instance().write("ZQ/x.txt", "x"); }},
+        {"folders below the link", [](const std::string& w) { return engine::makeDirectories(w + "/ZQ/d/e"); }},
+        {"store folder below the link",
+         [](const std::string& w) { return CCWriteableFileSystem::mkdir_recur(w + "/ZQ/d", 0755); }},
+        {"blanking through the link", [](const std::string& w) { return CCWriteableFileSystem::delFile(w + "/file.txt"); }},
+        {"blanking below the link",
+         [](const std::string& w) { return CCWriteableFileSystem::delFile(w + "/ZQ/kept.txt"); }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        EXPECT_FALSE(w.write(writable));
+    }
+    EXPECT_EQ(listTree(outside.path()), (std::set<std::string>{"kept.txt"})) << "nothing appeared outside";
+    EXPECT_EQ(readFile(outside / "kept.txt"), "outside");
+
+    // Without the links the same writes go through.
+    ASSERT_EQ(::unlink((writable + "/ZQ").c_str()), 0);
+    EXPECT_TRUE(CCWriteableFileSystem::ExtractZip(zipPath(), writable));
+    EXPECT_EQ(readFile(writable + "/ZQ/sub/b.txt"), "b");
+    EXPECT_TRUE(engine::AtomicFile::write(writable + "/ZQ/x.txt", "x"));
 }
 
 }  // namespace
