@@ -21,6 +21,7 @@
 #include "network/CCHttpData.h"
 #include "network/CurlHttpWire.h"
 #include "network/SecretFields.h"
+#include "platform/BuildSettings.h"
 
 namespace {
 
@@ -40,12 +41,14 @@ struct _AsyncHttpStruct {
     int connectTimeout = 0;
     int lowSpeedTime = 0;
     std::string certificateStore;
+    std::size_t bodyCap = 0;
 };
 
 // A performed request and its reply, waiting for the pump.
 struct _HttpInfo {
     std::unique_ptr<_AsyncHttpStruct> request;
     CCHttpData* reply = nullptr;  // one owner: the pair
+    bool bodyTooLarge = false;    // the transfer was ended at the request's body cap
 };
 
 namespace {
@@ -139,12 +142,16 @@ void cleanUpAtExit() {
 
 class WorkerReceiver : public HttpWireReceiver {
  public:
-    explicit WorkerReceiver(std::atomic<int>* progress) : progress_(progress) {}
+    WorkerReceiver(std::atomic<int>* progress, std::size_t cap)
+        : progress_(progress), cap_(std::min(cap, static_cast<std::size_t>(INT_MAX))) {}
 
     bool onBody(const char* data, std::size_t size) override {
         if (state().quit.load()) return false;
-        // The reply counts its bytes in an int; a body that would not fit fails the transfer.
-        if (size > static_cast<std::size_t>(INT_MAX) - body_.size()) return false;
+        // Past the cap the transfer ends; the reply also counts its bytes in an int.
+        if (size > cap_ - body_.size()) {
+            tooLarge_ = true;
+            return false;
+        }
         try {
             body_.append(data, size);
         } catch (const std::bad_alloc&) {
@@ -155,6 +162,11 @@ class WorkerReceiver : public HttpWireReceiver {
 
     bool onProgress(double total, double received) override {
         if (state().quit.load()) return false;
+        // An announced length past the cap fails the request before the body arrives.
+        if (total > static_cast<double>(cap_)) {
+            tooLarge_ = true;
+            return false;
+        }
         if (progress_ && total > 0) {
             double percent = received / total * 100.0;
             progress_->store(static_cast<int>(std::clamp(percent, 0.0, 100.0)), std::memory_order_relaxed);
@@ -165,9 +177,12 @@ class WorkerReceiver : public HttpWireReceiver {
     }
 
     const std::string& body() const { return body_; }
+    bool tooLarge() const { return tooLarge_; }
 
  private:
     std::atomic<int>* progress_;
+    std::size_t cap_;
+    bool tooLarge_ = false;
     std::string body_;
 };
 
@@ -193,15 +208,20 @@ void asyncHttpWorker(std::atomic<int>* progress, HttpWireFactory factory) {
         request.connectTimeout = record->connectTimeout;
         request.lowSpeedTime = record->lowSpeedTime;
         request.certificateStore = record->certificateStore;
-        WorkerReceiver receiver(progress);
+        WorkerReceiver receiver(progress, record->bodyCap);
         int result = wire ? wire->perform(request, receiver) : kNoHandleResult;
+        // A wire that reports success after its receiver refused the body is still a failure.
+        const bool tooLarge = receiver.tooLarge();
+        if (tooLarge && result == 0) result = CURLE_WRITE_ERROR;
 
+        // Of a body cut off at the cap nothing is handed over: it is no reply of the server.
         const std::string& body = receiver.body();
-        CCHttpData* reply = CCHttpData::dataWithBytes(body.data(), static_cast<int>(body.size()),
+        CCHttpData* reply = CCHttpData::dataWithBytes(tooLarge ? nullptr : body.data(),
+                                                      tooLarge ? 0 : static_cast<int>(body.size()),
                                                       record->url.c_str(), result);
         {
             std::lock_guard<std::mutex> lock(s.replyMutex);
-            s.replies.push_back(_HttpInfo{std::move(record), reply});
+            s.replies.push_back(_HttpInfo{std::move(record), reply, tooLarge});
         }
     }
 }
@@ -252,7 +272,7 @@ void CCAsyncHttp::purgeSharedAsyncHttp() {
 }
 
 void CCAsyncHttp::reqHttpAsync(const std::string& url, const std::string& body, engine::Ref* target,
-                               SEL_HttpReply selector, int connectTimeout, int lowSpeedTime) {
+                               SEL_HttpReply selector, int connectTimeout, int lowSpeedTime, ReplyKind kind) {
     TransportState& s = state();
     s.debugText = SecretFields::removeValues(url + "?" + body);
     engine::trace::emit("http_request", {{"method", body.empty() ? "GET" : "POST"},
@@ -280,6 +300,9 @@ void CCAsyncHttp::reqHttpAsync(const std::string& url, const std::string& body, 
     record->connectTimeout = connectTimeout;
     record->lowSpeedTime = !s.baseUrl.empty() && url == s.baseUrl ? lowSpeedTime : kDefaultLowSpeedSeconds;
     record->certificateStore = s.certificateStore;
+    const int cap = BuildSettings::instance().integer(
+        kind == ReplyKind::Download ? BuildSettings::kDownloadBodyCap : BuildSettings::kReplyBodyCap);
+    record->bodyCap = cap > 0 ? static_cast<std::size_t>(cap) : 0;
     {
         std::lock_guard<std::mutex> lock(s.requestMutex);
         s.requests.push_back(std::move(record));
@@ -305,6 +328,8 @@ bool CCAsyncHttp::dispatchOneReply() {
     std::uint64_t purgesBefore = s.purges;
     _AsyncHttpStruct& request = *info.request;
     bool delivered = request.target && request.selector;
+    if (info.bodyTooLarge)
+        engine::trace::emit("http_reply_too_large", {{"url", request.url}, {"cap", static_cast<std::int64_t>(request.bodyCap)}});
     engine::trace::emit("http_reply", {{"url", request.url},
                                        {"result", info.reply->getResult()},
                                        {"size", info.reply->size()},

@@ -4,7 +4,9 @@
 // another through the wire (libcurl by default); each answer comes back as a CCHttpData and is
 // handed to its target's reply method by a per-frame pump, one reply per frame, in queue order.
 // The transport never retries and never reads the body: the reply method decides what a
-// failure means.
+// failure means. A body longer than the request's cap (the "reply_body_cap" setting for game
+// replies, "download_body_cap" for downloads; also when the announced length exceeds it) ends the
+// transfer: the reply carries libcurl's write-error or aborted result and an empty body.
 //
 // Threads: every member function is for the GL thread, except the progress readers
 // (downloadProgress, m_TotalToDownload, m_CurrentToDownload), which the worker writes and any
@@ -31,6 +33,9 @@ typedef void (engine::Ref::*SEL_HttpReply)(CCHttpData*);
 
 class CCAsyncHttp : public engine::Ref {
  public:
+    // Which body cap a request gets.
+    enum class ReplyKind { GameReply, Download };
+
     // The shared instance, made on first use; making it runs libcurl's process-wide
     // initialisation (once per process) and empties the debug text.
     static CCAsyncHttp* sharedAsyncHttp();
@@ -42,8 +47,11 @@ class CCAsyncHttp : public engine::Ref {
     // retained until its reply has been handed over (or dropped by a purge); a null target or
     // selector means the reply is dropped. The low-speed time is lowSpeedTime only for a URL equal
     // to the game server's base URL (setOriginalGameServerURL); every other URL gets 30 seconds.
+    // Downloads of files (archives, images, patch files) pass ReplyKind::Download for the larger
+    // body cap; everything else is a game reply.
     void reqHttpAsync(const std::string& url, const std::string& body, engine::Ref* target,
-                      SEL_HttpReply selector, int connectTimeout, int lowSpeedTime);
+                      SEL_HttpReply selector, int connectTimeout, int lowSpeedTime,
+                      ReplyKind kind = ReplyKind::GameReply);
 
     // The reply pump, scheduled by the transport on the director's scheduler to run every frame
     // while requests are pending.

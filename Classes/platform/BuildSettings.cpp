@@ -39,6 +39,10 @@ const DefaultRow kDefaults[] = {
     {BuildSettings::kDevelopmentBaseURL, BuildSettings::Kind::Text, "http://127.0.0.1:8080/zq/"},
     // 1 lets server-given addresses be plain http to a loopback host (the development servers).
     {BuildSettings::kAllowLoopbackHttp, BuildSettings::Kind::Integer, "0"},
+    // Game replies are JSON of some kilobytes; 4 MiB leaves room for the largest lists. Downloads
+    // (card and story archives, images, patch files) get 64 MiB.
+    {BuildSettings::kReplyBodyCap, BuildSettings::Kind::Integer, "4194304"},
+    {BuildSettings::kDownloadBodyCap, BuildSettings::Kind::Integer, "67108864"},
     // Analytics event tokens, one table per publisher and store platform: 14 comma-separated
     // tokens in the order of the analytics events (see CCAdjust.h). Placeholders; a deployment
     // gives its analytics account's tokens.

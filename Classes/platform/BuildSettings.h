@@ -43,6 +43,10 @@ class BuildSettings {
     static constexpr const char* kDevelopmentBaseURL = "development_base_url";
     // Non-zero: server-given addresses may be http to a loopback host (development runs only).
     static constexpr const char* kAllowLoopbackHttp = "allow_loopback_http";
+    // The most body bytes the transport takes for one game-server reply and for one download; a
+    // longer reply fails its request (see CCAsyncHttp).
+    static constexpr const char* kReplyBodyCap = "reply_body_cap";
+    static constexpr const char* kDownloadBodyCap = "download_body_cap";
 
     static BuildSettings& instance();
 

@@ -7,10 +7,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "common/TestCertificates.h"
 #include "engine/Trace.h"
 #include "http/ScriptedPeer.h"
 #include "http/TransportFixture.h"
+#include "network/ReplyBody.h"
+#include "platform/BuildSettings.h"
+#include "platform/JsonRead.h"
 
 namespace {
 
@@ -220,6 +225,66 @@ TEST_F(TransportTest, ConnectionClosedMidBodyGivesANonZeroResultWithTheBytesThat
     ASSERT_EQ(target->replies.size(), 1u);
     EXPECT_NE(target->replies[0].result, 0);
     EXPECT_EQ(target->replies[0].body, "0123456789");
+    target->release();
+}
+
+TEST_F(TransportTest, ReplyCutShortKeepsItsFailureAndIsNeverReadAsAnAnswer) {
+    // The first bytes of a longer answer parse on their own.
+    ScriptedPeer peer({{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"success\":\"true\"}", 0ms}});
+    auto* target = new ReplyTarget;
+    bool completed = true;
+    std::optional<Json::Value> answer;
+    target->then = [&](CCHttpData* data) {
+        completed = ReplyBody::completed(data);
+        answer = ReplyBody::jsonObject(data);
+    };
+    http()->reqHttpAsync(peer.url("/x.php"), "cmd=x", target, kOnReply, 10, 15);
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_EQ(target->replies.size(), 1u);
+    EXPECT_NE(target->replies[0].result, 0) << "the transport's failure travels with the bytes";
+    EXPECT_TRUE(JsonRead::parseObject(target->replies[0].body)) << "the bytes alone would pass for an answer";
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(answer);
+
+    http()->reqHttpAsync(gameUrl(), "cmd=echo&n=1", target, kOnReply, 10, 15);
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_TRUE(completed);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(JsonRead::text(*answer, "n"), "1");
+    target->release();
+}
+
+TEST_F(TransportTest, BodyPastItsCapFailsTheRequestWhetherAnnouncedOrNot) {
+    struct SettingsGuard {
+        ~SettingsGuard() { BuildSettings::instance().resetToDefaults(); }
+    } guard;
+    ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kReplyBodyCap, "1000"));
+    // Without a length: the body simply goes on until the peer closes.
+    ScriptedPeer unannounced({{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'x'), 0ms}});
+    // A huge announced length fails before the body arrives.
+    ScriptedPeer announced({{"HTTP/1.1 200 OK\r\nContent-Length: 300000000\r\n\r\nxx", 60s}});
+
+    engine::trace::Capture trace;
+    auto* target = new ReplyTarget;
+    http()->reqHttpAsync(downloadUrl("big.bin"), "", target, kOnReply, 10, 15);
+    http()->reqHttpAsync(unannounced.url("/x.php"), "cmd=x", target, kOnReply, 10, 15);
+    http()->reqHttpAsync(announced.url("/x.php"), "cmd=x", target, kOnReply, 10, 15);
+    http()->reqHttpAsync(downloadUrl("big.bin"), "", target, kOnReply, 10, 15, CCAsyncHttp::ReplyKind::Download);
+    http()->reqHttpAsync(gameUrl(), "cmd=echo&n=1", target, kOnReply, 10, 15);
+    ASSERT_TRUE(runUntilIdle(20s));
+    ASSERT_EQ(target->replies.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(target->replies[i].result, 0);
+        EXPECT_EQ(target->replies[i].body, "") << "nothing of a body past the cap is handed over";
+    }
+    EXPECT_EQ(target->replies[3].result, 0) << "downloads have their own, larger cap";
+    EXPECT_TRUE(target->replies[3].body == bigFile);
+    EXPECT_EQ(target->replies[4].result, 0) << "a reply within the cap is untouched";
+
+    const auto tooLarge = trace.named("http_reply_too_large");
+    ASSERT_EQ(tooLarge.size(), 3u);
+    EXPECT_EQ(tooLarge[0].text("cap"), "1000");
     target->release();
 }
 
