@@ -1,9 +1,12 @@
 #include "host/Folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -69,6 +72,29 @@ bool ensureFolder(const std::string& path, std::string& error) {
     if (engine::makeDirectories(path)) return true;
     error = "cannot create the folder " + path;
     return false;
+}
+
+bool ensureWritableFolder(const std::string& path, unsigned mode, std::string& error) {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::size_t slash = folder.rfind('/');
+    if (slash != std::string::npos && slash > 0) engine::makeDirectories(folder.substr(0, slash));
+    if (::mkdir(folder.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+        error = "cannot create the folder " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = "cannot create the folder " + path + ": something else is in its place";
+        return false;
+    }
+    const std::string probe = folder + "/.write-probe";
+    if (!engine::AtomicFile::write(probe, "")) {
+        error = "cannot write in the folder " + path + " (read-only or not the user's)";
+        return false;
+    }
+    ::unlink(probe.c_str());
+    return true;
 }
 
 bool emptyFolder(const std::string& path, std::string& error) {

@@ -35,6 +35,11 @@ bool emptyFolder(const std::string& path, std::string& error);
 // Makes sure a folder exists; false with a reason when it cannot be created.
 bool ensureFolder(const std::string& path, std::string& error);
 
+// Makes sure a folder exists (made with mode when missing) and that a file can be written in it
+// (a probe file is written and removed); false with a reason naming the folder when it cannot be
+// made or written, as on a read-only disk.
+bool ensureWritableFolder(const std::string& path, unsigned mode, std::string& error);
+
 // path with exactly one trailing "/".
 std::string withTrailingSlash(std::string path);
 

@@ -143,8 +143,12 @@ std::optional<RunResult> Host::prepare() {
     folders_.caches = cachesFolderFor(folders_.writable);
     folders_.secrets = secretsFolderFor(folders_.writable);
     if (options_.fresh && !emptyFolder(folders_.writable, error)) return failure(2, error);
-    if (!ensureFolder(folders_.writable, error) || !ensureFolder(folders_.caches, error))
-        return failure(2, error);
+    // Without its folders nothing the game keeps (settings, the local store, the secrets) would
+    // outlive the run, while the game went on as if it did: the run ends here instead. The
+    // secrets folder is only the user's.
+    if (!ensureWritableFolder(folders_.writable, 0755, error) || !ensureWritableFolder(folders_.caches, 0755, error) ||
+        !ensureWritableFolder(folders_.secrets, 0700, error))
+        return failure(1, "the writable folder cannot be used: " + error);
 
     // Script.
     if (!options_.script.empty()) {

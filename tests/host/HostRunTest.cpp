@@ -305,6 +305,39 @@ TEST_F(HostRun, SetupProblemsEndTheRunBeforeItStarts) {
     EXPECT_EQ(Host(o).run().exitCode, 2);
 }
 
+TEST_F(HostRun, WritableFolderThatCannotBeMadeOrWrittenEndsTheRunWithStatusOne) {
+    // Tests run with every permission, so a file standing where a folder must go plays the
+    // read-only disk.
+    std::ofstream(dir_ / "blocker") << "a file";
+    struct Case {
+        const char* what;
+        fs::path writable;
+        const char* taken;  // a folder of the run that a file occupies ("" none)
+    };
+    const Case cases[] = {
+        {"writable folder below a file", dir_ / "blocker" / "writable", ""},
+        {"caches folder taken", dir_ / "w1", ".cache"},
+        {"secrets folder taken", dir_ / "w2", ".secrets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.taken) {
+            fs::create_directories(c.writable);
+            std::ofstream(c.writable / c.taken) << "a file";
+        }
+        RunOptions o = options(10);
+        o.writable = c.writable.string();
+        RunResult r = Host(o).run();
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.reason.find("the writable folder cannot be used"), std::string::npos) << r.reason;
+        EXPECT_NE(r.reason.find(c.writable.string()), std::string::npos) << r.reason;
+    }
+    RunOptions o = options(1);
+    EXPECT_EQ(Host(o).run().exitCode, 0);
+    EXPECT_TRUE(fs::is_directory(dir_ / "writable" / ".secrets"));
+    EXPECT_FALSE(fs::exists(dir_ / "writable" / ".write-probe"));
+}
+
 TEST_F(HostRun, TimeZoneOptionPinsLocalTimeForTheProcess) {
     const testing_support::TimeZoneGuard zone("UTC");  // puts back the zone the run pins
     RunOptions o = options(1);
