@@ -94,7 +94,11 @@ bool AtomicFile::write(const std::string& path, std::string_view data, unsigned 
     if (slash != std::string::npos && slash > 0 && !makeDirectories(path.substr(0, slash))) return false;
 
     std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+    // A fresh file, never one that stands there already (a link would be followed): a leftover of
+    // a process that had the same id is removed and the open tried once more.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, static_cast<mode_t>(mode));
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, static_cast<mode_t>(mode));
     if (fd < 0) return false;
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

@@ -121,7 +121,11 @@ ZipExtractor::Result ZipExtractor::extract(const std::string& zipPath, const std
 
         std::string temp =
             *target + ".part." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        // A fresh file, never one already there (a link would be followed); a leftover of an
+        // earlier process with the same id is removed first.
+        const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+        int fd = ::open(temp.c_str(), flags, 0644);
+        if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, 0644);
         if (fd < 0) return failed(r, e.name, "cannot open the target for writing");
         if (progress.fileStarted) progress.fileStarted();
 
