@@ -24,6 +24,8 @@ const char* faultKindName(FaultKind kind) {
             return "none";
         case FaultKind::Drop:
             return "drop";
+        case FaultKind::CutShort:
+            return "cutshort";
         case FaultKind::NotFoundPage:
             return "404";
         case FaultKind::Empty:
@@ -42,6 +44,7 @@ const char* faultKindName(FaultKind kind) {
 
 std::optional<Fault> parseFault(const std::string& text) {
     if (text == "drop") return Fault::of(FaultKind::Drop);
+    if (text == "cutshort") return Fault::of(FaultKind::CutShort);
     if (text == "404") return Fault::of(FaultKind::NotFoundPage);
     if (text == "empty") return Fault::of(FaultKind::Empty);
     if (text == "nonjson") return Fault::of(FaultKind::NonJson);
@@ -72,6 +75,17 @@ bool writeFaultAnswer(const Fault& fault, httplib::Response& res) {
             res.set_content_provider(1, "application/json",
                                      [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
             return true;
+        case FaultKind::CutShort: {
+            // The start of a success answer, which parses on its own, then the connection closes
+            // with most of the announced body missing.
+            static const std::string start = "{\"success\":\"true\",\"errcode\":0}";
+            res.set_content_provider(start.size() + 100, "application/json",
+                                     [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) return false;
+                                         return sink.write(start.data(), start.size());
+                                     });
+            return true;
+        }
         case FaultKind::NotFoundPage:
             res.set_content(
                 "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<html><head>\n<title>404 Not "

@@ -21,6 +21,7 @@ namespace devserver {
 enum class FaultKind {
     None,          // answer normally (with the fault's delay, if any)
     Drop,          // announce a body, send none and close the connection
+    CutShort,      // announce a body, send only a readable start of it and close the connection
     NotFoundPage,  // an HTML page holding "404 Not Found", status 200
     Empty,         // status 200, empty body
     NonJson,       // status 200, a plain-text warning

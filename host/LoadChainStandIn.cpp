@@ -14,6 +14,7 @@
 #include "manager/StringManager.h"
 #include "network/CCAsyncHttp.h"
 #include "network/CCHttpData.h"
+#include "network/ReplyBody.h"
 #include "platform/CCPackFileSystem.h"
 #include "platform/CCWriteableFileSystem.h"
 #include "platform/JsonRead.h"
@@ -142,8 +143,12 @@ void LoadChainStandIn::onReply(CCHttpData* data) {
         fail("the game data is gone");
         return;
     }
-    std::optional<Json::Value> reply =
-        data && data->size() > 0 ? JsonRead::parseObject(std::string_view(data->bytes(), data->size())) : std::nullopt;
+    // A failed transfer's bytes (a reply cut short still parses) are never taken for an answer.
+    if (!ReplyBody::completed(data)) {
+        fail("transfer failed with result " + std::to_string(data ? data->getResult() : -1));
+        return;
+    }
+    std::optional<Json::Value> reply = ReplyBody::jsonObject(data);
     if (!reply) {
         fail("no readable reply");
         return;

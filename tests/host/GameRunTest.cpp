@@ -174,6 +174,24 @@ TEST_F(GameRunTest, EachEditionStartsUpAndReachesTheInitScene) {
     }
 }
 
+TEST_F(GameRunTest, LoginReplyCutShortEndsTheDataLoadChainInsteadOfPassingForAnAnswer) {
+    RunOptions o = options(60 * 60);
+    o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
+    o.until = "load_chain_failed";
+    GameRun run(o);
+    run.host().addFrameEndHook([&] {
+        if (run.host().currentFrame() == 0 && run.servers())
+            run.servers()->game().faults().set("login", devserver::Fault::of(devserver::FaultKind::CutShort));
+    });
+    ASSERT_EQ(run.run().exitCode, 0) << "the chain fails before the time-out";
+    const std::vector<Json::Value> lines = trace();
+    const auto failed = named(lines, "load_chain_failed");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]["step"].asString(), "login");
+    EXPECT_NE(failed[0]["reason"].asString().find("transfer failed"), std::string::npos) << failed[0]["reason"];
+    EXPECT_TRUE(named(lines, "load_chain_step").empty()) << "the cut-short login counted as no step";
+}
+
 TEST_F(GameRunTest, TheRunEndsTheDataLoadChainWithTheSamplePlayersWholeProfile) {
     RunOptions o = options(60 * 600);
     o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
