@@ -3,9 +3,10 @@
 #include <json/value.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <ctime>
-
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "devserver/DevServers.h"
@@ -43,6 +44,19 @@ std::string makeTemporaryFolder() {
     return std::string(buffer.data());
 }
 
+// The longest real time one frame waits for the transport in lockstep: a server that does not
+// answer at all slows the run down but cannot hang it.
+constexpr std::chrono::seconds kLockstepWait{10};
+
+// Waits until every request the transport has accepted has its reply queued for the pump (or
+// kLockstepWait has passed), so that the next frame's pump hands it over.
+void waitForHttpReplies() {
+    CCAsyncHttp* http = CCAsyncHttp::sharedAsyncHttp();
+    const auto deadline = std::chrono::steady_clock::now() + kLockstepWait;
+    while (http->size() > http->waitingReplies() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 }  // namespace
 
 GameRun::GameRun(RunOptions options) : options_(options), host_(std::move(options)) {}
@@ -78,6 +92,9 @@ RunResult GameRun::run() {
     });
     host_.addFrameEndHook([this] {
         if (loadChain_) loadChain_->onFrame();
+        // In lockstep every request of the frame has its reply, and the servers have logged it,
+        // before their log is traced.
+        if (options_.lockstepNetwork) waitForHttpReplies();
         traceServerRequests();
     });
     host_.addRunEndHook([this] {

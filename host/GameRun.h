@@ -18,7 +18,9 @@
 //   the init scene   the start road's stand-in loads the player's state (LoadChainStandIn);
 //   every frame      native events the host delivers go to the game's native event entry, and
 //                    the requests the development servers logged are traced as
-//                    "devserver_request" (secret field values as "***");
+//                    "devserver_request" (secret field values as "***"); in lockstep
+//                    (RunOptions::lockstepNetwork) the frame then waits until every request
+//                    has its reply;
 //   the end          the transport is purged (a request in flight is cut short) while the
 //                    servers still answer, then the game is shut down, the servers stopped and
 //                    an empty in-memory secret store put back.

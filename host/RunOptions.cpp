@@ -204,6 +204,20 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         return result;
     }
     if (command == "layout") return parseLayoutArguments(args);
+    if (command == "bench") {
+        // The bench's runs are fixed; it takes no options.
+        if (args.size() > 1) {
+            if (args[1] == "--help" || args[1] == "-h") {
+                parsed.command = Command::Help;
+                result.parsed = std::move(parsed);
+                return result;
+            }
+            return failWith("bench takes no options, got \"" + args[1] + "\"");
+        }
+        parsed.command = Command::Bench;
+        result.parsed = std::move(parsed);
+        return result;
+    }
     if (command != "run") {
         if (!command.empty() && command[0] == '-')
             return failWith("unknown option " + command + " (try --help)");
@@ -266,6 +280,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
 std::string usageText() {
     return "usage: zq-host run [options]\n"
            "       zq-host layout FILE [--size WxH] [--locale L] [--screenshot PNG] [--assets DIR]\n"
+           "       zq-host bench\n"
            "       zq-host --help\n"
            "\n"
            "Runs the game headless: frames on a virtual clock, touches and keys from a script,\n"
@@ -303,6 +318,11 @@ std::string usageText() {
            "layout: builds FILE (a file, or a name below the assets folder) on an empty screen,\n"
            "prints the widget tree one line a widget and with --screenshot writes the frame as PNG\n"
            "(--locale: the language folder of \"/en/\" paths, default en).\n"
+           "\n"
+           "zq-host bench plays a fixed set of seeded runs (the start-up road of each edition and\n"
+           "with a slow start-up video) and prints their count, the time taken and one signature,\n"
+           "a hash of their traces without folders and ports: the same on every run of one build,\n"
+           "another when a traced behaviour changes.\n"
            "\n"
            "exit status: 0 the run reached its end, 1 the run failed, 2 bad arguments or script,\n"
            "3 time-out, 130 interrupted; a crash prints one line and ends with the signal.\n";

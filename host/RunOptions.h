@@ -58,13 +58,17 @@ struct RunOptions {
     std::vector<DeviceOutcome> outcomes;
     // Run the engine's demo scene instead of the game (no servers, no settings).
     bool demoScene = false;
+    // Every HTTP request is answered before the next frame starts (the frame loop waits for the
+    // transport), so that replies reach the game at the same frame on every run. The bench's runs
+    // use it; no command-line option sets it.
+    bool lockstepNetwork = false;
 
     static constexpr double kDefaultSeconds = 600.0;
     static constexpr int kMaxSide = 16384;
     static constexpr double kMaxSeconds = 10.0 * 24 * 3600;
 };
 
-enum class Command { Run, Layout, Help };
+enum class Command { Run, Layout, Bench, Help };
 
 struct ParsedCommand {
     Command command = Command::Help;

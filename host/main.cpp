@@ -1,11 +1,13 @@
 // zq-host: runs the game headless on the engine stand-in and plays the phone app's part
-// (--demo-scene: the engine's demo scene instead of the game).
+// (--demo-scene: the engine's demo scene instead of the game); zq-host bench plays the fixed
+// seeded runs and prints their signature.
 
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "host/Bench.h"
 #include "host/GameRun.h"
 #include "host/Host.h"
 #include "host/LayoutViewer.h"
@@ -29,6 +31,15 @@ int main(int argc, char** argv) {
         return host::viewLayout(parsed.parsed->layout, std::cout, std::cerr);
 
     host::installInterruptHandlers();
+    if (parsed.parsed->command == host::Command::Bench) {
+        const host::BenchResult bench = host::runBench(host::benchRuns());
+        std::fputs(host::benchReport(bench).c_str(), stdout);
+        if (!bench.error.empty()) {
+            std::fprintf(stderr, "zq-host: bench: %s\n", bench.error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     const host::RunOptions& options = parsed.parsed->options;
     host::RunResult result;
     if (options.demoScene) {

@@ -64,7 +64,9 @@ TEST_F(TeamDataTest, StoresOutOfRangeChangeNothing) {
     EXPECT_EQ(team_.GetUnitCards(3, 0).cardId, 0);
     for (int deck = 0; deck < 3; ++deck)
         for (int slot = 0; slot < 4; ++slot)
-            if (deck != 1 || slot != 3) EXPECT_EQ(team_.GetUnitCards(deck, slot).cardId, 0) << deck << slot;
+            if (deck != 1 || slot != 3) {
+                EXPECT_EQ(team_.GetUnitCards(deck, slot).cardId, 0) << deck << slot;
+            }
 
     team_.SetTeamMember(5, cardOf(105), 2);
     EXPECT_EQ(team_.GetFriendMemberFlag(), 2) << "the flag is set even when the member is not";

@@ -144,7 +144,7 @@ TEST(RunOptions, ValuesMayFollowAnEqualsSignAndLaterOptionsWin) {
 }
 
 TEST(RunOptions, HelpIsRecognisedAloneAndAfterRun) {
-    for (const char* line : {"--help", "-h", "help", "run --help", "run --frames 3 -h"}) {
+    for (const char* line : {"--help", "-h", "help", "run --help", "run --frames 3 -h", "bench --help"}) {
         ParseResult r = parseArguments(split(line));
         ASSERT_TRUE(r.parsed) << line << ": " << r.error;
         EXPECT_EQ(r.parsed->command, Command::Help) << line;
@@ -167,6 +167,15 @@ TEST(RunOptions, OutcomesAreCollectedInOrderAndBadOnesRefused) {
     r = parseArguments({"run", "--outcome", "ad skip\n@0 stop"});
     EXPECT_FALSE(r.parsed);
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << "the error is one line";
+}
+
+TEST(RunOptions, BenchTakesNoOptions) {
+    ParseResult bench = parseArguments(split("bench"));
+    ASSERT_TRUE(bench.parsed) << bench.error;
+    EXPECT_EQ(bench.parsed->command, Command::Bench);
+    ParseResult seeded = parseArguments(split("bench --seed 3"));
+    EXPECT_FALSE(seeded.parsed);
+    EXPECT_NE(seeded.error.find("bench takes no options"), std::string::npos) << seeded.error;
 }
 
 TEST(RunOptions, BadArgumentsGiveOneLineErrors) {
