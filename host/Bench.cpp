@@ -1,16 +1,25 @@
 #include "host/Bench.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <vector>
 
+#include "engine/AtomicFile.h"
 #include "host/GameRun.h"
+
+#ifndef ZQ_DEFAULT_ASSETS_DIR
+#define ZQ_DEFAULT_ASSETS_DIR "resources/assets"
+#endif
 
 namespace host {
 
@@ -41,26 +50,57 @@ BenchRun startupRun(std::string name, std::int64_t seed, int publisher, double v
 }
 
 // Every text of the run that names where it happened rather than what happened: its folders
-// (with and without their trailing "/"), longest first so that a folder inside another is
-// replaced whole.
-std::vector<TraceReplacement> runReplacements(const Folders& folders, const std::string& benchFolder) {
+// (the writable, caches and secrets folders are inside the bench folder), longest first so that
+// a folder inside another is replaced whole.
+std::vector<TraceReplacement> runReplacements(const std::string& assets, const std::string& benchFolder) {
     std::vector<TraceReplacement> out;
     auto add = [&](const std::string& path, const char* name) {
-        if (path.empty()) return;
         std::string bare = path;
         while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
-        out.push_back({bare, name});
+        if (!bare.empty()) out.push_back({bare, name});
     };
-    add(folders.secrets, "<secrets>");
-    add(folders.caches, "<caches>");
-    add(folders.writable, "<writable>");
-    add(folders.assets, "<assets>");
+    add(assets, "<assets>");
     add(GameRun::defaultDownloadFolder(), "<download>");
     add(benchFolder, "<bench>");
     std::stable_sort(out.begin(), out.end(), [](const TraceReplacement& a, const TraceReplacement& b) {
         return a.text.size() > b.text.size();
     });
     return out;
+}
+
+// Plays one run in a child process, so that every run starts from the state of a process that
+// has run nothing, as a cold start on a device does: the process-wide objects (stored settings,
+// the string table, the transport) bind their files and keep their values for the life of the
+// process. The child writes the trace and how the run ended into folder.
+RunResult runInChild(const RunOptions& options, const std::string& folder) {
+    const std::string reasonFile = folder + "/reason.txt";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return RunResult{1, "cannot start a process for the run", 0};
+    if (child == 0) {
+        RunResult result;
+        {
+            GameRun game(options);
+            result = game.run();
+        }
+        engine::AtomicFile::write(reasonFile, result.reason);
+        std::fflush(nullptr);
+        ::_exit(result.exitCode == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return RunResult{1, "lost the run's process", 0};
+    }
+    RunResult result;
+    result.reason = engine::readWholeFile(reasonFile).value_or("");
+    if (!WIFEXITED(status)) {
+        result.exitCode = 1;
+        result.reason = "the run's process ended by signal " + std::to_string(WTERMSIG(status));
+    } else {
+        result.exitCode = WEXITSTATUS(status);
+        if (result.reason.empty()) result.reason = "the run wrote no result";
+    }
+    return result;
 }
 
 }  // namespace
@@ -121,15 +161,12 @@ BenchResult runBench(const std::vector<BenchRun>& runs) {
         options.fresh = true;
         options.trace = folder + "/trace.jsonl";
         options.lockstepNetwork = true;
+        if (options.assets.empty()) options.assets = ZQ_DEFAULT_ASSETS_DIR;
 
-        std::vector<TraceReplacement> replacements;
-        {
-            GameRun game(options);
-            const RunResult ran = game.run();
-            out.exitCode = ran.exitCode;
-            out.reason = ran.reason;
-            replacements = runReplacements(game.host().folders(), folder);
-        }
+        const RunResult ran = runInChild(options, folder);
+        out.exitCode = ran.exitCode;
+        out.reason = ran.reason;
+        const std::vector<TraceReplacement> replacements = runReplacements(options.assets, folder);
 
         std::uint64_t own = fnv1a(run.name + "\n");
         signature = fnv1a(run.name + "\n", signature);

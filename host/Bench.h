@@ -3,13 +3,15 @@
 // took and one signature, a hash of their traces. A change that should not alter what the game
 // does prints the same signature; a change of traced behaviour prints another.
 //
-// Each run starts fresh in its own temporary writable folder, against the in-process development
-// servers, with the network in lockstep (every request is answered before the next frame), so
-// its trace depends on its seed and options only. What differs from one run to the next without
+// Each run plays in a process of its own (a child of the caller, as a cold start on a device),
+// fresh in its own temporary writable folder, against the development servers, with the network
+// in lockstep (every request is answered before the next frame), so its trace depends on its
+// seed and options only. What differs from one run to the next without
 // the game behaving differently is left out of the signature: the run's folders and the
 // servers' loopback ports are replaced by fixed names before hashing.
 //
-// GL thread (the thread that calls runBench); one bench at a time.
+// Call it from a thread of a process that runs no game of its own at the time (the runs are
+// forked from it); one bench at a time.
 
 #include <cstdint>
 #include <string>
