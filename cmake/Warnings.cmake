@@ -1,6 +1,7 @@
-# Warnings apply to our own targets only; third-party headers are included as system headers.
+# Warnings apply to our own targets only (third-party headers are included as system headers),
+# and every warning fails the build.
 function(zq_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
 # The include root that shows exactly one folder of the source tree: a folder below the build
