@@ -28,6 +28,10 @@ class BaseSprite;
 class DefaultDialog;
 class CustomDialog;
 class Scale9GridPopupDialog;
+class BaseSlideText;
+class DefaultCounter;
+class BarCounter;
+class DoubleBarCounter;
 class UnitSprite;
 class UnitTTF;
 class UnitSequenceTTF;
@@ -82,6 +86,10 @@ class LayoutManager : public engine::Ref {
     UnitTTF* CreateUnitTTF(engine::Node* parent, const TiXmlElement* element);
     UnitSequenceTTF* CreateUnitSequenceTTF(engine::Node* parent, const TiXmlElement* element);
     UnitBMFont* CreateUnitBMFont(engine::Node* parent, const TiXmlElement* element);
+    BaseSlideText* CreateBaseSlideText(engine::Node* parent, const TiXmlElement* element);
+    DefaultCounter* CreateDefaultCounter(engine::Node* parent, const TiXmlElement* element);
+    BarCounter* CreateBarCounter(engine::Node* parent, const TiXmlElement* element);
+    DoubleBarCounter* CreateDoubleBarCounter(engine::Node* parent, const TiXmlElement* element);
     DefaultDialog* CreateDefaultDialog(engine::Node* parent, const TiXmlElement* element,
                                        const engine::MenuCallback& menu);
     // Null when the named file holds no ROOT/DefaultDialog.
