@@ -43,9 +43,11 @@ class ScriptedBattleRandom : public BattleRandom {
     std::size_t overrun_ = 0;
 };
 
-class PlainBattleSkillQuery : public BattleSkillQuery {
+// Over BattleSkillQuery itself, or over an interface derived from it (SkillBattleHost).
+template <class Base>
+class PlainBattleSkillQueryOver : public Base {
  public:
-    explicit PlainBattleSkillQuery(BattleRandom& random) : random_(&random) {}
+    explicit PlainBattleSkillQueryOver(BattleRandom& random) : random_(&random) {}
 
     std::map<int, SkillMemberRecord> team;
     std::map<int, SkillMemberRecord> enemies;
@@ -112,3 +114,5 @@ class PlainBattleSkillQuery : public BattleSkillQuery {
 
     BattleRandom* random_;
 };
+
+using PlainBattleSkillQuery = PlainBattleSkillQueryOver<BattleSkillQuery>;

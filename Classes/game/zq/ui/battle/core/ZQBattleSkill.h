@@ -24,6 +24,9 @@
 #include "game/zq/data/SkillDefinition.h"
 #include "game/zq/ui/battle/core/BattleSkillQuery.h"
 
+class SkillBattleHost;
+struct _ST_TARGET_LIST;
+
 // The table group a skill kind belongs to.
 enum class SkillTableKind { MyTeam, SecretPlan, Enemy, Stage };
 SkillTableKind skillTableOfKind(int kind);
@@ -47,6 +50,11 @@ class ZQBattleSkill {
 
     void SetBattleLayer(BattleSkillQuery* layer) { layer_ = layer; }
     BattleSkillQuery* GetBattleLayer() const { return layer_; }
+    // The battle host for the dynamics (instant functions, lasting effects, triggers, turn
+    // updates); also becomes the battle layer. Without a host the dynamics change nothing and
+    // take no time.
+    void SetBattleHost(SkillBattleHost* host);
+    SkillBattleHost* GetBattleHost() const { return host_; }
 
     // The running delay in seconds that instant functions schedule their animations after.
     float GetDelay() const { return delay_; }
@@ -123,6 +131,92 @@ class ZQBattleSkill {
     bool CheckTrigger(std::vector<_ST_TARGET>& conditions, bool ownerIsEnemy, int ownerIndex,
                       _ST_SKILL_ATTRIBUTE* member, int& passes);
 
+    // ---- Amount arithmetic. A value V changes by an amount type and amount x: "Add" V + x, "Mul"
+    // V + cur * x, "Assign" x, "MulMax" V + max * x, any other type leaves V. With an amount
+    // function the change is F * x (F read from other when useOther and other is given, else from
+    // member): "Assign" sets it, every other type adds it. Integer values take each change
+    // truncated toward zero (kept within the int range); rates are not truncated.
+    float GetAmountFunctionValue(const _ST_SKILL_ATTRIBUTE& member, int kind) const;
+    // A current value: "Mul" uses the value itself, "MulMax" maximum.
+    static void UpdateSkillFunctionValue(int& value, int maximum, int amountType, float x);
+    void UpdateSkillFunctionValue(int& value, int maximum, int amountType, float x, int amountFunction,
+                                  const _ST_SKILL_ATTRIBUTE& member, bool useOther,
+                                  const _ST_SKILL_ATTRIBUTE* other) const;
+    // A maximum: "Mul" uses current, "MulMax" the maximum itself.
+    void UpdateSkillFunctionValueMax(int current, int& maximum, int amountType, float x, int amountFunction,
+                                     const _ST_SKILL_ATTRIBUTE& member, bool useOther,
+                                     const _ST_SKILL_ATTRIBUTE* other) const;
+    // A team member's HP: "Mul" uses maximum * ratio, "MulMax" maximum.
+    void UpdateSkillFunctionValue(int& value, float ratio, int maximum, int amountType, float x, int amountFunction,
+                                  const _ST_SKILL_ATTRIBUTE& member, bool useOther,
+                                  const _ST_SKILL_ATTRIBUTE* other) const;
+    // The same, but every type adds its change ("Assign" included).
+    void UpdateSkillFunctionValueDiff(int& value, float ratio, int maximum, int amountType, float x,
+                                      int amountFunction, const _ST_SKILL_ATTRIBUTE& member, bool useOther,
+                                      const _ST_SKILL_ATTRIBUTE* other) const;
+    // A rate: "Mul" and "MulMax" use base.
+    void UpdateSkillFunctionValue(float& value, float base, int amountType, float x, int amountFunction,
+                                  const _ST_SKILL_ATTRIBUTE& member, bool useOther,
+                                  const _ST_SKILL_ATTRIBUTE* other) const;
+
+    // ---- Instant functions. Sets the running delay to delay, acts by the function's kind on the
+    // chosen members and answers how far the running delay moved. A function with a when, or an
+    // "Attack" whose triggers do not hold, becomes a lasting effect instead (answer 0).
+    float ActiveSkillFunc(float delay, _ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void MaxHealPointSkillAni(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void HealPointSkillAni(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void TeamHealPointSkillAni(_ST_SKILL_FUNC& function);
+    void EnemyMaxTurnPointSkillAni(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void EnemyTurnPointSkillAni(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void SkillMaxPointSkillAni(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void SkillPointSkillAni(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void RemoveSkill(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void ChangeBlockSkill(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void ChangeLimitsBlock(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void ChangeLimitsSpecialBlock(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void AddSecretPlanCostSkill(_ST_SKILL_FUNC& function);
+    void AttackImmediatelySkill(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void VampireSkill(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void ResurrectionSkill(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void SelfDestructSkill(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void SummonsSkill(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+
+    // ---- Lasting effects.
+    void AddstSkill(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+    void ApplySkillFunction(_ST_SKILL_ATTRIBUTE& member, _ST_APPLY_SKILL& effect, _ST_SKILL_ATTRIBUTE* other,
+                            bool refresh);
+    void ApplySkillTo(_ST_SKILL_ATTRIBUTE& member, bool refresh);
+    void ApplySkill(bool refresh);
+    void ApplyEnemySkill(bool refresh);
+    void ApplyStageSkill(bool refresh);
+    void UpdateApplySkill();
+    void UpdateVecApplySkill(std::vector<_ST_APPLY_SKILL>& effects, int stage);
+    void UpdateApplyEnemySkill(bool enemyStep);
+    void UpdateVecApplySkillForEnemy(std::vector<_ST_APPLY_SKILL>& effects, int stage, bool enemyStep);
+    std::vector<_ST_SKILL_FUNC> UpdateTurnAvatar();
+    std::vector<_ST_SKILL_FUNC> UpdateTurnStage();
+    void UpdateSkillFunc(FunctionTable& table, std::vector<_ST_SKILL_FUNC>& out, bool partyStates);
+    std::vector<_ST_SKILL_FUNC> UpdateTurnEnemy();
+    void ClearEnemyActivatedSkill();
+    void ClearStageActivatedSkill();
+
+    // ---- Triggers.
+    void UpdateTriggerEnemySkill(std::vector<_ST_SKILL_DATA>& out);
+    void UpdateTriggerStageSkill(std::vector<_ST_SKILL_DATA>& out, int stageSkillInstance);
+    bool CheckTriggerSkill(_ST_SKILL_ATTRIBUTE* first, _ST_SKILL_ATTRIBUTE* second, bool firstDefends,
+                           std::vector<int>* applied);
+    void CheckTriggerPost(_ST_SKILL_ATTRIBUTE* teamMember, _ST_SKILL_ATTRIBUTE* enemy, bool teamSide);
+    float DirectSkill(_ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets, float delay);
+    void ApplySkillTo2(_ST_SKILL_ATTRIBUTE& member, _ST_SKILL_FUNC& function);
+    void ApplySkillFunction2(_ST_SKILL_ATTRIBUTE& member, _ST_SKILL_FUNC& function, _ST_SKILL_ATTRIBUTE* other);
+    float ApplySkill2(float delay);
+    void ApplySkillTo2(_ST_SKILL_ATTRIBUTE& member, bool flag);
+    void ApplySkillFunction2(_ST_SKILL_ATTRIBUTE& member, _ST_APPLY_SKILL& effect, _ST_SKILL_ATTRIBUTE* other,
+                             bool flag);
+    // Routes one function of a fired skill, with its built targets, to the instant, lasting or
+    // triggered path by its skill kind; answers the time it adds.
+    float RouteSkillFunction(float delay, _ST_SKILL_FUNC& function, _ST_TARGET_LIST& targets);
+
     SkillDataTable& GetMapSkillData() { return skillData_; }
     void SetMapSkillData(SkillDataTable table) { skillData_ = std::move(table); }
     FunctionTable& GetStageActivatedSkill() { return stageFunctions_; }
@@ -148,7 +242,17 @@ class ZQBattleSkill {
     SkillTable& definitionTable(int kind);
     const SkillTable& definitionTable(int kind) const;
 
+    // The owner's state of a function or effect (enemy or team slot); null off range.
+    _ST_SKILL_ATTRIBUTE* ownerState(bool ownerIsEnemy, int slot);
+    void recordEffect(_ST_SKILL_FUNC& function, _ST_SKILL_ATTRIBUTE& member, float amount);
+    void recordStageEffect(_ST_SKILL_FUNC& function, float amount);
+    void partyHealFinished();
+    int teamShare(const _ST_SKILL_ATTRIBUTE& member) const;
+    void handleSkillDeaths(const std::array<bool, kSlotCount>& deadBefore, int retentionKind, int retentionAmount);
+    const _ST_SKILL_FUNC* activatedFunction(const _ST_APPLY_SKILL& effect);
+
     BattleSkillQuery* layer_ = nullptr;
+    SkillBattleHost* host_ = nullptr;
     float delay_ = 0.0f;
     std::array<_ST_SKILL_ATTRIBUTE, kSlotCount> team_;
     std::array<_ST_SKILL_ATTRIBUTE, kSlotCount> enemies_;
