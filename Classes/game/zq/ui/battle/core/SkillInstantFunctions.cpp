@@ -131,7 +131,11 @@ void ZQBattleSkill::MaxHealPointSkillAni(_ST_SKILL_FUNC& function, _ST_TARGET_LI
             if (!member) continue;
             const float x = amountAt(targets.myTeamAmounts, i);
             oldSum += member->maxHP;
-            UpdateSkillFunctionValueMax(teamShare(*member), member->maxHP, function.amountType, x,
+            // The share is taken against the team as it was before this function changed it.
+            const int share = teamMax > 0
+                                  ? static_cast<int>(static_cast<long long>(member->maxHP) * teamHP / teamMax)
+                                  : 0;
+            UpdateSkillFunctionValueMax(share, member->maxHP, function.amountType, x,
                                         function.amountFunctionType, *member, false, nullptr);
             member->maxHP = std::max(member->maxHP, 1);
             newSum += member->maxHP;

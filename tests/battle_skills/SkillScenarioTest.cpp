@@ -1,0 +1,77 @@
+// zq-skill-scenario on the shipped sample and on bad scenarios.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct ToolRun {
+    std::string out;
+    int status = -1;
+};
+
+ToolRun scenario(const std::string& file) {
+    const std::string command =
+        std::string("'") + ZQ_BINARY_DIR + "/tools/zq-skill-scenario' '" + file + "' 2>&1";
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char chunk[512];
+    std::size_t n = 0;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) run.out.append(chunk, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+}  // namespace
+
+TEST(SkillScenario, TheSamplePrintsEffectsTheirCountersAndTheirExpiryTurnByTurn) {
+    const ToolRun run = scenario(std::string(ZQ_SOURCE_DIR) + "/tools/samples/skill-scenario.json");
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const char* line : {
+             "start stage 0 team HP 400/500 strategy 0\n",
+             "turn 1 fire skill 10001 AP Mul:Target:0.5 by member 0\n",
+             "  member 0 id 101 HP 120/120 AP 150 ",   // the lasting AP gain, once
+             "    effect AP Mul 0.5 turns 2 icon 1\n",  // counted down once
+             "  enemy 0 id 201 HP 270/300 ",            // -10 when cast, at the enemy step, at the update
+             "  host: EnemyHP 1: 250 -> 200 at 0.00\n",  // max HP -50 at full HP
+             "turn 2 turn update: enemy 1 effect of skill 10003 MaxHP expired\n",  // party-cast: goes at 1
+             "  host: ChangeBlock from 1 to 5 kind 2 effect 0 at 0.00\n",
+             "turn 3 turn update: member 0 effect of skill 10001 AP expired\n",
+             "  host: RemoveIcon 1\n",
+             "turn 4 stage 1 begins\n",
+             "turn 4 turn update: member 0 effect of skill 110001 DP expired\n",  // "Stage" of stage 0
+             "turn 4 turn update repeats skill 10002\n",
+         }) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n--- output:\n" << run.out;
+    }
+}
+
+TEST(SkillScenario, BadScenariosAreRefusedWithTheirReason) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"owner-outside.json", "effect 0: owner index outside 0 to 4"},
+        {"unknown-kind.json", "effect 0: unknown function kind \"Fly\""},
+        {"six-enemies.json", "more than 5 enemies"},
+        {"not-json.json", "is not a JSON object"},
+        {"missing.json", "cannot read"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = scenario(std::string(ZQ_FIXTURES_DIR) + "/scenarios/" + c.file);
+        EXPECT_EQ(run.status, 1) << c.file << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.reason), std::string::npos) << c.file << "\n" << run.out;
+    }
+}
+
+TEST(SkillScenario, ATeamOfMaxHPZeroAndADispelOfNothingRunToTheEnd) {
+    const ToolRun run = scenario(std::string(ZQ_FIXTURES_DIR) + "/scenarios/team-max-zero.json");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("turn 2 stage 0 team HP 0/0"), std::string::npos) << run.out;
+}
