@@ -15,6 +15,13 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 
+class CCHttpData;
+
+// Completion callbacks of the picture loaders: a member function of the target, taking whether
+// the face picture is usable (face loader) or nothing (path loader).
+typedef void (engine::Ref::*SEL_FaceLoaded)(bool);
+typedef void (engine::Ref::*SEL_PictureLoaded)();
+
 class BaseSprite : public engine::Sprite {
  public:
     // element may be null (a widget made in code); it is copied, never kept.
@@ -57,6 +64,29 @@ class BaseSprite : public engine::Sprite {
     // The element copy, shared with the widgets built from inside it.
     const std::shared_ptr<TiXmlElement>& getSharedElement() const { return m_pElement; }
 
+    // --- Pictures from the download server -----------------------------------------------
+    // Downloads reach the widget through a relay that holds it weakly: a widget gone before its
+    // reply gets no call, and a callback target gone before the reply is not called. Cache
+    // names come from the request URL through the safe path join; a body is a picture only
+    // when it is long enough and decodes, and it is written atomically before it is shown.
+
+    // A picture by URL, cached under "ZQ/Image/avatar/" by the URL's last segment; reference (may
+    // be null) names a picture whose height the shown picture takes. 0 for the URL "NULL",
+    // otherwise 1 (a URL of at most 2 characters does nothing).
+    int initWithDownloadedFileOrURL(const char* url, const char* reference);
+    // A card face "ZQ/Image/avatar/<file>", downloaded from the download URL when missing while
+    // "ZQ/Image/avatar/<placeholder>" shows; target's selector hears whether it is usable.
+    int initWithDownloadedFaceFileOrURL(const std::string& file, const std::string& placeholder,
+                                        engine::Ref* target, SEL_FaceLoaded selector);
+    // A picture by path or URL cached at its path from "ZQ/" on; target's selector runs when it
+    // shows or its download ends. placeholder may be null.
+    int initWithDownloadedFileOrURL2(const char* path, SEL_PictureLoaded selector, engine::Ref* target,
+                                     const char* placeholder);
+    // The reply handlers of the three loaders; data may be null.
+    void initWithDownloadedFile(CCHttpData* data);
+    void initWithDownloadedFaceFile(CCHttpData* data);
+    void initWithDownloadedFile2(CCHttpData* data);
+
     const engine::MenuCallback& getMenuCallback() const { return m_menu; }
     void setMenuCallback(engine::MenuCallback menu) { m_menu = std::move(menu); }
 
@@ -74,6 +104,15 @@ class BaseSprite : public engine::Sprite {
     engine::WeakRef<BaseSprite> m_parent;
     engine::MenuCallback m_menu;
     std::string m_strPlaceholderPath;
+    // The face and completion callbacks, when their targets still live.
+    void reportFace(bool usable);
+    void reportCompletion();
+
+    std::string m_strReferencePath;
+    engine::WeakRef<engine::Ref> m_faceTarget;
+    SEL_FaceLoaded m_faceSelector = nullptr;
+    engine::WeakRef<engine::Ref> m_completionTarget;
+    SEL_PictureLoaded m_completionSelector = nullptr;
     std::string m_strImagePath;
 };
 
