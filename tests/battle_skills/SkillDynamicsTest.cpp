@@ -340,3 +340,43 @@ TEST_F(SkillDynamics, TheSameSkillActivatedManyTimes) {
     EXPECT_EQ(team(0).AP, 400);
     EXPECT_EQ(engine.GetMyTeamActivatedSkill().size(), 300u);
 }
+
+TEST_F(SkillDynamics, ATriggeredAttackThatKillsHandsTheEnemyToTheDeathSequence) {
+    host.onEnemyHit = [this](int slot, int damage) { enemy(slot).HP -= damage; };
+    host.deaths[1] = SkillDeathResult{true, true};
+    // The owner (party slot 0, element 1) fails "Element:-2", so the attack goes by the trigger
+    // on each target: enemy 1 (element 2) passes it.
+    const float added = fire(FunctionText{"Attack", "Mul:Target:1", "1:1", "Index:-1:-2", "", "Element:-2"});
+    EXPECT_FALSE(host.called("AttackEnemyBySkill 10001 by 0 on 0 damage 200 at 0.00")) << "enemy 0 fails it";
+    EXPECT_TRUE(host.called("AttackEnemyBySkill 10001 by 0 on 1 damage 200 at 0.00"));
+    EXPECT_TRUE(host.called("EnemySkillDeath 1 at 0.50"));
+    EXPECT_FLOAT_EQ(added, 0.5f + 1.5f + 1.0f + 1.0f) << "the hit, a death, a boss, a drop";
+    host.calls.clear();
+    EXPECT_EQ(engine.ApplySkill2(0.0f), 0.0f) << "no lasting attack on a living enemy";
+}
+
+TEST_F(SkillDynamics, AnEnemySkillWithACountFiresThatOftenThenShowsTheAttackTurn) {
+    _ST_SKILL skill;
+    skill.id = 110007;
+    skill.kind = 11;
+    appendSkillConditions("Combo:>=:0", skill.triggers);
+    skill.triggerCount = 2;
+    _ST_SKILL_DATA data;
+    data.Set(skill, 201, 1, 0, 0);
+    engine.InitSkillData(data);
+    enemy(0).skill3Number = data.skillNumber;
+    int fired = 0;
+    for (int step = 0; step < 4; ++step) {
+        std::vector<_ST_SKILL_DATA> out;
+        engine.UpdateTriggerEnemySkill(out);
+        fired += static_cast<int>(out.size());
+    }
+    EXPECT_EQ(fired, 2);
+    EXPECT_TRUE(host.called("ShowEnemySkillGauge 0 0"));
+    EXPECT_TRUE(host.called("ShowEnemyAttackTurn 0 1"));
+    enemy(0).locked = true;
+    engine.GetSkillData(data.skillNumber)->triggerCount = 0;
+    std::vector<_ST_SKILL_DATA> out;
+    engine.UpdateTriggerEnemySkill(out);
+    EXPECT_TRUE(out.empty()) << "a locked enemy fires nothing";
+}
