@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ std::string tablePath() {
         }
         xml += "</GameString></String>\n";
         std::string file = std::string(ZQ_BINARY_DIR) + "/bench/scratch/strings_10000.xml";
-        engine::AtomicFile::write(file, xml);
+        if (const engine::Status written = engine::AtomicFile::write(file, xml); !written) {
+            std::fprintf(stderr, "%s\n", written.reason().c_str());
+        }
         return file;
     }();
     return path;

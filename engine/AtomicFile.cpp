@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/FileSystem.h"
@@ -32,6 +33,11 @@ bool writeAll(int fd, std::string_view data) {
 }
 
 std::atomic<unsigned> tempCounter{0};
+
+// "cannot <step> <path>: <the system's reason>", from errno.
+std::string failedStep(const char* step, const std::string& path) {
+    return std::string("cannot ") + step + " " + path + ": " + std::strerror(errno);
+}
 
 }  // namespace
 
@@ -88,10 +94,16 @@ bool makeDirectories(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool AtomicFile::write(const std::string& path, std::string_view data, unsigned mode) {
-    if (path.empty() || path.back() == '/' || !writableWithoutLinks(path)) return false;
-    std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !makeDirectories(path.substr(0, slash))) return false;
+Status AtomicFile::write(const std::string& path, std::string_view data, unsigned mode) {
+    if (path.empty() || path.back() == '/') return Status::failure("no file name in \"" + path + "\"");
+    if (!writableWithoutLinks(path)) return Status::failure("a symbolic link is on the way to " + path);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : path.substr(0, slash);
+    if (slash != std::string::npos && slash > 0 && !makeDirectories(folder)) {
+        return Status::failure("cannot make the folder " + folder);
+    }
 
     std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
     // A fresh file, never one that stands there already (a link would be followed): a leftover of
@@ -99,14 +111,26 @@ bool AtomicFile::write(const std::string& path, std::string_view data, unsigned 
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(temp.c_str(), flags, static_cast<mode_t>(mode));
     if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, static_cast<mode_t>(mode));
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
+    if (fd < 0) return Status::failure(failedStep("create", temp));
+    std::string failure;
+    if (!writeAll(fd, data)) {
+        failure = failedStep("write", temp);
+    } else if (::fsync(fd) != 0) {
+        failure = failedStep("flush", temp);
     }
-    return true;
+    if (::close(fd) != 0 && failure.empty()) failure = failedStep("close", temp);
+    if (failure.empty() && ::rename(temp.c_str(), path.c_str()) != 0) failure = failedStep("rename over", path);
+    if (!failure.empty()) {
+        ::unlink(temp.c_str());
+        return Status::failure(failure);
+    }
+    // The rename is an entry of the folder: until the folder is flushed it may be lost.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return Status::failure(failedStep("open the folder", folder));
+    const bool synced = ::fsync(folderFd) == 0;
+    if (!synced) failure = failedStep("flush the folder", folder);
+    ::close(folderFd);
+    return synced ? Status::success() : Status::failure(failure);
 }
 
 }  // namespace engine

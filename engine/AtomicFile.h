@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file writes that never leave a half-written file behind: the bytes go to a temporary
-// file in the same folder, are flushed to disk, and the temporary is renamed over the target.
+// file in the same folder, are flushed to disk, the temporary is renamed over the target, and the
+// folder is flushed so the rename itself survives a power cut.
 // A reader sees either the old file or the new one. Safe for concurrent use by multiple threads
 // on different paths.
 
@@ -8,23 +9,27 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Status.h"
+
 namespace engine {
 
 struct AtomicFile {
-    // Writes data to path atomically, creating missing parent folders. Returns false (and leaves
-    // any existing file untouched) when any step fails, and for a path that is not
-    // writableWithoutLinks. The new file gets mode (less the process's
-    // umask); files only the user may read pass 0600.
-    static bool write(const std::string& path, std::string_view data, unsigned mode = 0644);
+    // Writes data to path atomically, creating missing parent folders. A failure says which step
+    // failed and why; a path that is not writableWithoutLinks is refused. When the failure comes
+    // before the rename, any existing file is untouched. Only a failed flush of the folder comes
+    // after it: the new file is then in place but may not survive a power cut, and the write still
+    // counts as failed. The new file gets mode (less the process's umask); files only the user may
+    // read pass 0600.
+    static Status write(const std::string& path, std::string_view data, unsigned mode = 0644);
 };
 
 // The whole file at path (no lookup in any root); nullopt when missing or unreadable.
 // Safe for concurrent use.
-std::optional<std::string> readWholeFile(const std::string& path);
+[[nodiscard]] std::optional<std::string> readWholeFile(const std::string& path);
 
 // Creates a folder and its missing parents; true when it exists afterwards. Refused (false) like
 // AtomicFile::write for a path that is not writableWithoutLinks.
-bool makeDirectories(const std::string& path);
+[[nodiscard]] bool makeDirectories(const std::string& path);
 
 // True unless a component of path below root (the last one included) is a symbolic link that
 // exists. Components that do not exist yet count as none; a path that is not below root at all

@@ -76,19 +76,23 @@ std::optional<std::string> FileSystem::read(const std::string& name) const {
     return readWholeFile(fullPathForName(name));
 }
 
-bool FileSystem::write(const std::string& name, std::string_view data) const {
-    if (name.empty()) return false;
+Status FileSystem::write(const std::string& name, std::string_view data) const {
+    if (name.empty()) return Status::failure("no file name");
     std::string root = writableRoot();
     std::string path = name[0] == '/' ? name : root + name;
     if (!writableWithoutLinks(path)) {
         trace::emit("file_write_refused", {{"path", shownPath(root, path)}, {"reason", "symbolic link in the path"}});
-        return false;
+        return Status::failure("a symbolic link is on the way to " + path);
     }
-    bool ok = AtomicFile::write(path, data);
-    if (ok && trace::enabled()) {
-        trace::emit("file_written", {{"path", shownPath(root, path)}, {"size", static_cast<std::int64_t>(data.size())}});
+    Status written = AtomicFile::write(path, data);
+    if (trace::enabled()) {
+        if (written) {
+            trace::emit("file_written", {{"path", shownPath(root, path)}, {"size", static_cast<std::int64_t>(data.size())}});
+        } else {
+            trace::emit("file_not_written", {{"path", shownPath(root, path)}, {"reason", written.reason()}});
+        }
     }
-    return ok;
+    return written;
 }
 
 void FileSystem::setPopupNotify(bool on) {

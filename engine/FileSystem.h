@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Status.h"
+
 namespace engine {
 
 class FileSystem {
@@ -30,10 +32,11 @@ class FileSystem {
     // True for an existing regular file (or folder) at the full path of name.
     bool exists(const std::string& name) const;
     // The whole file at the full path of name; nullopt when missing or unreadable.
-    std::optional<std::string> read(const std::string& name) const;
+    [[nodiscard]] std::optional<std::string> read(const std::string& name) const;
     // Writes an absolute path atomically (see AtomicFile); a relative name goes under the
-    // writable root. Emits a "file_written" trace event with the path below the writable root.
-    bool write(const std::string& name, std::string_view data) const;
+    // writable root. Emits a "file_written" trace event with the path below the writable root, or
+    // "file_not_written" with the path and the reason.
+    Status write(const std::string& name, std::string_view data) const;
 
     // Whether a missing file should pop up a message box; the game turns it off around probes.
     void setPopupNotify(bool on);

@@ -350,7 +350,7 @@ bool Image::saveToFile(const std::string& path) const {
     bool jpeg = endsWith(path, ".jpg") || endsWith(path, ".jpeg");
     std::optional<std::string> bytes = jpeg ? encodeJPEG() : encodePNG();
     if (!bytes) return false;
-    return FileSystem::instance().write(path, *bytes);
+    return FileSystem::instance().write(path, *bytes).ok();
 }
 
 }  // namespace engine

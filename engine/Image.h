@@ -59,16 +59,16 @@ class Image : public Ref {
     // channel; compressionLevel is zlib's 0 (none, fastest) to 9 (smallest). The default keeps a
     // full-screen picture to a fraction of a second; levels above 3 also try every row filter.
     static constexpr int kDefaultPngCompression = 3;
-    std::optional<std::string> encodePNG(int compressionLevel = kDefaultPngCompression) const;
+    [[nodiscard]] std::optional<std::string> encodePNG(int compressionLevel = kDefaultPngCompression) const;
     // The fastest PNG that still packs a screen well, for pictures taken often (screenshots):
     // on detailed pictures about twice as fast as level 1 and a little smaller, on flat
     // interface pictures as fast and about a quarter larger.
-    std::optional<std::string> encodePNGFast() const;
-    std::optional<std::string> encodeJPEG(int quality = 90) const;
+    [[nodiscard]] std::optional<std::string> encodePNGFast() const;
+    [[nodiscard]] std::optional<std::string> encodeJPEG(int quality = 90) const;
     // Writes PNG (names ending ".png", with alpha) or JPEG (".jpg"/".jpeg", as RGB) through
     // FileSystem::write (atomic; a relative name goes below the writable folder). The format
     // follows the name; any other ending is written as PNG. False when nothing was written.
-    bool saveToFile(const std::string& path) const;
+    [[nodiscard]] bool saveToFile(const std::string& path) const;
 
  private:
     void clear();

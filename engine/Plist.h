@@ -29,10 +29,10 @@ class Plist {
 
     // Parses the XML text of a property list. nullopt when the text is not well-formed XML, has
     // no <plist> root holding one value, or nests too deeply.
-    static std::optional<Plist> parse(std::string_view xml);
+    [[nodiscard]] static std::optional<Plist> parse(std::string_view xml);
     // Reads and parses a file through the file system (relative names: writable root, then
     // assets). nullopt when the file is missing or does not parse.
-    static std::optional<Plist> load(const std::string& name);
+    [[nodiscard]] static std::optional<Plist> load(const std::string& name);
 
     Plist() = default;  // None
     static Plist makeDict();

@@ -51,7 +51,7 @@ class RenderTexture : public Node {
     Image* newImage() const;
     // PNG for names ending ".png", JPEG for ".jpg"/".jpeg" (through FileSystem::write: atomic,
     // relative names below the writable folder). False when nothing was written.
-    bool saveToFile(const std::string& path) const;
+    [[nodiscard]] bool saveToFile(const std::string& path) const;
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 

@@ -61,7 +61,7 @@ bool Screenshot::saveToFile(const std::string& path) {
     if (!compose(image)) return false;
     // A screenshot a second must not slow the run it shows.
     std::optional<std::string> png = image.encodePNGFast();
-    return png && AtomicFile::write(path, *png);
+    return png && AtomicFile::write(path, *png).ok();
 }
 
 }  // namespace engine

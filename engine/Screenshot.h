@@ -17,7 +17,7 @@ class Screenshot {
     // Composes and writes a PNG to exactly path (atomically, creating folders; a relative path
     // is relative to the working folder), packed by Image::encodePNGFast, as pictures taken
     // this often should be. The caller traces it (the host's "screenshot").
-    static bool saveToFile(const std::string& path);
+    [[nodiscard]] static bool saveToFile(const std::string& path);
 };
 
 }  // namespace engine

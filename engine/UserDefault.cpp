@@ -164,8 +164,8 @@ bool UserDefault::loadLocked() {
 
     std::optional<std::string> bytes = FileSystem::instance().read(path_);
     pugi::xml_document document;
-    bool readable =
-        bytes && XmlLoad::pugi(document, *bytes, kParseOptions, pugi::encoding_utf8) == XmlLoad::Outcome::Loaded;
+    bool readable = bytes && XmlLoad::pugi(document, *bytes, kParseOptions, pugi::encoding_utf8) ==
+                                 XmlLoad::Outcome::Loaded;
     pugi::xml_node root = document.document_element();
     if (readable && root && std::string_view(root.name()) == kRoot) {
         for (pugi::xml_node entry : root.children(kEntry)) {
@@ -199,9 +199,10 @@ bool UserDefault::writeLocked(bool traced) {
     std::ostringstream out;
     document.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
     std::string data = out.str();
-    bool ok = traced ? FileSystem::instance().write(path_, data) : AtomicFile::write(path_, data);
-    if (ok) dirty_ = false;
-    return ok;
+    const Status written =
+        traced ? FileSystem::instance().write(path_, data) : AtomicFile::write(path_, data);
+    if (written) dirty_ = false;
+    return written.ok();
 }
 
 }  // namespace engine

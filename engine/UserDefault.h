@@ -54,10 +54,11 @@ class UserDefault {
     void remove(const std::string& key);
 
     // Writes the file when anything changed since the last load or flush. True when the file holds
-    // the current values afterwards. Emits "file_written" for the write.
-    bool flush();
+    // the current values afterwards. Emits "file_written" for the write, or "file_not_written"
+    // with the reason.
+    [[nodiscard]] bool flush();
     // Drops unflushed changes and reads the file again (a new process's view of it).
-    bool reload();
+    [[nodiscard]] bool reload();
 
     const std::string& path() const { return path_; }
 

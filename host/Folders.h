@@ -16,7 +16,7 @@ struct Folders {
 
 // "$XDG_DATA_HOME/zq-host" when that variable holds an absolute path, else
 // "$HOME/.local/share/zq-host". Empty with a reason in error when neither is known.
-std::optional<std::string> defaultWritableFolder(std::string& error);
+[[nodiscard]] std::optional<std::string> defaultWritableFolder(std::string& error);
 
 // The caches folder that belongs to a writable folder: its ".cache" subfolder, so that a fresh
 // start clears both and writes to either show below the writable folder in the trace.
@@ -30,10 +30,10 @@ std::string secretsFolderFor(const std::string& writable);
 // Deletes everything inside path (symbolic links are removed, never followed) and leaves the
 // folder itself, creating it when missing. Refuses "/" and the home folder itself, however they
 // are spelled. False with a one-line reason on refusal or failure.
-bool emptyFolder(const std::string& path, std::string& error);
+[[nodiscard]] bool emptyFolder(const std::string& path, std::string& error);
 
 // Makes sure a folder exists; false with a reason when it cannot be created.
-bool ensureFolder(const std::string& path, std::string& error);
+[[nodiscard]] bool ensureFolder(const std::string& path, std::string& error);
 
 // Makes sure a folder exists (made with mode when missing) and that a file can be written in it
 // (a probe file is written and removed); false with a reason naming the folder when it cannot be

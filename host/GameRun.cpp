@@ -122,12 +122,16 @@ bool GameRun::startGame(int width, int height) {
     }
 
     BuildSettings& settings = BuildSettings::instance();
-    settings.set(BuildSettings::kLiveBaseURL, url);
-    settings.set(BuildSettings::kDevelopmentBaseURL, url);
-    // A development server's answers name other loopback http servers (the download server);
-    // the game takes such addresses only while this setting is on. Any other server keeps the
-    // configured value.
-    if (isLoopbackHttp(url)) settings.set(BuildSettings::kAllowLoopbackHttp, "1");
+    std::string refused;
+    if (!settings.set(BuildSettings::kLiveBaseURL, url, &refused) ||
+        !settings.set(BuildSettings::kDevelopmentBaseURL, url, &refused) ||
+        // A development server's answers name other loopback http servers (the download server);
+        // the game takes such addresses only while this setting is on. Any other server keeps the
+        // configured value.
+        (isLoopbackHttp(url) && !settings.set(BuildSettings::kAllowLoopbackHttp, "1", &refused))) {
+        host_.failStartup("the game server address is not usable: " + refused);
+        return false;
+    }
     CCAsyncHttp::setOriginalGameServerURL(url);
     engine::trace::emit("game_server", {{"url", url}, {"development", development}});
 

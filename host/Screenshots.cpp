@@ -25,8 +25,8 @@ bool Screenshots::writeRunningScene(const std::string& path, std::string& error)
         error = "the picture could not be encoded";
         return false;
     }
-    if (!engine::AtomicFile::write(path, *png)) {
-        error = "cannot write " + path;
+    if (const engine::Status written = engine::AtomicFile::write(path, *png); !written) {
+        error = written.reason();
         return false;
     }
     return true;

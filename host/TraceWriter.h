@@ -16,7 +16,7 @@ class TraceWriter {
  public:
     // Opens path for writing, truncating it; "-" writes to standard output. Returns null and sets
     // error to a one-line reason when the file cannot be opened.
-    static std::unique_ptr<TraceWriter> open(const std::string& path, std::string& error);
+    [[nodiscard]] static std::unique_ptr<TraceWriter> open(const std::string& path, std::string& error);
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;

@@ -42,6 +42,14 @@ CurlHttpWire::~CurlHttpWire() {
     if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
 }
 
+int CurlHttpWire::setOption(void* handle, int option, long value) {
+    return curl_easy_setopt(static_cast<CURL*>(handle), static_cast<CURLoption>(option), value);
+}
+
+int CurlHttpWire::setOption(void* handle, int option, const char* value) {
+    return curl_easy_setopt(static_cast<CURL*>(handle), static_cast<CURLoption>(option), value);
+}
+
 int CurlHttpWire::perform(const HttpWireRequest& request, HttpWireReceiver& receiver) {
     auto* curl = static_cast<CURL*>(handle_);
     if (!curl) return CURLE_FAILED_INIT;
@@ -49,36 +57,48 @@ int CurlHttpWire::perform(const HttpWireRequest& request, HttpWireReceiver& rece
     // cursor above all) may linger in the handle.
     curl_easy_reset(curl);
     BodyCursor cursor{request.body.data(), request.body.size()};
-    bool post = !request.body.empty();
+    const bool post = !request.body.empty();
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    // Every option is checked: a request whose address, limits or security options (allowed
+    // protocols, peer and host verification, trusted authorities) did not take is not sent.
+    CURLcode code = CURLE_OK;
+    auto number = [&](CURLoption option, long value) {
+        if (code == CURLE_OK) code = static_cast<CURLcode>(setOption(curl, option, value));
+    };
+    auto text = [&](CURLoption option, const char* value) {
+        if (code == CURLE_OK) code = static_cast<CURLcode>(setOption(curl, option, value));
+    };
+    // Callbacks and their data go to libcurl directly: they take no part in the seam.
+    auto pointer = [&](CURLoption option, auto value) {
+        if (code == CURLE_OK) code = curl_easy_setopt(curl, option, value);
+    };
+
+    text(CURLOPT_URL, request.url.c_str());
     // Server-given addresses reach this point: nothing but HTTP(S), and no redirects to follow.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &receiver);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
+    text(CURLOPT_PROTOCOLS_STR, "http,https");
+    number(CURLOPT_NOPROGRESS, 0L);
+    pointer(CURLOPT_XFERINFOFUNCTION, &progress);
+    pointer(CURLOPT_XFERINFODATA, static_cast<void*>(&receiver));
+    pointer(CURLOPT_WRITEFUNCTION, &writeBody);
+    pointer(CURLOPT_WRITEDATA, static_cast<void*>(&receiver));
     if (post) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readBody);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &cursor);
+        number(CURLOPT_POST, 1L);
+        pointer(CURLOPT_READFUNCTION, &readBody);
+        pointer(CURLOPT_READDATA, static_cast<void*>(&cursor));
     } else {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        number(CURLOPT_HTTPGET, 1L);
     }
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeout));
-    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    number(CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeout));
+    number(CURLOPT_FRESH_CONNECT, 1L);
     // The connection is never reused, so it is not kept open either.
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.lowSpeedTime));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (!request.certificateStore.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, request.certificateStore.c_str());
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    CURLcode code = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    number(CURLOPT_FORBID_REUSE, 1L);
+    number(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    number(CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.lowSpeedTime));
+    number(CURLOPT_NOSIGNAL, 1L);
+    if (!request.certificateStore.empty()) text(CURLOPT_CAINFO, request.certificateStore.c_str());
+    number(CURLOPT_SSL_VERIFYHOST, 2L);
+    number(CURLOPT_SSL_VERIFYPEER, 1L);
+    if (post) pointer(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     if (code != CURLE_OK) return code;
-    if (post)
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     return curl_easy_perform(curl);
 }

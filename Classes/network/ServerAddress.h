@@ -18,7 +18,7 @@ struct Parts {
 };
 
 // Splits an absolute http(s) URL; false for anything else or any of the refusals above.
-bool parse(std::string_view url, Parts* out);
+[[nodiscard]] bool parse(std::string_view url, Parts* out);
 
 // True for 127.0.0.0/8, "localhost" and "[::1]".
 bool isLoopbackHost(std::string_view host);

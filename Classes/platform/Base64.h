@@ -18,4 +18,4 @@
 std::string __base64_encode(std::string_view bytes);
 
 // The bytes of text by the rules above; nullopt when a "=" stands first or second in a group.
-std::optional<std::string> __base64_decode(std::string_view text);
+[[nodiscard]] std::optional<std::string> __base64_decode(std::string_view text);

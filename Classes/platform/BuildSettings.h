@@ -52,13 +52,14 @@ class BuildSettings {
 
     // Applies a settings file. False with *error set (when error is given) on an unreadable file
     // or a bad line; the values then stay as they were.
-    bool loadFile(const std::string& path, std::string* error = nullptr);
+    [[nodiscard]] bool loadFile(const std::string& path, std::string* error = nullptr);
     // The same for text already in memory; sourceName names it in error messages.
-    bool loadText(std::string_view text, std::string_view sourceName, std::string* error = nullptr);
+    [[nodiscard]] bool loadText(std::string_view text, std::string_view sourceName,
+                                std::string* error = nullptr);
 
     // Sets one value after the same checks as a file line. False (and nothing changes) for an
     // unknown key or an integer setting given a non-integer.
-    bool set(std::string_view key, std::string_view value, std::string* error = nullptr);
+    [[nodiscard]] bool set(std::string_view key, std::string_view value, std::string* error = nullptr);
     // Every value back to its compiled-in default (tests, and a host run without --config).
     void resetToDefaults();
 

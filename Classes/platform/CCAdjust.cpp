@@ -120,7 +120,8 @@ void CCAdjust::sendOncePerDay(TAG_E_ADJUST_EVENT event, const char* dayKey) {
         return;
     }
     settings.setInteger(dayKey, today);
-    settings.flush();
+    // Unsaved ("file_not_written"), the day is still known for this run.
+    static_cast<void>(settings.flush());
     sendEvent(event);
 }
 

@@ -190,7 +190,8 @@ bool CCWriteableFileSystem::initializeData(const std::string& resourcePath, cons
         std::size_t end = list->find('\n', start);
         if (end == std::string::npos) end = list->size();
         currentCounter.fetch_add(1, std::memory_order_relaxed);
-        copyfile(resources, writable, list->substr(start, end - start));
+        // A file that cannot be copied is skipped and the copy goes on (see initializeData).
+        static_cast<void>(copyfile(resources, writable, list->substr(start, end - start)));
         start = end + 1;
     }
     return true;
@@ -209,7 +210,7 @@ bool CCWriteableFileSystem::copyfile(const std::string& resourcePath, const std:
 
     std::optional<std::string> bytes = engine::FileSystem::instance().read(assetPath(source));
     if (!bytes) return false;
-    return engine::AtomicFile::write(target, *bytes);
+    return engine::AtomicFile::write(target, *bytes).ok();
 }
 
 std::string CCWriteableFileSystem::getResourceFile() {
@@ -259,7 +260,7 @@ bool CCWriteableFileSystem::finalizeStep() {
         if (!s.failedArchives.empty()) return false;
         version = s.installedVersion;
     }
-    return engine::AtomicFile::write(endFilePath(), version);
+    return engine::AtomicFile::write(endFilePath(), version).ok();
 }
 
 bool CCWriteableFileSystem::isCardFileExist(const std::string& name) {

@@ -41,7 +41,7 @@ class CCWriteableFileSystem {
     // Creates every missing folder along path, from the root down, with mode (callers pass
     // 0755). True at once when the folder exists; true when it exists afterwards. False for a
     // path through a symbolic link below the writable root (engine::writableWithoutLinks).
-    static bool mkdir_recur(const std::string& path, unsigned mode);
+    [[nodiscard]] static bool mkdir_recur(const std::string& path, unsigned mode);
 
     // Current count / maximum count of the running copy or extraction, between 0 and 1; 0 while
     // the maximum count is 0. Any thread.
@@ -54,13 +54,14 @@ class CCWriteableFileSystem {
     // Returns false when the install is current (nothing copied; progress 1); true otherwise,
     // also when the file list cannot be read (nothing copied). Files that cannot be copied are
     // skipped; the copy goes on.
-    static bool initializeData(const std::string& resourcePath, const std::string& writablePath);
+    [[nodiscard]] static bool initializeData(const std::string& resourcePath,
+                                             const std::string& writablePath);
 
     // Copies one file-list entry ("./" followed by a relative path) from resourcePath to
     // writablePath, making the target's folder. Keeps an existing target unless a full copy is
     // running. True when the file was written (atomically).
-    static bool copyfile(const std::string& resourcePath, const std::string& writablePath,
-                         const std::string& entry);
+    [[nodiscard]] static bool copyfile(const std::string& resourcePath, const std::string& writablePath,
+                                       const std::string& entry);
 
     // "Resources_" + locale() + ".zip": the resource archive's name.
     static std::string getResourceFile();
@@ -68,17 +69,17 @@ class CCWriteableFileSystem {
     // Unpacks the archive at zipPath into destPath by ZipExtractor's rules, counting files
     // written (current) against all entries (maximum). True when every entry was handled; false
     // on the first failure (what was written stays).
-    static bool ExtractZip(const std::string& zipPath, const std::string& destPath);
+    [[nodiscard]] static bool ExtractZip(const std::string& zipPath, const std::string& destPath);
 
     // Blanks an unpacked archive: the file is truncated to the 20 characters "this file has
     // delete". True when written; false when it cannot be opened, is or lies behind a symbolic
     // link, or is an archive whose extraction failed in this step (then it is left whole).
-    static bool delFile(const std::string& path);
+    [[nodiscard]] static bool delFile(const std::string& path);
 
     // Writes the installed version into "copycomplete.txt" of the writable folder (atomically).
     // False when it cannot be written, or when any archive of the step is not extracted (an
     // extraction failed and was not redone successfully): nothing is stamped.
-    static bool finalizeStep();
+    [[nodiscard]] static bool finalizeStep();
 
     // Existence probes below the writable folder. Names are joined by SafePath: a name that is
     // not a plain relative path exists nowhere.

@@ -114,7 +114,8 @@ std::optional<std::string> FileSecretStore::key(bool createWhenMissing) {
         if (!createWhenMissing) return std::nullopt;
         const std::string folder = folder_.substr(0, folder_.size() - 1);
         const std::size_t slash = folder.rfind('/');
-        if (slash != std::string::npos && slash > 0) engine::makeDirectories(folder.substr(0, slash));
+        // A parent that cannot be made shows as the folder not being made, just below.
+        if (slash != std::string::npos && slash > 0) (void)engine::makeDirectories(folder.substr(0, slash));
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
             unusable("folder not made");
             return std::nullopt;
@@ -165,7 +166,7 @@ bool FileSecretStore::readEntries(std::map<std::string, std::string>* entries) c
     return true;
 }
 
-bool FileSecretStore::writeEntries(const std::map<std::string, std::string>& entries) const {
+engine::Status FileSecretStore::writeEntries(const std::map<std::string, std::string>& entries) const {
     std::string content;
     for (const auto& [name, sealed] : entries) content += name + " " + sealed + "\n";
     return engine::AtomicFile::write(secretsPath(), content, 0600);
@@ -184,26 +185,26 @@ std::optional<std::string> FileSecretStore::get(const std::string& name) {
     return unseal(*secretKey, name, *sealed);
 }
 
-bool FileSecretStore::put(const std::string& name, const std::string& value) {
-    if (!isValidName(name)) return false;
+engine::Status FileSecretStore::put(const std::string& name, const std::string& value) {
+    if (!isValidName(name)) return engine::Status::failure("not a secret name: " + name);
     std::map<std::string, std::string> entries;
     // A secrets file that exists but cannot be read is not written over.
-    if (!readEntries(&entries)) return false;
+    if (!readEntries(&entries)) return engine::Status::failure("the secrets file cannot be read");
     auto secretKey = key(true);
-    if (!secretKey) return false;
+    if (!secretKey) return engine::Status::failure("the key file cannot be used");
     auto sealed = seal(*secretKey, name, value);
-    if (!sealed) return false;
+    if (!sealed) return engine::Status::failure("the value could not be encrypted");
     entries[name] = __base64_encode(*sealed);
-    if (!writeEntries(entries)) return false;
+    if (engine::Status written = writeEntries(entries); !written) return written;
     engine::trace::emit("secret_stored", {{"name", name}});
-    return true;
+    return engine::Status::success();
 }
 
-bool FileSecretStore::remove(const std::string& name) {
+engine::Status FileSecretStore::remove(const std::string& name) {
     std::map<std::string, std::string> entries;
-    if (!readEntries(&entries)) return false;
-    if (entries.erase(name) == 0) return true;
-    if (!writeEntries(entries)) return false;
+    if (!readEntries(&entries)) return engine::Status::failure("the secrets file cannot be read");
+    if (entries.erase(name) == 0) return engine::Status::success();
+    if (engine::Status written = writeEntries(entries); !written) return written;
     engine::trace::emit("secret_removed", {{"name", name}});
-    return true;
+    return engine::Status::success();
 }

@@ -32,8 +32,8 @@ class FileSecretStore : public SecretStore {
     explicit FileSecretStore(std::string folder);
 
     std::optional<std::string> get(const std::string& name) override;
-    bool put(const std::string& name, const std::string& value) override;
-    bool remove(const std::string& name) override;
+    engine::Status put(const std::string& name, const std::string& value) override;
+    engine::Status remove(const std::string& name) override;
 
     std::string keyPath() const { return folder_ + kKeyFileName; }
     std::string secretsPath() const { return folder_ + kSecretsFileName; }
@@ -43,8 +43,8 @@ class FileSecretStore : public SecretStore {
     std::optional<std::string> key(bool createWhenMissing);
     // The secrets file's entries: name → encoded sealed value. False when it exists but cannot
     // be read.
-    bool readEntries(std::map<std::string, std::string>* entries) const;
-    bool writeEntries(const std::map<std::string, std::string>& entries) const;
+    [[nodiscard]] bool readEntries(std::map<std::string, std::string>* entries) const;
+    engine::Status writeEntries(const std::map<std::string, std::string>& entries) const;
 
     std::string folder_;
 };

@@ -15,8 +15,9 @@ struct Inflater {
 
     // The inflated bytes of one complete zlib stream (bytes after its end are ignored); nullopt
     // when the data is not zlib, is cut short, or inflates to more than cap bytes.
-    static std::optional<std::string> inflate(std::string_view zlibData, std::size_t cap = kDefaultCap);
+    [[nodiscard]] static std::optional<std::string> inflate(std::string_view zlibData,
+                                                            std::size_t cap = kDefaultCap);
 
     // zlib's compress() at the default level; nullopt only when zlib itself fails.
-    static std::optional<std::string> deflate(std::string_view bytes);
+    [[nodiscard]] static std::optional<std::string> deflate(std::string_view bytes);
 };

@@ -39,7 +39,7 @@ constexpr std::size_t kMaxDocumentValues = 1000000;
 // The document in text when it parses and is a JSON object; nullopt otherwise. Unreadable too: a
 // document that parses but is not an object, one nested past the parser's depth limit, one with
 // anything but blanks after its value ('{"n":1} {"n":2}'), and one past the bounds above.
-std::optional<Json::Value> parseObject(std::string_view text);
+[[nodiscard]] std::optional<Json::Value> parseObject(std::string_view text);
 
 // True when text is within kMaxDocumentBytes and holds at most maxValues values (counted from its
 // brackets and commas outside strings, in one pass).

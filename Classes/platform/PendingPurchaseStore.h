@@ -32,7 +32,7 @@ class PendingPurchaseStore {
     // Keeps purchase until removed. A proof with the same data as one already kept replaces it
     // (the store reports one purchase once more), so a proof is never kept twice. False when it
     // could not be kept durably; the caller then still hands the proof on.
-    virtual bool park(const PendingPurchase& purchase) = 0;
+    [[nodiscard]] virtual bool park(const PendingPurchase& purchase) = 0;
     // Every kept proof, oldest first.
     virtual std::vector<PendingPurchase> pending() const = 0;
     // Forgets the proof with this data; false when none was kept.

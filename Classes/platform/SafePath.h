@@ -21,5 +21,5 @@ struct SafePath {
 
     // root + name, with one "/" between them, when name is acceptable; nullopt otherwise (and
     // for an empty root, which would make the result relative to the working folder).
-    static std::optional<std::string> join(std::string_view root, std::string_view name);
+    [[nodiscard]] static std::optional<std::string> join(std::string_view root, std::string_view name);
 };

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/Trace.h"
+
 namespace {
 
 std::unique_ptr<SecretStore>& slot() {
@@ -21,7 +23,10 @@ void SecretStore::install(std::unique_ptr<SecretStore> store) {
         return;
     }
     for (const auto& [name, value] : slot()->volatileSecrets()) {
-        if (!store->get(name)) store->put(name, value);
+        if (store->get(name)) continue;
+        if (const engine::Status kept = store->put(name, value); !kept) {
+            engine::trace::emit("secret_not_carried_over", {{"name", name}, {"reason", kept.reason()}});
+        }
     }
     slot() = std::move(store);
 }
@@ -42,13 +47,13 @@ std::optional<std::string> InMemorySecretStore::get(const std::string& name) {
     return it->second;
 }
 
-bool InMemorySecretStore::put(const std::string& name, const std::string& value) {
-    if (!isValidName(name)) return false;
+engine::Status InMemorySecretStore::put(const std::string& name, const std::string& value) {
+    if (!isValidName(name)) return engine::Status::failure("not a secret name: " + name);
     secrets_[name] = value;
-    return true;
+    return engine::Status::success();
 }
 
-bool InMemorySecretStore::remove(const std::string& name) {
+engine::Status InMemorySecretStore::remove(const std::string& name) {
     secrets_.erase(name);
-    return true;
+    return engine::Status::success();
 }

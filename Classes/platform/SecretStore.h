@@ -14,23 +14,27 @@
 #include <optional>
 #include <string>
 
+#include "engine/Status.h"
+
 class SecretStore {
  public:
     virtual ~SecretStore() = default;
 
     // The secret kept under name; nullopt when none is kept or it cannot be read.
-    virtual std::optional<std::string> get(const std::string& name) = 0;
-    // Keeps value under name, durably for a platform store. False when it could not be kept; what
-    // was kept before stays.
-    virtual bool put(const std::string& name, const std::string& value) = 0;
-    // Forgets name. True when nothing is kept under it afterwards.
-    virtual bool remove(const std::string& name) = 0;
+    [[nodiscard]] virtual std::optional<std::string> get(const std::string& name) = 0;
+    // Keeps value under name, durably for a platform store. A failure says why it could not be
+    // kept (never with the value); what was kept before stays.
+    virtual engine::Status put(const std::string& name, const std::string& value) = 0;
+    // Forgets name. Success when nothing is kept under it afterwards.
+    virtual engine::Status remove(const std::string& name) = 0;
 
     // The installed store (an in-memory one until install is called).
     static SecretStore& current();
     // Makes store the current one. The secrets the previous store held in memory only are carried
     // over into it when it holds none under their names, so nothing kept before the host
-    // installed its store is lost. Null puts a new, empty in-memory store back (a fresh process).
+    // installed its store is lost (one the new store refuses is traced as
+    // "secret_not_carried_over" with its name and the reason). Null puts a new, empty in-memory
+    // store back (a fresh process).
     static void install(std::unique_ptr<SecretStore> store);
 
     // Names a store must accept: 1 to 64 characters of letters, digits, '_', '-' and '.'.
@@ -44,8 +48,8 @@ class SecretStore {
 class InMemorySecretStore : public SecretStore {
  public:
     std::optional<std::string> get(const std::string& name) override;
-    bool put(const std::string& name, const std::string& value) override;
-    bool remove(const std::string& name) override;
+    engine::Status put(const std::string& name, const std::string& value) override;
+    engine::Status remove(const std::string& name) override;
 
  protected:
     std::map<std::string, std::string> volatileSecrets() const override { return secrets_; }

@@ -38,7 +38,7 @@ class XUnzip {
  public:
     // Opens the archive at path and reads its whole central directory; nullptr when the file is
     // missing, is not a ZIP archive, or its directory is damaged.
-    static std::unique_ptr<XUnzip> open(const std::string& path);
+    [[nodiscard]] static std::unique_ptr<XUnzip> open(const std::string& path);
     XUnzip(Key, void* handle) : handle_(handle) {}
     ~XUnzip();
     XUnzip(const XUnzip&) = delete;

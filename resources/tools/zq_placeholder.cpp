@@ -57,7 +57,7 @@ std::string baseName(const std::string& path) {
 bool writeImage(const std::string& path, engine::Image& image) {
     bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
     std::optional<std::string> bytes = jpeg ? image.encodeJPEG(92) : image.encodePNG();
-    return bytes && engine::AtomicFile::write(path, *bytes);
+    return bytes && engine::AtomicFile::write(path, *bytes).ok();
 }
 
 // Straight-alpha "over" of a coverage value in colour c onto pixel p.
@@ -195,7 +195,7 @@ bool makeFont(const std::string& out, const std::string& path, int size, const s
     engine::Image image;
     const std::string folder = out.substr(0, out.find_last_of('/') + 1);
     return image.initWithRGBA(pageWidth, pageHeight, std::move(px)) && writeImage(folder + page, image) &&
-           engine::AtomicFile::write(out, fnt.str());
+           engine::AtomicFile::write(out, fnt.str()).ok();
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ TEST(UserDefaultThreads, ConcurrentSetsGetsAndFlushesLoseNothing) {
                     std::string key = "k" + std::to_string(t) + "_" + std::to_string(i);
                     settings.setInteger(key, i);
                     EXPECT_EQ(settings.getInteger(key, -1), i);
-                    if (i % 25 == 0) settings.flush();
+                    if (i % 25 == 0) {
+                        EXPECT_TRUE(settings.flush());
+                    }
                 }
             });
         }

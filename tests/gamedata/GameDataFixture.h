@@ -78,7 +78,7 @@ class GameDataTest : public ::testing::Test {
         files.setWritableRoot(writable().string());
         files.setAssetsRoot(assets().string());
         files.setCachesRoot(writable().string());
-        engine::UserDefault::instance().reload();
+        ASSERT_TRUE(engine::UserDefault::instance().reload());
         engine::MessageBox::clearHistory();
         TempFolder::writeAll(assets() / "ZQUserGameData.xml", kSeed);
         installGame();
@@ -123,7 +123,7 @@ class GameDataTest : public ::testing::Test {
     // The secret store stays (it is the platform's).
     ZQUserGameData& restart() {
         data_.reset();
-        engine::UserDefault::instance().reload();
+        EXPECT_TRUE(engine::UserDefault::instance().reload());
         return open();
     }
 

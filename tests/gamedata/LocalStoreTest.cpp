@@ -185,7 +185,8 @@ TEST_F(LocalStoreTest, DamagedStoreThatCannotBeSetAsideIsNeverWrittenOver) {
     fs::create_directories(storeFile().string() + ".corrupt/keep");
     ZQUserGameData& data = open();
     data.setIntValue("SOUNDBGM", 1);
-    data.savePendingPurchase(PendingPurchaseRecord{});
+    EXPECT_FALSE(data.savePendingPurchase(PendingPurchaseRecord{}))
+        << "the store refuses to write over the file";
     EXPECT_EQ(TempFolder::readAll(storeFile()), bytes);
     EXPECT_EQ(data.getIntValue("SOUNDBGM"), 1) << "the run goes on in memory";
 }

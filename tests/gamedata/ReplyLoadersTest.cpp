@@ -93,7 +93,7 @@ TEST_F(ReplyLoadersTest, MailboxCountsNeedAllFiveAndBannersSplitAtType100) {
 }
 
 TEST_F(ReplyLoadersTest, LoginKeepsWhatTheReplyDoesNotCarry) {
-    data().setAccountPassword("old-pw");
+    ASSERT_TRUE(data().setAccountPassword("old-pw"));
     profile().SetDailyLoginDayCount(4);
     profile().SetDownloadURL("https://download.example/");
     data().setLogin(json(R"({"slPlayerUniqueNumber":7,"wstrPlayerID":"p7","ucRewardDay":0,

@@ -19,8 +19,10 @@ constexpr const char* kEscapedPassword = "hunter2&amp;&lt;pw&gt;";
 class RefusingSecretStore : public SecretStore {
  public:
     std::optional<std::string> get(const std::string&) override { return std::nullopt; }
-    bool put(const std::string&, const std::string&) override { return false; }
-    bool remove(const std::string&) override { return true; }
+    engine::Status put(const std::string&, const std::string&) override {
+        return engine::Status::failure("refused");
+    }
+    engine::Status remove(const std::string&) override { return engine::Status::success(); }
 };
 
 class SecretStoreTest : public GameDataTest {
@@ -55,12 +57,14 @@ TEST_F(SecretStoreTest, ClearPasswordsLeftByAnEarlierVersionMoveIntoTheSecretSto
         SCOPED_TRACE(c.name);
         fs::remove_all(writable() / "ZQ");
         SecretStore::install(nullptr);
-        if (c.alreadyKept) SecretStore::current().put("UserPW", c.alreadyKept);
+        if (c.alreadyKept) {
+            ASSERT_TRUE(SecretStore::current().put("UserPW", c.alreadyKept));
+        }
         std::string store = "<ROOT><PlayerID value=\"abc\"/>";
         if (c.inStore) store += std::string("<UserPW value=\"") + c.inStore + "\"/>";
         TempFolder::writeAll(storeFile(), store + "</ROOT>");
         engine::UserDefault& settings = engine::UserDefault::instance();
-        settings.reload();
+        ASSERT_TRUE(settings.reload());
         settings.remove("UserPW");
         if (c.inSettings) settings.setString("UserPW", c.inSettings);
         settings.setString("PlayerID", "abc");
@@ -95,6 +99,37 @@ TEST_F(SecretStoreTest, ClearPasswordStaysWhereItIsWhenTheSecretStoreCannotKeepI
     expectNoClearPassword("only-copy");
 }
 
+TEST_F(SecretStoreTest, MoveIsReportedOnlyOnceTheSettingsAreSavedWithoutTheClearPassword) {
+    engine::UserDefault& settings = engine::UserDefault::instance();
+    settings.setString("UserPW", "settings-pw");
+    ASSERT_TRUE(settings.flush());
+    const std::string saved = TempFolder::readAll(settingsFile());
+    // A folder in place of the settings file makes every save of the settings fail.
+    fs::remove(settingsFile());
+    fs::create_directories(settingsFile() / "blocker");
+
+    {
+        engine::trace::Capture trace;
+        open();
+        EXPECT_TRUE(trace.named("password_moved_to_secret_store").empty());
+        const auto notMoved = trace.named("password_not_moved");
+        ASSERT_EQ(notMoved.size(), 1u);
+        EXPECT_NE(notMoved[0].text("reason").find("stored settings"), std::string::npos);
+        EXPECT_EQ(SecretStore::current().get("UserPW"), std::optional<std::string>("settings-pw"))
+            << "the secret store keeps it meanwhile";
+    }
+
+    // The next start finds the clear copy still on disk and finishes the move.
+    fs::remove_all(settingsFile());
+    TempFolder::writeAll(settingsFile(), saved);
+    engine::trace::Capture trace;
+    restart();
+    EXPECT_EQ(trace.named("password_moved_to_secret_store").size(), 1u);
+    EXPECT_TRUE(trace.named("password_not_moved").empty());
+    expectNoClearPassword("settings-pw");
+    EXPECT_EQ(SecretStore::current().get("UserPW"), std::optional<std::string>("settings-pw"));
+}
+
 TEST_F(SecretStoreTest, PasswordFromTheLoginReplyIsKeptOnlyInTheSecretStore) {
     // The login reply's "wstrHJPWD" reaches the store through either of its two doors.
     for (int door = 0; door < 2; ++door) {
@@ -109,7 +144,7 @@ TEST_F(SecretStoreTest, PasswordFromTheLoginReplyIsKeptOnlyInTheSecretStore) {
             data.setCharValue("UserPW", kPassword);
         }
         engine::UserDefault::instance().setString("PlayerID", "HJ0001");
-        engine::UserDefault::instance().flush();
+        ASSERT_TRUE(engine::UserDefault::instance().flush());
         expectNoClearPassword(kPassword);
         EXPECT_EQ(data.getAccountPassword(), std::optional<std::string>(kPassword));
         EXPECT_STREQ(restart().getCharValue("UserPW"), kPassword);
@@ -126,9 +161,9 @@ TEST_F(SecretStoreTest, PasswordFromTheLoginReplyIsKeptOnlyInTheSecretStore) {
 }
 
 TEST_F(SecretStoreTest, InstallingThePlatformStoreCarriesOverWhatTheRunKeptInMemory) {
-    SecretStore::current().put("UserPW", "early");
+    ASSERT_TRUE(SecretStore::current().put("UserPW", "early"));
     auto platform = std::make_unique<InMemorySecretStore>();
-    platform->put("Token", "t");
+    ASSERT_TRUE(platform->put("Token", "t"));
     SecretStore::install(std::move(platform));
     EXPECT_EQ(SecretStore::current().get("UserPW"), std::optional<std::string>("early"));
     EXPECT_EQ(SecretStore::current().get("Token"), std::optional<std::string>("t"));
@@ -239,7 +274,7 @@ TEST_F(FileSecretStoreTest, NamesOutsideTheSafeAlphabetAreRefused) {
 
 TEST_F(FileSecretStoreTest, GameDataOverTheFileStoreKeepsThePasswordAcrossARestart) {
     SecretStore::install(std::make_unique<FileSecretStore>(folder().string()));
-    open().setAccountPassword(kPassword);
+    ASSERT_TRUE(open().setAccountPassword(kPassword));
     SecretStore::install(std::make_unique<FileSecretStore>(folder().string()));
     EXPECT_STREQ(restart().getCharValue("UserPW"), kPassword);
     for (const fs::path& file : {storeFile(), settingsFile()}) {

@@ -7,12 +7,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <curl/curl.h>
+
 #include <optional>
 
 #include "common/TestCertificates.h"
 #include "engine/Trace.h"
 #include "http/ScriptedPeer.h"
 #include "http/TransportFixture.h"
+#include "network/CurlHttpWire.h"
 #include "network/ReplyBody.h"
 #include "platform/BuildSettings.h"
 #include "platform/JsonRead.h"
@@ -350,6 +353,61 @@ TEST_F(TransportTest, DebugTextAndTraceKeepSecretFieldNamesButNotTheirValues) {
     EXPECT_EQ(trace.named("http_request")[0].text("body"), expected);
     ASSERT_TRUE(runUntilIdle());
     EXPECT_EQ(trace.named("http_reply")[0].integer("result"), 2) << "no wire: libcurl's failed-init result";
+}
+
+// The libcurl wire with one option refused, as an older libcurl or a bad value would.
+class RefusingOptionWire : public CurlHttpWire {
+ public:
+    explicit RefusingOptionWire(int refused) : refused_(refused) {}
+
+ protected:
+    int setOption(void* handle, int option, long value) override {
+        return option == refused_ ? CURLE_UNKNOWN_OPTION : CurlHttpWire::setOption(handle, option, value);
+    }
+    int setOption(void* handle, int option, const char* value) override {
+        return option == refused_ ? CURLE_UNKNOWN_OPTION : CurlHttpWire::setOption(handle, option, value);
+    }
+
+ private:
+    int refused_;
+};
+
+TEST_F(TransportTest, RequestWhoseSecurityOptionDoesNotTakeIsNotSentAndFails) {
+    const struct {
+        const char* name;
+        CURLoption option;
+    } cases[] = {
+        {"allowed protocols", CURLOPT_PROTOCOLS_STR},
+        {"peer verification", CURLOPT_SSL_VERIFYPEER},
+        {"host verification", CURLOPT_SSL_VERIFYHOST},
+        {"trusted authorities", CURLOPT_CAINFO},
+    };
+    CCAsyncHttp::setCertificateStore(folder + "/ca.pem");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int refused = c.option;
+        CCAsyncHttp::setWireFactory([refused] { return std::make_unique<RefusingOptionWire>(refused); });
+        game->log().clear();
+        auto* target = new ReplyTarget;
+        http()->reqHttpAsync(gameUrl(), "cmd=echo&n=1", target, kOnReply, 10, 15);
+        ASSERT_TRUE(runUntilIdle());
+        ASSERT_EQ(target->replies.size(), 1u);
+        EXPECT_EQ(target->replies[0].result, CURLE_UNKNOWN_OPTION);
+        EXPECT_EQ(game->log().size(), 0u) << "nothing reached the server";
+        target->release();
+        CCAsyncHttp::purgeSharedAsyncHttp();  // the next case's worker makes a new wire
+        engine::AutoreleasePool::current().drain();
+    }
+
+    // The same wire with every option taken reaches the server.
+    CCAsyncHttp::setWireFactory([] { return std::make_unique<RefusingOptionWire>(-1); });
+    auto* target = new ReplyTarget;
+    http()->reqHttpAsync(gameUrl(), "cmd=echo&n=1", target, kOnReply, 10, 15);
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_EQ(target->replies.size(), 1u);
+    EXPECT_EQ(target->replies[0].result, 0);
+    EXPECT_EQ(game->log().size(), 1u);
+    target->release();
 }
 
 TEST_F(TransportTest, RemoveAllQueueDropsWaitingRequestsAndKeepsTheOneInProgress) {

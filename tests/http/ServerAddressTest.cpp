@@ -13,7 +13,7 @@ struct AddressCase {
 };
 
 class ServerAddressTest : public ::testing::Test {
-protected:
+ protected:
     void TearDown() override { BuildSettings::instance().resetToDefaults(); }
 };
 
@@ -41,9 +41,9 @@ TEST_F(ServerAddressTest, ServerGivenAddressesAndLinksFollowTheOneRule) {
         {"", false, false, false},
     };
     for (const auto& c : cases) {
-        BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "0");
+        ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "0"));
         EXPECT_EQ(ServerAddress::isUsableServerAddress(c.url), c.usableWithoutLoopback) << c.url;
-        BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1");
+        ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1"));
         EXPECT_EQ(ServerAddress::isUsableServerAddress(c.url), c.usableWithLoopback) << c.url;
         EXPECT_EQ(ServerAddress::isWebLink(c.url), c.webLink) << c.url;
     }

@@ -69,7 +69,7 @@ TEST_F(NetworkManagerTest, RedirectToAnUnsafeAddressIsRefusedAndTheServerStays) 
         EXPECT_EQ(net().getBaseURL(), kBase) << bad;
         EXPECT_EQ(net().getPatchListURL(), std::string(kBase) + "patchlist.php") << bad;
     }
-    BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1");
+    ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1"));
     net().setGameURL("http://127.0.0.1:8080/zq/");
     EXPECT_EQ(net().getBaseURL(), "http://127.0.0.1:8080/zq/");
     BuildSettings::instance().resetToDefaults();

@@ -96,7 +96,8 @@ TEST_F(GameContextTest, MainMenuRequestFollowsTheBattleResumeRule) {
     struct Case {
         const char* name;
         int mark;
-        bool decodes;
+        bool decodes;         // the set-up snapshot
+        bool runningDecodes;  // the running snapshot
         int sceneId;
         const char* className;
         Calls calls;
@@ -106,6 +107,7 @@ TEST_F(GameContextTest, MainMenuRequestFollowsTheBattleResumeRule) {
         {"battle in progress and decodable",
          1,
          true,
+         true,
          4,
          "ZQBattleScene",
          {"SaveZQIsPlaying(0)", "OriginalBattleDataDecoding", "BattleDataDecoding", "SaveZQIsPlaying(1)"},
@@ -113,12 +115,22 @@ TEST_F(GameContextTest, MainMenuRequestFollowsTheBattleResumeRule) {
         {"battle in progress, set-up snapshot bad",
          1,
          false,
+         true,
          3,
          "ZQMainMenuScene",
          {"SaveZQIsPlaying(0)", "OriginalBattleDataDecoding"},
          0},
+        {"battle in progress, running snapshot bad",
+         1,
+         true,
+         false,
+         3,
+         "ZQMainMenuScene",
+         {"SaveZQIsPlaying(0)", "OriginalBattleDataDecoding", "BattleDataDecoding"},
+         0},
         {"no battle",
          0,
+         true,
          true,
          3,
          "ZQMainMenuScene",
@@ -126,6 +138,7 @@ TEST_F(GameContextTest, MainMenuRequestFollowsTheBattleResumeRule) {
          0},
         {"mark of another value",
          2,
+         true,
          true,
          3,
          "ZQMainMenuScene",
@@ -138,6 +151,7 @@ TEST_F(GameContextTest, MainMenuRequestFollowsTheBattleResumeRule) {
         FakeGameData* data = installGameData();
         data->isPlaying = c.mark;
         data->originalDecodes = c.decodes;
+        data->runningDecodes = c.runningDecodes;
         CSkillUnique::Instance() = 5;
         CFuncUnique::Instance() = 9;
 
@@ -409,8 +423,8 @@ TEST_F(GameContextTest, DisplayVersionComparesBothURLsWithTheEditionsLiveURL) {
         EXPECT_EQ(ctx()->getDisplayVersion(), c.expected)
             << "publisher " << c.publisher << " " << c.original << " " << c.redirected;
     }
-    BuildSettings::instance().set(BuildSettings::kLiveBaseURL, test);
-    BuildSettings::instance().set(BuildSettings::kDisplayVersion, "v3");
+    ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kLiveBaseURL, test));
+    ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kDisplayVersion, "v3"));
     ctx()->init(1);
     ctx()->setOriginalGameServerURL(test);
     ctx()->setReDirectGameServerURL(test);

@@ -38,6 +38,7 @@ class FakeGameData : public ZQUserGameData {
     std::vector<std::string>* calls;
     int isPlaying = 0;
     bool originalDecodes = true;
+    bool runningDecodes = true;
     bool tutorialComplete = true;
     std::map<std::string, int> store;
 
@@ -58,7 +59,7 @@ class FakeGameData : public ZQUserGameData {
     }
     bool BattleDataDecoding() override {
         calls->push_back("BattleDataDecoding");
-        return true;
+        return runningDecodes;
     }
     void removeElementBattleData(const std::string& name) override {
         calls->push_back("removeElementBattleData(" + name + ")");

@@ -174,7 +174,7 @@ TEST_F(ExtractZip, FileWhereAFolderMustGoFails) {
 
 // A new install step: an empty install (no file list) forgets the failures of earlier steps.
 void beginInstallStep(const TempFolder& root) {
-    CCWriteableFileSystem::initializeData(root / "assets/", root / "writable/");
+    EXPECT_TRUE(CCWriteableFileSystem::initializeData(root / "assets/", root / "writable/"));
 }
 
 TEST_F(ExtractZip, FailedArchiveIsNeitherBlankedNorStampedUntilAnExtractionSucceeds) {
@@ -220,7 +220,8 @@ TEST_F(ExtractZip, StepOfSeveralArchivesIsStampedOnlyWhenEveryOneWasExtracted) {
     EXPECT_TRUE(CCWriteableFileSystem::ExtractZip(second, dest()));
     EXPECT_FALSE(CCWriteableFileSystem::delFile(first)) << "the failed archive stays whole for the retry";
     EXPECT_TRUE(CCWriteableFileSystem::delFile(second));
-    EXPECT_FALSE(CCWriteableFileSystem::finalizeStep()) << "the last success does not cover the first failure";
+    EXPECT_FALSE(CCWriteableFileSystem::finalizeStep())
+        << "the last success does not cover the first failure";
     EXPECT_FALSE(exists(stamp));
 
     ASSERT_TRUE(good.write(first));

@@ -165,8 +165,10 @@ TEST_F(Install, ProgressCountersReadDuringAnInstallOnAWorkerThreadStayInRange) {
         if (CCWriteableFileSystem::initializeData(assetsRoot(), writable())) {
             extracted = CCWriteableFileSystem::ExtractZip(
                 writable() + CCWriteableFileSystem::getResourceFile(), writable());
-            CCWriteableFileSystem::delFile(writable() + CCWriteableFileSystem::getResourceFile());
-            CCWriteableFileSystem::finalizeStep();
+            // The test reads the outcome from the files the step leaves.
+            static_cast<void>(
+                CCWriteableFileSystem::delFile(writable() + CCWriteableFileSystem::getResourceFile()));
+            static_cast<void>(CCWriteableFileSystem::finalizeStep());
         }
         done.store(true);
     });

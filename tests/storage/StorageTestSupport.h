@@ -26,7 +26,7 @@ using testing_support::TempFolder;
 
 inline bool writeFile(const std::string& path, const std::string& data) {
     std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos) engine::makeDirectories(path.substr(0, slash));
+    if (slash != std::string::npos && !engine::makeDirectories(path.substr(0, slash))) return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
     return static_cast<bool>(out);
@@ -126,9 +126,9 @@ class RootsGuard {
         : assets_(engine::FileSystem::instance().assetsRoot()),
           writable_(engine::FileSystem::instance().writableRoot()),
           caches_(engine::FileSystem::instance().cachesRoot()) {
-        engine::makeDirectories(dir / "assets");
-        engine::makeDirectories(dir / "writable");
-        engine::makeDirectories(dir / "caches");
+        EXPECT_TRUE(engine::makeDirectories(dir / "assets"));
+        EXPECT_TRUE(engine::makeDirectories(dir / "writable"));
+        EXPECT_TRUE(engine::makeDirectories(dir / "caches"));
         engine::FileSystem::instance().setAssetsRoot(dir / "assets");
         engine::FileSystem::instance().setWritableRoot(dir / "writable");
         engine::FileSystem::instance().setCachesRoot(dir / "caches");

@@ -153,12 +153,21 @@ void GameContext::CreateScene(int id) {
                 // The mark goes first, so a snapshot that cannot be decoded is not tried again at
                 // every start.
                 data->SaveZQIsPlaying(0);
-                if (data->OriginalBattleDataDecoding()) {
+                // Both snapshots must decode for the battle to resume (the running one into the
+                // battle scene just made); otherwise the player lands in the main menu with the
+                // mark left cleared.
+                const char* unreadable = nullptr;
+                if (!data->OriginalBattleDataDecoding()) {
+                    unreadable = "set-up snapshot";
+                } else {
                     scene = factory.create(kSceneBattle);
-                    data->BattleDataDecoding();
+                    if (!data->BattleDataDecoding()) unreadable = "running snapshot";
+                }
+                if (!unreadable) {
                     data->SaveZQIsPlaying(1);
                     createdId = kSceneBattle;
                 } else {
+                    engine::trace::emit("battle_not_resumed", {{"unreadable", unreadable}});
                     scene = factory.create(kSceneMainMenu);
                 }
             } else {

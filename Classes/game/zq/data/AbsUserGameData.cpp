@@ -102,14 +102,16 @@ void AbsUserGameData::openStore(const std::string& fileName) {
     m_pUserDoc = getXmlDocWithFile(fileName, &m_bStoreWritable);
     m_strStorePath = m_pUserDoc->ValueStr();
     engine::trace::emit("store_opened", {{"path", m_strStorePath}, {"writable", m_bStoreWritable}});
-    moveClearPasswordToSecretStore();
+    // A failed move is traced there and tried again at the next opening.
+    static_cast<void>(moveClearPasswordToSecretStore());
 }
 
 std::unique_ptr<TiXmlDocument> AbsUserGameData::getXmlDocWithFile(const std::string& fileName,
                                                                   bool* writable) {
     engine::FileSystem& files = engine::FileSystem::instance();
     const std::string folder = files.writableRoot() + "ZQ";
-    CCWriteableFileSystem::mkdir_recur(folder, 0755);
+    // A folder that cannot be made shows as the document's save failing ("file_not_written").
+    static_cast<void>(CCWriteableFileSystem::mkdir_recur(folder, 0755));
     const std::string path = folder + "/" + fileName;
     if (writable) *writable = true;
 
@@ -122,10 +124,11 @@ std::unique_ptr<TiXmlDocument> AbsUserGameData::getXmlDocWithFile(const std::str
         // again at every start.
         const std::string aside = path + ".corrupt";
         const bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
-        engine::trace::emit("store_file_unreadable",
-                            {{"path", path},
-                             {"moved_to", moved ? aside : std::string()},
-                             {"reason", outcome == engine::XmlLoad::Outcome::TooDeep ? "too_deep" : "malformed"}});
+        engine::trace::emit(
+            "store_file_unreadable",
+            {{"path", path},
+             {"moved_to", moved ? aside : std::string()},
+             {"reason", outcome == engine::XmlLoad::Outcome::TooDeep ? "too_deep" : "malformed"}});
         document = std::make_unique<TiXmlDocument>(path);
         if (!moved) {
             if (writable) *writable = false;
@@ -143,7 +146,9 @@ std::unique_ptr<TiXmlDocument> AbsUserGameData::getXmlDocWithFile(const std::str
         document = std::make_unique<TiXmlDocument>(path);
         return document;
     }
-    saveXmlDoc(*document);
+    // Saved at once so the next start reads it from here; when that fails ("file_not_written"),
+    // the document serves this run from memory and the next save writes it.
+    static_cast<void>(saveXmlDoc(*document));
     return document;
 }
 
@@ -157,7 +162,7 @@ std::unique_ptr<pugi::xml_document> AbsUserGameData::getXmlDocWithFileNew(const 
 bool AbsUserGameData::saveXmlDoc(const TiXmlDocument& document) {
     const std::string& path = document.ValueStr();
     if (path.empty() || path.front() != '/') return false;
-    return engine::FileSystem::instance().write(path, printed(document));
+    return engine::FileSystem::instance().write(path, printed(document)).ok();
 }
 
 TiXmlElement* AbsUserGameData::storeRoot(bool create) {
@@ -215,7 +220,7 @@ int AbsUserGameData::getIntValue(const std::string& key) {
 }
 
 void AbsUserGameData::setIntValue(const std::string& key, int value) {
-    if (putValue(key, std::to_string(value))) saveStore();
+    if (putValue(key, std::to_string(value))) static_cast<void>(saveStore());
 }
 
 double AbsUserGameData::getDoubleValue(const std::string& key) {
@@ -223,7 +228,7 @@ double AbsUserGameData::getDoubleValue(const std::string& key) {
 }
 
 void AbsUserGameData::setDoubleValue(const std::string& key, double value) {
-    if (putValue(key, doubleText(value))) saveStore();
+    if (putValue(key, doubleText(value))) static_cast<void>(saveStore());
 }
 
 const char* AbsUserGameData::getCharValue(const std::string& key) {
@@ -238,15 +243,17 @@ const char* AbsUserGameData::getCharValue(const std::string& key) {
 
 void AbsUserGameData::setCharValue(const std::string& key, const std::string& value) {
     if (key == kPasswordKey) {
-        setAccountPassword(value);
+        static_cast<void>(setAccountPassword(value));  // a failure is traced there
         return;
     }
-    if (putValue(key, value)) saveStore();
+    if (putValue(key, value)) static_cast<void>(saveStore());
 }
 
 void AbsUserGameData::removeElement(const std::string& key) {
     if (key == kPasswordKey) {
-        SecretStore::current().remove(kPasswordKey);
+        if (const engine::Status removed = SecretStore::current().remove(kPasswordKey); !removed) {
+            engine::trace::emit("password_not_removed", {{"reason", removed.reason()}});
+        }
         return;
     }
     TiXmlElement* root = storeRoot(false);
@@ -296,26 +303,34 @@ std::optional<std::string> AbsUserGameData::getAccountPassword() {
     return SecretStore::current().get(kPasswordKey);
 }
 
-bool AbsUserGameData::setAccountPassword(const std::string& password) {
-    if (!SecretStore::current().put(kPasswordKey, password)) {
-        engine::trace::emit("password_not_kept", {});
-        return false;
+engine::Status AbsUserGameData::setAccountPassword(const std::string& password) {
+    if (engine::Status kept = SecretStore::current().put(kPasswordKey, password); !kept) {
+        engine::trace::emit("password_not_kept", {{"reason", kept.reason()}});
+        return kept;
     }
     // Clear copies an earlier version left go now that the secret store holds the password.
+    return deleteClearPasswords();
+}
+
+engine::Status AbsUserGameData::deleteClearPasswords() {
+    std::string failure;
     TiXmlElement* root = storeRoot(false);
     if (root && root->FirstChild(kPasswordKey)) {
         root->RemoveChild(root->FirstChild(kPasswordKey));
-        saveStore();
+        if (!saveStore()) failure = "the local store could not be saved";
     }
     engine::UserDefault& stored = engine::UserDefault::instance();
     if (stored.contains(kPasswordKey)) {
         stored.remove(kPasswordKey);
-        stored.flush();
+        if (!stored.flush()) {
+            failure += failure.empty() ? "" : "; ";
+            failure += "the stored settings could not be saved";
+        }
     }
-    return true;
+    return failure.empty() ? engine::Status::success() : engine::Status::failure(failure);
 }
 
-bool AbsUserGameData::moveClearPasswordToSecretStore() {
+engine::Status AbsUserGameData::moveClearPasswordToSecretStore() {
     std::optional<std::string> clear;
     bool inStore = false;
     if (TiXmlElement* root = storeRoot(false)) {
@@ -332,23 +347,20 @@ bool AbsUserGameData::moveClearPasswordToSecretStore() {
         std::string value = stored.getString(kPasswordKey);
         if (!value.empty()) clear = std::move(value);
     }
-    if (!inStore && !inSettings) return true;
+    if (!inStore && !inSettings) return engine::Status::success();
 
     SecretStore& secrets = SecretStore::current();
-    if (clear && !secrets.get(kPasswordKey) && !secrets.put(kPasswordKey, *clear)) {
-        engine::trace::emit("password_not_moved", {});
-        return false;
+    if (clear && !secrets.get(kPasswordKey)) {
+        if (engine::Status kept = secrets.put(kPasswordKey, *clear); !kept) {
+            engine::trace::emit("password_not_moved", {{"reason", kept.reason()}});
+            return kept;
+        }
     }
-    if (inStore) {
-        TiXmlElement* root = storeRoot(false);
-        root->RemoveChild(root->FirstChild(kPasswordKey));
-        saveStore();
-    }
-    if (inSettings) {
-        stored.remove(kPasswordKey);
-        stored.flush();
+    if (engine::Status deleted = deleteClearPasswords(); !deleted) {
+        engine::trace::emit("password_not_moved", {{"reason", deleted.reason()}});
+        return deleted;
     }
     engine::trace::emit("password_moved_to_secret_store",
                         {{"from_store", inStore}, {"from_settings", inSettings}});
-    return true;
+    return engine::Status::success();
 }

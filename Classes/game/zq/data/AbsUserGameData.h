@@ -36,6 +36,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/Status.h"
+
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -87,19 +89,23 @@ class AbsUserGameData {
     // empty when absent).
     PendingPurchaseRecord loadPendingPurchase();
     // Writes all seven pending-purchase keys in one atomic write. True when the file holds them.
-    bool savePendingPurchase(const PendingPurchaseRecord& purchase);
+    [[nodiscard]] bool savePendingPurchase(const PendingPurchaseRecord& purchase);
     // Clears them (integers 0, texts empty) in one write.
-    bool clearPendingPurchase();
+    [[nodiscard]] bool clearPendingPurchase();
 
     // The account password from the secret store; nullopt when none is kept.
     std::optional<std::string> getAccountPassword();
     // Keeps password in the secret store only, and deletes any clear copy from this file and the
-    // stored settings. False when the secret store could not keep it.
-    bool setAccountPassword(const std::string& password);
+    // stored settings. Fails when the secret store could not keep it ("password_not_kept"), or
+    // when it did but a clear copy could not be deleted (this file or the settings not saved).
+    engine::Status setAccountPassword(const std::string& password);
     // Moves a clear "UserPW" of this file or the stored settings into the secret store (when that
-    // holds none) and deletes it from both. When the secret store cannot keep it, the clear copies
-    // stay (nothing is lost) and false is returned. Runs when the store is opened.
-    bool moveClearPasswordToSecretStore();
+    // holds none) and deletes it from both. Succeeds, traced as "password_moved_to_secret_store",
+    // only when the secret store holds the password and both files were saved without it.
+    // Otherwise traced as "password_not_moved" with the reason: when the secret store cannot keep
+    // it the clear copies stay (nothing is lost); when a file could not be saved the next opening
+    // tries again. Runs when the store is opened.
+    engine::Status moveClearPasswordToSecretStore();
 
     // Opens the document fileName in the folder "ZQ" of writable storage (made, mode 0755, when
     // missing). A missing file is seeded from the packaged asset of the same name and saved at
@@ -115,7 +121,7 @@ class AbsUserGameData {
     static std::unique_ptr<pugi::xml_document> getXmlDocWithFileNew(const std::string& name,
                                                                     bool fromWritable, bool fromPack);
     // Writes document to the path it was opened from, atomically. False when it cannot be written.
-    static bool saveXmlDoc(const TiXmlDocument& document);
+    [[nodiscard]] static bool saveXmlDoc(const TiXmlDocument& document);
 
     // The store's file path (empty until opened).
     const std::string& storePath() const { return m_strStorePath; }
@@ -131,8 +137,13 @@ class AbsUserGameData {
     // names a node that is not an element.
     TiXmlElement* findKey(const std::string& key, bool* notElement);
     // Sets the "value" attribute of key without saving; false when nothing was set.
-    bool putValue(const std::string& key, const std::string& text);
-    bool saveStore();
+    [[nodiscard]] bool putValue(const std::string& key, const std::string& text);
+    // False when the file could not be written ("file_not_written" or "store_not_saved" in the
+    // trace). The value setters, which cannot report, leave the value in memory; the next save
+    // writes it.
+    [[nodiscard]] bool saveStore();
+    // Deletes the clear "UserPW" from this file and the stored settings, saving each it was in.
+    engine::Status deleteClearPasswords();
     const char* textValue(const std::string& key, bool showError);
 
     std::unique_ptr<TiXmlDocument> m_pUserDoc;

@@ -58,7 +58,10 @@ bool LocalPendingPurchaseStore::remove(const std::string& data) {
     if (AbsUserGameData* store = this->store()) {
         const PendingPurchaseRecord record = store->loadPendingPurchase();
         if (record.pending() && record.data == data) {
-            store->clearPendingPurchase();
+            // A failed save is traced ("pending_purchase_saved", saved false); the proof then stays
+            // on disk and is offered once more at the next start, which the server answers as
+            // settled. Nothing is lost either way.
+            static_cast<void>(store->clearPendingPurchase());
             removed = true;
         }
     }

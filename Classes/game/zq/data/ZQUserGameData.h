@@ -145,10 +145,10 @@ class ZQUserGameData : public AbsUserGameData {
     void setLoadplayerinfo(const Json::Value& reply);
     // Admin and activity messages and the mailbox counts (each argument a value of the reply,
     // null when absent).
-    void setNotidata(const Json::Value& adminmsg, const Json::Value& activitydata, const Json::Value& giftCount,
-                     const Json::Value& messageCount, const Json::Value& friendnewCount,
-                     const Json::Value& inviteCount, const Json::Value& guildinviteCount,
-                     const Json::Value& pvphistoryCount);
+    void setNotidata(const Json::Value& adminmsg, const Json::Value& activitydata,
+                     const Json::Value& giftCount, const Json::Value& messageCount,
+                     const Json::Value& friendnewCount, const Json::Value& inviteCount,
+                     const Json::Value& guildinviteCount, const Json::Value& pvphistoryCount);
     // The three collections from "collection".
     void setLoadcollectioninfo(const Json::Value& reply);
     // Owned character cards (placed into both parties), hidden cards and material cards from
@@ -270,12 +270,12 @@ class ZQUserGameData : public AbsUserGameData {
     // Reads the set-up snapshot into the battle data and the map position (table-derived member
     // and enemy fields from the card tables). False, with the decoded flag false, when the
     // document holds none or it is refused.
-    virtual bool OriginalBattleDataDecoding();
+    [[nodiscard]] virtual bool OriginalBattleDataDecoding();
     // Reads the running snapshot into the context's backup object, the battle data, the battle
     // configuration, the skill counters, the carried values and the daily-mission counters.
     // False, with the decoded flag false and nothing changed, when there is none or it is refused
     // (a snapshot without a board is refused).
-    virtual bool BattleDataDecoding();
+    [[nodiscard]] virtual bool BattleDataDecoding();
 
     // Set while a resume snapshot is being decoded.
     bool GetIsDecoding() const { return m_bDecoding; }
@@ -313,7 +313,8 @@ class ZQUserGameData : public AbsUserGameData {
     void updateHistoryMarks(const std::vector<_ST_AVATAR>& cards, bool resetRegistered);
     // The name of a map for the activity messages.
     std::string activityMapName(int mapId, const std::map<int, std::string>& fileNames) const;
-    std::string activityText(int kind, const std::string& content, const std::map<int, std::string>& fileNames);
+    std::string activityText(int kind, const std::string& content,
+                             const std::map<int, std::string>& fileNames);
     ZQAchievementData& achievementFamily(int counterIndex);
     class Installed;
 

@@ -84,8 +84,9 @@ void ZQUserGameData::setLogin(const Json::Value& reply) {
     settings.setString("PlayerID", playerId);
     // The password lives in the secret store only (setAccountPassword also removes any clear copy).
     bool passwordKept = false;
-    if (has(reply, "wstrHJPWD")) passwordKept = setAccountPassword(JsonRead::text(reply, "wstrHJPWD"));
-    settings.flush();
+    if (has(reply, "wstrHJPWD")) passwordKept = setAccountPassword(JsonRead::text(reply, "wstrHJPWD")).ok();
+    // A failed write shows as "file_not_written"; the settings stay in memory for the run.
+    static_cast<void>(settings.flush());
 
     engine::trace::emit("login_loaded", {{"player", profile.GetPlayerUniqueNumber()},
                                          {"server_time", profile.GetCurrentServerTime()},
