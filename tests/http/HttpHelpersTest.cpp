@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/TempFolder.h"
 #include "devserver/FormDecoding.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
@@ -92,7 +93,8 @@ TEST(CCHttpData, CopiesTheBytesAndAlwaysEndsThemWithNul) {
 TEST(CCHttpData, FromFileReadsItWholeAndWarnsAboutLargeFiles) {
     EXPECT_EQ(CCHttpData::dataWithContentsOfFile("/nonexistent/zq/file.bin", nullptr, 0), nullptr);
 
-    const std::string path = std::string(ZQ_BINARY_DIR) + "/http-test-file.bin";
+    const testing_support::TempFolder folder("zq-http-data");
+    const std::string path = folder / "file.bin";
     for (std::size_t size : {std::size_t(131071), std::size_t(131072)}) {
         std::ofstream(path, std::ios::binary) << std::string(size, '\0');
         engine::Log::clearHistory();
@@ -109,7 +111,6 @@ TEST(CCHttpData, FromFileReadsItWholeAndWarnsAboutLargeFiles) {
         }
         data->release();
     }
-    std::remove(path.c_str());
 }
 
 }  // namespace

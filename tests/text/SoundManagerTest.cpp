@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/TempFolder.h"
 #include "engine/AtomicFile.h"
 #include "engine/Audio.h"
 #include "engine/FileSystem.h"
@@ -14,7 +15,7 @@ class Sound : public ::testing::Test {
  protected:
     void SetUp() override {
         previousWritable_ = engine::FileSystem::instance().writableRoot();
-        root_ = std::string(ZQ_BINARY_DIR) + "/tests/text/scratch/sound/";
+        root_ = folder_.root();
         ASSERT_TRUE(engine::AtomicFile::write(root_ + "ZQ/Sound/20.mp3", "error sound"));
         ASSERT_TRUE(engine::AtomicFile::write(root_ + "ZQ/Sound/19.mp3", "click"));
         ASSERT_TRUE(engine::AtomicFile::write(root_ + "ZQ/Sound/bgm.mp3", "music"));
@@ -30,6 +31,7 @@ class Sound : public ::testing::Test {
     static engine::Audio& audio() { return engine::Audio::instance(); }
 
     SoundManager sound_;
+    testing_support::TempFolder folder_{"zq-sound"};
     std::string root_;
     std::string previousWritable_;
 };

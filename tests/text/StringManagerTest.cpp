@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/AtomicFile.h"
 #include "engine/FileSystem.h"
 #include "engine/Trace.h"
@@ -32,15 +33,16 @@ class StringTable : public ::testing::Test {
     void TearDown() override { engine::FileSystem::instance().setWritableRoot(previousWritable_); }
 
     std::vector<engine::TraceEvent> boxes() const { return capture_.named("message_box"); }
-    // A file of the given entries in a scratch folder under the build tree; returns its path.
+    // A file of the given entries in the test's own folder; returns its path.
     std::string writeTable(const std::string& name, const std::string& entries) {
-        std::string path = std::string(ZQ_BINARY_DIR) + "/tests/text/scratch/" + name;
+        std::string path = folder_ / name;
         std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<String><GameString>" + entries +
                           "</GameString></String>\n";
         EXPECT_TRUE(engine::AtomicFile::write(path, xml));
         return path;
     }
 
+    testing_support::TempFolder folder_{"zq-strings"};
     StringManager table_;
     engine::trace::Capture capture_;
     std::string previousWritable_;
