@@ -45,7 +45,10 @@ std::string guestSecret(std::uint64_t seed) {
     std::ostringstream secret;
     secret << std::hex;
     for (int i = 0; i < 4; ++i) secret << random.next();
-    store.put(kGuestSecretName, secret.str());
+    // Not kept, the next run makes another password and its login is refused: say so.
+    if (const engine::Status kept = store.put(kGuestSecretName, secret.str()); !kept) {
+        engine::trace::emit("guest_secret_not_kept", {{"reason", kept.reason()}});
+    }
     return secret.str();
 }
 
@@ -72,7 +75,8 @@ bool LoadChainStandIn::prepare() {
     bool extracted = true;
     if (copied && fs::exists(archive)) {
         extracted = CCWriteableFileSystem::ExtractZip(archive, writable_);
-        if (extracted) CCWriteableFileSystem::finalizeStep();
+        // Not stamped, the next start simply installs again.
+        if (extracted && !CCWriteableFileSystem::finalizeStep()) engine::trace::emit("install_not_stamped", {});
     }
     std::error_code error;
     const fs::path pack = fs::path(writable_) / "ZQ.dat";
