@@ -103,12 +103,12 @@ bool loadLocale(const std::string& locale, std::string& error) {
     TiXmlPrinter printer;
     entry.Accept(&printer);
     const std::string text = "<String><GameString>" + std::string(printer.CStr()) + "</GameString></String>";
-    const bool written = engine::AtomicFile::write(path, text);
+    const engine::Status written = engine::AtomicFile::write(path, text);
     if (written) StringManager::getStringManager()->initData(path, false);
     std::remove(path.c_str());
     ::rmdir(folder);
-    if (!written) error = "cannot write the locale table";
-    return written;
+    if (!written) error = "cannot write the locale table: " + written.reason();
+    return written.ok();
 }
 
 }  // namespace

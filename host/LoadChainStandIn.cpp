@@ -76,7 +76,9 @@ bool LoadChainStandIn::prepare() {
     if (copied && fs::exists(archive)) {
         extracted = CCWriteableFileSystem::ExtractZip(archive, writable_);
         // Not stamped, the next start simply installs again.
-        if (extracted && !CCWriteableFileSystem::finalizeStep()) engine::trace::emit("install_not_stamped", {});
+        if (extracted && !CCWriteableFileSystem::finalizeStep()) {
+            engine::trace::emit("install_not_stamped", {});
+        }
     }
     std::error_code error;
     const fs::path pack = fs::path(writable_) / "ZQ.dat";

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/WordFilterReference.h"
 #include "platform/CVkWordFilter.h"
 
 namespace {
@@ -13,23 +14,6 @@ namespace {
 std::string lowered(std::string s) {
     for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
     return s;
-}
-
-std::string reference(const std::vector<std::string>& lowerWords, const std::string& text) {
-    std::string out = text;
-    std::string low = lowered(text);
-    std::string scan = low;
-    for (auto w = lowerWords.rbegin(); w != lowerWords.rend(); ++w) {
-        if (w->find_first_not_of('*') == std::string::npos) continue;
-        std::size_t d;
-        while ((d = scan.find(*w)) != std::string::npos) {
-            for (std::size_t k = d; k < d + w->size(); ++k) out[k] = scan[k] = '*';
-        }
-        scan = low;
-    }
-    std::size_t run;
-    while ((run = out.find("****")) != std::string::npos) out.replace(run, 4, "***");
-    return out;
 }
 
 }  // namespace
@@ -51,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string out;
     filter.replace(text, out);
-    if (out != reference(filter.lowerWords(), text)) __builtin_trap();
+    if (out != testing_support::referenceWordMask(filter.lowerWords(), text)) __builtin_trap();
     bool expected = false;
     std::string low = lowered(text);
     for (const std::string& w : filter.lowerWords()) expected = expected || low.find(w) != std::string::npos;

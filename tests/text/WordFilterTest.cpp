@@ -4,31 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "common/WordFilterReference.h"
 #include "engine/FileSystem.h"
 #include "platform/CVkWordFilter.h"
 
 namespace {
-
-// The masking rule written the direct way: each word on its own, from the last added to the
-// first, searched again from the start after every mask; words made only of "*" are left out
-// (with them this loop would never end).
-std::string referenceReplace(const std::vector<std::string>& lowerWords, const std::string& text) {
-    std::string out = text;
-    std::string low = text;
-    for (char& c : low) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    std::string scan = low;
-    for (auto w = lowerWords.rbegin(); w != lowerWords.rend(); ++w) {
-        if (w->find_first_not_of('*') == std::string::npos) continue;
-        std::size_t d;
-        while ((d = scan.find(*w)) != std::string::npos) {
-            for (std::size_t k = d; k < d + w->size(); ++k) out[k] = scan[k] = '*';
-        }
-        scan = low;
-    }
-    std::size_t run;
-    while ((run = out.find("****")) != std::string::npos) out.replace(run, 4, "***");
-    return out;
-}
 
 std::string masked(CVkWordFilter& filter, const std::string& text) {
     std::string out = "stale";
@@ -149,7 +129,7 @@ TEST(WordFilter, OnePassAgreesWithDirectRuleOnRandomTexts) {
         for (int k = 0; k < count; ++k) filter.add(pick(4));
         for (int t = 0; t < 20; ++t) {
             std::string text = pick(24);
-            ASSERT_EQ(masked(filter, text), referenceReplace(filter.lowerWords(), text))
+            ASSERT_EQ(masked(filter, text), testing_support::referenceWordMask(filter.lowerWords(), text))
                 << "text " << text << " round " << round;
             bool expected = false;
             std::string low = text;
