@@ -41,7 +41,9 @@ void CCInAppPurchase::end() {
 
 void CCInAppPurchase::setPendingPurchaseStore(std::unique_ptr<PendingPurchaseStore> store) {
     if (!store) return;
-    for (const PendingPurchase& purchase : storeSlot()->pending()) store->park(purchase);
+    // A proof the new store cannot keep durably it still keeps for the run (park's contract), so
+    // nothing is dropped either way.
+    for (const PendingPurchase& purchase : storeSlot()->pending()) static_cast<void>(store->park(purchase));
     storeSlot() = std::move(store);
 }
 

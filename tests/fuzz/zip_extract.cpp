@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!written) return 0;
 
-    CCWriteableFileSystem::ExtractZip(zipPath, dest);
+    // Success or failure, what the extraction leaves is checked below.
+    static_cast<void>(CCWriteableFileSystem::ExtractZip(zipPath, dest));
     if (!onlyExpectedBesideDest(s.base)) std::abort();
     if (CCWriteableFileSystem::currentCount() > CCWriteableFileSystem::maximumCount()) std::abort();
     return 0;
