@@ -78,7 +78,8 @@ bool ensureWritableFolder(const std::string& path, unsigned mode, std::string& e
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     const std::size_t slash = folder.rfind('/');
-    if (slash != std::string::npos && slash > 0) engine::makeDirectories(folder.substr(0, slash));
+    // A parent that cannot be made shows as the folder not being made, just below.
+    if (slash != std::string::npos && slash > 0) static_cast<void>(engine::makeDirectories(folder.substr(0, slash)));
     if (::mkdir(folder.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
         error = "cannot create the folder " + path + ": " + std::strerror(errno);
         return false;

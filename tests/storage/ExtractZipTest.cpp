@@ -253,9 +253,9 @@ TEST_F(ExtractZip, LinksStandingInTheWritableFolderAreNeverWrittenThrough) {
     };
     const Write writes[] = {
         {"atomic write below the link",
-         [](const std::string& w) { return engine::AtomicFile::write(w + "/ZQ/x.txt", "x"); }},
-        {"atomic write over the link", [](const std::string& w) { return engine::AtomicFile::write(w + "/file.txt", "x"); }},
-        {"file system write", [](const std::string&) { return engine::FileSystem::instance().write("ZQ/x.txt", "x"); }},
+         [](const std::string& w) { return engine::AtomicFile::write(w + "/ZQ/x.txt", "x").ok(); }},
+        {"atomic write over the link", [](const std::string& w) { return engine::AtomicFile::write(w + "/file.txt", "x").ok(); }},
+        {"file system write", [](const std::string&) { return engine::FileSystem::instance().write("ZQ/x.txt", "x").ok(); }},
         {"folders below the link", [](const std::string& w) { return engine::makeDirectories(w + "/ZQ/d/e"); }},
         {"store folder below the link",
          [](const std::string& w) { return CCWriteableFileSystem::mkdir_recur(w + "/ZQ/d", 0755); }},
