@@ -83,7 +83,8 @@ RunResult runInChild(const RunOptions& options, const std::string& folder) {
             GameRun game(options);
             result = game.run();
         }
-        engine::AtomicFile::write(reasonFile, result.reason);
+        // Unwritten, the parent reads no reason; the exit status still tells the outcome.
+        static_cast<void>(engine::AtomicFile::write(reasonFile, result.reason));
         std::fflush(nullptr);
         ::_exit(result.exitCode == 0 ? 0 : 1);
     }
