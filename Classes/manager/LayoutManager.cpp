@@ -39,6 +39,7 @@ void LayoutManager::reset() {
     m_bTestMode = false;
     m_bUploadAll = false;
     m_strNextMiddleXml.clear();
+    clearPopupSlots();
 }
 
 // --- Files --------------------------------------------------------------------------------------
@@ -273,6 +274,7 @@ DefaultDialog* LayoutManager::getRootDialog() const {
 
 void LayoutManager::clearSceneSlots() {
     m_rootDialog.reset();
+    clearPopupSlots();
 }
 
 void LayoutManager::removeObject(engine::Node* node) {

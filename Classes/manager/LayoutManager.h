@@ -20,6 +20,7 @@
 #include "engine/Callback.h"
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
+#include "uicontrol/PopupDialog.h"
 
 namespace engine {
 class Node;
@@ -36,6 +37,21 @@ class UnitSprite;
 class UnitTTF;
 class UnitSequenceTTF;
 class UnitBMFont;
+class BaseButton;
+class CCHttpData;
+namespace Json {
+class Value;
+class CharReaderBuilder;
+}
+
+// The popup floors, each a touch priority: a higher floor answers touches first.
+enum E_BASECONTROL_PRIORITY {
+    PRIORITY_1STFLOOR = -148,
+    PRIORITY_2NDFLOOR = -168,
+    PRIORITY_3RDFLOOR = -188,
+    PRIORITY_4THFLOOR = -208,
+    PRIORITY_5THFLOOR = -228,
+};
 
 // The callback that fills a list cell: the cell's dialog, its row and its number.
 using DrawListItemCallback = engine::Callback<void(DefaultDialog*, int, int)>;
@@ -95,6 +111,8 @@ class LayoutManager : public engine::Ref {
     // Null when the named file holds no ROOT/DefaultDialog.
     CustomDialog* CreateCustomDialog(engine::Node* parent, const TiXmlElement* element,
                                      const engine::MenuCallback& menu);
+    // The combined tag of the button's item is its own tag plus its parent widget's element tag.
+    BaseButton* CreateBaseButton(engine::Node* parent, const TiXmlElement* element, const engine::MenuCallback& menu);
     Scale9GridPopupDialog* CreateScale9GridPopupDialog(engine::Node* parent, const TiXmlElement* element,
                                                        const engine::MenuCallback& menu);
     // Part `part` (0 to 8, row by row from the top left) of the nine-slice picture of element's
@@ -111,6 +129,57 @@ class LayoutManager : public engine::Ref {
     // Writes "priority" = priority into every element of the run starting at element, priority - 1
     // into their children, and so on down the tree.
     static void addHandlerPriorityChildren(TiXmlElement* element, int priority);
+
+    // --- Popups ------------------------------------------------------------------------------
+    // Five floors (E_BASECONTROL_PRIORITY), each holding one popup and the document it was built
+    // from; the current popup is the last one opened, or after a floor closes the one below it.
+    // Besides the floors there is one plain popup. Popups are attached to parent at z 2000 under
+    // the tag of their "PopupDialog" element. The popup slots are weak: a popup gone with its
+    // scene leaves its slot empty. Closers on an empty slot do nothing. Each open and close shows
+    // in the trace as "popup_opened" / "popup_closed" with the layout and the floor (1 to 5,
+    // 0 for the plain popup).
+
+    // The floor number (1 to 5) of a priority, or 0 when it is no floor.
+    static int floorOfPriority(int priority);
+    // Opens file on the floor of priority (closing what stood there). Null, and nothing changes,
+    // for a priority that is no floor.
+    PopupDialog* createPriorityPopupDialog(engine::Node* parent, const engine::MenuCallback& menu,
+                                           const std::string& file, int priority);
+    // Closes the current popup (and empties every floor it stood on).
+    void removePriorityPopupDialog(engine::Node* parent);
+    // Closes the popup of a floor; when it was current, the floor below becomes current.
+    void removePriorityPopupDialog(engine::Node* parent, int priority);
+    // Setters on the current popup's direct child with the tag; nothing when either is missing.
+    void setUnitTTFinPriorityPopupDialog(int tag, const std::string& text);
+    void setBMFontinPriorityPopupDialog(int tag, const std::string& text);
+    void setUnitSpriteinPriorityPopupDialog(int tag, const std::string& path);
+    PopupDialog* getCurrentPopupDialog() const { return m_current.popup.get(); }
+    // The popup standing on the floor of priority, or null.
+    PopupDialog* getPriorityPopupDialog(int priority) const;
+
+    PopupDialog* createPopupDialog(engine::Node* parent, const engine::MenuCallback& menu, const std::string& file);
+    void removePopupDialog(engine::Node* parent);
+    void setUnitTTFinPopupDialog(int tag, const std::string& text);
+    void setBMFontinPopupDialog(int tag, const std::string& text);
+    void setUnitSpriteinPopupDialog(int tag, const std::string& path);
+    PopupDialog* getPlainPopupDialog() const { return m_plain.popup.get(); }
+
+    // The waiting popup "ZQNetworkWait.xml" on floor 1 with its seven-frame loading animation.
+    // A missing parent or target logs an assertion line and the popup still opens.
+    PopupDialog* displayNetworkLoadingPopup(engine::Node* parent, engine::Ref* target);
+    // The web view popup "ZQWebViewPopup.xml" on the floor of priority, showing url (http(s)
+    // only) over the area between its markers 202 and 203.
+    PopupDialog* createWebviewPopupDialog(engine::Node* parent, const engine::MenuCallback& menu,
+                                          const std::string& url, bool loading, int priority);
+
+    // --- Reply check -------------------------------------------------------------------------
+    // The first step of a reply method. 1: the reply is a JSON object and the server is not in
+    // maintenance; value holds it. 0: the caller does nothing more (already done: the
+    // notification "nc_curl_error" for a missing reply, an empty body or a transport error;
+    // "nc_404_not_found_error" for a body that is no JSON object and holds "404 Not Found"; the
+    // debug report for any other body that is no JSON object; the init scene for maintenance).
+    // A missing reader or value logs the assertion line and yields 0.
+    int parse_and_checkError(const Json::CharReaderBuilder* reader, Json::Value* value, const CCHttpData* reply);
 
     // --- Scale factors and placement maths --------------------------------------------------
     // The three factors from a screen of width by height pixels: width / 640, height / 960 and
@@ -182,6 +251,21 @@ class LayoutManager : public engine::Ref {
     engine::Vec2 pointsPerPixel() const;
     void placeBar(DefaultDialog* dialog, const TiXmlElement* element, int tag);
 
+    struct PopupSlot {
+        engine::WeakRef<PopupDialog> popup;
+        std::shared_ptr<TiXmlDocument> document;
+        std::string layout;
+        int floor = 0;
+        // Occupied only while it holds both a live popup and its document.
+        bool occupied() const { return popup.get() && document; }
+        void clear() { *this = PopupSlot(); }
+    };
+    PopupDialog* buildPopup(engine::Node* parent, const engine::MenuCallback& menu, TiXmlElement* element);
+    void closePopup(engine::Node* parent, const PopupSlot& slot);
+    static void setTextChild(PopupDialog* popup, int tag, const std::string& text, bool bitmapFont);
+    static void setSpriteChild(PopupDialog* popup, int tag, const std::string& path);
+    void clearPopupSlots();
+
     DrawListItemCallback m_draw;
     float m_fScaleX = 1;
     float m_fScaleY = 1;
@@ -198,4 +282,7 @@ class LayoutManager : public engine::Ref {
     bool m_bTestMode = false;
     bool m_bUploadAll = false;
     std::string m_strNextMiddleXml;
+    PopupSlot m_floors[5];
+    PopupSlot m_current;
+    PopupSlot m_plain;
 };

@@ -63,7 +63,8 @@ using KindFactory = void (*)(LayoutManager& manager, engine::Node* parent, const
 // built (its elements are skipped).
 const KindFactory kFactories[kClassCount] = {
     /* 0 none                  */ nullptr,
-    /* 1 BaseButton            */ nullptr,
+    /* 1 BaseButton            */ [](LayoutManager& m, engine::Node* p, const TiXmlElement* e,
+                                     const engine::MenuCallback& menu) { m.CreateBaseButton(p, e, menu); },
     /* 2 UnitSprite            */ [](LayoutManager& m, engine::Node* p, const TiXmlElement* e,
                                      const engine::MenuCallback&) { m.CreateUnitSprite(p, e); },
     /* 3 UnitSequenceSprite    */ nullptr,

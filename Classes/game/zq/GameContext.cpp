@@ -1,4 +1,5 @@
 #include "game/zq/GameContext.h"
+#include "game/zq/UiGameHooksInstall.h"
 
 #include <tinyxml.h>
 
@@ -71,6 +72,7 @@ GameContext::GameContext()
       m_pBackupData(std::make_unique<ZQBackUpGameData>()),
       m_mapPublisherNames{{0, "MORVANESOFT"}, {1, "HALVO"}} {
     PlatformEnv::use(m_pPlatformEnv.get());
+    installUiGameHooks();
 }
 
 GameContext::~GameContext() {
