@@ -1,4 +1,5 @@
 #include "host/Host.h"
+#include "host/PopupSteps.h"
 
 #include "engine/AtomicFile.h"
 
@@ -370,6 +371,7 @@ void Host::touchEnded(int id, float x, float y) {
 }
 
 bool Host::press(int tag) {
+    if (tapPopupButton(tag)) return true;
     engine::MenuItem* usable = nullptr;
     engine::MenuItem* any = nullptr;
     findMenuItems(engine::Director::instance().runningScene(), tag, usable, any);
@@ -437,6 +439,12 @@ void Host::runStep(const ScriptStep& step) {
         case StepKind::Outcome:
             java_.apply(step.outcome);
             break;
+        case StepKind::Popup: {
+            std::string error;
+            if (!openScriptPopup(step.text, step.tag, error))
+                engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
+            break;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "host/LayoutViewer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -19,8 +20,13 @@
 #include "engine/MessageBox.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Trace.h"
+#include "engine/TouchDispatcher.h"
 #include "engine/XmlLoad.h"
+#include "host/PopupSteps.h"
 #include "host/Screenshots.h"
+#include "host/Script.h"
+#include "host/TraceWriter.h"
 #include "manager/LayoutManager.h"
 #include "manager/StringManager.h"
 #include "uicontrol/BaseDialog.h"
@@ -165,15 +171,68 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
         err << "zq-host: " << options.file << " holds no layout (no ROOT element with a top element)\n";
         return 1;
     }
-    if (std::string(top->Value()) != "DefaultDialog") {
-        err << "zq-host: the top element \"" << top->Value() << "\" is not built yet; only \"DefaultDialog\" is\n";
+    const bool popup = std::string(top->Value()) == "PopupDialog";
+    if (!popup && std::string(top->Value()) != "DefaultDialog") {
+        err << "zq-host: the top element \"" << top->Value()
+            << "\" is not built yet; only \"DefaultDialog\" and \"PopupDialog\" are\n";
         return 1;
+    }
+    if (popup && disk.is_open()) {
+        err << "zq-host: a popup layout opens by its name below the assets folder (as the game opens it), not "
+               "from a file on disk\n";
+        return 1;
+    }
+    std::vector<ScriptStep> steps;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script, std::ios::binary);
+        if (!in) {
+            err << "zq-host: cannot read the script " << options.script << "\n";
+            return 1;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ScriptParseResult parsed = parseScript(text, options.script);
+        if (!parsed.steps) {
+            err << "zq-host: " << parsed.error << "\n";
+            return 1;
+        }
+        steps = std::move(*parsed.steps);
+        for (const ScriptStep& step : steps) {
+            const bool supported = step.kind == StepKind::Tap || step.kind == StepKind::Press ||
+                                   step.kind == StepKind::Popup || step.kind == StepKind::Screenshot ||
+                                   step.kind == StepKind::Stop;
+            if (step.onEvent || !supported) {
+                err << "zq-host: " << options.script << ":" << step.line
+                    << ": the layout viewer runs frame steps of tap, press, popup, screenshot and stop only\n";
+                return 1;
+            }
+        }
+        std::stable_sort(steps.begin(), steps.end(),
+                         [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
     }
 
     engine::RefPtr<engine::Scene> scene(engine::Scene::create());
     director.runWithScene(scene.get());
-    DefaultDialog* dialog =
-        manager->createDefaultDialog(scene.get(), engine::MenuCallback(), DrawListItemCallback(), document.get());
+    DefaultDialog* dialog = nullptr;
+    if (popup) {
+        // An empty root dialog holds the popup, as a screen's root does in the game.
+        std::unique_ptr<TiXmlDocument> rootDocument = std::make_unique<TiXmlDocument>();
+        auto* rootElement = new TiXmlElement("DefaultDialog");  // owned by the document once linked
+        rootElement->SetAttribute("tag", "DEFAULTDLG_ROOT");
+        rootDocument->LinkEndChild(new TiXmlElement("ROOT"))->LinkEndChild(rootElement);
+        dialog = manager->createDefaultDialog(scene.get(), engine::MenuCallback(), DrawListItemCallback(),
+                                              rootDocument.get());
+        // The design frame, as a root's picture would give it, so popups stand where they do in
+        // the game.
+        if (dialog) dialog->setContentSize(engine::Size(LayoutManager::kDesignWidth, LayoutManager::kDesignHeight));
+        std::string error;
+        if (dialog && !openScriptPopup(options.file, 1, error)) {
+            err << "zq-host: " << error << "\n";
+            dialog = nullptr;
+        }
+    } else {
+        dialog = manager->createDefaultDialog(scene.get(), engine::MenuCallback(), DrawListItemCallback(),
+                                              document.get());
+    }
     if (!dialog) {
         err << "zq-host: nothing was built from " << options.file << "\n";
         director.end();
@@ -181,10 +240,54 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
     }
     // One frame, so that actions started while building have taken their first step.
     director.mainLoop(1.0f / 60);
-    out << describeWidgetTree(dialog);
 
     int status = 0;
+    if (!steps.empty()) {
+        std::int64_t frame = 1;
+        engine::TraceSink previous = engine::trace::setSink([&out, &frame](const engine::TraceEvent& event) {
+            out << TraceWriter::formatLine(frame, static_cast<double>(frame) / 60, event) << "\n";
+        });
+        bool stopped = false;
+        std::size_t next = 0;
+        for (; !stopped && next < steps.size(); ++frame) {
+            for (; next < steps.size() && steps[next].frame <= frame && !stopped; ++next) {
+                const ScriptStep& step = steps[next];
+                std::string error;
+                switch (step.kind) {
+                    case StepKind::Tap: {
+                        engine::TouchDispatcher& touches = director.touchDispatcher();
+                        touches.touchesBegan({1}, {step.x1}, {step.y1});
+                        touches.touchesEnded({1}, {step.x1}, {step.y1});
+                        break;
+                    }
+                    case StepKind::Press:
+                        if (!tapPopupButton(step.tag))
+                            err << "zq-host: " << options.script << ":" << step.line << ": no shown button "
+                                << step.tag << " on the top popup\n";
+                        break;
+                    case StepKind::Popup:
+                        if (!openScriptPopup(step.text, step.tag, error))
+                            err << "zq-host: " << options.script << ":" << step.line << ": " << error << "\n";
+                        break;
+                    case StepKind::Screenshot:
+                        if (!Screenshots::writeRunningScene(step.text, error)) {
+                            err << "zq-host: " << error << "\n";
+                            status = 1;
+                        }
+                        break;
+                    default:
+                        stopped = true;
+                        break;
+                }
+            }
+            director.mainLoop(1.0f / 60);
+        }
+        engine::trace::setSink(std::move(previous));
+    }
+    out << describeWidgetTree(dialog);
+
     if (!options.screenshot.empty()) {
+        std::string error;
         if (!Screenshots::writeRunningScene(options.screenshot, error)) {
             err << "zq-host: " << error << "\n";
             status = 1;

@@ -4,7 +4,10 @@
 //
 // FILE is a file on disk, or else a name below the assets folder (which serves as the writable
 // folder, so pictures named "ZQ/..." in the layout are found). The language rule uses the given
-// locale. A layout whose top element is not a "DefaultDialog" is refused. GL thread (the thread
+// locale. A layout whose top element is a "PopupDialog" opens as a popup on floor 1 over an empty
+// root dialog; any other top element but "DefaultDialog" is refused. With a script, its frame
+// steps (tap, press, popup, screenshot, stop) run at their frames and every trace event is
+// printed as a trace line while they run; the tree printed is the scene's at the end. GL thread (the thread
 // that calls view()).
 
 #include <ostream>
@@ -23,6 +26,7 @@ struct LayoutViewOptions {
     std::string locale = "en";
     std::string screenshot;  // empty: none
     std::string assets;      // empty: the built sample assets
+    std::string script;      // empty: none
 };
 
 // Prints the tree to out and errors (one line each) to err. Exit status: 0 built, 1 the layout

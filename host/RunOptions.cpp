@@ -128,7 +128,7 @@ bool takesValue(const std::string& name) {
     return false;
 }
 
-// zq-host layout FILE [--size WxH] [--locale L] [--screenshot PNG] [--assets DIR]
+// zq-host layout FILE [--size WxH] [--locale L] [--screenshot PNG] [--assets DIR] [--script FILE]
 ParseResult parseLayoutArguments(const std::vector<std::string>& args) {
     ParseResult result;
     ParsedCommand parsed;
@@ -155,7 +155,8 @@ ParseResult parseLayoutArguments(const std::vector<std::string>& args) {
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         } else {
-            if (name != "--size" && name != "--locale" && name != "--screenshot" && name != "--assets")
+            if (name != "--size" && name != "--locale" && name != "--screenshot" && name != "--assets" &&
+                name != "--script")
                 return failWith("unknown option " + name + " for layout");
             if (i + 1 >= args.size()) return failWith(name + " needs a value");
             value = args[++i];
@@ -175,6 +176,8 @@ ParseResult parseLayoutArguments(const std::vector<std::string>& args) {
             layout.screenshot = value;
         } else if (name == "--assets") {
             layout.assets = value;
+        } else if (name == "--script") {
+            layout.script = value;
         } else {
             return failWith("unknown option " + name + " for layout");
         }
@@ -280,6 +283,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
 std::string usageText() {
     return "usage: zq-host run [options]\n"
            "       zq-host layout FILE [--size WxH] [--locale L] [--screenshot PNG] [--assets DIR]\n"
+           "                      [--script FILE]\n"
            "       zq-host bench\n"
            "       zq-host --help\n"
            "\n"
@@ -317,7 +321,9 @@ std::string usageText() {
            "\n"
            "layout: builds FILE (a file, or a name below the assets folder) on an empty screen,\n"
            "prints the widget tree one line a widget and with --screenshot writes the frame as PNG\n"
-           "(--locale: the language folder of \"/en/\" paths, default en).\n"
+           "(--locale: the language folder of \"/en/\" paths, default en). A layout whose top element\n"
+           "is a PopupDialog opens as a popup on floor 1. --script runs the steps of FILE that have a\n"
+           "frame (\"@N\": tap, press, popup, screenshot, stop) and prints the trace events as they come.\n"
            "\n"
            "zq-host bench plays a fixed set of seeded runs (the start-up road of each edition and\n"
            "with a slow start-up video) and prints their count, the time taken and one signature,\n"

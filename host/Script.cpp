@@ -222,6 +222,13 @@ struct LineParser {
                 return fail("answer's INT1 must be a whole number");
             if (args.size() > 4 && !toInt32(args[4].text, step.answer.int2))
                 return fail("answer's INT2 must be a whole number");
+        } else if (command == "popup") {
+            step.kind = StepKind::Popup;
+            if (!arity(args, 2, 2, "popup FILE FLOOR")) return false;
+            if (args[0].text.empty()) return fail("popup needs a layout file");
+            step.text = args[0].text;
+            if (!toInt32(args[1].text, step.tag) || step.tag < 1 || step.tag > 5)
+                return fail("popup's FLOOR must be 1 to 5");
         } else if (command == "screenshot") {
             step.kind = StepKind::Screenshot;
             if (!arity(args, 1, 1, "screenshot FILE")) return false;

@@ -7,7 +7,11 @@
 // Steps:
 //   tap X Y                      touch down and up at view pixels (y down)
 //   drag X1 Y1 X2 Y2 FRAMES      touch down at the start, moved each frame, up after FRAMES frames
-//   press TAG                    activate the menu item with that tag in the running scene
+//   press TAG                    tap the shown button with that tag (its own or the one it
+//                                reports) on the top-most popup; without such a popup button,
+//                                activate the menu item with that tag in the running scene
+//   popup FILE FLOOR             open the layout FILE on popup floor FLOOR (1 to 5); a press on
+//                                it closes it (host/PopupSteps.h)
 //   type TEXT                    type the rest of the line (or one quoted token) on the keyboard
 //   delete | return              the keyboard's delete-backward and return keys
 //   background | foreground      the app goes to the background / comes back
@@ -42,7 +46,8 @@ enum class StepKind {
     Answer,
     Screenshot,
     Stop,
-    Outcome
+    Outcome,
+    Popup
 };
 
 struct ScriptStep {
@@ -56,8 +61,8 @@ struct ScriptStep {
     StepKind kind = StepKind::Stop;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // tap uses x1, y1
     int dragFrames = 0;
-    int tag = 0;
-    std::string text;  // typed text, or the screenshot file
+    int tag = 0;       // press: the tag; popup: the floor
+    std::string text;  // typed text, the screenshot file, or the popup layout
     NativeEvent answer;
     DeviceOutcome outcome;
 };

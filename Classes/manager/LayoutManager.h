@@ -156,6 +156,8 @@ class LayoutManager : public engine::Ref {
     PopupDialog* getCurrentPopupDialog() const { return m_current.popup.get(); }
     // The popup standing on the floor of priority, or null.
     PopupDialog* getPriorityPopupDialog(int priority) const;
+    // The popup of the highest occupied floor, else the plain popup, else null.
+    PopupDialog* getTopPopupDialog() const;
 
     PopupDialog* createPopupDialog(engine::Node* parent, const engine::MenuCallback& menu, const std::string& file);
     void removePopupDialog(engine::Node* parent);

@@ -65,6 +65,12 @@ PopupDialog* LayoutManager::getPriorityPopupDialog(int priority) const {
     return m_floors[floor - 1].popup.get();
 }
 
+PopupDialog* LayoutManager::getTopPopupDialog() const {
+    for (int floor = 5; floor >= 1; --floor)
+        if (m_floors[floor - 1].occupied()) return m_floors[floor - 1].popup.get();
+    return m_plain.popup.get();
+}
+
 void LayoutManager::clearPopupSlots() {
     for (PopupSlot& slot : m_floors) slot.clear();
     m_current.clear();

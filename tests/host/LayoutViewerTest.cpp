@@ -54,9 +54,11 @@ class LayoutViewerRun : public ::testing::Test {
         engine::FileSystem::instance().setAssetsRoot(previousAssets_);
         (void)std::system(("rm -rf '" + folder_ + "'").c_str());
     }
-    int view(const std::string& file, const std::string& layout, std::string screenshot = "") {
+    int view(const std::string& file, const std::string& layout, std::string screenshot = "",
+             std::string script = "") {
         EXPECT_TRUE(engine::AtomicFile::write(folder_ + "/" + file, layout));
         LayoutViewOptions options;
+        options.script = std::move(script);
         options.file = file;
         options.assets = folder_;
         options.locale = "ko";
@@ -95,8 +97,8 @@ TEST_F(LayoutViewerRun, PrintsOneLineAWidgetAndWritesTheFrame) {
 }
 
 TEST_F(LayoutViewerRun, RefusesWhatItCannotBuild) {
-    EXPECT_EQ(view("a.xml", "<ROOT><PopupDialog/></ROOT>"), 1);
-    EXPECT_NE(err_.str().find("PopupDialog"), std::string::npos);
+    EXPECT_EQ(view("a.xml", "<ROOT><BaseListView/></ROOT>"), 1);
+    EXPECT_NE(err_.str().find("BaseListView"), std::string::npos);
     EXPECT_EQ(view("b.xml", "<ROOT><DefaultDialog"), 1);
     EXPECT_EQ(view("c.xml", "<NOTROOT/>"), 1);
     LayoutViewOptions missing;
@@ -105,6 +107,40 @@ TEST_F(LayoutViewerRun, RefusesWhatItCannotBuild) {
     missing.locale = "ko";
     EXPECT_EQ(viewLayout(missing, out_, err_), 1);
     EXPECT_NE(err_.str().find("ZQ/ko/xml/Missing.xml: can not get file data"), std::string::npos) << err_.str();
+}
+
+TEST_F(LayoutViewerRun, PopupLayoutOpensOnFloorOneAndAScriptPressesTheTopFloor) {
+    const std::string popup =
+        "<ROOT><PopupDialog tag=\"DEFAULTDLG1\" src=\"ZQ/Image/zeropoint.png\" x=\"320\" y=\"480\">"
+        "<UnitTTF tag=\"FONT_TEXT_1\" fontName=\"Arial\" fontSize=\"20\" src=\"message\" x=\"0\" y=\"40\"/>"
+        "<BaseButton tag=\"BUTTON_ACTION1\" src=\"ZQ/Image/p.png\" x=\"0\" y=\"-40\"/>"
+        "</PopupDialog></ROOT>";
+    engine::Image dot;
+    ASSERT_TRUE(dot.initWithRGBA(2, 2, std::vector<std::uint8_t>(16, 0)));
+    ASSERT_TRUE(dot.saveToFile(folder_ + "/ZQ/Image/zeropoint.png"));
+    ASSERT_TRUE(engine::AtomicFile::write(folder_ + "/P2.xml", popup));
+    const std::string script = folder_ + "/s.script";
+    ASSERT_TRUE(engine::AtomicFile::write(script,
+                                          "@3 popup P2.xml 2\n"
+                                          "@6 press 105\n"
+                                          "@8 press 105\n"
+                                          "@10 press 105\n"
+                                          "@11 stop\n"));
+    ASSERT_EQ(view("P1.xml", popup, "", script), 0) << err_.str();
+    const std::string out = out_.str();
+    // Floor 2 opens over floor 1; each press closes the top floor's popup, floor 2 first.
+    const std::size_t opened = out.find("\"ev\":\"popup_opened\",\"layout\":\"P2.xml\",\"floor\":2");
+    const std::size_t closed2 = out.find("\"ev\":\"popup_closed\",\"layout\":\"P2.xml\",\"floor\":2");
+    const std::size_t closed1 = out.find("\"ev\":\"popup_closed\",\"layout\":\"P1.xml\",\"floor\":1");
+    ASSERT_NE(opened, std::string::npos) << out;
+    ASSERT_NE(closed2, std::string::npos) << out;
+    ASSERT_NE(closed1, std::string::npos) << out;
+    EXPECT_LT(opened, closed2);
+    EXPECT_LT(closed2, closed1);
+    EXPECT_NE(out.find("\"ev\":\"button_pressed\",\"tag\":1105"), std::string::npos) << out;
+    // The third press finds no popup.
+    EXPECT_NE(err_.str().find("no shown button 105"), std::string::npos) << err_.str();
+    EXPECT_EQ(out.find("PopupDialog tag=1000"), std::string::npos) << out;
 }
 
 }  // namespace

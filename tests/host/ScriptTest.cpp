@@ -34,6 +34,10 @@ TEST(Script, StepsAndTheirArgumentsAreParsed) {
     EXPECT_EQ(s.dragFrames, 12);
 
     EXPECT_EQ(parseOne("@1 press -45001").tag, -45001);
+    ScriptStep popup = parseOne("@1 popup ZQDefualtPopup.xml 2");
+    EXPECT_EQ(popup.kind, StepKind::Popup);
+    EXPECT_EQ(popup.text, "ZQDefualtPopup.xml");
+    EXPECT_EQ(popup.tag, 2);
     EXPECT_EQ(parseOne("@0 screenshot \"out dir/a.png\"").text, "out dir/a.png");
 
     struct Simple {
@@ -164,6 +168,9 @@ TEST(Script, BadLinesAreReportedWithFileAndLine) {
         {"@5 drag 1 2 x 4 5", "four pixel coordinates"},
         {"@5 press", "usage: press TAG"},
         {"@5 press ok", "whole-number tag"},
+        {"@5 popup a.xml", "usage: popup FILE FLOOR"},
+        {"@5 popup a.xml 6", "FLOOR must be 1 to 5"},
+        {"@5 popup a.xml 0", "FLOOR must be 1 to 5"},
         {"@5 press 99999999999", "whole-number tag"},
         {"@5 type", "usage: type TEXT"},
         {"@5 type \"a\" b", "one quoted text"},
