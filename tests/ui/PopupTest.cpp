@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/PlatformEnv.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
@@ -380,7 +381,9 @@ TEST_F(UiTest, ReplyCheckTable) {
                                                   : std::vector<std::string>{});
         EXPECT_EQ(debugReports, c.debugReport ? 1 : 0);
         EXPECT_EQ(initScenes, c.initScene ? 1 : 0);
-        if (c.expected == 1) EXPECT_TRUE(value.isObject());
+        if (c.expected == 1) {
+            EXPECT_TRUE(value.isObject());
+        }
     }
     // A missing reader or value: the assertion line and 0, the reply unread.
     CCHttpData* reply = CCHttpData::dataWithBytes("{}", 2, nullptr, 0);
@@ -393,4 +396,44 @@ TEST_F(UiTest, ReplyCheckTable) {
     center.removeObserver(recorder, "nc_curl_error");
     center.removeObserver(recorder, "nc_404_not_found_error");
     UiGameHooks::instance().reset();
+}
+
+TEST_F(PopupTest, WebViewPopupShowsThePageBetweenItsMarkersAndRefusesOtherSchemes) {
+    write("ZQWebViewPopup.xml",
+          "<ROOT><PopupDialog tag=\"POPUPDLG2\" src=\"ZQ/Image/zeropoint.png\" x=\"540\" y=\"960\">"
+          "<UnitSprite tag=\"SPRITE_3\" src=\"ZQ/Image/zeropoint.png\" x=\"100\" y=\"200\"/>"
+          "<UnitSprite tag=\"SPRITE_4\" src=\"ZQ/Image/zeropoint.png\" x=\"500\" y=\"900\"/>"
+          "<DefaultDialog tag=\"DEFAULTDLG1\" src=\"ZQ/Image/zeropoint.png\" x=\"0\" y=\"0\">"
+          "<UnitSprite tag=\"SPRITE_1\" src=\"ZQ/Image/ZQ_Loading0.png\" x=\"0\" y=\"0\"/></DefaultDialog>"
+          "</PopupDialog></ROOT>");
+    // The platform's side: what the web view is asked to show.
+    struct WebViewEnv : PlatformEnv {
+        int sendJavaEvent(int channel, const char* text, int, int, const char*) override {
+            if (channel == 36) shown.push_back(text ? text : "");
+            return 0;
+        }
+        int publisher() const override { return 1; }
+        bool inMainMenu() const override { return false; }
+        std::string socialAccountId() const override { return " "; }
+        std::string gameText(const std::string&) const override { return ""; }
+        std::vector<std::string> shown;
+    } env;
+    PlatformEnv::use(&env);
+    LayoutManager& m = manager();
+    PopupDialog* popup = m.createWebviewPopupDialog(scene_.get(), recorder_->callback(), "https://example.org/notice",
+                                                    true, PRIORITY_3RDFLOOR);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(m.getPriorityPopupDialog(PRIORITY_3RDFLOOR), popup);
+    auto* spinner = dynamic_cast<UnitSprite*>(popup->childByTag(1000)->childByTag(200));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_GT(spinner->runningActionCount(), 0u);
+    // The page area is the rectangle between the markers: 400 by 700 points, handed over in pixels.
+    ASSERT_EQ(env.shown.size(), 1u);
+    EXPECT_NE(env.shown[0].find("https://example.org/notice"), std::string::npos);
+    EXPECT_NE(env.shown[0].find("\"width\" : \"675\""), std::string::npos) << env.shown[0];
+    EXPECT_NE(env.shown[0].find("\"height\" : \"1181\""), std::string::npos) << env.shown[0];
+
+    m.createWebviewPopupDialog(scene_.get(), recorder_->callback(), "file:///etc/passwd", false, PRIORITY_3RDFLOOR);
+    EXPECT_EQ(env.shown.size(), 1u);
+    PlatformEnv::use(nullptr);
 }
