@@ -144,7 +144,9 @@ void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                   const int player = playerOf(request);
                   Json::Value reply = world->answer(request.cmd, player);
                   const int guild = world->guildOf(player);
-                  if (!reply["info"].isObject()) reply["info"] = Json::Value(Json::objectValue);
+                  // A player outside every guild is told only that; a member gets the shared
+                  // sample guild under their own guild's number.
+                  if (!reply["info"].isObject() || guild == 0) reply["info"] = Json::Value(Json::objectValue);
                   reply["info"]["ucJoinGuild"] = guild > 0 ? 1 : 0;
                   reply["info"]["slGuildUniqueNumber"] = guild;
                   return reply;

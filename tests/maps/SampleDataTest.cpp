@@ -19,6 +19,7 @@
 #include "game/zq/data/ZQCommunityURLData.h"
 #include "game/zq/data/ZQCouponEventData.h"
 #include "game/zq/data/ZQDailyLoginBonusInfoData.h"
+#include "game/zq/data/ZQGuildData.h"
 #include "game/zq/data/ZQItemData.h"
 #include "game/zq/data/ZQLocaleData.h"
 #include "game/zq/data/ZQMapInfoData.h"
@@ -130,6 +131,26 @@ TEST_F(SampleData, AchievementsNameRealCardsAndCarryTheirTexts) {
     }
     EXPECT_FALSE(chronicle.getAchievement().begin()->second.narration.empty());
     EXPECT_TRUE(unreadableFiles().empty());
+}
+
+TEST_F(SampleData, GuildTablesLoadWithTextsForEveryRow) {
+    ZQGuildData guild;
+    guild.initXmlData();
+    EXPECT_TRUE(unreadableFiles().empty());
+    EXPECT_GE(guild.getAreaCodeNameListSize(), 2);
+    for (const auto& [id, politics] : guild.getGuildPolitics()) {
+        EXPECT_NE(politics.title, " ") << id;
+        EXPECT_NE(guild.getGuildPoliticsLine(politics.type).text, " ") << "politics " << id << " has lines";
+    }
+    for (const auto& [id, mission] : guild.getGuildMissions()) EXPECT_NE(mission.title, " ") << id;
+    const auto upgrades = guild.getGuildUpgrade();
+    ASSERT_EQ(upgrades.size(), 5u) << "one upgrade per upgrade kind";
+    for (const auto& [id, upgrade] : upgrades) {
+        EXPECT_NE(upgrade.title, " ") << id;
+        for (const _ST_GUILDUPGRADEITEM& level : upgrade.levels) EXPECT_NE(level.effect, " ") << id;
+    }
+    guild.setGuildLevel(2);
+    EXPECT_EQ(guild.getCountOfPosition(kGuildPositionMember), 15);
 }
 
 TEST_F(SampleData, SmallTablesStoriesListsAndNotificationTypesLoad) {

@@ -17,6 +17,7 @@
 #include "devserver/GameServer.h"
 #include "devserver/world/GameWorld.h"
 #include "devserver/world/WorldScripts.h"
+#include "game/zq/data/ZQGuildData.h"
 #include "requests/RequestsFixture.h"
 
 namespace {
@@ -253,6 +254,35 @@ TEST_F(DevServerWorldTest, LoginRefusalsCarryTheirCodes) {
     EXPECT_EQ(alice["slPlayerUniqueNumber"].asInt(), 501);
     EXPECT_EQ(alice["wstrHJPWD"].asString(), "a-pass");
     EXPECT_EQ(alice["wstrChatIP"].asString(), "127.0.0.1:9999");
+}
+
+TEST_F(DevServerWorldTest, GuildBaseInfoTellsAPlayerWithoutAGuildOnlyThatAndAMemberTheWholeGuild) {
+    const auto [player, key] = signIn();
+    Json::Value none = call([&] { net().req_guild_info_base(target.get(), kCollect, player); });
+    ASSERT_EQ(none["success"].asString(), "true");
+    EXPECT_EQ(none["info"]["ucJoinGuild"].asInt(), 0);
+    EXPECT_FALSE(none["info"].isMember("wstrGuildName"));
+
+    Json::Value made = call(
+        [&] { net().req_guild_create(target.get(), kCollect, player, "Lanterns", 1, 0, "Hello", key); });
+    ASSERT_EQ(made["success"].asString(), "true");
+    const int guildNumber = made["slGuildUniqueNumber"].asInt();
+    Json::Value base = call([&] { net().req_guild_info_base(target.get(), kCollect, player); });
+    EXPECT_EQ(base["info"]["ucJoinGuild"].asInt(), 1);
+
+    ZQGuildData guild;
+    guild.setGuildInfoBase(base["info"]);
+    guild.setGuildInfoDefine(base["GuildDefine"]);
+    guild.setGuildOccupyPointInfo(base["GuildOccupyPointInfo"]);
+    EXPECT_EQ(guild.getGuildUniqueNumber(), guildNumber);
+    EXPECT_FALSE(guild.getGuildName().empty());
+    EXPECT_GT(guild.getGuildLevel(), 0);
+    EXPECT_LE(guild.getGuildMemberNow(), guild.getGuildMemberMax());
+    EXPECT_EQ(guild.getBattleStatus(), 0);
+    EXPECT_GT(guild.getCreateDate(), 0);
+    EXPECT_EQ(guild.getDefine_GuildDistributionCoolTimeDay(), 3);
+    EXPECT_EQ(guild.getGuildOccupyPointInfo().size(), 3u);
+    EXPECT_TRUE(base["GuildBoardURL"].isString());
 }
 
 TEST_F(DevServerWorldTest, AnUnknownGuestGetsANewPlayerMadeFromTheTemplate) {

@@ -121,6 +121,24 @@ inline constexpr DataTableFile kOptionZipFileDownloadList{"ZQ/data/ZQOptionZipFi
 inline constexpr DataTableFile kPushNotification{"ZQ/%s/data/PushNotification.xml",
                                                  DataTableSource::Localised};
 
+// Guild master tables.
+inline constexpr DataTableFile kGuildAreaCodeName{"ZQ/%s/data/ZQ_GuildAreaCodeName.xml",
+                                                  DataTableSource::Localised};
+inline constexpr DataTableFile kGuildPoliticsScript{"ZQ/%s/data/ZQ_GuildPoliticsScript.xml",
+                                                    DataTableSource::Localised};
+inline constexpr DataTableFile kGuildPolitics{"ZQ/data/ZQ_GuildPolitics.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kGuildPoliticsLines{"ZQ/%s/data/ZQ_GuildPoliticsLines.xml",
+                                                   DataTableSource::Localised};
+inline constexpr DataTableFile kGuildMissionsScript{"ZQ/%s/data/ZQ_GuildMissionsScript.xml",
+                                                    DataTableSource::Localised};
+inline constexpr DataTableFile kGuildMissions{"ZQ/data/ZQ_GuildMissions.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kGuildUpgradeText{"ZQ/%s/data/ZQ_GuildUpgradeText.xml",
+                                                 DataTableSource::Localised};
+inline constexpr DataTableFile kGuildUpgrade{"ZQ/data/ZQ_GuildUpgrade.xml", DataTableSource::Pack};
+
+// The exchange houses' texts and pictures.
+inline constexpr DataTableFile kExchangeInfo{"ZQ/%s/data/ZQ_ExchangeInfo.xml", DataTableSource::Localised};
+
 // Where file is: the language (Localised) or number (a numbered family; ignored otherwise)
 // filled in. A language value that would lead the path out of its folder gives a refused
 // location.

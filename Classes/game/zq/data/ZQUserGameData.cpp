@@ -122,6 +122,7 @@ ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>(this)) {
     m_MapInfoData.setCardTable(&m_CardInfoData);
     m_TeamData.setCardTable(&m_CardInfoData);
     m_PVPTeamData.setCardTable(&m_CardInfoData);
+    m_GuildData.setServerClock([this] { return m_UserCommonData.GetCurrentDeviceTimeToServerTime(); });
     openStore(kStoreFileName);
     m_ZipFileDownloadListData.setLocalStore(this);
     m_StoryInfoData.setLocalStore(this);
