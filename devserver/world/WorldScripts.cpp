@@ -203,6 +203,14 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     answerFromData(server, "", kBaseCommands, world);
 
     answerFromData(server, "qap_shop.php", kShopCommands, world);
+    // Each exchange house has its own trade list: the rows filed under the asked type.
+    server.on("qap_shop.php", "get_exchange_list", withSession(world, [world](const GameRequest& request) {
+                  Json::Value reply = world->answer(request.cmd, playerOf(request));
+                  const Json::Value rows = reply["rowsByType"][std::to_string(request.integer("ucExchangeType"))];
+                  reply.removeMember("rowsByType");
+                  reply["rows"] = rows.isArray() ? rows : Json::Value(Json::arrayValue);
+                  return reply;
+              }));
     answerFromData(server, "vungle.php", {"vungle_reward_receive"}, world);
     answerFromData(server, "qap_social.php", kSocialCommands, world);
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);

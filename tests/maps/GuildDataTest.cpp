@@ -10,6 +10,7 @@
 
 #include "MapsFixture.h"
 #include "engine/Random.h"
+#include "game/zq/data/ExchangeHouse.h"
 #include "game/zq/data/ZQGuildData.h"
 #include "platform/JsonRead.h"
 
@@ -264,6 +265,27 @@ TEST_F(TablesTest, PositionNamesFallBackToTheMembersText) {
     EXPECT_EQ(guild.getPositionName(1), "Master");
     EXPECT_EQ(guild.getPositionName(5), "Scout");
     for (int position : {0, 6, 7, -1, 255}) EXPECT_EQ(guild.getPositionName(position), "Member") << position;
+}
+
+TEST_F(TablesTest, ExchangeTableKeepsTheFirstRowOfANumberAndDefaultsWhatIsMissing) {
+    nsExchangeHouse::_DATA table;
+    table.initXmlData();
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(table.findExchangeDataByUnique(1), nullptr);
+    EXPECT_EQ(unreadableFiles().size(), 1u) << "a missing table is reported";
+
+    writeFile("ZQ/en/data/ZQ_ExchangeInfo.xml",
+              "<ZQ_ExchangeInfo><A exchangeUnique=\"1\" title=\"First\" scaleX=\"0.5\"/>"
+              "<B exchangeUnique=\"1\" title=\"Second\"/><C title=\"No number\"/></ZQ_ExchangeInfo>");
+    table.initXmlData();
+    EXPECT_EQ(table.size(), 2u);
+    const nsExchangeHouse::_EXCHANGE_DATA* row = table.findExchangeDataByUnique(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->title, "First");
+    EXPECT_FLOAT_EQ(row->scaleX, 0.5f);
+    EXPECT_FLOAT_EQ(row->scaleY, 1.0f);
+    EXPECT_EQ(row->rewardPercent, 1000);
+    ASSERT_NE(table.findExchangeDataByUnique(-1), nullptr) << "a row without a number is filed under -1";
 }
 
 }  // namespace

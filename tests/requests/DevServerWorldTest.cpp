@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "common/TempFolder.h"
@@ -283,6 +284,22 @@ TEST_F(DevServerWorldTest, GuildBaseInfoTellsAPlayerWithoutAGuildOnlyThatAndAMem
     EXPECT_EQ(guild.getDefine_GuildDistributionCoolTimeDay(), 3);
     EXPECT_EQ(guild.getGuildOccupyPointInfo().size(), 3u);
     EXPECT_TRUE(base["GuildBoardURL"].isString());
+}
+
+TEST_F(DevServerWorldTest, EachExchangeHouseAnswersItsOwnTradeList) {
+    const auto [player, key] = signIn();
+    (void)key;
+    std::set<int> seen;
+    for (int type = 1; type <= 3; ++type) {
+        Json::Value reply = call([&] { net().req_exchangehouse_list(target.get(), kCollect, player, type); });
+        ASSERT_EQ(reply["success"].asString(), "true") << type;
+        ASSERT_TRUE(reply["rows"].isArray()) << type;
+        EXPECT_GT(reply["rows"].size(), 0u) << type;
+        EXPECT_FALSE(reply.isMember("rowsByType"));
+        for (const Json::Value& row : reply["rows"]) EXPECT_TRUE(seen.insert(row["slUniqueNumber"].asInt()).second);
+    }
+    Json::Value zone = call([&] { net().req_exchangehouse_list(target.get(), kCollect, player, 4); });
+    EXPECT_EQ(zone["rows"].size(), 0u) << "the campaign's exchange zone lists its own trades";
 }
 
 TEST_F(DevServerWorldTest, AnUnknownGuestGetsANewPlayerMadeFromTheTemplate) {

@@ -29,4 +29,11 @@ class ZQCardPlayerSource {
     virtual std::int64_t gambleBalance(ZQGambleCurrency currency) const = 0;
     // The player's normal owned cards, in the profile's order.
     virtual std::vector<_ST_AVATAR> ownedCards() const = 0;
+    // Whether the player is in PVP mode, and the active deck (1..3, 0 none) of the PVP or PVE
+    // party; the selection lists put the active deck's cards first.
+    virtual bool isPVPMode() const { return false; }
+    virtual int activeDeckIndex(bool pvp) const {
+        (void)pvp;
+        return 0;
+    }
 };

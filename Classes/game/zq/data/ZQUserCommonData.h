@@ -429,6 +429,8 @@ class ZQUserCommonData : public ZQCardPlayerSource, public ZQMapPlayerSource, pr
     // What the card table reads.
     std::int64_t gambleBalance(ZQGambleCurrency currency) const override;
     std::vector<_ST_AVATAR> ownedCards() const override { return m_listCards; }
+    bool isPVPMode() const override { return m_nPVPMode != 0; }
+    int activeDeckIndex(bool pvp) const override { return pvp ? m_sActivePVPDeckIndex : m_sActiveDeckIndex; }
     // What the map table reads.
     std::vector<_ST_MAPCLEAR> mapClears() const override { return m_listMapClear; }
     std::uint8_t collectionKind(int cardId) const override;

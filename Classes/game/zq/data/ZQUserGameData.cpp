@@ -122,6 +122,7 @@ ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>(this)) {
     m_MapInfoData.setCardTable(&m_CardInfoData);
     m_TeamData.setCardTable(&m_CardInfoData);
     m_PVPTeamData.setCardTable(&m_CardInfoData);
+    m_CardInfoData.setTeams(&m_TeamData, &m_PVPTeamData);
     m_GuildData.setServerClock([this] { return m_UserCommonData.GetCurrentDeviceTimeToServerTime(); });
     openStore(kStoreFileName);
     m_ZipFileDownloadListData.setLocalStore(this);
@@ -156,6 +157,7 @@ ZQUserGameData::~ZQUserGameData() {
     m_StoryInfoData.setLocalStore(nullptr);
     m_ZipFileDownloadListData.setLocalStore(nullptr);
     m_PVPTeamData.setCardTable(nullptr);
+    m_CardInfoData.setTeams(nullptr, nullptr);
     m_TeamData.setCardTable(nullptr);
     m_MapInfoData.setCardTable(nullptr);
     m_MapInfoData.setPlayerSource(nullptr);
@@ -185,6 +187,7 @@ void ZQUserGameData::initXmData() {
     m_DailyLoginBonusInfoData.initXmlData();
     m_PlayerData.initXmData();
     m_GuildData.initXmlData();
+    m_ExchangeData.initXmlData();
     m_StoryInfoData.initXmlData();
     // The tutorial data joins here when it is built.
     m_TeamData.initTeamData();

@@ -33,11 +33,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/zq/data/AbsUserGameData.h"
 #include "game/zq/data/BattleSnapshot.h"
+#include "game/zq/data/ExchangeHouse.h"
 #include "game/zq/data/ZQAchievementChronicleData.h"
 #include "game/zq/data/ZQAchievementIdiomData.h"
 #include "game/zq/data/ZQAchievementPairedCardData.h"
@@ -179,6 +181,23 @@ class ZQUserGameData : public AbsUserGameData {
     // Both parties' change lists become the owned cards; the card table's party-change list is
     // rebuilt; both parties start a composition.
     void InitChangeTeamData();
+
+    // --- Exchange houses (ZQUserGameDataExchange.cpp) ---
+    // The local table of texts and pictures, and the trade list of kind 1..4 (null otherwise).
+    nsExchangeHouse::_DATA* getExchangeData() { return &m_ExchangeData; }
+    nsExchangeHouse::_INFO* getExchangeHouseInfo(int kind);
+    // Replaces the list of kind 1..3 with the trades of the reply's "rows"; another kind changes
+    // nothing. A trade the player could never make (an allowed count of 0, a reward worth 0) is
+    // not listed. Traced as "exchange_list_loaded".
+    void setExchangeHouseTradeList(const Json::Value& rows, int kind);
+    // Works out for every trade of the list which cards and amounts it would use and whether it
+    // can be made now; returns the number of available trades, or none for a kind or list that
+    // does not exist and for a card property the rules do not know (the trades before it keep
+    // their results). Traced as "exchange_list_rebuilt".
+    std::optional<int> rebuildExchangeTradeInfo(int kind);
+    std::optional<int> rebuildExchangeTradeInfo(nsExchangeHouse::_INFO* info, int kind);
+    // True when the card stands in any deck slot of either party.
+    bool doesUseForParty(std::int64_t unique) const;
 
     // --- New cards and history ---
     // Loads the new-card marks from the local store ("NewAvatar"), making or padding them to at
@@ -356,6 +375,8 @@ class ZQUserGameData : public AbsUserGameData {
     ZQUserPVPData m_UserPVPData;
     ZQPVPResultData m_PVPResultData;
     ZQUserRankingData m_UserRankingData;
+    nsExchangeHouse::_DATA m_ExchangeData;
+    std::array<nsExchangeHouse::_INFO, nsExchangeHouse::kKinds> m_arrExchangeInfo;
     std::unique_ptr<TiXmlDocument> m_pGameIsPlayingDoc;
     std::unique_ptr<TiXmlDocument> m_pBattleDataDoc;
     std::unique_ptr<TiXmlDocument> m_pOriginalBattleDataDoc;

@@ -30,7 +30,10 @@
 #include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/GambleRecords.h"
 #include "game/zq/data/SkillDefinition.h"
+#include "game/zq/data/SortCardRecord.h"
 #include "game/zq/data/ZQCardPlayerSource.h"
+
+class ZQTeamData;
 
 class ZQcardInfoData : public engine::Ref {
  public:
@@ -193,9 +196,90 @@ class ZQcardInfoData : public engine::Ref {
     void setResultGambleList(const std::vector<_ST_AVATAR>& cards) { m_vecResultGamble = cards; }
 
     // --- Card selection lists (ZQcardInfoDataSortLists.cpp) ---
-    // Rebuilds the party-change screen's sorted candidate list from the parties' change lists.
-    // Called whenever those lists are replaced (ZQUserGameData::InitChangeTeamData).
+    // Sort kinds and filter groups of the sort popup.
+    enum : int {
+        kSortLevel = 0,
+        kSortHP = 1,
+        kSortAttack = 2,
+        kSortRecovery = 3,
+        kSortAgility = 4,
+        kSortCost = 5,
+        kSortRank = 6,
+    };
+    enum : int {
+        kFilterGroupAll = 1,
+        kFilterGroupCountry = 2,   // positions 0..4: countries 1..5
+        kFilterGroupElement = 3,   // positions 0..3: elements 1..4
+        kFilterGroupType = 4,      // positions 0..6: card types 1, 2, 3, 11, 7, 8, any other
+        kFilterGroupRank = 5,      // positions 0..5: rank indexes 0, 3, 6, 9, 12, 13
+        kFilterGroupSkillAll = 6,
+    };
+    static constexpr int kCountryFilters = 5;
+    static constexpr int kElementFilters = 4;
+    static constexpr int kTypeFilters = 7;
+    static constexpr int kRankFilters = 6;
+
+    // The parties the builders read: the decks' party-change lists and the enchant selection
+    // (not owned; null: none).
+    void setTeams(const ZQTeamData* pve, const ZQTeamData* pvp) {
+        m_pPVETeam = pve;
+        m_pPVPTeam = pvp;
+    }
+
+    // Resets the sort state (level, higher first, "all" on, no filter, no blank card) and empties
+    // both lists and the selected map.
+    void initSortData();
+    // The builders: each resets the state first; the built list is both the base and the visible
+    // list.
+    //   - the normal owned cards (with evolutionOnly only those with an evolution rule, else with
+    //     lowRankOnly only rank indexes below 3), the active deck's first four slots first in slot
+    //     order (with evolutionOnly: cards at their highest level first, by level), then by rank
+    //     and card id, higher first;
+    void initSortCardList(bool evolutionOnly, bool lowRankOnly);
+    //   - the owned cards of that card id not already chosen in another enchant material slot;
+    void initEvolutionMaterialSortCardList(int cardId);
+    //   - every owned card, lowest level first;
+    void initExchangeSortCardList();
+    //   - the party-change list of the current party (PVP or PVE), ordered as initSortCardList.
+    //     Called whenever those lists are replaced (ZQUserGameData::InitChangeTeamData);
     void initTeamChangeSortCardList();
+    //   - one card per card id of the table (unique number 0), without id 0 and type 14.
+    void initTableSortCardList();
+
+    void setSelectCardUnique(std::int64_t unique, bool flag);
+    void clearSelectCardUniqueList() { m_mapSelectedCards.clear(); }
+    // Removes the first card of that unique number from both lists.
+    void eraseSortCardList(std::int64_t unique);
+    // The card's position in the visible list; the list's length when absent.
+    int getSortCardListIndexbyCardUniqueID(std::int64_t unique) const;
+    const std::vector<_ST_SORT_CARD>& getSortCardList() const { return m_vecSortCards; }
+    const std::vector<_ST_SORT_CARD>& getBaseSortCardList() const { return m_vecBaseSortCards; }
+
+    // The same kind again reverses the visible list and the order; another kind is stored with
+    // higher-first order.
+    void setSortingCardType(int kind);
+    int getSortingCardType() const { return m_sort.kind; }
+    bool isSortingReverse() const { return m_sort.reverse; }
+    // Toggles a filter: group 1 "all", group 6 "skill all", groups 2..5 the flag at position
+    // (clearing "all" and "skill all"). With no filter left "all" turns back on; with "all" on
+    // every filter is cleared. False, with nothing changed, for a group or position that does not
+    // exist.
+    bool setFilterCardType(int group, int position);
+    bool isCardFilterAll() const { return m_sort.all; }
+    bool isCardFilterSkillAll() const { return m_sort.skillAll; }
+    // The flag at position of group 2..5; false outside.
+    bool isCardFilter(int group, int position) const;
+    // True when no country, element, type or rank filter is set.
+    bool checkNothingFilter() const;
+    bool checkCardCountryFilter(int country) const;
+    bool checkCardElementFilter(int element) const;
+    bool checkCardRankFilter(int rank) const;
+    bool checkCardTypeFilter(int type) const;
+    // Rebuilds the visible list: the selected cards, then the cards that pass the filters keyed
+    // by the sort kind (negated when reversed); selected first, then higher keys, stable.
+    void updateSortCardList();
+    // The list view's rows: four cards a row, plus one for the blank card.
+    int getSortCardListRowCount() const;
 
  private:
     void loadCards();
@@ -244,6 +328,30 @@ class ZQcardInfoData : public engine::Ref {
     std::vector<_ST_AVATAR> m_vecResultGamble;
     std::vector<int> m_vecSystemFriend;
     bool m_bBlankCard = false;
+    struct SortState {
+        int kind = kSortLevel;
+        bool reverse = false;
+        bool all = true;
+        bool skillAll = false;
+        bool country[kCountryFilters] = {false, false, false, false, false};
+        bool element[kElementFilters] = {false, false, false, false};
+        bool type[kTypeFilters] = {false, false, false, false, false, false, false};
+        bool rank[kRankFilters] = {false, false, false, false, false, false};
+    };
+    bool pvpMode() const;
+    // The card's slot byte (slot + 1) in the current party's active deck; 0 when not in it.
+    std::uint8_t activeSlotByte(const _ST_AVATAR& card) const;
+    void setBaseSortCards(std::vector<_ST_SORT_CARD> cards);
+    void sortByIdRankAndKey(std::vector<_ST_SORT_CARD>& cards, const std::vector<int>& keys) const;
+    bool passesSortFilters(const _ST_SORT_CARD& card) const;
+    int sortKeyOf(const _ST_SORT_CARD& card) const;
+
+    SortState m_sort;
+    std::vector<_ST_SORT_CARD> m_vecBaseSortCards;
+    std::vector<_ST_SORT_CARD> m_vecSortCards;
+    std::map<std::int64_t, bool> m_mapSelectedCards;
+    const ZQTeamData* m_pPVETeam = nullptr;
+    const ZQTeamData* m_pPVPTeam = nullptr;
 
     const ZQCardPlayerSource* m_pPlayer = nullptr;
     engine::Rand48* m_pRandom = nullptr;
