@@ -34,18 +34,16 @@ void installUiGameHooks() {
     hooks.setGuildInfoBase = [](const Json::Value& info) {
         if (ZQUserGameData* data = gameData()) data->getZQGuildData()->setGuildInfoBase(info);
     };
-    // The guild data keeps only its summary so far; the guild number, the guild definition, the
-    // occupied points and the board address are shown in the trace until it keeps them.
     hooks.setGuildUniqueNumber = [](int number) {
-        engine::trace::emit("guild_data_pending", {{"field", "guildUniqueNumber"}, {"value", number}});
+        if (ZQUserGameData* data = gameData()) data->getZQGuildData()->setGuildUniqueNumber(number);
     };
-    hooks.setGuildInfoDefine = [](const Json::Value&) {
-        engine::trace::emit("guild_data_pending", {{"field", "GuildDefine"}});
+    hooks.setGuildInfoDefine = [](const Json::Value& define) {
+        if (ZQUserGameData* data = gameData()) data->getZQGuildData()->setGuildInfoDefine(define);
     };
-    hooks.setGuildOccupyPointInfo = [](const Json::Value&) {
-        engine::trace::emit("guild_data_pending", {{"field", "GuildOccupyPointInfo"}});
+    hooks.setGuildOccupyPointInfo = [](const Json::Value& points) {
+        if (ZQUserGameData* data = gameData()) data->getZQGuildData()->setGuildOccupyPointInfo(points);
     };
     hooks.setGuildBoardURL = [](const std::string& url) {
-        engine::trace::emit("guild_data_pending", {{"field", "GuildBoardURL"}, {"value", url}});
+        if (ZQUserGameData* data = gameData()) data->getZQGuildData()->setBoardURL(url);
     };
 }
