@@ -242,7 +242,13 @@ XmlLoad::Outcome XmlLoad::tiny(TiXmlDocument& document, const std::string& text)
         document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UTF8);
         return Outcome::TooDeep;
     }
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // TinyXML steps over some markup and multi-byte characters several bytes at a time, and on
+    // text the scan lets through it can still step over the terminating NUL. Trailing NULs keep
+    // every such step inside the buffer: the parser stops at the first NUL it lands on.
+    std::string padded;
+    padded.reserve(text.size() + kParsePadding);
+    padded.append(text).append(kParsePadding, '\0');
+    document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
     return document.Error() ? Outcome::Malformed : Outcome::Loaded;
 }
 

@@ -36,6 +36,8 @@ class XmlLoad {
     // Elements nested deeper than this are refused. Real documents stay below 20 levels; the
     // bound leaves room for that many times over and keeps any recursive reader shallow.
     static constexpr int kMaxDepth = 128;
+    // NUL bytes placed after a text handed to TinyXML, more than its longest step over one token.
+    static constexpr std::size_t kParsePadding = 16;
 
     enum class Outcome {
         Loaded,     // the document holds the text's content
