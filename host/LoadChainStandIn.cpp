@@ -62,7 +62,8 @@ LoadChainStandIn::LoadChainStandIn(std::string assets, std::string writable, std
 void LoadChainStandIn::onFrame() {
     if (step_ != kIdle || failed_) return;
     GameContext* context = GameContext::getCtx();
-    if (context->getSceneID() != kInitSceneId || context->getZQUserGameData()) return;
+    // The init scene makes the game data once its install step is through.
+    if (context->getSceneID() != kInitSceneId || !context->getZQUserGameData()) return;
     if (!prepare()) return;
     step_ = kLogin;
     request();
@@ -96,7 +97,7 @@ bool LoadChainStandIn::prepare() {
     StringManager::getStringManager()->initData(
         std::string("ZQ/") + CCWriteableFileSystem::locale() + "/data/ZQStringData.xml", true);
     GameContext* context = GameContext::getCtx();
-    context->setZQUserGameData(std::make_unique<ZQUserGameData>());
+    if (!context->getZQUserGameData()) context->setZQUserGameData(std::make_unique<ZQUserGameData>());
     context->getZQUserGameData()->initXmData();
     return true;
 }

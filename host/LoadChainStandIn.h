@@ -1,12 +1,13 @@
 #pragma once
 // What the start road does until its scenes are built, so that a zq-host run ends with the
-// player's whole state loaded: once the init scene runs and no game data exists, the stand-in
-//   1. installs the first run's files in their simplest form, on the GL thread: the assets'
-//      file list is copied into the writable folder and the language archive unpacked there,
-//      and the resource pack ("ZQ.dat") is taken from the development download folder when the
-//      writable folder has none (what the patch step would fetch);
-//   2. opens the pack and the string table, makes the game data, hands it to GameContext and
-//      loads its tables (initXmData);
+// player's whole state loaded: once the init scene has installed the first run's files and made
+// the game data, the stand-in
+//   1. installs what the init scene left uninstalled, in its simplest form, on the GL thread (the
+//      assets' file list copied and the language archive unpacked; nothing once the install is
+//      stamped), and takes the resource pack ("ZQ.dat") from the development download folder
+//      when the writable folder has none (what the patch step would fetch);
+//   2. opens the pack and the string table, makes the game data when there is none, and loads
+//      its tables (initXmData);
 //   3. signs in as this host's guest and runs the data-load chain one request after the other
 //      (login, player info, collection, cards, achievements, map clears, map info, prices,
 //      history), giving each reply to its loader; the loaders trace what they loaded.
@@ -33,8 +34,8 @@ class LoadChainStandIn : public engine::Ref {
     // downloadFolder: where the development download server's files are (may be empty).
     LoadChainStandIn(std::string assets, std::string writable, std::string downloadFolder, std::uint64_t seed);
 
-    // Called every frame: starts once, when the init scene is the running scene and there is no
-    // game data.
+    // Called every frame: starts once, when the init scene is the running scene and the game data
+    // exists.
     void onFrame();
 
     // The reply of the current step.

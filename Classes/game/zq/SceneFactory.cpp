@@ -1,6 +1,7 @@
 #include "game/zq/SceneFactory.h"
 
 #include "game/zq/PlaceholderScene.h"
+#include "game/zq/ui/init/ZQInitScene.h"
 
 namespace {
 
@@ -19,9 +20,19 @@ engine::RefPtr<AbsScene> createPlaceholder() {
     return engine::RefPtr<AbsScene>::adopt(scene);
 }
 
+template <class SceneClass>
+engine::RefPtr<AbsScene> createScene() {
+    auto* scene = new SceneClass();
+    if (!scene->init()) {
+        scene->release();
+        return {};
+    }
+    return engine::RefPtr<AbsScene>::adopt(scene);
+}
+
 // Each subsystem puts its own scene's creator in its row.
 const SceneCreator kBuiltIn[] = {
-    &createPlaceholder<1>,  // ZQInitScene
+    &createScene<ZQInitScene>,
     &createPlaceholder<2>,  // ZQStartScene
     &createPlaceholder<3>,  // ZQMainMenuScene
     &createPlaceholder<4>,  // ZQBattleScene
