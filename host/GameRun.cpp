@@ -11,9 +11,12 @@
 
 #include "devserver/DevServers.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
 #include "engine/Trace.h"
 #include "host/JsonText.h"
 #include "host/ServerUrl.h"
+#include "game/zq/ui/init/ZQInitLayer.h"
+#include "game/zq/ui/init/ZQInitScene.h"
 #include "network/CCAsyncHttp.h"
 #include "platform/BuildSettings.h"
 #include "platform/FileSecretStore.h"
@@ -57,6 +60,27 @@ void waitForHttpReplies() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The host's frames cost next to no real time, while the init scene's install thread copies at
+// the disk's pace: without waiting, thousands of frames would pass per copied file. So a frame
+// waits real time for a running install: at most one frame's length, so that the frames keep the
+// install's pace and its progress shows, or in lockstep until it has finished, so that the run's
+// trace does not depend on the disk.
+void waitForInstall(bool lockstep) {
+    auto* scene = dynamic_cast<ZQInitScene*>(engine::Director::instance().runningScene());
+    ZQInitLayer* layer = scene ? scene->layer() : nullptr;
+    if (!layer) return;
+    const auto running = [layer] {
+        const int state = layer->state();
+        return state == ZQInitLayer::kStateThreadStarted || state == ZQInitLayer::kStateCopying;
+    };
+    const auto deadline = std::chrono::steady_clock::now() +
+                          (lockstep ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(kLockstepWait)
+                                    : std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::microseconds(16667)));
+    while (running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 }  // namespace
 
 GameRun::GameRun(RunOptions options) : options_(options), host_(std::move(options)) {}
@@ -92,6 +116,7 @@ RunResult GameRun::run() {
     });
     host_.addFrameEndHook([this] {
         if (loadChain_) loadChain_->onFrame();
+        waitForInstall(options_.lockstepNetwork);
         // In lockstep every request of the frame has its reply, and the servers have logged it,
         // before their log is traced.
         if (options_.lockstepNetwork) waitForHttpReplies();
