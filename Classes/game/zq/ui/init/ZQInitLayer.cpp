@@ -372,11 +372,12 @@ void ZQInitLayer::finishInstallStep() {
         return;
     }
 
+    // The string table comes first: making the game data reads its "Locale".
+    StringManager::getStringManager()->initData(m_strStringPath, true);
     GameContext* context = GameContext::getCtx();
     context->setZQUserGameData(std::make_unique<ZQUserGameData>());
     ZQUserGameData* game = context->getZQUserGameData();
     game->setCharValue("LANGUAGE", m_strStringPath);
-    StringManager::getStringManager()->initData(m_strStringPath, true);
 
     if (installed) {
         const int packaged = std::atoi(CCWriteableFileSystem::strVersion().c_str());
