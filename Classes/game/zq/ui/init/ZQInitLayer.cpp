@@ -142,7 +142,7 @@ bool ZQInitLayer::readStoredLanguage() {
 void ZQInitLayer::carryOverCachesStore() {
     engine::FileSystem& files = engine::FileSystem::instance();
     const std::string writableFolder = files.writableRoot() + "ZQ";
-    CCWriteableFileSystem::mkdir_recur(writableFolder, 0755);
+    const bool folderMade = CCWriteableFileSystem::mkdir_recur(writableFolder, 0755);
     const std::string oldPath = files.cachesRoot() + "ZQ/" + AbsUserGameData::kStoreFileName;
     std::optional<std::string> bytes = engine::readWholeFile(oldPath);
     TiXmlDocument document(oldPath);
@@ -157,7 +157,8 @@ void ZQInitLayer::carryOverCachesStore() {
     TiXmlPrinter printer;
     document.Accept(&printer);
     const bool saved =
-        engine::AtomicFile::write(writableFolder + "/" + AbsUserGameData::kStoreFileName, printer.Str());
+        folderMade &&
+        engine::AtomicFile::write(writableFolder + "/" + AbsUserGameData::kStoreFileName, printer.Str()).ok();
     engine::trace::emit("init_caches_store", {{"path", oldPath}, {"carried", saved}});
 }
 
@@ -290,6 +291,7 @@ void ZQInitLayer::setAction() {
     m_bInstalled.store(false, std::memory_order_relaxed);
     m_bExtracted.store(true, std::memory_order_relaxed);
     m_bStamped.store(false, std::memory_order_relaxed);
+    m_bBlanked.store(false, std::memory_order_relaxed);
     m_bInstallFailed = false;
     m_iShownPercent = -1;
     m_iState.store(kStateIdle, std::memory_order_release);
@@ -326,7 +328,7 @@ void ZQInitLayer::runInstall() {
         // A failed extraction keeps the archive and leaves the install unstamped, so that the
         // next attempt installs again.
         if (extracted) {
-            CCWriteableFileSystem::delFile(archive);
+            m_bBlanked.store(CCWriteableFileSystem::delFile(archive), std::memory_order_relaxed);
             m_bStamped.store(CCWriteableFileSystem::finalizeStep(), std::memory_order_relaxed);
         }
     }
@@ -365,6 +367,7 @@ void ZQInitLayer::finishInstallStep() {
     const bool extracted = m_bExtracted.load(std::memory_order_relaxed);
     engine::trace::emit("init_install_done", {{"installed", installed},
                                                {"extracted", extracted},
+                                               {"blanked", m_bBlanked.load(std::memory_order_relaxed)},
                                                {"stamped", m_bStamped.load(std::memory_order_relaxed)}});
     if (!extracted) {
         m_bInstallFailed = true;

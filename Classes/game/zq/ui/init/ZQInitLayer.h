@@ -25,7 +25,7 @@
 // Trace: "init_language_source" (source: store, caches, file; path), "init_language_chooser"
 // (codes), "init_language_chosen" (button, path), "init_install_started" (started),
 // "init_install_progress" (percent, once per change), "init_install_done" (installed,
-// extracted, stamped), "init_install_failed" (reason), "init_game_data_ready" (language,
+// extracted, blanked, stamped), "init_install_failed" (reason), "init_game_data_ready" (language,
 // data_version, card_download_complete, bgm, effects).
 
 #include <pthread.h>
@@ -124,6 +124,7 @@ class ZQInitLayer : public engine::Layer {
     std::atomic<bool> m_bInstalled{false};
     std::atomic<bool> m_bExtracted{true};
     std::atomic<bool> m_bStamped{false};
+    std::atomic<bool> m_bBlanked{false};
     pthread_t m_thread{};
     bool m_bThreadRunning = false;
     bool m_bLoadingUIBuilt = false;
