@@ -64,26 +64,7 @@ BaseCounter::BaseCounter(engine::Node* parent, const TiXmlElement* element) : Ba
 
 BaseCounter::~BaseCounter() = default;
 
-bool BaseCounter::initWithFile(const std::string& path) {
-    const TiXmlElement* element = getElement();
-    const int pattern = layout::integer(element, "pattern", 0);
-    bool loaded = false;
-    if (pattern < 1) {
-        loaded = engine::Sprite::initWithFile(writablePath(path));
-    } else {
-        const engine::Rect rect(static_cast<float>(layout::integer(element, "srcX")),
-                                static_cast<float>(layout::integer(element, "srcY")),
-                                static_cast<float>(std::max(0, layout::integer(element, "w"))),
-                                static_cast<float>(std::max(0, layout::integer(element, "h"))));
-        loaded = engine::Sprite::initWithFile(path, rect);
-        if (loaded && pattern == 1 && texture()) {
-            texture()->setFilter(engine::TextureFilter::Linear);
-            texture()->setWrap(engine::TextureWrap::Repeat, engine::TextureWrap::Repeat);
-        }
-    }
-    if (loaded) recordShown(path);
-    return loaded;
-}
+bool BaseCounter::initWithFile(const std::string& path) { return initWithElementPicture(path); }
 
 bool BaseCounter::initWithString(const std::string& path) {
     if (m_pTTF1 || m_pBMFont1) return true;

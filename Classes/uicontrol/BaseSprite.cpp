@@ -81,6 +81,27 @@ engine::Vec2 BaseSprite::convertToScale(const engine::Vec2& point) {
     return engine::Vec2(point.x * 640 / window.width / scale, point.y * 960 / window.height / scale);
 }
 
+bool BaseSprite::initWithElementPicture(const std::string& path) {
+    const TiXmlElement* element = getElement();
+    const int pattern = layout::integer(element, "pattern", 0);
+    bool loaded = false;
+    if (pattern < 1) {
+        loaded = engine::Sprite::initWithFile(writablePath(path));
+    } else {
+        const engine::Rect rect(static_cast<float>(layout::integer(element, "srcX")),
+                                static_cast<float>(layout::integer(element, "srcY")),
+                                static_cast<float>(std::max(0, layout::integer(element, "w"))),
+                                static_cast<float>(std::max(0, layout::integer(element, "h"))));
+        loaded = engine::Sprite::initWithFile(path, rect);
+        if (loaded && pattern == 1 && texture()) {
+            texture()->setFilter(engine::TextureFilter::Linear);
+            texture()->setWrap(engine::TextureWrap::Repeat, engine::TextureWrap::Repeat);
+        }
+    }
+    if (loaded) recordShown(path);
+    return loaded;
+}
+
 void BaseSprite::recordShown(const std::string& path) {
     m_fShownWidth = contentSize().width;
     m_fShownHeight = contentSize().height;

@@ -93,6 +93,10 @@ class BaseSprite : public engine::Sprite {
  protected:
     // Records a successful load: the shown size and the path.
     void recordShown(const std::string& path);
+    // Loads path as the element asks: the whole picture from the writable folder without a
+    // "pattern", else the srcX/srcY/w/h part of it, repeated to fill the widget for "pattern" 1.
+    // Records the load when it succeeds.
+    bool initWithElementPicture(const std::string& path);
 
     std::shared_ptr<TiXmlElement> m_pElement;
     float m_fX = 0;

@@ -21,22 +21,7 @@ UnitSprite::UnitSprite(engine::Node* parent, const TiXmlElement* element) : Base
 
 bool UnitSprite::initWithFile(const std::string& path) {
     const TiXmlElement* element = getElement();
-    const int pattern = layout::integer(element, "pattern", 0);
-    bool loaded = false;
-    if (pattern < 1) {
-        loaded = engine::Sprite::initWithFile(writablePath(path));
-    } else {
-        const engine::Rect rect(static_cast<float>(layout::integer(element, "srcX")),
-                                static_cast<float>(layout::integer(element, "srcY")),
-                                static_cast<float>(std::max(0, layout::integer(element, "w"))),
-                                static_cast<float>(std::max(0, layout::integer(element, "h"))));
-        loaded = engine::Sprite::initWithFile(path, rect);
-        if (loaded && pattern == 1 && texture()) {
-            texture()->setFilter(engine::TextureFilter::Linear);
-            texture()->setWrap(engine::TextureWrap::Repeat, engine::TextureWrap::Repeat);
-        }
-    }
-    if (loaded) recordShown(path);
+    const bool loaded = initWithElementPicture(path);
     if (element) {
         setScaleX(static_cast<float>(layout::real(element, "scaleX", 1)));
         setScaleY(static_cast<float>(layout::real(element, "scaleY", 1)));
