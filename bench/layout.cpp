@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,11 @@ struct World {
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4, 200);
         engine::Image image;
         image.initWithRGBA(w, h, std::move(pixels));
-        image.saveToFile(folder + "ZQ/Image/" + name);
+        // A benchmark over missing pictures would measure placeholders: stop instead.
+        if (!image.saveToFile(folder + "ZQ/Image/" + name)) {
+            std::fprintf(stderr, "cannot write the benchmark picture %s\n", name.c_str());
+            std::abort();
+        }
     }
     std::string folder;
 };
