@@ -3,7 +3,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
-DEMO_ARGS ?= --fresh --seconds 600 --until load_chain_done
+DEMO_ARGS ?= --fresh --lockstep --seconds 600 --until load_chain_done
 
 .PHONY: deps build layers test test-asan test-tsan test-fuzz demo bench clean
 
@@ -18,9 +18,10 @@ build: deps
 layers:
 	@bash scripts/check-layers.sh
 
-# The layering check, every test under AddressSanitizer and UBSan, the threaded suites again
+# The layering check, the release build (with the benchmarks, so that a warning only its optimiser
+# sees fails here too), every test under AddressSanitizer and UBSan, the threaded suites again
 # under ThreadSanitizer, and each fuzz target for a few seconds.
-test: deps layers test-asan test-tsan test-fuzz
+test: deps layers build test-asan test-tsan test-fuzz
 	@bash scripts/test-summary.sh build/asan/ctest.out build/tsan/ctest.out build/fuzz/ctest.out
 
 test-asan:

@@ -242,6 +242,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             parsed.options.fresh = true;
             continue;
         }
+        if (arg == "--lockstep") {
+            parsed.options.lockstepNetwork = true;
+            continue;
+        }
         if (arg == "--demo-scene") {
             parsed.options.demoScene = true;
             continue;
@@ -254,7 +258,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        if (name == "--realtime" || name == "--fresh" || name == "--demo-scene")
+        if (name == "--realtime" || name == "--fresh" || name == "--demo-scene" || name == "--lockstep")
             return failWith(name + " takes no value");
         if (!takesValue(name)) {
             if (!name.empty() && name[0] == '-') return failWith("unknown option " + name);
@@ -296,6 +300,8 @@ std::string usageText() {
            "  --frames N             run N frames of 1/60 s\n"
            "  --seconds S            run S seconds of virtual time (default 600 when neither is given)\n"
            "  --realtime             pace frames at 60 a second (default: as fast as possible)\n"
+           "  --lockstep             each frame waits until every HTTP request has its reply, so that\n"
+           "                         replies reach the game at the same frame however fast frames run\n"
            "  --size WxH             surface size in pixels (default 1080x1920)\n"
            "  --writable DIR         writable folder (default: zq-host under the user's data directory)\n"
            "  --fresh                empty the writable and caches folders first, as on a first run\n"

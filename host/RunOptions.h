@@ -60,7 +60,7 @@ struct RunOptions {
     bool demoScene = false;
     // Every HTTP request is answered before the next frame starts (the frame loop waits for the
     // transport), so that replies reach the game at the same frame on every run. The bench's runs
-    // use it; no command-line option sets it.
+    // and the demo use it (--lockstep).
     bool lockstepNetwork = false;
 
     static constexpr double kDefaultSeconds = 600.0;

@@ -33,7 +33,7 @@ TEST(RunOptions, DefaultsDescribeAPhoneSizedFastRun) {
 
 TEST(RunOptions, EveryOptionIsParsedIntoItsField) {
     ParseResult r = parseArguments(
-        split("run --frames 120 --seconds 2.5 --realtime --size 720x1280 --writable /tmp/w --fresh "
+        split("run --frames 120 --seconds 2.5 --realtime --lockstep --size 720x1280 --writable /tmp/w --fresh "
               "--assets /tmp/a --trace - --script s.txt --seed 42 --tz Asia/Seoul --until scene_replaced "
               "--screenshot 10:a.png --screenshot=20:b.png --publisher 0 --config c.xml "
               "--screenshot-at scene_replaced:s.png --screenshot-at=logo_shown:dir:l.png "
@@ -43,6 +43,7 @@ TEST(RunOptions, EveryOptionIsParsedIntoItsField) {
     EXPECT_EQ(o.frames, 120);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
     EXPECT_TRUE(o.realtime);
+    EXPECT_TRUE(o.lockstepNetwork);
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.writable, "/tmp/w");
@@ -213,6 +214,7 @@ TEST(RunOptions, BadArgumentsGiveOneLineErrors) {
         {"run --screenshot x:a.png", "--screenshot needs FRAME:FILE"},
         {"run --publisher 3000000000", "--publisher"},
         {"run --realtime=yes", "--realtime takes no value"},
+        {"run --lockstep=1", "--lockstep takes no value"},
         {"run --fresh=1", "--fresh takes no value"},
         {"run --trace", "--trace needs a value"},
         {"run --screenshot-at tick", "--screenshot-at needs EVENT:FILE"},
