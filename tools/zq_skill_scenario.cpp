@@ -1,7 +1,8 @@
 // zq-skill-scenario: runs skill functions on a small battle, turn by turn, without the battle
 // layer, and prints what a player would see change: the functions fired, the host calls they
 // made (gauges, effects, icons), the lasting effects on each member with their counters, the
-// effects that ran out, and the stats of every member and enemy after each turn.
+// effects that ran out, the damage of party hits, skill hits and enemy attacks, and the stats of
+// every member and enemy after each turn.
 //
 //   zq-skill-scenario FILE
 //
@@ -16,12 +17,24 @@
 //   "effects":  [{"turn": T (default 1), "skill": skill id (its kind is id / 10000), "owner": slot
 //               0 to 4, "ownerIsEnemy", "type", "amount", "retention", "target", "when",
 //               "trigger" (texts as the skill data writes them), "icon"}] fired in the player's
-//               phase of turn T.
+//               phase of turn T;
+//   "rates":    the four affinity rates by step (default all 1);
+//   "attacks":  [{"turn": T (default 1), "member": slot, then either "points": attack points
+//               (or "cells": a run of the member's colour worth them) and "combo" (default 1)
+//               for a team hit, or "skill": id and "amount" for a skill hit; "enemy": the enemy
+//               slot (default: the member's own choice for a team hit, 0 for a skill hit)}],
+//               struck in the player's phase after its effects;
+//   "enemyActs": [{"turn": T (default 1), "enemy": slot}] normal enemy attacks on the party at
+//               the start of the enemies' step.
+// Every hit prints one damage line: "turn T hit member M -> enemy E damage D HP A -> B", a skill
+// hit "turn T skill S member M -> enemy E ...", an enemy attack "turn T enemy E attacks party
+// damage D HP A -> B"; a hit that leaves the enemy at 0 ends with " killed".
 // Each turn runs the player's phase (effects fired), the enemies' step and the turn update.
 // Exit status 0 on success, 1 on a file that cannot be read or a bad scenario (with the reason),
 // 2 on a usage error.
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -34,6 +47,7 @@
 
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/SkillNameTables.h"
+#include "game/zq/ui/battle/core/BattleCombat.h"
 #include "game/zq/ui/battle/core/PlainSkillBattleHost.h"
 #include "game/zq/ui/battle/core/SkillTargetList.h"
 #include "game/zq/ui/battle/core/ZQBattleSkill.h"
@@ -52,6 +66,24 @@ struct ScenarioEffect {
     std::map<std::string, std::string> texts;
 };
 
+struct ScenarioAttack {
+    int turn = 1;
+    int member = 0;
+    // -1: the member's own choice (team hits only).
+    int enemy = -1;
+    int points = 0;
+    int cells = 0;
+    float combo = 1.0f;
+    // Nonzero: a skill hit of amount.
+    int skill = 0;
+    int amount = 0;
+};
+
+struct ScenarioEnemyAct {
+    int turn = 1;
+    int enemy = 0;
+};
+
 struct Scenario {
     std::vector<SkillMemberRecord> members;
     std::vector<SkillMemberRecord> enemies;
@@ -60,6 +92,9 @@ struct Scenario {
     int turns = 0;
     std::map<int, int> stageFrom;
     std::vector<ScenarioEffect> effects;
+    std::array<float, 4> rates{{1.0f, 1.0f, 1.0f, 1.0f}};
+    std::vector<ScenarioAttack> attacks;
+    std::vector<ScenarioEnemyAct> enemyActs;
 };
 
 SkillMemberRecord readMember(const Json::Value& m) {
@@ -121,12 +156,84 @@ std::string readScenario(const Json::Value& root, Scenario& s) {
         s.effects.push_back(std::move(effect));
         ++index;
     }
+    if (JsonRead::has(root, "rates")) {
+        const Json::Value& rates = JsonRead::array(root, "rates");
+        if (rates.size() != 4) return "rates must list 4 numbers";
+        for (Json::ArrayIndex i = 0; i < 4; ++i) {
+            if (!rates[i].isNumeric()) return "rates must list 4 numbers";
+            s.rates[i] = rates[i].asFloat();
+        }
+    }
+    const int memberCount = static_cast<int>(s.members.size());
+    const int enemyCount = static_cast<int>(s.enemies.size());
+    index = 0;
+    for (const Json::Value& a : JsonRead::array(root, "attacks")) {
+        ScenarioAttack attack;
+        attack.turn = JsonRead::has(a, "turn") ? JsonRead::integer(a, "turn") : 1;
+        attack.member = JsonRead::integer(a, "member");
+        attack.skill = JsonRead::integer(a, "skill");
+        attack.amount = JsonRead::integer(a, "amount");
+        attack.points = JsonRead::integer(a, "points");
+        attack.cells = JsonRead::integer(a, "cells");
+        if (JsonRead::has(a, "combo")) attack.combo = static_cast<float>(JsonRead::number(a, "combo"));
+        attack.enemy = JsonRead::has(a, "enemy") ? JsonRead::integer(a, "enemy") : (attack.skill != 0 ? 0 : -1);
+        const std::string where = "attack " + std::to_string(index) + ": ";
+        if (attack.member < 0 || attack.member >= memberCount) return where + "no member in that slot";
+        if (attack.enemy < -1 || attack.enemy >= enemyCount || (attack.skill != 0 && attack.enemy < 0)) {
+            return where + "no enemy in that slot";
+        }
+        if (attack.skill < 0) return where + "skill id must be 1 or more";
+        if (attack.cells < 0 || attack.points < 0) return where + "points and cells must be 0 or more";
+        s.attacks.push_back(attack);
+        ++index;
+    }
+    index = 0;
+    for (const Json::Value& a : JsonRead::array(root, "enemyActs")) {
+        ScenarioEnemyAct act;
+        act.turn = JsonRead::has(a, "turn") ? JsonRead::integer(a, "turn") : 1;
+        act.enemy = JsonRead::integer(a, "enemy");
+        if (act.enemy < 0 || act.enemy >= enemyCount) {
+            return "enemy act " + std::to_string(index) + ": no enemy in that slot";
+        }
+        s.enemyActs.push_back(act);
+        ++index;
+    }
     return "";
 }
 
+// Combat's view of the scenario's battle: the party HP and strategy points of the skill host, a
+// stage record made of the scenario's enemies, no triggers, and hit flights kept for the damage
+// lines (their headless end times).
+class ScenarioCombatHost : public CombatHost {
+ public:
+    explicit ScenarioCombatHost(PlainSkillBattleHost& skills) : skills_(skills) {}
+
+    int teamHealPoints() const override { return skills_.teamHeal; }
+    void setTeamHealPoints(int value) override { skills_.teamHeal = value; }
+    int strategyPoints() const override { return skills_.strategy; }
+    void setStrategyPoints(int value) override { skills_.strategy = value; }
+    int strategyAddMore() const override { return skills_.strategyAdd; }
+    const _ST_BATTLE_STAGE* currentStage() const override { return &stage; }
+    int rankGroup(int) const override { return 0; }
+    bool CheckTriggerSkill(_ST_SKILL_ATTRIBUTE*, _ST_SKILL_ATTRIBUTE*, bool, std::vector<int>*) override {
+        return false;
+    }
+    void CheckTriggerPost(_ST_SKILL_ATTRIBUTE*, _ST_SKILL_ATTRIBUTE*, bool) override {}
+    float FindAttackEnemyOrbMove(const _ST_ATTACKORB& hit, int attackerSlot, float delay, bool) override {
+        hits.push_back({attackerSlot, hit});
+        return AttackFlightEndTime(hit, delay, false);
+    }
+
+    _ST_BATTLE_STAGE stage;
+    std::vector<std::pair<int, _ST_ATTACKORB>> hits;
+
+ private:
+    PlainSkillBattleHost& skills_;
+};
+
 class ScenarioRun {
  public:
-    explicit ScenarioRun(const Scenario& s) : s_(s), host_(random_) {
+    explicit ScenarioRun(const Scenario& s) : s_(s), host_(random_), combatHost_(host_), combat_(engine_, combatHost_) {
         CSkillUnique::Instance() = 0;
         CFuncUnique::Instance() = 0;
         for (std::size_t i = 0; i < s.members.size(); ++i) host_.team[static_cast<int>(i)] = s.members[i];
@@ -138,6 +245,14 @@ class ScenarioRun {
         engine_.SetEnemyCount(static_cast<int>(s.enemies.size()));
         for (int slot = 0; slot < 5; ++slot) engine_.SetupEnemyMember(slot);
         host_.teamHeal = s.teamHP >= 0 ? s.teamHP : engine_.GetMyeamMaxHP();
+        for (const SkillMemberRecord& r : s.enemies) {
+            _ST_BATTLE_ENEMY enemy;
+            enemy.enemyId = r.id;
+            enemy.maxHP = r.maxHP;
+            enemy.HP = r.maxHP;
+            combatHost_.stage.enemies.push_back(enemy);
+        }
+        combat_.SetIncompatibleRates(s.rates);
     }
 
     void run() {
@@ -168,9 +283,56 @@ class ScenarioRun {
                       << e.texts.at("amount") << " by " << (e.ownerIsEnemy ? "enemy " : "member ") << e.owner << "\n";
             play(function);
         }
+        for (const ScenarioAttack& a : s_.attacks) {
+            if (a.turn == turn) attack(turn, a);
+        }
+    }
+
+    void attack(int turn, const ScenarioAttack& a) {
+        if (a.skill != 0) {
+            combat_.AttackEnemyBySkill(a.skill, a.member, a.enemy, a.amount, 0.0f);
+            printHits("turn " + std::to_string(turn) + " skill " + std::to_string(a.skill) + " ");
+            return;
+        }
+        _ST_SKILL_ATTRIBUTE& member = *engine_.GetMyTeamAttribute(a.member);
+        combat_.ClearBlockDamage();
+        int points = a.points;
+        if (a.cells > 0) points = combat_.UpdateAvatarAttackPoint(a.member, a.cells, 0, member.element);
+        member.currentSkillDamage = std::max(points, 1);
+        combat_.comboMultiplier = a.combo;
+        const int target = a.enemy >= 0 ? a.enemy : combat_.FindAttackEnemy(member);
+        if (target < 0) {
+            std::cout << "turn " << turn << " hit member " << a.member << ": no living enemy\n";
+        } else {
+            float delay = 0.0f, tail = 0.0f, end = 0.0f;
+            combat_.AttackEnemy(a.member, target, 0, delay, tail, end);
+            printHits("turn " + std::to_string(turn) + " hit ");
+        }
+        combat_.comboMultiplier = 1.0f;
+        member.currentSkillDamage = 0;
+    }
+
+    void printHits(const std::string& head) {
+        for (const auto& [slot, hit] : combatHost_.hits) {
+            std::cout << head << "member " << slot << " -> enemy " << hit.enemySlot << " damage " << hit.damage
+                      << " HP " << hit.hpBefore << " -> " << hit.hpAfter
+                      << (hit.hpBefore > 0 && hit.hpAfter <= 0 ? " killed" : "") << "\n";
+        }
+        combatHost_.hits.clear();
     }
 
     void enemyStep(int turn) {
+        for (const ScenarioEnemyAct& act : s_.enemyActs) {
+            if (act.turn != turn) continue;
+            if (engine_.GetEnemyAttribute(act.enemy)->HP <= 0) {
+                std::cout << "turn " << turn << " enemy " << act.enemy << " is dead and does not attack\n";
+                continue;
+            }
+            const int before = host_.teamHeal;
+            const int after = combat_.EnemyAttackResult(act.enemy);
+            std::cout << "turn " << turn << " enemy " << act.enemy << " attacks party damage " << before - after
+                      << " HP " << before << " -> " << after << "\n";
+        }
         const std::vector<Effects> before = effectsNow();
         engine_.ApplySkill2(0.0f);
         engine_.UpdateApplyEnemySkill(true);
@@ -329,6 +491,8 @@ class ScenarioRun {
     ScriptedBattleRandom random_;
     PlainSkillBattleHost host_;
     ZQBattleSkill engine_;
+    ScenarioCombatHost combatHost_;
+    BattleCombat combat_;
 };
 
 }  // namespace

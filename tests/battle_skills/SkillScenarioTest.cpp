@@ -1,4 +1,4 @@
-// zq-skill-scenario on the shipped sample and on bad scenarios.
+// zq-skill-scenario on the shipped samples and on bad scenarios.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,31 @@ TEST(SkillScenario, TheSamplePrintsEffectsTheirCountersAndTheirExpiryTurnByTurn)
     }
 }
 
+// The damage of each hit is the one the combat number table works out for the same values.
+TEST(SkillScenario, TheCombatSamplePrintsOneDamageLinePerHit) {
+    const ToolRun run = scenario(std::string(ZQ_SOURCE_DIR) + "/tools/samples/combat-scenario.json");
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const char* line : {
+             // 1000 points, combo 1.5, DP 200, advantaged rate 1.5; the member's own choice is
+             // the advantaged enemy in the lower slot.
+             "turn 1 hit member 0 -> enemy 0 damage 1950 HP 5000 -> 3050\n",
+             // A skill hit of 500 at rate 1.5 on DP 100, then the same one killing at 300 HP.
+             "turn 1 skill 2001 member 0 -> enemy 1 damage 650 HP 2000 -> 1350\n",
+             "turn 1 skill 2001 member 0 -> enemy 2 damage 650 HP 300 -> 0 killed\n",
+             // A 3-cell run as the colour's first is worth the AP, advantaged on DP 0.
+             "turn 1 hit member 2 -> enemy 3 damage 1800 HP 5000 -> 3200\n",
+             // AP 500 against the party's DP 100 + 150 + 50; AP 200 below it still takes 1.
+             "turn 1 enemy 0 attacks party damage 200 HP 2000 -> 1800\n",
+             "turn 1 enemy 1 attacks party damage 1 HP 1800 -> 1799\n",
+             "turn 2 enemy 2 is dead and does not attack\n",
+             // The party never drops below 0.
+             "turn 2 enemy 3 attacks party damage 1799 HP 1799 -> 0\n",
+             "turn 2 stage 0 team HP 0/3000",
+         }) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n--- output:\n" << run.out;
+    }
+}
+
 TEST(SkillScenario, BadScenariosAreRefusedWithTheirReason) {
     struct Case {
         const char* file;
@@ -62,6 +87,8 @@ TEST(SkillScenario, BadScenariosAreRefusedWithTheirReason) {
         {"six-enemies.json", "more than 5 enemies"},
         {"not-json.json", "is not a JSON object"},
         {"missing.json", "cannot read"},
+        {"attack-no-enemy.json", "attack 0: no enemy in that slot"},
+        {"act-no-enemy.json", "enemy act 0: no enemy in that slot"},
     };
     for (const Case& c : cases) {
         const ToolRun run = scenario(std::string(ZQ_FIXTURES_DIR) + "/scenarios/" + c.file);
