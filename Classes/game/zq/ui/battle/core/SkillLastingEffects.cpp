@@ -4,6 +4,7 @@
 // values, so applying the same effects again gives the same values.
 
 #include <algorithm>
+#include <functional>
 
 #include "game/zq/data/SkillNameTables.h"
 #include "game/zq/ui/battle/core/SkillBattleHost.h"
@@ -300,6 +301,49 @@ void ZQBattleSkill::UpdateApplyEnemySkill(bool enemyStep) {
     }
 }
 
+// One turn of a lasting function kept for the stage, until its triggers hold, or for a number of
+// turns; the count after the turn (0 ends the function). "Always" functions are counted by their
+// tables' own rules.
+int ZQBattleSkill::CountDownRetention(_ST_SKILL_FUNC& f, int s, int counter, const std::function<void()>& fire) {
+    const int amount = f.retentionAmount;
+    if (f.retentionKind == skill_code::kRetentionStage) {
+        if (amount == -1) {
+            if (f.casterValueA < s) {
+                f.casterValueA = s;
+                fire();
+            }
+        } else if (amount == 0) {
+            if (f.casterValueA < s) counter = 0;
+        } else if (amount > 0) {
+            if (f.casterValueA < s) {
+                counter = 0;
+            } else if (--counter < 1) {
+                counter = amount;
+                fire();
+            }
+        }
+    } else if (amount < 1) {
+        if (f.remainingRetention < 1) {
+            counter = 0;
+        } else {
+            int passes = 0;
+            if (CheckTrigger(f.triggers, f.enemy, f.ownerSlot, ownerState(f.enemy, f.ownerSlot), passes)) {
+                fire();
+                --f.remainingRetention;
+            }
+        }
+    } else if (--counter < 1) {
+        counter = amount;
+        if (f.remainingRetention < 1) {
+            counter = 0;
+        } else {
+            fire();
+            --f.remainingRetention;
+        }
+    }
+    return counter;
+}
+
 std::vector<_ST_SKILL_FUNC> ZQBattleSkill::UpdateTurnAvatar() {
     std::vector<_ST_SKILL_FUNC> out;
     UpdateSkillFunc(myTeamFunctions_, out, true);
@@ -341,40 +385,8 @@ void ZQBattleSkill::UpdateSkillFunc(FunctionTable& table, std::vector<_ST_SKILL_
                 f.casterValueA = s;
                 fire();
             }
-        } else if (f.retentionKind == skill_code::kRetentionStage) {
-            if (amount == -1) {
-                if (f.casterValueA < s) {
-                    f.casterValueA = s;
-                    fire();
-                }
-            } else if (amount == 0) {
-                if (f.casterValueA < s) counter = 0;
-            } else if (amount > 0) {
-                if (f.casterValueA < s) {
-                    counter = 0;
-                } else if (--counter < 1) {
-                    counter = amount;
-                    fire();
-                }
-            }
-        } else if (amount < 1) {
-            if (f.remainingRetention < 1) {
-                counter = 0;
-            } else {
-                int passes = 0;
-                if (CheckTrigger(f.triggers, f.enemy, f.ownerSlot, ownerState(f.enemy, f.ownerSlot), passes)) {
-                    fire();
-                    --f.remainingRetention;
-                }
-            }
-        } else if (--counter < 1) {
-            counter = amount;
-            if (f.remainingRetention < 1) {
-                counter = 0;
-            } else {
-                fire();
-                --f.remainingRetention;
-            }
+        } else {
+            counter = CountDownRetention(f, s, counter, fire);
         }
         f.duration = static_cast<std::int16_t>(std::max(-32768, std::min(32767, counter)));
         if (counter == 0 || (f.remainingRetention < 1 && counter == 1 && firstTargetValue(f) < 0.0f)) {
@@ -411,40 +423,8 @@ std::vector<_ST_SKILL_FUNC> ZQBattleSkill::UpdateTurnEnemy() {
                 counter = amount;
                 fire();
             }
-        } else if (f.retentionKind == skill_code::kRetentionStage) {
-            if (amount == -1) {
-                if (f.casterValueA < s) {
-                    f.casterValueA = s;
-                    fire();
-                }
-            } else if (amount == 0) {
-                if (f.casterValueA < s) counter = 0;
-            } else if (amount > 0) {
-                if (f.casterValueA < s) {
-                    counter = 0;
-                } else if (--counter < 1) {
-                    counter = amount;
-                    fire();
-                }
-            }
-        } else if (amount < 1) {
-            if (f.remainingRetention < 1) {
-                counter = 0;
-            } else {
-                int passes = 0;
-                if (CheckTrigger(f.triggers, f.enemy, f.ownerSlot, ownerState(f.enemy, f.ownerSlot), passes)) {
-                    fire();
-                    --f.remainingRetention;
-                }
-            }
-        } else if (--counter <= 0) {
-            counter = amount;
-            if (f.remainingRetention < 1) {
-                counter = 0;
-            } else {
-                fire();
-                --f.remainingRetention;
-            }
+        } else {
+            counter = CountDownRetention(f, s, counter, fire);
         }
         f.duration = static_cast<std::int16_t>(std::max(-32768, std::min(32767, counter)));
         if (counter == 0 || (f.remainingRetention < 1 && counter == 1 && firstTargetValue(f) < 0.0f)) {

@@ -15,6 +15,7 @@
 // order. Pointers returned into the tables stay valid until the entry is replaced or erased.
 // Owned by the battle layer; GL thread only.
 
+#include <functional>
 #include <array>
 #include <map>
 #include <utility>
@@ -196,6 +197,7 @@ class ZQBattleSkill {
     std::vector<_ST_SKILL_FUNC> UpdateTurnAvatar();
     std::vector<_ST_SKILL_FUNC> UpdateTurnStage();
     void UpdateSkillFunc(FunctionTable& table, std::vector<_ST_SKILL_FUNC>& out, bool partyStates);
+    int CountDownRetention(_ST_SKILL_FUNC& f, int stage, int counter, const std::function<void()>& fire);
     std::vector<_ST_SKILL_FUNC> UpdateTurnEnemy();
     void ClearEnemyActivatedSkill();
     void ClearStageActivatedSkill();
