@@ -34,6 +34,10 @@ class DefaultCounter;
 class BarCounter;
 class DoubleBarCounter;
 class UnitSprite;
+class UnitSequenceSprite;
+class UnitSpriteFont;
+class EFFSprite;
+class TargetingSprite;
 class UnitTTF;
 class UnitSequenceTTF;
 class UnitBMFont;
@@ -99,6 +103,10 @@ class LayoutManager : public engine::Ref {
     // The factories, one a kind. parent may be null (the widget is built, attached nowhere and
     // autoreleased). Each returns the widget (owned by its parent once attached).
     UnitSprite* CreateUnitSprite(engine::Node* parent, const TiXmlElement* element);
+    UnitSequenceSprite* CreateUnitSequenceSprite(engine::Node* parent, const TiXmlElement* element);
+    UnitSpriteFont* CreateUnitSpriteFont(engine::Node* parent, const TiXmlElement* element);
+    EFFSprite* CreateEFFSprite(engine::Node* parent, const TiXmlElement* element);
+    TargetingSprite* CreateTargetingSprite(engine::Node* parent, const TiXmlElement* element);
     UnitTTF* CreateUnitTTF(engine::Node* parent, const TiXmlElement* element);
     UnitSequenceTTF* CreateUnitSequenceTTF(engine::Node* parent, const TiXmlElement* element);
     UnitBMFont* CreateUnitBMFont(engine::Node* parent, const TiXmlElement* element);

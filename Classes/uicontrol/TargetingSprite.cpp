@@ -1,52 +1,107 @@
 #include "uicontrol/TargetingSprite.h"
 
+#include "engine/Clock.h"
 #include "engine/Director.h"
-#include "engine/Texture.h"
 #include "engine/Touch.h"
+#include "platform/CCImageMutable.h"
 #include "uicontrol/LayoutElement.h"
 
 TargetingSprite* TargetingSprite::create(engine::Node* parent, const TiXmlElement* element) {
     return engine::makeNode<TargetingSprite>(parent, element);
 }
 
-bool TargetingSprite::initWithFile(const std::string& path) {
-    const bool loaded = engine::Sprite::initWithFile(writablePath(path));
-    if (!loaded) return false;
-    if (layout::integer(getElement(), "pattern", 0) > 1 && texture()) {
-        texture()->setFilter(engine::TextureFilter::Linear);
-        texture()->setWrap(engine::TextureWrap::Repeat, engine::TextureWrap::Repeat);
-    }
-    recordShown(path);
-    return true;
+TargetingSprite::TargetingSprite(engine::Node* parent, const TiXmlElement* element) : UnitSprite(parent, element) {}
+
+TargetingSprite::~TargetingSprite() {
+    stopPoll();
 }
 
-void TargetingSprite::setData(int type, const std::string& path, const TargetingCallback& callback) {
-    m_nType = type;
-    m_strDataPath = path;
+void TargetingSprite::setData(int id, const std::string& file, const TargetingCallback& callback) {
+    m_nId = id;
+    m_strImagePathFull = writablePath(file);
     m_callback = callback;
 }
 
 void TargetingSprite::onEnter() {
-    BaseSprite::onEnter();
-    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, layout::priority(getElement(), -128),
-                                                                       true);
+    UnitSprite::onEnter();
+    engine::Director::instance().touchDispatcher().addTargetedDelegate(
+        this, layout::integer(getElement(), "priority", kDefaultPriority), true);
 }
 
 void TargetingSprite::onExit() {
     engine::Director::instance().touchDispatcher().removeDelegate(this);
-    BaseSprite::onExit();
+    stopPoll();
+    UnitSprite::onExit();
 }
 
+// A target inside a hidden dialog or list is not on the screen, so it takes no touch.
 bool TargetingSprite::shownOnScreen() const {
     for (const engine::Node* node = this; node; node = node->parent())
         if (!node->isVisible()) return false;
     return true;
 }
 
+bool TargetingSprite::opaqueAt(const engine::Vec2& world) const {
+    CCImageMutable picture;
+    if (!picture.initWithImageFile(m_strImagePathFull)) return false;
+    const engine::Vec2 local = convertToNodeSpace(world);
+    const float scale = contentScale();
+    const engine::Vec2 pixel(local.x * scale, static_cast<float>(picture.height()) - local.y * scale);
+    const std::uint32_t rgba = picture.pixelAt(pixel, engine::PixelFormat::RGBA8888);
+    return (rgba >> 24) != 0;
+}
+
+std::int64_t TargetingSprite::elapsedMillis() const {
+    const engine::Clock::WallTime now = engine::Clock::instance().wall();
+    return ((now.seconds - m_nStartSeconds) * 1000000 + now.microseconds - m_nStartMicros) / 1000;
+}
+
+void TargetingSprite::stopPoll() {
+    if (!m_bPolling) return;
+    m_bPolling = false;
+    unschedule(&TargetingSprite::pollLongTouch);
+}
+
+void TargetingSprite::pollLongTouch(float) {
+    if (static_cast<float>(elapsedMillis()) <= m_fTouchMillis) return;
+    stopPoll();
+    engine::RefPtr<TargetingSprite> keep(this);  // the callback may remove the widget
+    m_callback(3, m_nId, m_startPoint.x, m_startPoint.y);
+}
+
 bool TargetingSprite::ccTouchBegan(engine::Touch* touch) {
-    if (!touch || !m_callback || !shownOnScreen()) return false;
-    const engine::Vec2 local = convertToNodeSpace(touch->location());
-    const engine::Rect bounds(0, 0, contentSize().width, contentSize().height);
-    if (!bounds.containsPoint(local)) return false;
-    return m_callback(1, touch->id(), touch->location().x, touch->location().y);
+    if (!touch || !m_bEnabled || !m_callback || m_strImagePathFull.empty()) return false;
+    if (!containsTouchLocation(touch) || !shownOnScreen()) return false;
+    m_startPoint = touch->location();
+    if (layout::text(getElement(), "type") == "alpha" && !opaqueAt(m_startPoint)) return false;
+
+    const engine::Clock::WallTime now = engine::Clock::instance().wall();
+    m_nStartSeconds = now.seconds;
+    m_nStartMicros = now.microseconds;
+    stopPoll();
+    m_bPolling = true;
+    schedule(&TargetingSprite::pollLongTouch, kPollSeconds);
+
+    engine::RefPtr<TargetingSprite> keep(this);
+    return m_callback(1, m_nId, m_startPoint.x, m_startPoint.y);
+}
+
+void TargetingSprite::ccTouchMoved(engine::Touch* touch) {
+    if (!touch) return;
+    engine::RefPtr<TargetingSprite> keep(this);
+    m_callback(5, m_nId, touch->location().x, touch->location().y);
+}
+
+void TargetingSprite::ccTouchEnded(engine::Touch* touch) {
+    stopPoll();
+    if (touch) m_endPoint = touch->location();
+    const int event = static_cast<float>(elapsedMillis()) > m_fTouchMillis ? 4 : 2;
+    engine::RefPtr<TargetingSprite> keep(this);
+    m_callback(event, m_nId, m_endPoint.x, m_endPoint.y);
+}
+
+void TargetingSprite::ccTouchCancelled(engine::Touch* touch) {
+    engine::RefPtr<TargetingSprite> keep(this);
+    ccTouchEnded(touch);
+    setEnable(true);
 }
