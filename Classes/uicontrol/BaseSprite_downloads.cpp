@@ -10,96 +10,30 @@
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
-#include "network/CCAsyncHttp.h"
 #include "network/CCHttpData.h"
+#include "network/PictureDownload.h"
 #include "platform/SafePath.h"
 #include "uicontrol/BaseSprite.h"
 
 namespace {
 
+using PictureDownload::cached;
+using PictureDownload::cacheNameByLastSegment;
+using PictureDownload::cacheNameFromZQ;
+using PictureDownload::failed;
+using PictureDownload::isPicture;
+using PictureDownload::refused;
+using PictureDownload::replyUrl;
+using PictureDownload::store;
+
 constexpr const char* kAvatarFolder = "ZQ/Image/avatar/";
-constexpr int kConnectTimeout = 10;
-constexpr int kLowSpeedTime = 15;
 
-// Hands a download's reply to its widget while the widget lives. The transport retains the
-// relay, never the widget, so a closed screen is freed at once and its reply goes nowhere.
-class DownloadRelay : public engine::Ref {
- public:
-    using Handler = void (BaseSprite::*)(CCHttpData*);
-    DownloadRelay(BaseSprite* widget, Handler handler) : widget_(widget), handler_(handler) {}
-
-    void onReply(CCHttpData* data) {
-        BaseSprite* widget = widget_.get();
-        if (!widget) {
-            engine::trace::emit("picture_download_dropped", {{"url", data && data->url() ? data->url() : ""},
-                                                             {"reason", "widget gone"}});
-            return;
-        }
-        engine::RefPtr<BaseSprite> keep(widget);  // the handler may remove the widget
-        (widget->*handler_)(data);
-    }
-
- private:
-    engine::WeakRef<BaseSprite> widget_;
-    Handler handler_;
-};
-
-void request(BaseSprite* widget, const std::string& url, DownloadRelay::Handler handler) {
-    engine::trace::emit("picture_download_asked", {{"url", url}});
-    auto* relay = new DownloadRelay(widget, handler);
-    relay->autorelease();
-    CCAsyncHttp::sharedAsyncHttp()->reqHttpAsync(url, "", relay, httpreply_selector(DownloadRelay::onReply),
-                                                 kConnectTimeout, kLowSpeedTime, CCAsyncHttp::ReplyKind::Download);
-}
-
-bool cached(const std::string& path) {
-    return !path.empty() && engine::FileSystem::instance().exists(writablePath(path));
-}
-
-void refused(const std::string& url, const char* reason) {
-    engine::trace::emit("picture_download_refused", {{"url", url}, {"reason", reason}});
-}
-
-std::string replyUrl(const CCHttpData* data) {
-    return data && data->url() ? data->url() : "";
-}
-
-// The URL's last segment under folder, or empty when that is no plain file name.
-std::string cacheNameByLastSegment(const std::string& url, const char* folder) {
-    const std::size_t slash = url.rfind('/');
-    const std::string name = slash == std::string::npos ? url : url.substr(slash + 1);
-    if (!SafePath::isSafeRelative(name) || name.find('/') != std::string::npos) return "";
-    return folder + name;
-}
-
-// "ZQ/<rest>" from the first "/ZQ/" of a URL when <rest> stays below "ZQ/"; empty otherwise.
-std::string cacheNameFromZQ(const std::string& url) {
-    const std::size_t at = url.find("/ZQ/");
-    if (at == std::string::npos) return "";
-    const std::string rest = url.substr(at + 4);
-    if (!SafePath::isSafeRelative(rest)) return "";
-    return "ZQ/" + rest;
-}
-
-// A body is a PNG when bytes 1 to 3 read "PNG" (at least the 8-byte signature), a JPEG when bytes
-// 6 to 9 read "JFIF" (or "Exif" where allowed, at least 10 bytes); and only when it decodes.
-bool isPicture(const CCHttpData* data, bool allowExif) {
-    const std::string_view body(data->bytes(), static_cast<std::size_t>(data->size()));
-    bool sniffed = false;
-    if (body.size() >= 8 && body.substr(1, 3) == "PNG") sniffed = true;
-    if (body.size() >= 10 && (body.substr(6, 4) == "JFIF" || (allowExif && body.substr(6, 4) == "Exif")))
-        sniffed = true;
-    if (!sniffed) return false;
-    engine::RefPtr<engine::Image> image(engine::Image::create());
-    return image && image->initWithImageData(body.data(), body.size());
-}
-
-// Writes the body to the cache file atomically; false when it could not be written.
-bool store(const CCHttpData* data, const std::string& name) {
-    if (!engine::FileSystem::instance().write(name, std::string_view(data->bytes(), static_cast<std::size_t>(data->size()))))
-        return false;
-    engine::trace::emit("picture_download_saved", {{"url", replyUrl(data)}, {"path", name}});
-    return true;
+// One GET whose reply reaches handler on widget while the widget lives.
+void request(BaseSprite* widget, const std::string& url, void (BaseSprite::*handler)(CCHttpData*)) {
+    engine::WeakRef<BaseSprite> weak(widget);
+    PictureDownload::request(url, widget, [weak, handler](CCHttpData* data) {
+        if (BaseSprite* live = weak.get()) (live->*handler)(data);
+    });
 }
 
 std::string downloadUrl() {
@@ -111,10 +45,6 @@ std::string downloadUrl() {
 float heightOfPicture(const std::string& fullPath) {
     engine::RefPtr<engine::Sprite> probe(engine::Sprite::create(fullPath));
     return probe ? probe->contentSize().height : 0;
-}
-
-bool failed(const CCHttpData* data) {
-    return !data || data->getResult() != 0;
 }
 
 }  // namespace

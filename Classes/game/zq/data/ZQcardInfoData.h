@@ -34,6 +34,11 @@
 #include "game/zq/data/ZQCardPlayerSource.h"
 
 class ZQTeamData;
+class CCHttpData;
+
+// A download's completion callback: a member function of the caller taking whether the file is
+// now present.
+typedef void (engine::Ref::*SEL_CardFileDownloaded)(bool);
 
 class ZQcardInfoData : public engine::Ref {
  public:
@@ -194,6 +199,36 @@ class ZQcardInfoData : public engine::Ref {
     void setGuideGambleList(int i);
     std::vector<_ST_AVATAR> getResultGambleList() const { return m_vecResultGamble; }
     void setResultGambleList(const std::vector<_ST_AVATAR>& cards) { m_vecResultGamble = cards; }
+
+    // --- Card art and archive downloads (ZQcardInfoDataDownloads.cpp) ---
+    // Each request carries its own caller (held weakly: a caller gone before the reply is not
+    // called, though a good file is still kept), its own name and its own kind, so overlapping
+    // requests each reach their own caller and each archive is written under its own name.
+    enum class CardFileKind { CardImage, CardNameImage, Archive };
+    struct CardFileRequest {
+        CardFileKind kind = CardFileKind::CardImage;
+        std::string name;  // the image file name, or the archive's path below the writable folder
+        engine::WeakRef<engine::Ref> target;
+        SEL_CardFileDownloaded selector = nullptr;
+    };
+    // "ZQ/Image/avatar/<name>": when present the selector hears true before this returns and
+    // nothing is sent; otherwise the download URL + "ZQ/Image/avatar/" + name is fetched. A
+    // name that is no plain file name is refused: false is reported at once. Returns true.
+    bool downloadWithCardImageFileURL(const std::string& name, engine::Ref* target, SEL_CardFileDownloaded selector);
+    // The same for a localised card-name picture "ZQ/<Locale>/Image/<name>".
+    bool downloadWithCardNameImageFileURL(const std::string& name, engine::Ref* target,
+                                          SEL_CardFileDownloaded selector);
+    // Fetches download URL + path (no presence check) and writes the body at path below the
+    // writable folder. A path the safe path join refuses (absolute, "..", ...) sends nothing and
+    // reports false at once. Returns true.
+    bool downloadWithZipFileURL(const std::string& path, engine::Ref* target, SEL_CardFileDownloaded selector);
+    // The reply handlers. An image is kept only when it is a picture (by signature, else by the
+    // request's name) that decodes, under the last segment of the reply's own request URL; an
+    // archive only when the body is not empty and holds no "404 Not Found". Files are written
+    // atomically; the outcome goes to the request's caller when it still lives.
+    static void saveDownloadedCardImageFile(CCHttpData* data, const CardFileRequest& request);
+    static void saveDownloadedCardNameImageFile(CCHttpData* data, const CardFileRequest& request);
+    static void saveDownloadedZipFile(CCHttpData* data, const CardFileRequest& request);
 
     // --- Card selection lists (ZQcardInfoDataSortLists.cpp) ---
     // Sort kinds and filter groups of the sort popup.
