@@ -40,6 +40,7 @@ void LayoutManager::reset() {
     m_bUploadAll = false;
     m_strNextMiddleXml.clear();
     clearPopupSlots();
+    m_cardPopup = CardPopupSlot();
 }
 
 // --- Files --------------------------------------------------------------------------------------

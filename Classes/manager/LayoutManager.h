@@ -43,6 +43,8 @@ class UnitSequenceTTF;
 class UnitBMFont;
 class BaseButton;
 class CCHttpData;
+class ZQPoupupCardInfo;
+struct _ST_AVATAR;
 namespace Json {
 class Value;
 class CharReaderBuilder;
@@ -182,6 +184,76 @@ class LayoutManager : public engine::Ref {
     PopupDialog* createWebviewPopupDialog(engine::Node* parent, const engine::MenuCallback& menu,
                                           const std::string& url, bool loading, int priority);
 
+    // --- Cards (LayoutManager_cards.cpp) ---------------------------------------------------
+    // The card widget tree of document's ROOT/DefaultDialog, built with no parent and no
+    // callbacks; null when the document holds none. The caller owns it (autoreleased).
+    DefaultDialog* creatZQCard(const TiXmlDocument* document);
+
+    // The setters fill one card dialog; each finds its child by tag among the dialog's children
+    // and skips a child that is not there (or not of the kind it sets). Tags: SPRITE_n is 199 + n,
+    // FONT_TEXT_n 299 + n, FONT_IMG_n 329 + n. "Localised" paths hold the string table's "Locale"
+    // in place of "%s". A card id that the tables do not know reads the shared empty record.
+    //
+    // Grades 0..4 map to the picture sets 0, 1, 2, 4, 5 (there is no set 3).
+    static int cardGradeSet(int grade);
+    void SetCardImage(DefaultDialog* dialog, const std::string& path, const engine::Rect& rect);
+    // A nine-slice frame "ZQ/Image/ZQ_UI_CardFrame_<grade>.png" laid out by element under child 200.
+    void SetCardFrame(DefaultDialog* dialog, int grade, const TiXmlElement* element);
+    void SetCardFrameBack(DefaultDialog* dialog, int grade);
+    void SetCardPatternSize(DefaultDialog* dialog, float width, float height);
+    void SetCardRank(DefaultDialog* dialog, int rank);
+    void SetCardLevelMax(DefaultDialog* dialog, bool atHighest);
+    void SetCardLevel(DefaultDialog* dialog, int level, int highest, bool hide, bool single);
+    void SetCardOverLevel(DefaultDialog* dialog, int overLevel, int highest, int grade, bool hide, bool single);
+    void SetCardCountry(DefaultDialog* dialog, int country);
+    void SetCardName(DefaultDialog* dialog, const std::string& nameImage);
+    void SetCardType(DefaultDialog* dialog, int type);
+    void SetCardWeapon(DefaultDialog* dialog, int element);
+    void SetCardTitle(DefaultDialog* dialog, const std::string& text);
+    void SetCardSTA(DefaultDialog* dialog, int value, bool hide);
+    void SetCardATT(DefaultDialog* dialog, int value, bool hide);
+    void SetCardREC(DefaultDialog* dialog, int value, bool hide);
+    void SetCardDEX(DefaultDialog* dialog, int value, bool hide);
+    void SetCardCost(DefaultDialog* dialog, int cost);
+    // The back side's skill block; nothing for a card id of 0 or less.
+    void SetCardSkill(DefaultDialog* dialog, int cardId, int overSkillLevel, int enemyId);
+    // The leader-skill partners: one slot per id whose card row exists.
+    void SetBondSkillAvatar(DefaultDialog* dialog, int id1, int id2, int id3, int id4, int id5);
+    void SetItemCardImage(DefaultDialog* dialog, const std::string& name, const engine::Rect& rect);
+    void SetItemCardCost(DefaultDialog* dialog, int cost);
+    // second may be null (label 301 stays as laid out).
+    void SetItemCardName(DefaultDialog* dialog, const std::string& text, const std::string* second);
+    void SetItemCardPatternSize(DefaultDialog* dialog, float width, float height);
+    void SetShopItemCardImage(DefaultDialog* dialog, const std::string& name);
+    void SetShopItemCardCount(DefaultDialog* dialog, int count);
+    void SetShopItemCardName(DefaultDialog* dialog, const std::string& text);
+    // A face cell: variant 0 shades (50, 50, 50), 1 and 2 (150, 150, 150), 3 and above none.
+    void setCardFace(DefaultDialog* dialog, const _ST_AVATAR& card, int variant);
+    // A mini card cell, shaded (110, 110, 110) unless bright.
+    void setCardMini(DefaultDialog* dialog, const _ST_AVATAR& card, bool bright);
+
+    // --- Card information popup (LayoutManager_cardPopup.cpp) ---------------------------
+    // One card popup at a time: opening one closes the open one. The layout's
+    // ROOT/ZQPoupupCardInfo and its children take priority -288 (children one lower a level);
+    // the popup is built with menuCardInfoPopupCallback as its button callback, with a background
+    // unless the element says "modal", and is attached to parent at z 2000 under its tag. Null,
+    // after the message box "ZQPoupupCardInfo" / "TiXmlDocument LoadFile failed !!", when the
+    // layout holds no such element. Opening and closing show in the trace as
+    // "card_popup_opened" / "card_popup_closed" with the layout.
+    ZQPoupupCardInfo* createZQPoupupCardInfoDialog(engine::Node* parent, engine::Ref* target, const std::string& file);
+    // The same with "ZQ/en/xml/ZQCardInfoPopup.xml".
+    ZQPoupupCardInfo* createZQPoupupAvatarCardInfoDialog(engine::Node* parent, engine::Ref* target);
+    // Removes the open card popup (from parent, else from wherever it stands); nothing when none.
+    void removeZQPoupupCardInfoDialog(engine::Node* parent);
+    // The popup's buttons: sound 5039, then the popup closes.
+    void menuCardInfoPopupCallback(engine::Ref* sender);
+    // A ready touch callback for setData: 1, 2, 3, 4, 6 and 10 answer true; 7 and 8 play sound
+    // 5038 and hide (7) or show (8) the popup's first button; 9 plays sound 5039, closes the popup
+    // and answers false; anything else answers false.
+    bool callBackCardInfoPopup(int event, int id, float x, float y);
+    // The open card popup, or null.
+    ZQPoupupCardInfo* getCardInfoPopup() const;
+
     // --- Reply check -------------------------------------------------------------------------
     // The first step of a reply method. 1: the reply is a JSON object and the server is not in
     // maintenance; value holds it. 0: the caller does nothing more (already done: the
@@ -292,6 +364,14 @@ class LayoutManager : public engine::Ref {
     bool m_bTestMode = false;
     bool m_bUploadAll = false;
     std::string m_strNextMiddleXml;
+    struct CardPopupSlot {
+        engine::WeakRef<ZQPoupupCardInfo> popup;
+        engine::WeakRef<engine::Node> parent;
+        engine::WeakRef<engine::Ref> target;
+        std::shared_ptr<TiXmlDocument> document;
+        std::string layout;
+    };
+    CardPopupSlot m_cardPopup;
     PopupSlot m_floors[5];
     PopupSlot m_current;
     PopupSlot m_plain;

@@ -14,8 +14,12 @@
 #include "engine/Callback.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "game/zq/data/BakeCardRecords.h"
 
 class CCHttpData;
+namespace engine {
+class Texture;
+}
 
 // Completion callbacks of the picture loaders: a member function of the target, taking whether
 // the face picture is usable (face loader) or nothing (path loader).
@@ -87,6 +91,19 @@ class BaseSprite : public engine::Sprite {
     void initWithDownloadedFaceFile(CCHttpData* data);
     void initWithDownloadedFile2(CCHttpData* data);
 
+    // Composed cards (BaseSprite_bakeCards.cpp). The card's art is looked for in the writable
+    // cache; when present the full card is composed, otherwise the placeholder card shows and the
+    // art is fetched, after which the card is composed again from the kept record. Composed
+    // textures show flipped (a render texture is upside down). Each returns 1.
+    int initWithDownloadedBakeCardFileOrURL(_ST_BAKE_CARD bake);
+    int initWithDownloadedBakeItemCardFileOrURL(_ST_BAKE_ITEMCARD bake);
+    // Only when "ZQ/Image/ZQ_UI_ShopItemCard_<gift type>.jpg" is cached; never downloads.
+    int initWithDownloadedBakeShopItemCardFile(_ST_BAKE_SHOP_ITEMCARD bake);
+    void initWithDownloadedBakeCardFile(CCHttpData* data);
+    void initWithDownloadedBakeItemCardFile(CCHttpData* data);
+    // Shows a composed card texture flipped vertically; false for a null texture.
+    bool showComposed(engine::Texture* texture);
+
     const engine::MenuCallback& getMenuCallback() const { return m_menu; }
     void setMenuCallback(engine::MenuCallback menu) { m_menu = std::move(menu); }
 
@@ -118,6 +135,9 @@ class BaseSprite : public engine::Sprite {
     engine::WeakRef<engine::Ref> m_completionTarget;
     SEL_PictureLoaded m_completionSelector = nullptr;
     std::string m_strImagePath;
+    _ST_BAKE_CARD m_bakeCard;
+    _ST_BAKE_ITEMCARD m_bakeItemCard;
+    _ST_BAKE_SHOP_ITEMCARD m_bakeShopItemCard;
 };
 
 // The element a widget built under parent keeps: when element lies inside the copy of a widget at
