@@ -288,10 +288,12 @@ class Sequence : public ActionInterval {
     void step(float dt) override;
     void update(float t) override;
 
- private:
-    // Brings the parts to `elapsed` microseconds since the start.
+ protected:
+    // Brings the parts to `elapsed` microseconds since the start (subclasses that change how
+    // time flows step through here).
     void advanceTo(std::int64_t elapsed);
 
+ private:
     RefPtr<FiniteTimeAction> actions_[2];
     std::int64_t split_;
     int last_ = -1;

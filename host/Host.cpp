@@ -445,6 +445,11 @@ void Host::runStep(const ScriptStep& step) {
                 engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
             break;
         }
+        case StepKind::Effect:
+        case StepKind::Pinch:
+            engine::trace::emit("script_error",
+                                {{"line", step.line}, {"error", "effect and pinch steps run in the layout viewer"}});
+            break;
     }
 }
 

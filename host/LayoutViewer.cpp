@@ -27,6 +27,7 @@
 #include "host/Screenshots.h"
 #include "host/Script.h"
 #include "host/TraceWriter.h"
+#include "manager/ActionManager.h"
 #include "manager/LayoutManager.h"
 #include "manager/StringManager.h"
 #include "uicontrol/BaseDialog.h"
@@ -92,6 +93,47 @@ void describe(const engine::Node* node, int depth, std::ostringstream& out) {
     }
     out << "\n";
     for (const engine::Node* child : node->children()) describe(child, depth + 1, out);
+}
+
+// A drag or a pinch in progress: its touches move once a frame until the step's frames are done.
+struct Gesture {
+    ScriptStep step;
+    std::int64_t startFrame = 0;
+};
+
+// The touches of a gesture after done of its frames: one for a drag, two for a pinch (side by
+// side about the centre).
+void gestureTouches(const ScriptStep& step, float f, std::vector<int>& ids, std::vector<float>& xs,
+                    std::vector<float>& ys) {
+    if (step.kind == StepKind::Drag) {
+        ids = {1};
+        xs = {step.x1 + (step.x2 - step.x1) * f};
+        ys = {step.y1 + (step.y2 - step.y1) * f};
+        return;
+    }
+    const float apart = step.x2 + (step.y2 - step.x2) * f;
+    ids = {1, 2};
+    xs = {step.x1 - apart / 2, step.x1 + apart / 2};
+    ys = {step.y1, step.y1};
+}
+
+// Starts the step's motion on the root dialog, loading its file first when needed.
+bool startScriptEffect(engine::Node* root, const ScriptStep& step, std::string& error) {
+    ZQ::ActionManager* motions = ZQ::ActionManager::getActionManager();
+    if (!motions->getMotion(step.text) && !motions->LoadXML(step.text)) {
+        error = "cannot load the motion file " + step.text;
+        return false;
+    }
+    float length = 0;
+    engine::Node* effect =
+        motions->startEffect(step.text, step.name, &length, false, false, 0, step.loop, 1);
+    if (!effect) {
+        error = "no motion " + step.name + " in " + step.text;
+        return false;
+    }
+    effect->setPosition(step.x1, step.y1);
+    root->addChild(effect, 1000);
+    return true;
 }
 
 // A string table holding only the locale, in a file of its own for the run.
@@ -199,10 +241,12 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
         for (const ScriptStep& step : steps) {
             const bool supported = step.kind == StepKind::Tap || step.kind == StepKind::Press ||
                                    step.kind == StepKind::Popup || step.kind == StepKind::Screenshot ||
-                                   step.kind == StepKind::Stop;
+                                   step.kind == StepKind::Stop || step.kind == StepKind::Drag ||
+                                   step.kind == StepKind::Pinch || step.kind == StepKind::Effect;
             if (step.onEvent || !supported) {
                 err << "zq-host: " << options.script << ":" << step.line
-                    << ": the layout viewer runs frame steps of tap, press, popup, screenshot and stop only\n";
+                    << ": the layout viewer runs frame steps of tap, drag, pinch, press, popup, effect, screenshot"
+                       " and stop only\n";
                 return 1;
             }
         }
@@ -249,17 +293,45 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
         });
         bool stopped = false;
         std::size_t next = 0;
-        for (; !stopped && next < steps.size(); ++frame) {
+        std::vector<Gesture> gestures;
+        engine::TouchDispatcher& touches = director.touchDispatcher();
+        for (; !stopped && (next < steps.size() || !gestures.empty()); ++frame) {
+            for (std::size_t i = 0; i < gestures.size();) {
+                const ScriptStep& g = gestures[i].step;
+                const std::int64_t done = frame - gestures[i].startFrame;
+                std::vector<int> ids;
+                std::vector<float> xs, ys;
+                gestureTouches(g, std::min(1.0f, static_cast<float>(done) / static_cast<float>(g.dragFrames)), ids,
+                               xs, ys);
+                touches.touchesMoved(ids, xs, ys);
+                if (done >= g.dragFrames) {
+                    touches.touchesEnded(ids, xs, ys);
+                    gestures.erase(gestures.begin() + static_cast<std::ptrdiff_t>(i));
+                } else {
+                    ++i;
+                }
+            }
             for (; next < steps.size() && steps[next].frame <= frame && !stopped; ++next) {
                 const ScriptStep& step = steps[next];
                 std::string error;
                 switch (step.kind) {
-                    case StepKind::Tap: {
-                        engine::TouchDispatcher& touches = director.touchDispatcher();
+                    case StepKind::Tap:
                         touches.touchesBegan({1}, {step.x1}, {step.y1});
                         touches.touchesEnded({1}, {step.x1}, {step.y1});
                         break;
+                    case StepKind::Drag:
+                    case StepKind::Pinch: {
+                        std::vector<int> ids;
+                        std::vector<float> xs, ys;
+                        gestureTouches(step, 0, ids, xs, ys);
+                        touches.touchesBegan(ids, xs, ys);
+                        gestures.push_back(Gesture{step, frame});
+                        break;
                     }
+                    case StepKind::Effect:
+                        if (!startScriptEffect(dialog, step, error))
+                            err << "zq-host: " << options.script << ":" << step.line << ": " << error << "\n";
+                        break;
                     case StepKind::Press:
                         if (!tapPopupButton(step.tag))
                             err << "zq-host: " << options.script << ":" << step.line << ": no shown button "
@@ -296,6 +368,7 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
     scene.reset();
     director.end();
     manager->reset();
+    ZQ::ActionManager::getActionManager()->reset();
     return status;
 }
 

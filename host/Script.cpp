@@ -229,6 +229,28 @@ struct LineParser {
             step.text = args[0].text;
             if (!toInt32(args[1].text, step.tag) || step.tag < 1 || step.tag > 5)
                 return fail("popup's FLOOR must be 1 to 5");
+        } else if (command == "effect") {
+            step.kind = StepKind::Effect;
+            if (!arity(args, 4, 5, "effect FILE MOTION X Y [loop]")) return false;
+            if (args[0].text.empty() || args[1].text.empty()) return fail("effect needs a motion file and a motion");
+            step.text = args[0].text;
+            step.name = args[1].text;
+            if (!toCoordinate(args[2].text, step.x1) || !toCoordinate(args[3].text, step.y1))
+                return fail("effect needs two design coordinates");
+            if (args.size() == 5) {
+                if (args[4].text != "loop") return fail("effect's last word can only be \"loop\"");
+                step.loop = true;
+            }
+        } else if (command == "pinch") {
+            step.kind = StepKind::Pinch;
+            if (!arity(args, 5, 5, "pinch X Y FROM TO FRAMES")) return false;
+            if (!toCoordinate(args[0].text, step.x1) || !toCoordinate(args[1].text, step.y1) ||
+                !toCoordinate(args[2].text, step.x2) || !toCoordinate(args[3].text, step.y2))
+                return fail("pinch needs a centre and two distances in pixels");
+            if (step.x2 < 0 || step.y2 < 0) return fail("pinch distances cannot be negative");
+            if (!toInt32(args[4].text, step.dragFrames) || step.dragFrames < 1 ||
+                step.dragFrames > kMaxDragFrames)
+                return fail("pinch needs a frame count from 1 to " + std::to_string(kMaxDragFrames));
         } else if (command == "screenshot") {
             step.kind = StepKind::Screenshot;
             if (!arity(args, 1, 1, "screenshot FILE")) return false;

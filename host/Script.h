@@ -18,6 +18,12 @@
 //   answer TYPE [TEXT1 [TEXT2 [INT1 [INT2]]]]
 //                                queue a native event; a text given as - is absent ("-" quoted
 //                                is the text -), missing texts are absent, missing numbers 0
+//   effect FILE MOTION X Y [loop]
+//                                load the motion file FILE (below the writable folder) when it is
+//                                not loaded and start MOTION on the screen's root at design units
+//                                X, Y (the layout viewer)
+//   pinch X Y FROM TO FRAMES     two fingers centred on view pixels X, Y, FROM pixels apart,
+//                                moving to TO pixels apart over FRAMES frames, then lifted
 //   screenshot FILE              write a PNG of the running scene
 //   stop                         end the run (a normal end)
 //   purchase | unfinished | ad | kakao ...
@@ -47,7 +53,9 @@ enum class StepKind {
     Screenshot,
     Stop,
     Outcome,
-    Popup
+    Popup,
+    Effect,
+    Pinch
 };
 
 struct ScriptStep {
@@ -60,9 +68,11 @@ struct ScriptStep {
 
     StepKind kind = StepKind::Stop;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // tap uses x1, y1
-    int dragFrames = 0;
+    int dragFrames = 0;  // drag and pinch: frames of the move
+    bool loop = false;   // effect: played in a loop
     int tag = 0;       // press: the tag; popup: the floor
-    std::string text;  // typed text, the screenshot file, or the popup layout
+    std::string text;  // typed text, the screenshot file, the popup layout, or the motion file
+    std::string name;  // effect: the motion
     NativeEvent answer;
     DeviceOutcome outcome;
 };

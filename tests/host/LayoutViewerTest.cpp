@@ -143,5 +143,31 @@ TEST_F(LayoutViewerRun, PopupLayoutOpensOnFloorOneAndAScriptPressesTheTopFloor) 
     EXPECT_EQ(out.find("PopupDialog tag=1000"), std::string::npos) << out;
 }
 
+TEST_F(LayoutViewerRun, EffectStepStartsAMotionAndTracesItsLengthAndSound) {
+    ASSERT_TRUE(engine::AtomicFile::write(folder_ + "/ZQ/Sound/20.mp3", "ID3"));
+    ASSERT_TRUE(engine::AtomicFile::write(
+        folder_ + "/ZQ/effect/E.xml",
+        "<M><Motion name=\"Start\"><node bitmapData=\"p.png\"><Keyframe frameCount=\"30\""
+        " onStart=\"sound,20,visible,1\"/></node></Motion></M>"));
+    const std::string script = folder_ + "/s.script";
+    ASSERT_TRUE(engine::AtomicFile::write(script,
+                                          "@2 effect ZQ/effect/E.xml Start 100 200\n"
+                                          "@3 effect ZQ/effect/E.xml Missing 1 1\n"
+                                          "@20 stop\n"));
+    ASSERT_EQ(view("L.xml", "<ROOT><DefaultDialog tag=\"DEFAULTDLG_ROOT\" src=\"ZQ/Image/p.png\"/></ROOT>", "", script),
+              0)
+        << err_.str();
+    const std::string out = out_.str();
+    const std::size_t started = out.find("\"ev\":\"effect_started\",\"file\":\"ZQ/effect/E.xml\",\"motion\":\"Start\","
+                                         "\"length\":1");
+    const std::size_t sound = out.find("ZQ/Sound/20.mp3");
+    ASSERT_NE(started, std::string::npos) << out;
+    ASSERT_NE(sound, std::string::npos) << out;
+    EXPECT_LT(started, sound);
+    // The effect is still on the root dialog at the end, its sprite shown.
+    EXPECT_NE(out.find("    CCEffectSprite tag=-1 pos=(0,0) at=(654.75,1270.5) size=64x32 anchor=(0.5,0.5) scale=(1,1) visible=1"), std::string::npos) << out;
+    EXPECT_NE(err_.str().find("no motion Missing in ZQ/effect/E.xml"), std::string::npos) << err_.str();
+}
+
 }  // namespace
 }  // namespace host

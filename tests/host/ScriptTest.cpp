@@ -39,6 +39,18 @@ TEST(Script, StepsAndTheirArgumentsAreParsed) {
     EXPECT_EQ(popup.text, "ZQDefualtPopup.xml");
     EXPECT_EQ(popup.tag, 2);
     EXPECT_EQ(parseOne("@0 screenshot \"out dir/a.png\"").text, "out dir/a.png");
+    ScriptStep effect = parseOne("@4 effect ZQ/effect/E.xml ZQ_EFF_BattleStart 320 720.5 loop");
+    EXPECT_EQ(effect.kind, StepKind::Effect);
+    EXPECT_EQ(effect.text, "ZQ/effect/E.xml");
+    EXPECT_EQ(effect.name, "ZQ_EFF_BattleStart");
+    EXPECT_FLOAT_EQ(effect.y1, 720.5f);
+    EXPECT_TRUE(effect.loop);
+    EXPECT_FALSE(parseOne("@4 effect E.xml M 1 2").loop);
+    ScriptStep pinch = parseOne("@6 pinch 540 900 100 300 20");
+    EXPECT_EQ(pinch.kind, StepKind::Pinch);
+    EXPECT_FLOAT_EQ(pinch.x2, 100);
+    EXPECT_FLOAT_EQ(pinch.y2, 300);
+    EXPECT_EQ(pinch.dragFrames, 20);
 
     struct Simple {
         const char* line;
@@ -172,6 +184,12 @@ TEST(Script, BadLinesAreReportedWithFileAndLine) {
         {"@5 popup a.xml 6", "FLOOR must be 1 to 5"},
         {"@5 popup a.xml 0", "FLOOR must be 1 to 5"},
         {"@5 press 99999999999", "whole-number tag"},
+        {"@5 effect E.xml M 1", "usage: effect FILE MOTION X Y [loop]"},
+        {"@5 effect E.xml M 1 2 forever", "can only be \"loop\""},
+        {"@5 effect E.xml M x 2", "two design coordinates"},
+        {"@5 pinch 1 2 3 4", "usage: pinch"},
+        {"@5 pinch 1 2 -3 4 5", "cannot be negative"},
+        {"@5 pinch 1 2 3 4 0", "frame count"},
         {"@5 type", "usage: type TEXT"},
         {"@5 type \"a\" b", "one quoted text"},
         {"@5 type \"open", "unterminated"},
