@@ -1,5 +1,7 @@
 #include "devserver/DevServers.h"
 
+#include <ctime>
+
 #include "devserver/GameScripts.h"
 
 namespace devserver {
@@ -56,6 +58,16 @@ bool DevServers::start(const DevServersConfig& config) {
         return false;
     }
     installGameScripts(*game_, world_);
+    // The redirect names the same game server by another loopback name, so that the game's
+    // requests visibly move to the address the connect answer gave.
+    startRoad_ = std::make_shared<StartRoad>();
+    startRoad_->setMode(config.startRoad);
+    startRoad_->setDownloadURL(downloads_->baseUrl());
+    std::string redirect = game_->baseUrl();
+    if (const std::size_t at = redirect.find("127.0.0.1"); at != std::string::npos) redirect.replace(at, 9, "localhost");
+    startRoad_->setRedirectURL(redirect);
+    startRoad_->setClock(config.world.clock ? config.world.clock : [] { return std::time(nullptr); });
+    StartRoad::install(*game_, startRoad_);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
 #include "devserver/RequestLog.h"
+#include "devserver/StartRoad.h"
 #include "devserver/world/GameWorld.h"
 
 namespace devserver {
@@ -34,6 +35,8 @@ struct DevServersConfig {
     // The world the game server answers from (its data folder, key seed, clock, chat address);
     // its download URL is always the download server's base URL.
     GameWorldConfig world;
+    // How the start road's checks answer at first.
+    StartRoad::Mode startRoad = StartRoad::Mode::Normal;
 };
 
 class DevServers {
@@ -55,6 +58,9 @@ class DevServers {
     GameServer& game() { return *game_; }
     DownloadServer& downloads() { return *downloads_; }
     RequestLog& log() { return *log_; }
+    // The answers of the start road's checks and patch list (their mode can change at any time);
+    // valid after a successful start.
+    StartRoad& startRoad() { return *startRoad_; }
     // The world the game server answers from; valid after a successful start.
     const std::shared_ptr<GameWorld>& world() const { return world_; }
 
@@ -68,6 +74,7 @@ class DevServers {
     std::unique_ptr<GameServer> game_;
     std::unique_ptr<DownloadServer> downloads_;
     std::shared_ptr<GameWorld> world_;
+    std::shared_ptr<StartRoad> startRoad_;
     std::string lastError_;
 };
 

@@ -1,11 +1,12 @@
 // zq-devserver: the development game and download servers as a standalone program.
 //
 //   zq-devserver [--port N] [--download-port N] [--data DIR] [--log FILE] [--tls CERT KEY]
-//                [--fault CMD=FAULT]...
+//                [--fault CMD=FAULT]... [--start-road MODE]
 //
 // Prints the two base URLs, then serves on 127.0.0.1 until interrupted (SIGINT or SIGTERM).
 // FAULT is one of drop, 404, empty, nonjson, array, maintenance, errcode:N, delay:MS; the command
-// "*" sets the fault for every request.
+// "*" sets the fault for every request. MODE is how the start road's checks answer: normal,
+// maintenance, newer (a newer app version) or redirect (the connect answer names another address).
 
 #include <csignal>
 #include <cstdio>
@@ -20,7 +21,7 @@ namespace {
 int usage(const std::string& reason) {
     std::fprintf(stderr,
                  "zq-devserver: %s\nusage: zq-devserver [--port N] [--download-port N] [--data DIR] "
-                 "[--log FILE] [--tls CERT KEY] [--fault CMD=FAULT]...\n",
+                 "[--log FILE] [--tls CERT KEY] [--fault CMD=FAULT]... [--start-road MODE]\n",
                  reason.c_str());
     return 2;
 }
@@ -64,6 +65,11 @@ int main(int argc, char** argv) {
                 eq == std::string::npos ? std::nullopt : devserver::parseFault(faultArg.substr(eq + 1));
             if (!fault || eq == 0) return usage("bad fault: " + faultArg);
             faults.emplace_back(faultArg.substr(0, eq), *fault);
+        } else if (a == "--start-road") {
+            if (!value(1)) return usage("--start-road needs a mode");
+            const std::optional<devserver::StartRoad::Mode> mode = devserver::StartRoad::parseMode(args[++i]);
+            if (!mode) return usage("bad start-road mode: " + args[i]);
+            config.startRoad = *mode;
         } else {
             return usage("unknown argument: " + a);
         }

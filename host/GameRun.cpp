@@ -17,6 +17,7 @@
 #include "host/ServerUrl.h"
 #include "game/zq/ui/init/ZQInitLayer.h"
 #include "game/zq/ui/init/ZQInitScene.h"
+#include "uicontrol/BaseDialog.h"
 #include "network/CCAsyncHttp.h"
 #include "platform/BuildSettings.h"
 #include "platform/FileSecretStore.h"
@@ -81,6 +82,19 @@ void waitForInstall(bool lockstep) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The player's press on the init scene's language chooser: button `button` once the choice is
+// offered.
+void pressLanguage(int button) {
+    auto* scene = dynamic_cast<ZQInitScene*>(engine::Director::instance().runningScene());
+    ZQInitLayer* layer = scene ? scene->layer() : nullptr;
+    if (!layer || button <= 0 || layer->state() != ZQInitLayer::kStateChoosing || !layer->frame()) return;
+    engine::Node* holder = layer->chooser();
+    engine::Node* menu = holder ? holder->childByTag(0) : nullptr;
+    engine::Node* item = menu ? menu->childByTag(button) : nullptr;
+    engine::trace::emit("host_language_pressed", {{"button", button}, {"offered", item != nullptr}});
+    if (item) layer->menuCallback(item);
+}
+
 }  // namespace
 
 GameRun::GameRun(RunOptions options) : options_(options), host_(std::move(options)) {}
@@ -115,6 +129,7 @@ RunResult GameRun::run() {
                         e.int1, e.int2);
     });
     host_.addFrameEndHook([this] {
+        pressLanguage(options_.language);
         if (loadChain_) loadChain_->onFrame();
         waitForInstall(options_.lockstepNetwork);
         // In lockstep every request of the frame has its reply, and the servers have logged it,
@@ -195,6 +210,7 @@ bool GameRun::startServers() {
     config.world.seed = static_cast<std::uint32_t>(host_.seed());
     if (config.world.seed == 0) config.world.seed = 1;  // 0 would ask the world for a random seed
     config.world.clock = [] { return static_cast<std::time_t>(engine::Clock::instance().wall().seconds); };
+    config.startRoad = devserver::StartRoad::parseMode(options_.startRoad).value_or(devserver::StartRoad::Mode::Normal);
     servers_ = std::make_unique<devserver::DevServers>();
     lastRequestSeen_ = 0;
     if (!servers_->start(config)) {

@@ -9,7 +9,10 @@
 #include "engine/Random.h"
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
+#include "engine/Director.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/init/ZQInitLayer.h"
+#include "game/zq/ui/init/ZQInitScene.h"
 #include "manager/NetworkManager.h"
 #include "manager/StringManager.h"
 #include "network/CCAsyncHttp.h"
@@ -62,8 +65,11 @@ LoadChainStandIn::LoadChainStandIn(std::string assets, std::string writable, std
 void LoadChainStandIn::onFrame() {
     if (step_ != kIdle || failed_) return;
     GameContext* context = GameContext::getCtx();
-    // The init scene makes the game data once its install step is through.
+    // The init scene makes the game data once its install step is through, then asks the game
+    // server's checks; the stand-in takes over once the patch list has answered.
     if (context->getSceneID() != kInitSceneId || !context->getZQUserGameData()) return;
+    auto* scene = dynamic_cast<ZQInitScene*>(engine::Director::instance().runningScene());
+    if (!scene || !scene->layer() || !scene->layer()->patchListAnswered()) return;
     if (!prepare()) return;
     step_ = kLogin;
     request();

@@ -1,7 +1,7 @@
 #pragma once
 // What the start road does until its scenes are built, so that a zq-host run ends with the
-// player's whole state loaded: once the init scene has installed the first run's files and made
-// the game data, the stand-in
+// player's whole state loaded: once the init scene has installed the first run's files, made
+// the game data and passed the game server's checks (its patch list has answered), the stand-in
 //   1. installs what the init scene left uninstalled, in its simplest form, on the GL thread (the
 //      assets' file list copied and the language archive unpacked; nothing once the install is
 //      stamped), and takes the resource pack ("ZQ.dat") from the development download folder
@@ -34,8 +34,8 @@ class LoadChainStandIn : public engine::Ref {
     // downloadFolder: where the development download server's files are (may be empty).
     LoadChainStandIn(std::string assets, std::string writable, std::string downloadFolder, std::uint64_t seed);
 
-    // Called every frame: starts once, when the init scene is the running scene and the game data
-    // exists.
+    // Called every frame: starts once, when the init scene is the running scene, the game data
+    // exists and the patch list has answered.
     void onFrame();
 
     // The reply of the current step.

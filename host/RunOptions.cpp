@@ -4,6 +4,8 @@
 #include "host/Script.h"
 #include "host/ServerUrl.h"
 
+#include "devserver/StartRoad.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -101,6 +103,15 @@ struct Parser {
             options.publisher = static_cast<int>(n);
         } else if (name == "--config") {
             options.config = value;
+        } else if (name == "--start-road") {
+            if (!devserver::StartRoad::parseMode(value))
+                return fail("--start-road needs normal, maintenance, newer or redirect, got \"" + value + "\"");
+            options.startRoad = value;
+        } else if (name == "--language") {
+            std::int64_t n = 0;
+            if (!parseInteger(value, n) || n < 0 || n > 6)
+                return fail("--language needs a button from 1 to 6, or 0, got \"" + value + "\"");
+            options.language = static_cast<int>(n);
         } else if (name == "--outcome") {
             std::string reason;
             std::optional<DeviceOutcome> outcome = parseDeviceOutcome(value, reason);
@@ -122,7 +133,8 @@ bool takesValue(const std::string& name) {
     static const char* const kNames[] = {
         "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
         "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at",
-        "--server", "--video-seconds", "--publisher", "--config",   "--outcome"};
+        "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
+        "--start-road", "--language"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -319,6 +331,10 @@ std::string usageText() {
            "  --publisher N          the game's edition: 1 the publisher's, 0 the maker's, other plain\n"
            "  --config FILE          settings file (\"key = value\" lines) replacing built-in values\n"
            "  --server URL           use this http(s) game server instead of the development servers\n"
+           "  --start-road MODE      how the development server answers the start-up checks: normal,\n"
+           "                         maintenance, newer (a newer app version) or redirect (default normal)\n"
+           "  --language N           the language button pressed when the game offers a choice (1 to 6,\n"
+           "                         default 1; 0 leaves it to the script)\n"
            "  --video-seconds S      seconds the start-up video plays before it ends (default 0.5)\n"
            "  --outcome \"WHAT HOW\"   how the device answers (repeatable): purchase success|fail,\n"
            "                         unfinished PRODUCT|none, ad watch|skip|error [TEXT],\n"

@@ -62,6 +62,12 @@ struct RunOptions {
     // transport), so that replies reach the game at the same frame on every run. The bench's runs
     // and the demo use it (--lockstep).
     bool lockstepNetwork = false;
+    // How the development server answers the start road's checks: "normal", "maintenance",
+    // "newer" (a newer app version exists) or "redirect" (--start-road).
+    std::string startRoad = "normal";
+    // The language button (1 to 6) the player presses when the init scene offers a choice; 0:
+    // none, a script presses it (--language).
+    int language = 1;
 
     static constexpr double kDefaultSeconds = 600.0;
     static constexpr int kMaxSide = 16384;

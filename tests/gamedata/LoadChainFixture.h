@@ -31,6 +31,10 @@ class SampleGameDataTest : public GameDataTest {
             TempFolder::writeAll(assets() / seed, TempFolder::readAll(resources() / "assets" / seed));
         for (const auto& file : fs::directory_iterator(resources() / "assets" / "ZQ" / "data"))
             TempFolder::writeAll(writable() / "ZQ" / "data" / file.path().filename(), TempFolder::readAll(file.path()));
+        // The localised tables come partly as loose assets (the string table, read before the
+        // install) and partly from the archive.
+        for (const auto& file : fs::directory_iterator(resources() / "assets" / "ZQ" / "en" / "data"))
+            TempFolder::writeAll(writable() / "ZQ" / "en" / "data" / file.path().filename(), TempFolder::readAll(file.path()));
         for (const auto& file : fs::directory_iterator(resources() / "archive" / "en" / "ZQ" / "en" / "data"))
             TempFolder::writeAll(writable() / "ZQ" / "en" / "data" / file.path().filename(), TempFolder::readAll(file.path()));
         StringManager::getStringManager()->initData(std::string("ZQ/en/data/ZQStringData.xml"), true);

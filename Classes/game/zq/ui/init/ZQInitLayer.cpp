@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/AtomicFile.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/LabelTTF.h"
@@ -62,7 +63,8 @@ ZQInitLayer* ZQInitLayer::create() {
     return engine::makeNode<ZQInitLayer>();
 }
 
-ZQInitLayer::ZQInitLayer() = default;
+ZQInitLayer::ZQInitLayer()
+    : m_random(static_cast<long>(engine::Clock::instance().wall().seconds)) {}
 
 ZQInitLayer::~ZQInitLayer() {
     joinInstallThread();
@@ -119,6 +121,7 @@ void ZQInitLayer::CreateUI() {
         initLanguage();
     }
     if (m_pFrame) m_pFrame->setScale(m_fLayoutScale);
+    if (m_bLoadingUIBuilt) rePositionView();
 }
 
 // The string-table path kept in the local store. A store without one (or with an empty one)
@@ -223,6 +226,7 @@ void ZQInitLayer::initLanguage() {
     }
     holder->addChild(menu, 0, 0);
     m_pFrame->addChild(holder, 0, kChooserTag);
+    m_pChooser.reset(holder);
     m_iState.store(kStateChoosing, std::memory_order_release);
     engine::trace::emit("init_language_chooser", {{"codes", codes}});
 }
@@ -230,39 +234,28 @@ void ZQInitLayer::initLanguage() {
 void ZQInitLayer::menuCallback(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
-    const int id = node->tag();
-    if (id >= 1 && id <= kMaxLanguages) chooseLanguage(id - 1);
+    const int id = node->tag() % 1000;
+    if (id >= 1 && id <= kMaxLanguages) {
+        chooseLanguage(id - 1);
+    } else if (id == kTipItem) {
+        showNextTip();
+    } else if (id == kBubbleItem || id == kGirlItem) {
+        showNextGirlLine();
+    }
 }
 
 void ZQInitLayer::chooseLanguage(int slot) {
     if (state() != kStateChoosing || m_strLanguageCode[slot].empty()) return;
     if (m_pFrame) {
-        if (engine::Node* holder = m_pFrame->childByTag(kChooserTag)) m_pFrame->removeChild(holder, true);
+        if (engine::Node* holder = m_pChooser.get()) m_pFrame->removeChild(holder, true);
+        m_pChooser.reset(nullptr);
     }
     m_strStringPath = withCode(kStringTablePattern, m_strLanguageCode[slot]);
     engine::trace::emit("init_language_chosen", {{"button", slot + 1}, {"path", m_strStringPath}});
     CreateLoadingUI();
+    rePositionView();
     m_iState.store(kStateIdle, std::memory_order_release);
     setAction();
-}
-
-void ZQInitLayer::CreateLoadingUI() {
-    if (m_bLoadingUIBuilt || !m_pFrame) return;
-    m_bLoadingUIBuilt = true;
-    const engine::Size size = m_pFrame->contentSize();
-    if (engine::Sprite* dots = engine::Sprite::create(kBlankImage)) {
-        dots->setPosition(engine::Vec2(size.width / 2, size.height * 0.2f));
-        dots->setScaleX(0);
-        m_pFrame->addChild(dots, 1, kDotStripTag);
-    }
-    if (engine::Sprite* status = engine::Sprite::create(kBlankImage)) {
-        status->setPosition(engine::Vec2(size.width / 2, size.height * 0.3f));
-        m_pFrame->addChild(status, 1, kStatusImageTag);
-    }
-    if (engine::LabelTTF* progress = engine::LabelTTF::create("", "Arial", 20)) {
-        progress->setPosition(engine::Vec2(size.width / 2, size.height * 0.12f));
-        m_pFrame->addChild(progress, 2, kProgressLabelTag);
-    }
 }
 
 void ZQInitLayer::onEnter() {
@@ -348,10 +341,7 @@ void ZQInitLayer::schedule_actionTimer(float) {
         if (percent != m_iShownPercent) {
             m_iShownPercent = percent;
             const std::string text = std::to_string(percent) + "%";
-            if (auto* label = dynamic_cast<engine::LabelTTF*>(m_pFrame ? m_pFrame->childByTag(kProgressLabelTag)
-                                                                        : nullptr)) {
-                label->setString(text);
-            }
+            setProgressText(text);
             engine::trace::emit("init_install_progress", {{"percent", percent}, {"text", text}});
         }
     } else if (current == kStateFinished) {
@@ -372,6 +362,8 @@ void ZQInitLayer::finishInstallStep() {
     if (!extracted) {
         m_bInstallFailed = true;
         engine::trace::emit("init_install_failed", {{"reason", "the resource archive did not unpack"}});
+        // The archive is kept and the install unstamped: a press tries the install again.
+        showErrorPopup(StringManager::getStringManager()->getStringValue("SNSRequestFail"), kRetryInstall);
         return;
     }
 
@@ -403,6 +395,7 @@ void ZQInitLayer::finishInstallStep() {
         if (engine::Node* dots = m_pFrame->childByTag(kDotStripTag)) dots->setScaleX(1);
     }
     m_bGameDataReady = true;
+    scheduleOnce(&ZQInitLayer::schedule_ViewLoading, kCheckDelaySeconds);
     engine::trace::emit("init_game_data_ready", {{"language", m_strStringPath},
                                                   {"data_version", game->getIntValue("DataVersion")},
                                                   {"card_download_complete", game->getIntValue("CardDownloadComplete")},

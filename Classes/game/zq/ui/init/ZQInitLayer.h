@@ -22,11 +22,20 @@
 // before the thread starts, only read by it). The thread is joined when the poll sees state 4,
 // and at the latest when the layer goes.
 //
+// After the set-up the layer asks the game server, one step after the other: its connect address
+// (a redirect is taken only when it is an address the game may use), its maintenance state and,
+// when the server knows a newer app, the version answer; then the patch list. Every reply is
+// sorted here (no reply or a failed transfer, a "404 Not Found" page, a body that is no JSON
+// object); each failure opens a popup whose button resumes the road at the step it names
+// (menuNetworkPopupCallback), an unreadable reply the debug report. Nothing retries on its own.
+//
 // Trace: "init_language_source" (source: store, caches, file; path), "init_language_chooser"
 // (codes), "init_language_chosen" (button, path), "init_install_started" (started),
 // "init_install_progress" (percent, once per change), "init_install_done" (installed,
 // extracted, blanked, stamped), "init_install_failed" (reason), "init_game_data_ready" (language,
-// data_version, card_download_complete, bgm, effects).
+// data_version, card_download_complete, bgm, effects), "init_check" (step, outcome),
+// "init_game_server" (url, redirected), "init_popup" (kind, text, retry), "init_popup_button"
+// (id), "init_patch_list_requested" (version, target).
 
 #include <pthread.h>
 
@@ -34,11 +43,18 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/Geometry.h"
 #include "engine/Layer.h"
+#include "engine/Random.h"
 
+class CCHttpData;
 class DefaultDialog;
 class TiXmlDocument;
+namespace Json {
+class Value;
+}
 
 namespace engine {
 class Sprite;
@@ -55,6 +71,31 @@ class ZQInitLayer : public engine::Layer {
         kStateFinished = 4,
     };
 
+    // The app version this build reports to the game server.
+    static constexpr int MARKETVERSION = 18010820;
+
+    // Ids the layer's popup buttons answer with (menuNetworkPopupCallback).
+    enum PopupId : int {
+        kRetryPatchList = 105,
+        kRetryMaintenance = 106,
+        kRetryVersion = 107,
+        kOpenStore = 108,
+        kRetryPatchFileOld = 109,
+        kNoticePage = 110,
+        kSupportPage = 111,
+        kWebViewClosed = 112,
+        kRetryConnect = 113,
+        kRetryPatchFile = 114,
+        kRetryCardArchive = 115,
+        // The install step again, after a resource archive that did not unpack.
+        kRetryInstall = 116,
+    };
+    // Community links the maintenance popup opens.
+    static constexpr int kNoticeLinkKey = 103;
+    static constexpr int kSupportLinkKey = 109;
+
+    // Between the set-up and the first server check.
+    static constexpr float kCheckDelaySeconds = 0.5f;
     static constexpr int kMaxLanguages = 6;
     static constexpr int kBackgroundTag = 1;
     static constexpr int kFrameTag = 2;
@@ -63,6 +104,26 @@ class ZQInitLayer : public engine::Layer {
     static constexpr int kDotStripTag = 1;
     static constexpr int kStatusImageTag = 2;
     static constexpr int kProgressLabelTag = 4;
+    // The loading screen's other widgets.
+    static constexpr int kDotBackgroundTag = 0;
+    static constexpr int kPetalsTag = 3;
+    static constexpr int kInstallBackTag = 5;
+    static constexpr int kInstallTextTag = 6;
+    static constexpr int kTipLabelTag = 8;
+    static constexpr int kTipAreaTag = 9;
+    static constexpr int kGirlTag = 10;
+    static constexpr int kTouchHintTag = 11;
+    static constexpr int kEyesTag = 12;
+    static constexpr int kRoseTag = 13;
+    static constexpr int kBubbleTag = 14;
+    static constexpr int kGirlLineTag = 15;
+    static constexpr int kBubbleAreaTag = 16;
+    static constexpr int kGirlAreaTag = 17;
+    static constexpr int kTipPanelTag = 18;
+    // The ids the touch areas answer with.
+    static constexpr int kTipItem = 7;
+    static constexpr int kBubbleItem = 8;
+    static constexpr int kGirlItem = 9;
 
     static constexpr const char* kBackgroundImage = "ZQ/Image/ZQ_InitLayerBG.jpg";
     static constexpr const char* kFrameImage = "ZQ/Image/frame_Root.png";
@@ -90,10 +151,42 @@ class ZQInitLayer : public engine::Layer {
     static void* callUpdateThread(void* arg);
     // The per-frame poll of the install step.
     void schedule_actionTimer(float dt);
-    // The layer's buttons: 1..6 the language chooser.
+    // The layer's buttons: 1..6 the language chooser, 7 the tip panel, 8 the bubble, 9 the guide.
     void menuCallback(engine::Ref* sender);
     // The delayed start of the install step once the scene's fade has ended.
     void schedule_startAction(float dt);
+
+    // The server checks: started once, 0.5 s after the set-up.
+    void schedule_ViewLoading(float dt);
+    void res_get_connectserverinfo(CCHttpData* reply);
+    void res_get_maintainence(CCHttpData* reply);
+    void res_get_version_updateinfo(CCHttpData* reply);
+    void res_patchlist(CCHttpData* reply);
+    void res_get_patchXmlfile(CCHttpData* reply);
+    // The card archives and the patch files.
+    void startCardDownload();
+    void schedule_CardZipDownload(float dt);
+    void schedule_DownloadProgess(float dt);
+    void cardZipDownloadCallback(bool ok);
+    void downloadPatchFileURL();
+    void saveDownloadedPatchFile(CCHttpData* reply);
+    // Every error, maintenance and update popup of the layer answers here.
+    void menuNetworkPopupCallback(engine::Ref* sender);
+    // The debug report of an unreadable reply: a question popup, then the report on "yes".
+    void sendDebugData();
+    void sendDebugDatauPopupCallback(engine::Ref* sender);
+    void res_senddebugdata(CCHttpData* reply);
+
+    // The loading screen: its widgets, the story (tips and guide lines), the placement, and the
+    // guide's animations.
+    void startStory();
+    void rePositionView();
+    void initTipGirl();
+    void showTipGirlEyes1Animation();
+    void showTipGirlEyes2Animation();
+    void showTipGirlEyes3Animation();
+    void showTipGirlAnimation();
+    void showTipGirlRoseAnimation();
 
     void onEnter() override;
     void onExit() override;
@@ -106,20 +199,57 @@ class ZQInitLayer : public engine::Layer {
     bool gameDataReady() const { return m_bGameDataReady; }
     bool installFailed() const { return m_bInstallFailed; }
     DefaultDialog* frame() const { return m_pFrame; }
+    // The language chooser's holder while it is shown (it shares tag 0 with the dot background).
+    engine::Node* chooser() const { return m_pChooser.get(); }
     float layoutScale() const { return m_fLayoutScale; }
+    float girlScale() const { return m_fGirlScale; }
+    const std::vector<std::string>& tips() const { return m_vecTips; }
+    const std::vector<std::string>& girlLines() const { return m_vecGirlLines; }
+    int tipIndex() const { return m_iTipIndex; }
+    int girlIndex() const { return m_iGirlIndex; }
+    // The progress label's text.
+    std::string progressText() const;
+    // The data version the local data will have once the patches are in.
+    const std::string& targetVersion() const { return m_strTargetVersion; }
+    // True once the patch list was asked for (the checks are through).
+    bool patchListRequested() const { return m_bPatchListRequested; }
+    // True once a usable patch-list answer arrived.
+    bool patchListAnswered() const { return m_bPatchListAnswered; }
 
  private:
     bool readStoredLanguage();
     void carryOverCachesStore();
     void chooseLanguage(int slot);
-    // The loading screen's widgets this step drives: dot strip, status image, progress label.
+    // The loading screen's widgets (the string table loaded first), then the story.
     void CreateLoadingUI();
+    void setProgressText(const std::string& text);
+    // A window point in the frame's space.
+    engine::Vec2 framePoint(float x, float y) const;
+    void showNextTip();
+    void showNextGirlLine();
+    static std::string restingPicture(int tag);
+    void playPictures(int tag, const char* pattern, const std::vector<int>& numbers, float perFrame, float delay,
+                      unsigned loops, float pauseAfter);
     void finishInstallStep();
     void joinInstallThread();
     void runInstall();
 
+    // The error popup "ZQDefualtPopup.xml" with text; retry > 0 is the id its button 105 answers
+    // with.
+    void showErrorPopup(const std::string& text, int retry);
+    void showMaintenancePopup(const Json::Value& reply);
+    void openWebPage(int linkKey);
+    void requestConnectInfo();
+    void requestMaintenance();
+    void requestVersion(int version);
+    void requestPatchList(int version);
+    void continueToPatchList();
+    // Sorts a reply of step: false (after its popup) unless it is a JSON object, kept in value.
+    bool sortReply(const char* step, CCHttpData* reply, int retry, Json::Value& value);
+
     DefaultDialog* m_pFrame = nullptr;
     engine::Sprite* m_pBackground = nullptr;
+    engine::WeakRef<engine::Node> m_pChooser;
     std::atomic<int> m_iState{kStateIdle};
     std::atomic<bool> m_bInstalled{false};
     std::atomic<bool> m_bExtracted{true};
@@ -136,8 +266,18 @@ class ZQInitLayer : public engine::Layer {
     std::string m_strAssetPath;
     std::string m_strLocale;
     std::string m_strStringPath;
+    std::string m_strTargetVersion;
+    bool m_bPatchListRequested = false;
+    bool m_bPatchListAnswered = false;
     std::array<std::string, kMaxLanguages> m_strLanguageCode;
     float m_fLayoutScale = 1;
+    float m_fGirlScale = 1;
+    std::vector<std::string> m_vecTips;
+    int m_iTipIndex = 0;
+    std::vector<std::string> m_vecGirlLines;
+    int m_iGirlIndex = 0;
+    // Cosmetic draws (the first tip, the guide's animation), seeded from the clock.
+    engine::Rand48 m_random;
     std::unique_ptr<TiXmlDocument> m_pLocalStore;
     std::unique_ptr<TiXmlDocument> m_pLanguageDoc;
 };

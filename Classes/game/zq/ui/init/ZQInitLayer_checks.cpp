@@ -1,0 +1,304 @@
+// The init layer's server checks (connect address, maintenance, version), the patch-list request
+// that ends them, the layer's popups and their buttons, and the debug report.
+
+#include <json/value.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/Trace.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/data/ZQCommunityURLData.h"
+#include "game/zq/data/ZQItemData.h"
+#include "game/zq/data/ZQUserCommonData.h"
+#include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/init/ZQInitLayer.h"
+#include "manager/LayoutManager.h"
+#include "manager/NetworkManager.h"
+#include "manager/ReplyCheck.h"
+#include "manager/SoundManager.h"
+#include "manager/StringManager.h"
+#include "network/CCHttpData.h"
+#include "platform/CCWriteableFileSystem.h"
+#include "platform/JsonRead.h"
+#include "platform/PlatformLinks.h"
+#include "platform/RBWebView.h"
+#include "platform/SafeFormat.h"
+#include "uicontrol/BaseButton.h"
+#include "uicontrol/BaseDialog.h"
+#include "uicontrol/PopupDialog.h"
+
+namespace {
+
+constexpr const char* kErrorSound = "ZQ/Sound/20.mp3";
+constexpr const char* kClickSound = "ZQ/Sound/19.mp3";
+constexpr const char* kErrorPopup = "ZQDefualtPopup.xml";
+constexpr const char* kMaintenancePopup = "ZQ/en/xml/ZQMaintainencePopup.xml";
+constexpr int kFloor = PRIORITY_1STFLOOR;
+constexpr int kRetryButtonTag = 105;
+constexpr int kSecondButtonTag = 106;
+constexpr int kWebViewCloseButtonTag = 108;
+
+const std::string& text(const char* key) {
+    return StringManager::getStringManager()->getStringValue(key);
+}
+
+// Gives the menu item of the popup's button `button` the tag `id`, so that a press reaches the
+// handler as id.
+void setButtonId(PopupDialog* popup, int button, int id) {
+    if (!popup) return;
+    if (auto* child = dynamic_cast<BaseButton*>(popup->childByTag(button))) child->setTagCCMenuItem(id);
+}
+
+int idOf(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    return node ? node->tag() % 1000 : 0;
+}
+
+ZQUserGameData* gameData() {
+    return GameContext::getCtx()->getZQUserGameData();
+}
+
+}  // namespace
+
+void ZQInitLayer::schedule_ViewLoading(float) {
+    unschedule(&ZQInitLayer::schedule_ViewLoading);
+    requestConnectInfo();
+}
+
+void ZQInitLayer::requestConnectInfo() {
+    ZQUserGameData* game = gameData();
+    const int platform = game ? game->getZQItemData()->getPlatformEnum() : 2;
+    NetworkManager::getNetworkManager()->req_get_connectserverinfo(
+        this, httpreply_selector(ZQInitLayer::res_get_connectserverinfo), MARKETVERSION,
+        static_cast<unsigned char>(platform));
+}
+
+void ZQInitLayer::requestMaintenance() {
+    NetworkManager::getNetworkManager()->req_get_maintainence(this,
+                                                              httpreply_selector(ZQInitLayer::res_get_maintainence));
+}
+
+void ZQInitLayer::requestVersion(int version) {
+    NetworkManager::getNetworkManager()->req_get_version_updateinfo(
+        this, httpreply_selector(ZQInitLayer::res_get_version_updateinfo), version);
+}
+
+void ZQInitLayer::requestPatchList(int version) {
+    m_bPatchListRequested = true;
+    engine::trace::emit("init_patch_list_requested", {{"version", version}, {"target", m_strTargetVersion}});
+    NetworkManager::getNetworkManager()->req_patchlist(this, httpreply_selector(ZQInitLayer::res_patchlist),
+                                                       version);
+}
+
+bool ZQInitLayer::sortReply(const char* step, CCHttpData* reply, int retry, Json::Value& value) {
+    // The maintenance flag is this scene's own business: such an answer is read like any other.
+    const replycheck::Outcome outcome = replycheck::classify(reply, value);
+    engine::trace::emit("init_check", {{"step", step}, {"outcome", replycheck::name(outcome)}});
+    switch (outcome) {
+        case replycheck::Outcome::Usable:
+        case replycheck::Outcome::Maintenance:
+            return true;
+        case replycheck::Outcome::NetworkError:
+            showErrorPopup(text("NetworkDisconnect"), retry);
+            return false;
+        case replycheck::Outcome::NotFound:
+            showErrorPopup(text("WebError"), retry);
+            return false;
+        case replycheck::Outcome::Unreadable:
+            sendDebugData();
+            return false;
+    }
+    return false;
+}
+
+void ZQInitLayer::res_get_connectserverinfo(CCHttpData* reply) {
+    Json::Value answer;
+    if (!sortReply("connectserverinfo", reply, kRetryConnect, answer)) return;
+    GameContext* context = GameContext::getCtx();
+    context->setReDirectGameServerURL(context->getOriginalGameServerURL());
+    NetworkManager* network = NetworkManager::getNetworkManager();
+    const Json::Value& rows = JsonRead::array(answer, "rows");
+    const Json::Value& address =
+        rows.empty() ? Json::Value::nullSingleton() : JsonRead::member(rows[Json::ArrayIndex{0}], "strConnectURL");
+    bool redirected = false;
+    if (address.isString()) {
+        const std::string url = address.asString();
+        // The network manager refuses an address the game may not use (not https, and not
+        // loopback http in development); the redirect then does not happen at all.
+        network->setGameURL(url.c_str());
+        if (network->getBaseURL() == url) {
+            context->setReDirectGameServerURL(url);
+            redirected = true;
+        }
+    }
+    engine::trace::emit("init_game_server", {{"url", network->getBaseURL()}, {"redirected", redirected}});
+    requestMaintenance();
+}
+
+void ZQInitLayer::res_get_maintainence(CCHttpData* reply) {
+    Json::Value answer;
+    if (!sortReply("maintainence", reply, kRetryMaintenance, answer)) return;
+    if (JsonRead::boolean(JsonRead::member(answer, "ucMaintainenceMode"))) {
+        showMaintenancePopup(answer);
+        return;
+    }
+    ZQUserGameData* game = gameData();
+    if (JsonRead::has(answer, "slVersion") && MARKETVERSION < JsonRead::integer(JsonRead::member(answer, "slVersion"))) {
+        if (game) game->getZQUserCommonData()->SetServerVersion(answer);
+        requestVersion(MARKETVERSION);
+        return;
+    }
+    continueToPatchList();
+}
+
+void ZQInitLayer::res_get_version_updateinfo(CCHttpData* reply) {
+    LayoutManager::getLayoutManager()->removePriorityPopupDialog(m_pFrame);
+    Json::Value answer;
+    if (!sortReply("version_updateinfo", reply, kRetryVersion, answer)) return;
+    const int result = static_cast<int>(JsonRead::integer(JsonRead::member(answer, "ucResult")));
+    if (result != 0) {
+        const std::string message = JsonRead::text(JsonRead::member(answer, "strTitle")) + "\n\n" +
+                                    JsonRead::text(JsonRead::member(answer, "strText"));
+        showErrorPopup(message, kOpenStore);
+        return;
+    }
+    if (ZQUserGameData* game = gameData()) game->getZQUserCommonData()->SetServerVersion(answer);
+    // The server lets this version play: the road goes on to the patch list as it does without
+    // a version check.
+    continueToPatchList();
+}
+
+// The target version is the larger of the packaged data version and the local one; the patch
+// list is asked for the local one.
+void ZQInitLayer::continueToPatchList() {
+    ZQUserGameData* game = gameData();
+    m_strTargetVersion = CCWriteableFileSystem::strVersion();
+    const int local = game ? game->getIntValue("DataVersion") : 0;
+    if (std::atoi(m_strTargetVersion.c_str()) < local) m_strTargetVersion = std::to_string(local);
+    requestPatchList(local);
+}
+
+void ZQInitLayer::showErrorPopup(const std::string& message, int retry) {
+    SoundManager::getSoundManager()->playEffect(kErrorSound, 1, false);
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    PopupDialog* popup = layout->createPriorityPopupDialog(
+        m_pFrame, engine::MenuCallback(this, &ZQInitLayer::menuNetworkPopupCallback), kErrorPopup, kFloor);
+    layout->setUnitTTFinPriorityPopupDialog(300, message);
+    // The sample layout offers two answers; both resume the road at the same step, so that no
+    // button of an error popup starts a step the popup is not about.
+    if (retry > 0) {
+        setButtonId(popup, kRetryButtonTag, retry);
+        setButtonId(popup, kSecondButtonTag, retry);
+    }
+    engine::trace::emit("init_popup", {{"kind", "error"}, {"text", message}, {"retry", retry}});
+}
+
+void ZQInitLayer::showMaintenancePopup(const Json::Value& reply) {
+    SoundManager::getSoundManager()->playEffect(kErrorSound, 1, false);
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    layout->createPriorityPopupDialog(m_pFrame, engine::MenuCallback(this, &ZQInitLayer::menuNetworkPopupCallback),
+                                      kMaintenancePopup, kFloor);
+    const std::string title = JsonRead::text(JsonRead::member(reply, "strTitle"));
+    const std::string time = text("MaintainenceTime") + " " + JsonRead::text(JsonRead::member(reply, "strStartTime")) +
+                             " ~ " + JsonRead::text(JsonRead::member(reply, "strEndTime"));
+    const std::string body = text("MaintainenceText") + " " + JsonRead::text(JsonRead::member(reply, "strText"));
+    ZQUserGameData* game = gameData();
+    const char* player = game ? game->getCharValue("PlayerID") : nullptr;
+    layout->setUnitTTFinPriorityPopupDialog(300, title);
+    layout->setUnitTTFinPriorityPopupDialog(301, text("MaintainenceMode"));
+    layout->setUnitTTFinPriorityPopupDialog(302, time);
+    layout->setUnitTTFinPriorityPopupDialog(303, body);
+    layout->setUnitTTFinPriorityPopupDialog(304, player ? player : "");
+    engine::trace::emit("init_popup", {{"kind", "maintenance"}, {"text", title}, {"retry", 106}});
+}
+
+void ZQInitLayer::openWebPage(int linkKey) {
+    ZQUserGameData* game = gameData();
+    const std::string url = game ? game->getZQCommunityURLData()->getURLbyKey(linkKey) : std::string();
+    PopupDialog* popup = LayoutManager::getLayoutManager()->createWebviewPopupDialog(
+        m_pFrame, engine::MenuCallback(this, &ZQInitLayer::menuNetworkPopupCallback), url, true, kFloor);
+    setButtonId(popup, kWebViewCloseButtonTag, kWebViewClosed);
+}
+
+void ZQInitLayer::menuNetworkPopupCallback(engine::Ref* sender) {
+    const int id = idOf(sender);
+    SoundManager::getSoundManager()->playEffect(kClickSound, 1, false);
+    engine::trace::emit("init_popup_button", {{"id", id}});
+    if (id < kRetryPatchList || id > kRetryInstall) return;
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    if (id == kWebViewClosed) RBWebView::sharedWebView()->removeWebView();
+    layout->removePriorityPopupDialog(m_pFrame);
+    switch (id) {
+        case kRetryPatchList:
+            requestPatchList(0);
+            break;
+        case kRetryMaintenance:
+        case kWebViewClosed:
+            requestMaintenance();
+            break;
+        case kRetryVersion:
+            // The same question again, about this app's version: the server's own version would
+            // ask whether the server's version needs an update.
+            requestVersion(MARKETVERSION);
+            break;
+        case kOpenStore:
+            redirectToAppStoreOrMarket(NetworkManager::getNetworkManager()->getUpdateUrl().c_str(), true);
+            break;
+        case kRetryPatchFileOld:
+        case kRetryPatchFile:
+            downloadPatchFileURL();
+            break;
+        case kNoticePage:
+            openWebPage(kNoticeLinkKey);
+            break;
+        case kSupportPage:
+            openWebPage(kSupportLinkKey);
+            break;
+        case kRetryConnect:
+            requestConnectInfo();
+            break;
+        case kRetryCardArchive:
+            scheduleOnce(&ZQInitLayer::schedule_CardZipDownload, 0);
+            break;
+        case kRetryInstall:
+            setAction();
+            break;
+        default:
+            break;
+    }
+}
+
+void ZQInitLayer::sendDebugData() {
+    SoundManager::getSoundManager()->playEffect(kErrorSound, 1, false);
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    PopupDialog* popup = layout->createPriorityPopupDialog(
+        m_pFrame, engine::MenuCallback(this, &ZQInitLayer::sendDebugDatauPopupCallback), kErrorPopup, kFloor);
+    const std::string message = SafeFormat::format("%s", text("ServerResponseDataError"));
+    layout->setUnitTTFinPriorityPopupDialog(300, message);
+    setButtonId(popup, kRetryButtonTag, kRetryMaintenance);
+    engine::trace::emit("init_popup", {{"kind", "debug_report"}, {"text", message}, {"retry", 106}});
+}
+
+void ZQInitLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
+    SoundManager::getSoundManager()->playEffect(kClickSound, 1, false);
+    const int id = idOf(sender);
+    engine::trace::emit("init_popup_button", {{"id", id}, {"popup", "debug_report"}});
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    if (id == 105) {
+        layout->removePriorityPopupDialog(m_pFrame);
+    } else if (id == 106) {
+        layout->removePriorityPopupDialog(m_pFrame);
+        layout->displayNetworkLoadingPopup(m_pFrame, this);
+        layout->setUnitTTFinPriorityPopupDialog(300, text("NetworkWait"));
+        ZQUserGameData* game = gameData();
+        const int player = game ? game->getZQUserCommonData()->GetPlayerUniqueNumber() : 0;
+        NetworkManager::getNetworkManager()->req_senddebugdata(
+            this, httpreply_selector(ZQInitLayer::res_senddebugdata), player);
+    }
+}
+
+void ZQInitLayer::res_senddebugdata(CCHttpData* reply) {
+    engine::trace::emit("init_debug_report_sent", {{"completed", reply && reply->getResult() == 0}});
+    LayoutManager::getLayoutManager()->removePriorityPopupDialog(m_pFrame);
+}

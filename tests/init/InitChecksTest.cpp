@@ -1,0 +1,282 @@
+// The init scene's server checks against the development servers over the real transport: what
+// each answer of the connect, maintenance and version steps leads to (the next request, or a
+// popup with its text and the id its button answers with), and what a press on that button asks.
+
+#include <string>
+#include <vector>
+
+#include "devserver/DevServers.h"
+#include "host/PopupSteps.h"
+#include "init/InitFixture.h"
+#include "manager/LayoutManager.h"
+#include "manager/NetworkManager.h"
+#include "network/CCAsyncHttp.h"
+#include "platform/BuildSettings.h"
+#include "uicontrol/BaseButton.h"
+#include "uicontrol/PopupDialog.h"
+#include "uicontrol/UnitTTF.h"
+
+namespace {
+
+using namespace init_test;
+using devserver::Fault;
+using devserver::FaultKind;
+using devserver::StartRoad;
+
+class InitChecksTest : public InitLayerTest {
+ protected:
+    void SetUp() override {
+        InitLayerTest::SetUp();
+        writeFile(assets_ / "ZQ/data/LocalizingInfo.xml", languageFile({{"en", 1}}));
+        // The popups the road opens, as the sample resources build them, installed with the rest.
+        const fs::path built = ZQ_DEFAULT_ASSETS_DIR;
+        std::string list = readFile(assets_ / "filelist_en.txt");
+        list += "./ZQ/en/xml/ZQMaintainencePopup.xml\n";
+        for (const char* name : {"ZQDefualtPopup.xml", "ZQNetworkWait.xml", "ZQ/Image/zeropoint.png",
+                                 "ZQ/Image/ZQ_Popup_BG.png", "ZQ/Image/ZQ_Popup_Button_No.png",
+                                 "ZQ/Image/ZQ_Popup_Button_Yes.png"}) {
+            fs::create_directories((assets_ / name).parent_path());
+            fs::copy_file(built / name, assets_ / name, fs::copy_options::overwrite_existing);
+            list += std::string("./") + name + "\n";
+        }
+        writeFile(assets_ / "filelist_en.txt", list);
+        fs::create_directories(assets_ / "ZQ/en/xml");
+        fs::copy_file(fs::path(ZQ_SOURCE_DIR) / "resources/archive/en/ZQ/en/xml/ZQMaintainencePopup.xml",
+                      assets_ / "ZQ/en/xml/ZQMaintainencePopup.xml", fs::copy_options::overwrite_existing);
+        devserver::DevServersConfig config;
+        config.dataDir = (root_ / "download").string();
+        fs::create_directories(config.dataDir);
+        config.world.seed = 3;
+        ASSERT_TRUE(servers_.start(config)) << servers_.lastError();
+        const std::string base = servers_.gameBaseUrl();
+        ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1"));
+        NetworkManager::getNetworkManager()->setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(),
+                                                    "NONE");
+        GameContext::getCtx()->setOriginalGameServerURL(base);
+    }
+
+    void TearDown() override {
+        CCAsyncHttp::purgeSharedAsyncHttp();
+        servers_.stop();
+        InitLayerTest::TearDown();
+    }
+
+    // Installs, then runs frames until the road waits: the delayed first check has fired and
+    // every request has its answer handed over.
+    ZQInitLayer* startAndSettle() {
+        ZQInitLayer* layer = start();
+        if (!layer) return nullptr;
+        runUntilSettled(layer);
+        settle();
+        return layer;
+    }
+
+    static void settle() {
+        frames(40);
+        CCAsyncHttp* http = CCAsyncHttp::sharedAsyncHttp();
+        for (int i = 0; i < 20000 && http->size() > 0; ++i) {
+            if (http->waitingReplies() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            frames(1);
+        }
+        frames(2);
+    }
+
+    // The requests of the game server, as "cmd" (or the script for the patch list) and the
+    // version field when there is one.
+    std::vector<std::string> requests() {
+        std::vector<std::string> out;
+        for (const devserver::LoggedRequest& entry : servers_.log().entries()) {
+            if (entry.server != "game") continue;
+            std::string line = entry.cmd.empty() ? entry.path.substr(entry.path.rfind('/') + 1) : entry.cmd;
+            if (!entry.field("slVersion").empty()) line += " " + entry.field("slVersion");
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    static PopupDialog* popup() { return LayoutManager::getLayoutManager()->getTopPopupDialog(); }
+
+    static std::string popupText(int tag) {
+        PopupDialog* shown = popup();
+        auto* label = shown ? dynamic_cast<UnitTTF*>(shown->childByTag(tag)) : nullptr;
+        return label ? label->string() : "<none>";
+    }
+
+    // The id button 105 of the top popup answers with.
+    static int retryId() {
+        PopupDialog* shown = popup();
+        auto* button = shown ? dynamic_cast<BaseButton*>(shown->childByTag(105)) : nullptr;
+        engine::MenuItem* item = button ? button->getMenuItem() : nullptr;
+        return item ? item->tag() % 1000 : 0;
+    }
+
+    devserver::DevServers servers_;
+};
+
+TEST_F(InitChecksTest, EachAnswerOfTheChecksLeadsToItsNextStepOrPopup) {
+    const std::string connect = "get_connectserverinfo 18010820";
+    const std::string maintenance = "get_maintainence";
+    const std::string version = "get_version_updateinfo 18010820";
+    const std::string patchList = "patchlist.php 18010820";
+    struct Case {
+        const char* name;
+        StartRoad::Mode mode;
+        const char* faultCommand;  // null: no fault
+        FaultKind fault;
+        std::vector<std::string> requests;
+        const char* text;  // text 300 of the popup; null: no popup
+        int retry;         // the id of its button 105
+    };
+    const Case cases[] = {
+        {"all well", StartRoad::Mode::Normal, nullptr, FaultKind::None, {connect, maintenance, patchList}, nullptr, 0},
+        {"redirect", StartRoad::Mode::Redirect, nullptr, FaultKind::None, {connect, maintenance, patchList}, nullptr,
+         0},
+        {"maintenance", StartRoad::Mode::Maintenance, nullptr, FaultKind::None, {connect, maintenance},
+         "Scheduled maintenance", 0},
+        {"newer version", StartRoad::Mode::Newer, nullptr, FaultKind::None, {connect, maintenance, version},
+         "A new version is out\n\nPlease update the game to keep playing.", 108},
+        {"connect dropped", StartRoad::Mode::Normal, "get_connectserverinfo", FaultKind::Drop, {connect},
+         "disconnected", 113},
+        {"connect 404", StartRoad::Mode::Normal, "get_connectserverinfo", FaultKind::NotFoundPage, {connect},
+         "web error", 113},
+        {"connect not JSON", StartRoad::Mode::Normal, "get_connectserverinfo", FaultKind::NonJson, {connect},
+         "unreadable answer", 106},
+        {"maintenance dropped", StartRoad::Mode::Normal, "get_maintainence", FaultKind::Drop, {connect, maintenance},
+         "disconnected", 106},
+        {"maintenance 404", StartRoad::Mode::Normal, "get_maintainence", FaultKind::NotFoundPage,
+         {connect, maintenance}, "web error", 106},
+        {"maintenance array", StartRoad::Mode::Normal, "get_maintainence", FaultKind::JsonArray,
+         {connect, maintenance}, "unreadable answer", 106},
+        {"version dropped", StartRoad::Mode::Newer, "get_version_updateinfo", FaultKind::Drop,
+         {connect, maintenance, version}, "disconnected", 107},
+        {"version 404", StartRoad::Mode::Newer, "get_version_updateinfo", FaultKind::NotFoundPage,
+         {connect, maintenance, version}, "web error", 107},
+        {"version not JSON", StartRoad::Mode::Newer, "get_version_updateinfo", FaultKind::NonJson,
+         {connect, maintenance, version}, "unreadable answer", 106},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::resetProcess();
+        fs::remove_all(writable_);
+        fs::create_directories(writable_);
+        servers_.log().clear();
+        servers_.game().faults().clearAll();
+        servers_.startRoad().setMode(c.mode);
+        if (c.faultCommand) servers_.game().faults().set(c.faultCommand, Fault::of(c.fault));
+        ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1"));
+        const std::string base = servers_.gameBaseUrl();
+        NetworkManager::getNetworkManager()->setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(),
+                                                    "NONE");
+        GameContext::getCtx()->setOriginalGameServerURL(base);
+
+        ZQInitLayer* layer = startAndSettle();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(layer->gameDataReady());
+        EXPECT_EQ(requests(), c.requests);
+        EXPECT_EQ(layer->patchListRequested(), c.requests.back() == patchList);
+        if (c.text) {
+            ASSERT_NE(popup(), nullptr);
+            EXPECT_EQ(popupText(300), c.text);
+            if (c.retry) {
+                EXPECT_EQ(retryId(), c.retry);
+            }
+        } else {
+            EXPECT_EQ(popup(), nullptr);
+        }
+        const std::string redirected = GameContext::getCtx()->getReDirectGameServerURL();
+        if (c.mode == StartRoad::Mode::Redirect) {
+            EXPECT_EQ(NetworkManager::getNetworkManager()->getBaseURL().rfind("http://localhost:", 0), 0u);
+            EXPECT_EQ(redirected, NetworkManager::getNetworkManager()->getBaseURL());
+        } else if (!c.faultCommand || std::string(c.faultCommand) != "get_connectserverinfo") {
+            EXPECT_EQ(redirected, base) << "without an address the configured one stays";
+        }
+        if (c.requests.back() == patchList) {
+            EXPECT_EQ(layer->targetVersion(), "18010820");
+        }
+    }
+}
+
+TEST_F(InitChecksTest, RetryButtonsAskTheFailedStepAgain) {
+    struct Case {
+        const char* name;
+        StartRoad::Mode mode;
+        const char* faultCommand;
+        std::string repeated;  // the request a press on button 105 sends
+    };
+    const Case cases[] = {
+        {"connect", StartRoad::Mode::Normal, "get_connectserverinfo", "get_connectserverinfo 18010820"},
+        {"maintenance", StartRoad::Mode::Normal, "get_maintainence", "get_maintainence"},
+        // The same question about this app's version, not the server's.
+        {"version", StartRoad::Mode::Newer, "get_version_updateinfo", "get_version_updateinfo 18010820"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::resetProcess();
+        fs::remove_all(writable_);
+        fs::create_directories(writable_);
+        servers_.log().clear();
+        servers_.game().faults().clearAll();
+        servers_.startRoad().setMode(c.mode);
+        servers_.game().faults().set(c.faultCommand, Fault::of(FaultKind::Drop, 1));
+        const std::string base = servers_.gameBaseUrl();
+        NetworkManager::getNetworkManager()->setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(),
+                                                    "NONE");
+
+        ZQInitLayer* layer = startAndSettle();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(popup(), nullptr);
+        const std::size_t before = requests().size();
+        ASSERT_TRUE(host::tapPopupButton(105));
+        settle();
+        const std::vector<std::string> after = requests();
+        ASSERT_GT(after.size(), before);
+        EXPECT_EQ(after[before], c.repeated);
+    }
+}
+
+TEST_F(InitChecksTest, MaintenancePopupShowsItsTextsAndWaitsForItsButton) {
+    std::string seed = store(1);
+    seed.insert(seed.find("</ROOT>"), "<PlayerID value=\"player-7\" />\n");
+    writeFile(assets_ / "ZQUserGameData.xml", seed);
+    servers_.startRoad().setMode(StartRoad::Mode::Maintenance);
+    ZQInitLayer* layer = startAndSettle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(popup(), nullptr);
+    // Texts from the reply and the string table; the player id as the local store holds it.
+    EXPECT_EQ(popupText(300), "Scheduled maintenance");
+    EXPECT_EQ(popupText(301), "maintenance");
+    EXPECT_EQ(popupText(302), "Time: 2026-12-27 02:00 ~ 2026-12-27 04:00");
+    EXPECT_EQ(popupText(303), "Details: New cards are on their way.");
+    EXPECT_EQ(popupText(304), "player-7");
+
+    const std::size_t asked = requests().size();
+    frames(600);
+    EXPECT_EQ(requests().size(), asked) << "nothing is asked until a button is pressed";
+
+    servers_.startRoad().setMode(StartRoad::Mode::Normal);
+    ASSERT_TRUE(host::tapPopupButton(106));
+    settle();
+    const std::vector<std::string> after = requests();
+    ASSERT_EQ(after.size(), asked + 2);
+    EXPECT_EQ(after[asked], "get_maintainence");
+    EXPECT_EQ(after[asked + 1], "patchlist.php 18010820");
+    EXPECT_EQ(popup(), nullptr);
+}
+
+TEST_F(InitChecksTest, RedirectToAnAddressTheGameMayNotUseIsRefused) {
+    servers_.game().on("qap_login.php", "get_connectserverinfo", [](const devserver::GameRequest&) {
+        Json::Value answer = devserver::GameServer::success();
+        Json::Value row(Json::objectValue);
+        row["strConnectURL"] = "http://evil.example/zq/";
+        answer["rows"].append(row);
+        return answer;
+    });
+    const std::string base = servers_.gameBaseUrl();
+    ZQInitLayer* layer = startAndSettle();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(NetworkManager::getNetworkManager()->getBaseURL(), base);
+    EXPECT_EQ(GameContext::getCtx()->getReDirectGameServerURL(), base);
+    EXPECT_TRUE(layer->patchListRequested()) << "the road goes on with the server it has";
+}
+
+}  // namespace
