@@ -297,11 +297,11 @@ TEST_F(GameContextTest, SaveMemorySceneWritesTheBattleUnderItsCodesOnlyInScene4)
     battle.memory.autoPlay = true;
     battle.memory.autoPlayLevel = 3;
     battle.memory.autoPlayHPThreshold = 40;
-    battle.memory.value155 = -300;
+    battle.memory.value155 = 65236;
     battle.memory.value157 = -5;
     battle.memory.value162 = 2147483647;
-    battle.memory.limitBlockSlots = {1, 2, 3, 4, 5};
-    battle.memory.specialLimitBlockSlots = {0, 0, 7, 0, 0};
+    battle.memory.limitBlockSlots = {1, 2, 3, 4, 5, 6};
+    battle.memory.specialLimitBlockSlots = {0, 0, 7, 0, 0, 8};
     battle.memory.dailyMissionCounters = {1, 0, 2, 0, 3, 4};
     const Json::Value& snapshot = ctx()->getBackupZQUserGameData()->snapshot();
 
@@ -340,12 +340,13 @@ TEST_F(GameContextTest, SaveMemorySceneWritesTheBattleUnderItsCodesOnlyInScene4)
     EXPECT_EQ(snapshot["134"].asInt(), 3);
     EXPECT_EQ(snapshot["136"].asInt(), 40);
     EXPECT_TRUE(snapshot["153"].isBool());
-    EXPECT_EQ(snapshot["155"].asInt(), -300);
+    EXPECT_EQ(snapshot["155"].asInt(), 65236) << "the tutorial refill index is unsigned 16-bit";
     EXPECT_EQ(snapshot["157"].asInt(), -5);
     EXPECT_EQ(snapshot["162"].asInt(), 2147483647);
-    ASSERT_EQ(snapshot["128"].size(), 5u);
-    EXPECT_EQ(snapshot["128"][4].asInt(), 5);
+    ASSERT_EQ(snapshot["128"].size(), 6u) << "all six limit slots";
+    EXPECT_EQ(snapshot["128"][5].asInt(), 6);
     EXPECT_EQ(snapshot["129"][2].asInt(), 7);
+    EXPECT_EQ(snapshot["129"][5].asInt(), 8);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(snapshot[std::to_string(214 + i)].asInt(), battle.memory.dailyMissionCounters[i]);
     }

@@ -44,15 +44,16 @@ struct BattleMemory {
     std::int32_t value164 = 0;
     bool value153 = false;
     std::int32_t value154 = 0;
-    std::int16_t value155 = 0;
+    std::uint16_t value155 = 0;  // unsigned, as the tutorial battle keeps its refill index
     std::int8_t value157 = 0;
     std::int8_t value158 = 0;
     std::int32_t value159 = 0;
     std::int32_t value160 = 0;
     std::int32_t value161 = 0;
     std::int32_t value162 = 0;
-    std::array<std::int32_t, 5> limitBlockSlots{};
-    std::array<std::int32_t, 5> specialLimitBlockSlots{};
+    // The six block limits and the six special-block limits, by colour.
+    std::array<std::int32_t, 6> limitBlockSlots{};
+    std::array<std::int32_t, 6> specialLimitBlockSlots{};
     // The daily-mission counters gathered in this battle.
     std::array<std::int32_t, 6> dailyMissionCounters{};
 };

@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/Director.h"
@@ -18,6 +19,7 @@
 #include "game/zq/ContextHooks.h"
 #include "game/zq/SceneFactory.h"
 #include "game/zq/SkillUniqueCounters.h"
+#include "game/zq/data/BattleSnapshot.h"
 #include "game/zq/data/ZQBackUpGameData.h"
 #include "game/zq/data/ZQCardData.h"
 #include "game/zq/data/ZQUserGameData.h"
@@ -222,62 +224,12 @@ void GameContext::SaveMemoryScene(BattleMemorySource* layer) {
     layer->SaveMemoryPuzzle();
     layer->SaveMemorySkillBuff();
     const BattleMemory memory = layer->collectBattleMemory();
-    ZQBackUpGameData& backup = *m_pBackupData;
-
-    // The fifth and sixth score counters trade places in the snapshot; the reader swaps back.
-    Json::Value score(Json::objectValue);
-    for (int i = 0; i < 12; ++i) {
-        int code = 202 + i;
-        if (i == 4) code = 207;
-        if (i == 5) code = 206;
-        score[std::to_string(code)] = memory.scoreCounters[i];
+    Json::Value values(Json::objectValue);
+    BattleSnapshot::writeMemory(memory, CSkillUnique::Instance(), CFuncUnique::Instance(), values);
+    // The keys are the decimal codes writeMemory wrote.
+    for (const std::string& key : values.getMemberNames()) {
+        m_pBackupData->SetBackUpData(std::atoi(key.c_str()), values[key]);
     }
-    backup.SetBackUpData(201, score);
-
-    Json::Value enemies(Json::arrayValue);
-    for (const BattleMemory::Enemy& enemy : memory.enemies) {
-        Json::Value entry(Json::objectValue);
-        entry["11"] = enemy.currentHP;
-        entry["12"] = enemy.maxHP;
-        entry["20"] = enemy.secondAttackTurn;
-        enemies.append(entry);
-    }
-    backup.SetBackUpData(109, enemies);
-
-    backup.SetBackUpData(121, memory.partyCurrentHP);
-    std::int64_t totalHP = 0;
-    for (const BattleMemory::PartySlot& slot : memory.party) {
-        if (slot.member > 0) totalHP += slot.hp;
-    }
-    backup.SetBackUpData(122, static_cast<Json::Int64>(totalHP));
-    backup.SetBackUpData(151, memory.currentStage);
-    backup.SetBackUpData(152, memory.battleState);
-    backup.SetBackUpData(123, memory.totalSecretPlan);
-    backup.SetBackUpData(126, CSkillUnique::Instance());
-    backup.SetBackUpData(127, CFuncUnique::Instance());
-    backup.SetBackUpData(132, memory.autoPlay);
-    backup.SetBackUpData(133, memory.autoPlayChosenByUser);
-    backup.SetBackUpData(134, memory.autoPlayLevel);
-    backup.SetBackUpData(135, memory.autoPlayUsesSkills);
-    backup.SetBackUpData(136, memory.autoPlayHPThreshold);
-    backup.SetBackUpData(163, memory.value163);
-    backup.SetBackUpData(164, memory.value164);
-    backup.SetBackUpData(153, memory.value153);
-    backup.SetBackUpData(154, memory.value154);
-    backup.SetBackUpData(155, static_cast<int>(memory.value155));
-    backup.SetBackUpData(157, static_cast<int>(memory.value157));
-    backup.SetBackUpData(158, static_cast<int>(memory.value158));
-    backup.SetBackUpData(159, memory.value159);
-    backup.SetBackUpData(160, memory.value160);
-    backup.SetBackUpData(161, memory.value161);
-    backup.SetBackUpData(162, memory.value162);
-    Json::Value limits(Json::arrayValue);
-    Json::Value specialLimits(Json::arrayValue);
-    for (std::int32_t v : memory.limitBlockSlots) limits.append(v);
-    for (std::int32_t v : memory.specialLimitBlockSlots) specialLimits.append(v);
-    backup.SetBackUpData(128, limits);
-    backup.SetBackUpData(129, specialLimits);
-    for (int i = 0; i < 6; ++i) backup.SetBackUpData(214 + i, memory.dailyMissionCounters[i]);
 }
 
 void GameContext::SaveBattleScene() {

@@ -305,6 +305,65 @@ std::optional<BattleSetupSnapshot> readSetup(const Json::Value& root, std::strin
     return setup;
 }
 
+void writeMemory(const BattleMemory& memory, int skillUnique, int funcUnique, Json::Value& root) {
+    auto put = [&root](int key, const Json::Value& value) { root[std::to_string(key)] = value; };
+
+    // The fifth and sixth score counters trade places in the snapshot; the reader swaps back.
+    Json::Value score(Json::objectValue);
+    for (int i = 0; i < 12; ++i) {
+        int code = 202 + i;
+        if (i == 4) code = 207;
+        if (i == 5) code = 206;
+        score[std::to_string(code)] = memory.scoreCounters[i];
+    }
+    put(201, score);
+
+    Json::Value enemies(Json::arrayValue);
+    for (const BattleMemory::Enemy& enemy : memory.enemies) {
+        Json::Value entry(Json::objectValue);
+        entry["11"] = enemy.currentHP;
+        entry["12"] = enemy.maxHP;
+        entry["20"] = enemy.secondAttackTurn;
+        enemies.append(entry);
+    }
+    put(109, enemies);
+
+    put(121, memory.partyCurrentHP);
+    std::int64_t totalHP = 0;
+    for (const BattleMemory::PartySlot& slot : memory.party) {
+        if (slot.member > 0) totalHP += slot.hp;
+    }
+    put(122, static_cast<Json::Int64>(totalHP));
+    put(151, memory.currentStage);
+    put(152, memory.battleState);
+    put(123, memory.totalSecretPlan);
+    put(126, skillUnique);
+    put(127, funcUnique);
+    put(132, memory.autoPlay);
+    put(133, memory.autoPlayChosenByUser);
+    put(134, memory.autoPlayLevel);
+    put(135, memory.autoPlayUsesSkills);
+    put(136, memory.autoPlayHPThreshold);
+    put(163, memory.value163);
+    put(164, memory.value164);
+    put(153, memory.value153);
+    put(154, memory.value154);
+    put(155, static_cast<int>(memory.value155));
+    put(157, static_cast<int>(memory.value157));
+    put(158, static_cast<int>(memory.value158));
+    put(159, memory.value159);
+    put(160, memory.value160);
+    put(161, memory.value161);
+    put(162, memory.value162);
+    Json::Value limits(Json::arrayValue);
+    Json::Value specialLimits(Json::arrayValue);
+    for (std::int32_t v : memory.limitBlockSlots) limits.append(v);
+    for (std::int32_t v : memory.specialLimitBlockSlots) specialLimits.append(v);
+    put(128, limits);
+    put(129, specialLimits);
+    for (int i = 0; i < 6; ++i) put(214 + i, memory.dailyMissionCounters[i]);
+}
+
 std::optional<BattleRunningSnapshot> readRunning(const Json::Value& root, int stageCount, std::string* why) {
     if (!root.isObject()) {
         refuse(why, "not a JSON object");

@@ -24,6 +24,7 @@
 
 #include <json/value.h>
 
+#include "game/zq/BattleMemorySource.h"
 #include "game/zq/data/BattleRecords.h"
 #include "game/zq/data/LiveSkillRecords.h"
 #include "game/zq/data/SkillDefinition.h"
@@ -191,6 +192,12 @@ std::optional<Json::Value> decode(std::string_view stored, std::string* why = nu
 // The set-up snapshot as JSON, and read back (checked as above).
 Json::Value writeSetup(const BattleSetupSnapshot& setup);
 std::optional<BattleSetupSnapshot> readSetup(const Json::Value& root, std::string* why = nullptr);
+
+// Writes the values a save point takes from the battle's memory record, under their codes (score
+// 201 with 202 to 213, enemies 109, party HP 121 and 122, stage and state 151 and 152, 123, the
+// skill counters 126 and 127, auto-play 132 to 136, the carried values 153 to 164 without 156,
+// the six limits of 128 and 129, the daily missions 214 to 219), replacing what root held there.
+void writeMemory(const BattleMemory& memory, int skillUnique, int funcUnique, Json::Value& root);
 
 // The running snapshot read back and checked; stageCount is the number of stages of the battle
 // it belongs to (the current stage must be below it).

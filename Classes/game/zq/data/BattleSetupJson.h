@@ -1,0 +1,32 @@
+#pragma once
+// The battle set-up file the simulator and the tests read, and the set-up written back (a
+// snapshot file carries the set-up it belongs to). A JSON object:
+//   "map": map id, "zone": zone number (1001 the ranking zone, 0 the tutorial zone; default 1),
+//   "partyHP": the party's HP at the start (default: the party's total), "secretPlan": points;
+//   "party": up to five members, null for an empty slot: {"id", "element" 1 to 4, "level",
+//            "maxHP", "AP", "DP", "RP", "AGP", "maxSkillTurn", "leaderSkill", "bondSkill",
+//            "activeSkill"};
+//   "stages": one or more (at most 255): {"kind" 0 to 4, "enemies": up to five {"id",
+//            "element" 1 to 7, "level", "rank", "maxHP", "HP" (default maxHP; 0 an enemy dead on
+//            arrival), "attack", "defence", "agility", "turns" (attack interval, 1 to 99),
+//            "minTurn", "maxTurn" (the status record's interval range, default turns), "skill",
+//            "money"}};
+//   "colourTables": one or two lists of six cumulative percents (ordinary, other kinds);
+//   "config": {"comboRate", "rates" (four affinity rates), "nextComboPercents",
+//            "comboBonuses", "friendLeaderSkill", "skipAvatarTurn", "enemyLeaderSkill",
+//            "autoPlay", "autoUseSkill", "autoLevel", "moveWindow"}.
+// Everything is checked before it is used: a set-up that fails is refused with the reason.
+
+#include <optional>
+#include <string>
+
+#include <json/value.h>
+
+#include "game/zq/ui/battle/core/BattleSetup.h"
+
+namespace BattleSetupJson {
+
+std::optional<BattleSetup> read(const Json::Value& root, std::string* why = nullptr);
+Json::Value write(const BattleSetup& setup);
+
+}  // namespace BattleSetupJson

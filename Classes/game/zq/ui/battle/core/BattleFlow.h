@@ -1,0 +1,355 @@
+#pragma once
+// The puzzle battle's flow, engine-free: the state machine with the step of every state (the
+// start, the player's phase, the board's matching and cascade, the party's attack, the enemies'
+// phase, the turn update, the stage changes, the win and the defeat), the frame driver, the
+// move window and drag input on board units, and the snapshot of the whole battle with its
+// resume. The battle layer owns one and forwards to it; the simulator runs one headless.
+//
+// It talks to the outside through two interfaces: the presenter (everything shown, each call
+// answering how long it takes; the flow waits that long) and the host (save points, the result
+// report, the retry popup, the skill counters kept process-wide). Draws come from the battle
+// generator only. A battle is a pure function of its set-up, its seed and its input: the same
+// inputs give the same steps.
+//
+// GL thread only. The presenter, the host and the generator outlive the flow.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+
+#include "game/zq/BattleMemorySource.h"
+#include "game/zq/data/BattleSnapshot.h"
+#include "game/zq/ui/battle/core/BattleCombat.h"
+#include "game/zq/ui/battle/core/BattlePresenter.h"
+#include "game/zq/ui/battle/core/BattleSetup.h"
+#include "game/zq/ui/battle/core/BattleStateMachine.h"
+#include "game/zq/ui/battle/core/BuffIconSlots.h"
+#include "game/zq/ui/battle/core/PuzzleBoard.h"
+#include "game/zq/ui/battle/core/PuzzleCascade.h"
+#include "game/zq/ui/battle/core/PuzzleGeometry.h"
+#include "game/zq/ui/battle/core/SkillBattleHost.h"
+#include "game/zq/ui/battle/core/ZQBattleSkill.h"
+
+class BattleFlow;
+
+// What the flow asks of the world around the battle.
+class BattleFlowHost {
+ public:
+    virtual ~BattleFlowHost() = default;
+    // A save point: the memory snapshot first (the flow's SaveMemoryPuzzle, SaveMemorySkillBuff
+    // and collectBattleMemory), then the file. The flow has finished the step's changes.
+    virtual void SaveBattlePoint(BattleFlow& flow) = 0;
+    // The won battle's report (state 25) and the continue popup (state 27).
+    virtual void callback_ResultBattle() = 0;
+    virtual void ShowRetryPopup() = 0;
+    // The process-wide instance counters of activated skills and functions.
+    virtual int& skillUniqueCounter() = 0;
+    virtual int& funcUniqueCounter() = 0;
+};
+
+// How a resume went.
+struct BattleResume {
+    bool ok = false;
+    std::string why;
+    // The state the battle was entered in (1, 21 or 25).
+    int enteredState = 0;
+};
+
+class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public CombatHost {
+ public:
+    static constexpr int kSlots = 5;
+    // Frames longer than this are taken as this long, so one stalled frame cannot run the move
+    // window or a wait out in a single step beyond what a second of play would.
+    static constexpr float kMaxFrameSeconds = 1.0f;
+
+    BattleFlow(const BattleSetup& setup, BattleRandom& random, BattlePresenter& presenter, BattleFlowHost& host);
+    ~BattleFlow() override;
+    BattleFlow(const BattleFlow&) = delete;
+    BattleFlow& operator=(const BattleFlow&) = delete;
+
+    // A fresh battle: the set-up, the first save point (outside the tutorial zone), state 1.
+    void InitView();
+    // A resumed battle from a decoded running snapshot: everything restored, then state 1 (a
+    // snapshot of state 1), 25 (the result was due: it is sent again) or 21.
+    BattleResume Resume(const Json::Value& running);
+    // Resume in two halves: everything restored (nothing entered yet, so the restored battle can
+    // be looked at), then the state the restore chose entered.
+    BattleResume Restore(const Json::Value& running);
+
+    // The frame driver: the stage clock, then the current state's frame step. A negative or NaN
+    // dt counts as 0, one above kMaxFrameSeconds as that.
+    void FrameMove(float dt);
+
+    // ---- The machine.
+    void callback_StateMove(int id) override;
+    int CheckBattleResult(int enemiesBefore, float& wait, int next, bool keepNext);
+    int CurrentStateId() const { return machine_.CurrentId(); }
+    int NextStateId() const { return machine_.NextId(); }
+    int GetCurrentBattleState() const { return battleState_; }
+    void SetWaitState(float seconds) { wait_ = seconds; }
+    float WaitSeconds() const { return wait_; }
+    int GetCurEnemyCount() const;
+    bool IsStageClear() const { return GetCurEnemyCount() == 0; }
+    bool GetStageClear() const { return stageCleared_; }
+    int GetStageCount() const { return stageIndex_; }
+    void SetStageCount(int index) { stageIndex_ = index; }
+    bool ResultSent() const { return resultSent_; }
+    bool RetryShown() const { return retryShown_; }
+
+    // ---- Input (board units). A touch is refused (false) unless the battle waits for input and
+    // no lock is set. simulated marks auto-play's own touches: they leave auto-play on.
+    bool TouchBegan(BoardPoint point, bool simulated = false);
+    void TouchMoved(BoardPoint point, BoardPoint previous);
+    void TouchEnded(BoardPoint point);
+    // One whole drag of the block at (row, column) to (toRow, toColumn) along its row or column,
+    // as a finger would make it; false when it was refused or moved nothing.
+    bool DragBlock(int row, int column, int toRow, int toColumn, bool simulated = false);
+    bool MoveWindowOpen() const { return windowRemaining_ > 0.0f; }
+    float MoveWindowRemaining() const { return windowRemaining_; }
+    void TimeOutPuzzleMovingTimeInput();
+    void SetAutoPlay(bool on);
+    bool AutoPlayOn() const { return config_.autoPlayMode && config_.autoPlayUser; }
+
+    // The auto-play driver (state 6): the planned path is carried out as simulated drags.
+    void AutoPlay(float dt);
+
+    // ---- Snapshot.
+    // What GameContext::SaveMemoryScene writes itself (BattleSnapshot::writeMemory).
+    BattleMemory collectBattleMemory() const;
+    // The board (156) and the skill state (101 to 108, 110) under their codes.
+    void SaveMemoryPuzzle(Json::Value& root) const;
+    void SaveMemorySkillBuff(Json::Value& root) const;
+    // The whole running snapshot of the battle as it stands.
+    Json::Value Snapshot();
+    // A hash of the whole snapshot (16 hex digits): equal for equal battles.
+    std::string Digest();
+
+    // ---- Read access for tests, tools and the view.
+    const PuzzleBoard& board() const { return board_; }
+    PuzzleBoard& board() { return board_; }
+    ZQBattleSkill& skill() { return skill_; }
+    const ZQBattleSkill& skill() const { return skill_; }
+    BattleCombat& combat() { return combat_; }
+    int partyHP() const { return partyHP_; }
+    void SetPartyHP(int hp) { partyHP_ = hp; }
+    int turn() const override { return turn_; }
+    int stageIndex() const override { return stageIndex_; }
+    int stageTurn() const override { return stageTurn_; }
+    const BattleSetup& setup() const { return setup_; }
+    const std::array<std::int32_t, 6>& dailyMissions() const { return dailyMissions_; }
+    bool inputLocked() const { return inputLock_; }
+
+    // ---- BattleStateOwner.
+    int RunStateStep(int id) override;
+    float DecreaseWaitSecond(float dt) override;
+    void SetBattleState(int id) override { battleState_ = id; }
+    void EndState(int id) override;
+    void EnterWaitInput() override;
+    void ExecuteWaitInput(float dt) override;
+    void ExitWaitInput() override;
+
+    // ---- The steps; each answers the next state and sets the wait.
+    int PREPARE_BATTLE();
+    int PREPARE_STAGE1();
+    int STAGE1_SKILL();
+    int EVENT_BUFF();
+    int LEADER_SKILL();
+    int WAIT_INPUT();
+    int ACTIVATE_SKILL();
+    int SECRETPLAN_SKILL();
+    int MOVING_BLOCK();
+    int FIND_SOLUTION();
+    int DISPLAY_SQUARE_INDICATOR();
+    int DISPLAY_INDICATOR();
+    int DISPLAY_MULTI();
+    int REMOVE_BLOCK();
+    int REPLACE_SPECIALBLOCK();
+    int APPLY_COMBO();
+    int MYTEAM_ATTACK();
+    int ENEMY_ACTIVATE_SKILL();
+    int ENEMY_ATTACK();
+    int UPDATE_TURN();
+    int PREPARE_STAGE();
+    int STAGE_SKILL();
+    int RESULT_BATTLE();
+    int RANKING_RESULT();
+    int FAIL_BATTLE();
+
+    // ---- BattleSkillQuery / SkillBattleHost / CombatHost.
+    BattleRandom& battleRandom() override { return random_; }
+    std::optional<SkillMemberRecord> teamMemberRecord(int slot) const override;
+    std::optional<SkillMemberRecord> stageEnemyRecord(int slot) const override;
+    SkillTexts skillTexts(SkillNameSource, int) const override { return {}; }
+    int attackEnemySlot(int teamSlot) const override;
+    int advantagedHitCount() const override { return combat_.advantagedHits; }
+    std::vector<int>& allAttackColours() override { return allAttack_; }
+    int teamHealPoints() const override { return partyHP_; }
+    int blockCount(int colour) const override;
+    int specialBlockCount(int kind) const override;
+    int clearBlockCount(int colour) const override;
+    int comboCount() const override { return board_.comboCount; }
+    int multiComboCount() const override { return board_.largestClusterCount(); }
+    int attackPointSum(int slot) const override;
+    int longestRun(int index) const override;
+    int strategyPoints() const override { return strategy_; }
+    int strategyAddMore() const override { return strategyAdd_; }
+    int strategyApplyMore() const override { return strategyApply_; }
+    void removeIconTag(int iconTag) override { icons_.RemoveIconTag(iconTag); }
+
+    bool checkTrigger() const override { return config_.checkTrigger; }
+    void setTeamHealPoints(int value) override { partyHP_ = value; }
+    void setStrategyPoints(int value) override { strategy_ = value; }
+    void setStrategyAddMore(int value) override { strategyAdd_ = value; }
+    void setStrategyApplyMore(int value) override { strategyApply_ = value; }
+    int blockLimit(int index) const override;
+    int specialBlockLimit(int index) const override;
+    void setBlockLimit(int index, int value) override;
+    void setSpecialBlockLimit(int index, int value) override;
+    void SetMutilClearRate(float rate) override { board_.SetMutilClearRate(rate); }
+    void addMoveWindow(float seconds) override;
+    int stageSummonId(int) const override { return 0; }
+    BuffIconSlots& buffIcons() override { return icons_; }
+    void CreateBuff() override;
+    float PlayEffect_Sequence(float delay, int number) override { return presenter_.PlayEffect_Sequence(delay, number); }
+    float PlayEffect_7(float delay, int number) override { return presenter_.PlayEffect_7(delay, number); }
+    float RunTeamHPCounter(int from, int to, float delay) override { return presenter_.RunTeamHPCounter(from, to, delay); }
+    void SetTeamHPCounter(int teamMax, int hp) override { presenter_.SetTeamHPCounter(teamMax, hp); }
+    float RunEnemyHPGauge(int slot, int from, int to, float delay) override {
+        return presenter_.RunEnemyHPGauge(slot, from, to, delay);
+    }
+    float ShowSkillBuff(int enemySlot, float delay, const char* effectName) override {
+        return presenter_.ShowSkillBuff(enemySlot, delay, effectName);
+    }
+    void SetEnemyAttackTurnCount(int slot, int value, float delay) override {
+        presenter_.SetEnemyAttackTurnCount(slot, value, delay);
+    }
+    float SetAvatarSkillGauge(int slot, int counter, float delay) override {
+        return presenter_.SetAvatarSkillGauge(slot, counter, delay);
+    }
+    float SetEnemySkillGauge(int slot, int turn, int maxTurn, float delay) override {
+        return presenter_.SetEnemySkillGauge(slot, turn, maxTurn, delay);
+    }
+    void ShowEnemySkillGauge(int slot, int on) override { presenter_.ShowEnemySkillGauge(slot, on); }
+    void ShowEnemyAttackTurn(int slot, bool on) override { presenter_.ShowEnemyAttackTurn(slot, on); }
+    float ShowActiveSkillEffectTrigger(const _ST_TARGET_LIST& targets, int number, float delay) override {
+        return presenter_.ShowActiveSkillEffectTrigger(targets, number, delay);
+    }
+    float ChangeBlock(float delay, int fromColour, int toColour, int kind, int effect) override;
+    void ChangeLimitsBlock(int index, int amount) override { board_.ChangeLimitsBlock(index, amount); }
+    void ChangeLimitsSpecialBlock(int index, int amount) override { board_.ChangeLimitsSpecialBlock(index, amount); }
+    void SetTotalSecretPlanAni(int points, float delay) override;
+    float AttackAvatarBySkill(int ownerSlot, const _ST_TARGET_LIST& targets, int amountType, float delay) override;
+    float AttackEnemyBySkill(int skillId, int ownerSlot, int enemySlot, int damage, float delay) override;
+    void PlaySkillSound(float delay, int index) override { presenter_.PlaySkillSound(delay, index); }
+    float ResurrectionSkill(int slot, float delay, bool bySkill) override;
+    float SelfDestructSkill(int slot, float delay, bool bySkill) override;
+    float SummonsSkill(int slot, int enemyId, float delay, bool bySkill) override;
+    SkillDeathResult EnemySkillDeath(int slot, float delay) override;
+    void callback_RemoveSkill(int enemySlot, float delay) override { presenter_.callback_RemoveSkill(enemySlot, delay); }
+
+    void setTeamHealPointsCombat(int value) { partyHP_ = value; }
+    const _ST_BATTLE_STAGE* currentStage() const override;
+    int rankGroup(int) const override { return 0; }
+    bool CheckTriggerSkill(_ST_SKILL_ATTRIBUTE* first, _ST_SKILL_ATTRIBUTE* second, bool firstDefends,
+                           std::vector<int>* applied) override {
+        return skill_.CheckTriggerSkill(first, second, firstDefends, applied);
+    }
+    void CheckTriggerPost(_ST_SKILL_ATTRIBUTE* teamMember, _ST_SKILL_ATTRIBUTE* enemy, bool teamSide) override {
+        skill_.CheckTriggerPost(teamMember, enemy, teamSide);
+    }
+    float FindAttackEnemyOrbMove(const _ST_ATTACKORB& hit, int attackerSlot, float delay, bool lockOn) override {
+        return presenter_.AttackOrb(hit, attackerSlot, delay, lockOn);
+    }
+
+ private:
+    // Activates a set-up record and shows its skill; answers the time it adds.
+    float activate(_ST_SKILL_DATA& record, float t, bool enemy);
+    float activateRecord(int number, float t, bool enemy);
+    void savePoint();
+    void setBlockRandomTable(int stageKind);
+    int stageKind(int index) const;
+    void prepareStageCommon();
+    void clearAvatarAttackCounter();
+    void countDownBoardLimits();
+    float enemyReposition(float t);
+    void resetMoveValues();
+    void setupParty();
+    bool autoUseSkill();
+    void planAutoPlay();
+    void restoreEnemies(const BattleRunningSnapshot& s);
+
+    BattleSetup setup_;
+    BattleConfiguration config_;
+    BattleRandom& random_;
+    BattlePresenter& presenter_;
+    BattleFlowHost& host_;
+    C_StateMachine machine_;
+    ZQBattleSkill skill_;
+    BattleCombat combat_;
+    PuzzleBoard board_;
+    PuzzleCascade cascade_;
+    BuffIconSlots icons_;
+    PuzzlePassReport pass_;
+    int passesThisMove_ = 0;
+
+    float wait_ = 0.0f;
+    int battleState_ = 1;
+    bool leaving_ = false;
+    bool freshStart_ = true;
+    bool resumed_ = false;
+    bool savePending_ = true;
+    bool inputLock_ = false;
+    bool skillRequest_ = false;
+    int skillRequestSlot_ = 0;
+    int skillRequestId_ = 0;
+    bool resultSent_ = false;
+    bool retryShown_ = false;
+
+    int stageIndex_ = 0;
+    bool stageCleared_ = false;
+    int turn_ = 0;
+    int stageTurn_ = 0;
+    int stageBanner_ = 1;
+    bool rankingZone_ = false;
+    bool stageTimerRunning_ = false;
+    float stageTime_ = 0.0f;
+    bool tutorialBattle_ = false;
+    int tutorialStep_ = 0;
+    BattleCarriedValues carriedMove_;
+
+    int partyHP_ = 0;
+    int strategy_ = 0;
+    int strategyAdd_ = 0;
+    int strategyApply_ = 0;
+    std::vector<int> allAttack_;
+    std::array<int, 12> score_{};
+    std::array<std::int32_t, 6> dailyMissions_{};
+
+    // Input and the move window.
+    bool windowNotStarted_ = false;
+    float windowRemaining_ = 0.0f;
+    float windowLength_ = 3.0f;
+    float idleTime_ = 0.0f;
+    bool hintDone_ = false;
+    bool idle_ = true;
+    bool dragSimulated_ = false;
+    BoardCell dragCell_;
+    int dragAxis_ = 0;
+    BoardPoint dragStart_;
+    BoardPoint dragHome_;
+    BoardPoint dragPoint_;
+
+    // Auto-play: the plan of the turn as drag steps.
+    struct AutoStep {
+        BoardPoint point;
+        int phase = 0;  // 0 began, 1 moved, 2 ended
+        float at = 0.0f;
+    };
+    std::vector<AutoStep> autoSteps_;
+    std::size_t autoStep_ = 0;
+    bool autoRunning_ = false;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The plain set-up of one puzzle battle: the map, the party of five, the stages with their
+// enemies, the colour tables and the battle configuration. The battle layer fills it from the
+// game data (the battle data, the map and enemy tables, the battle configuration); the simulator
+// and the tests read it from a set-up file (BattleSetupJson). Plain values, copied whole.
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "game/zq/data/BattleRecords.h"
+#include "game/zq/ui/battle/core/BattleSkillQuery.h"
+#include "game/zq/ui/battle/core/PuzzleNode.h"
+
+// The zone of the tutorial maps and of the ranking maps.
+constexpr int kTutorialZone = 0;
+constexpr int kRankingZone = 1001;
+
+struct BattleConfiguration {
+    float comboRate = 1.0f;
+    std::array<float, 4> incompatibleRates{{1.0f, 1.0f, 1.0f, 1.0f}};
+    std::vector<int> nextComboPercents{0};
+    std::vector<float> comboBonuses{0.0f};
+    bool useFriendsLeaderSkill = true;
+    bool skipAvatarTurn = false;
+    bool enemyLeaderSkill = false;
+    bool checkTrigger = true;
+    bool autoPlayMode = false;
+    bool autoPlayUser = false;
+    bool autoUseSkill = false;
+    int autoAiLevel = 0;
+    int autoHP = 0;
+    // Seconds of the move window.
+    float moveWindow = 3.0f;
+};
+
+struct BattleStageSetup {
+    _ST_BATTLE_STAGE stage;
+    // The smallest and largest attack interval of each enemy's status record.
+    std::array<std::pair<int, int>, 5> attackIntervals{};
+};
+
+struct BattleSetup {
+    static constexpr int kSlots = 5;
+    int mapId = 0;
+    int zone = 1;
+    // Party slots 0 (the leader) to 4 (the friend's card); none for an empty slot.
+    std::array<std::optional<SkillMemberRecord>, kSlots> party;
+    std::vector<BattleStageSetup> stages;
+    // Colour thresholds (cumulative percents of colours 1 to 6): entry 0 for ordinary stages,
+    // entry 1 (when given) for the stages of another kind.
+    std::vector<std::array<int, puzzle::kColours>> colourTables;
+    // The party's HP at the start; 0 or less means the party's total.
+    int partyHP = 0;
+    int secretPlan = 0;
+    BattleConfiguration config;
+
+    int stageCount() const { return static_cast<int>(stages.size()); }
+    // The sum of the members' maximum HP (64-bit sum kept within the int range).
+    int totalHP() const;
+};

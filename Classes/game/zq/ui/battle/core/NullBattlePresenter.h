@@ -1,0 +1,63 @@
+#pragma once
+// The presenter of a headless battle: shows nothing and takes no time (every length is 0 and every
+// end time is the delay it was given), so the flow moves on at the next frame after each step.
+// The simulator, the bench and the tests run battles with it. GL thread only, like the flow.
+
+#include "game/zq/ui/battle/core/BattlePresenter.h"
+
+class NullBattlePresenter : public BattlePresenter {
+ public:
+    void StateEntered(int, int, int) override {}
+    float BattleStart(int, int) override { return 0.0f; }
+    float StageBanner(int, int, int) override { return 0.0f; }
+    void StageLabel(int, int) override {}
+    float ShowEnemyCreate(int, float delay, float&, bool, int) override { return delay; }
+    float EnemyReposition(const EnemyLayout&, float delay) override { return delay; }
+    void EnablePuzzle(bool, float) override {}
+    void PlaySound(int, float) override {}
+    void PlayMusic(const char*, float, bool) override {}
+    void StopMusic() override {}
+    float StartMapSkillEffect(float, int) override { return 0.0f; }
+    float ShowSkillEffect(int, float) override { return 0.0f; }
+    float SkillInvoker(bool, int, int, float delay) override { return delay; }
+    float StartLeaderSkillEffect(float, int, int, bool) override { return 0.0f; }
+    float StartNormalSkillEffect(float, int, int) override { return 0.0f; }
+    float StartSecretPlanSkillEffect(float, int) override { return 0.0f; }
+    float EnemySkillBanner(int, int, float) override { return 0.0f; }
+    float ShowSkillFuncEffect(const _ST_SKILL_FUNC&, float) override { return 0.0f; }
+    float SquareIndicator(const PuzzleSolution&) override { return 0.0f; }
+    float MatchIndicator(const PuzzleSolution&, bool) override { return 0.0f; }
+    float RemoveBlocks(const PuzzlePassReport&) override { return 0.0f; }
+    float ReplaceSpecialBlocks(const PuzzlePassReport&) override { return 0.0f; }
+    float DropBlocks(const PuzzlePassReport&) override { return 0.0f; }
+    void MoveWindow(float) override {}
+    float ComboCounter(int, int, int) override { return 0.0f; }
+    float AttackOrb(const _ST_ATTACKORB&, int, float delay, bool) override { return delay; }
+    float PartyHealthGauge(int, int, int, float) override { return 0.0f; }
+    void EnemyAttack(const EnemyAttackRecord&) override {}
+    void EnemyAttackTurn(int, int) override {}
+    float BattleClear() override { return 0.0f; }
+    float BattleFail() override { return 0.0f; }
+    float RankingTimeBonus(int) override { return 0.0f; }
+    void CreateBuff(const std::vector<int>&, const std::vector<int>&) override {}
+    float PlayEffect_Sequence(float, int) override { return 0.0f; }
+    float PlayEffect_7(float, int) override { return 0.0f; }
+    float RunTeamHPCounter(int, int, float) override { return 0.0f; }
+    void SetTeamHPCounter(int, int) override {}
+    float RunEnemyHPGauge(int, int, int, float) override { return 0.0f; }
+    float ShowSkillBuff(int, float delay, const char*) override { return delay; }
+    void SetEnemyAttackTurnCount(int, int, float) override {}
+    float SetAvatarSkillGauge(int, int, float) override { return 0.0f; }
+    float SetEnemySkillGauge(int, int, int, float delay) override { return delay; }
+    void ShowEnemySkillGauge(int, int) override {}
+    void ShowEnemyAttackTurn(int, bool) override {}
+    float ShowActiveSkillEffectTrigger(const _ST_TARGET_LIST&, int, float) override { return 0.0f; }
+    float ChangeBlock(float delay, const std::vector<PuzzleBlockChange>&, int) override { return delay; }
+    void SetTotalSecretPlanAni(int, float) override {}
+    float AttackAvatarBySkill(int, const _ST_TARGET_LIST&, int, float) override { return 0.0f; }
+    float AttackEnemyBySkill(int, int, int, int, float) override { return 0.0f; }
+    void PlaySkillSound(float, int) override {}
+    float EnemyChange(int, float, int) override { return 0.0f; }
+    float EnemySkillDeath(int, float) override { return 0.0f; }
+    void callback_RemoveSkill(int, float) override {}
+};

@@ -1,0 +1,180 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BattleFlowFixture.h"
+#include "game/zq/data/BattleSnapshot.h"
+
+namespace {
+
+using battletest::Battle;
+using battletest::smallSetup;
+
+std::set<std::string> keysOf(const Json::Value& object) {
+    const std::vector<std::string> names = object.getMemberNames();
+    return std::set<std::string>(names.begin(), names.end());
+}
+
+TEST(BattleFlowSnapshot, SaveAtWaitInputHoldsEveryCode) {
+    Battle battle(smallSetup());
+    battle.flow.InitView();
+    ASSERT_TRUE(battle.runToState(E_BATTLE_STATE_WAIT_INPUT));
+    const RecordingHostSave& save = battle.host.saves.back();
+    ASSERT_EQ(save.state, 6);
+    // Through the stored form, as the resume documents keep it.
+    const std::optional<Json::Value> decoded = BattleSnapshot::decode(BattleSnapshot::encode(save.snapshot));
+    ASSERT_TRUE(decoded);
+    std::set<std::string> expected;
+    for (int code = 101; code <= 110; ++code) expected.insert(std::to_string(code));
+    for (int code : {121, 122, 123, 126, 127, 128, 129, 132, 133, 134, 135, 136, 201}) {
+        expected.insert(std::to_string(code));
+    }
+    for (int code = 151; code <= 164; ++code) expected.insert(std::to_string(code));
+    for (int code = 214; code <= 219; ++code) expected.insert(std::to_string(code));
+    EXPECT_EQ(keysOf(*decoded), expected);
+    std::set<std::string> score;
+    for (int code = 202; code <= 213; ++code) score.insert(std::to_string(code));
+    EXPECT_EQ(keysOf((*decoded)["201"]), score);
+    EXPECT_EQ((*decoded)["128"].size(), 6u);
+    EXPECT_EQ((*decoded)["129"].size(), 6u);
+    EXPECT_EQ((*decoded)["152"].asInt(), 6);
+    EXPECT_EQ((*decoded)["163"].asInt(), 1);
+}
+
+TEST(BattleFlowSnapshot, BoardCellsArePackedAndAPartyOfFourLeavesTheFifthSlotNull) {
+    Battle battle(smallSetup());
+    battle.flow.InitView();
+    ASSERT_TRUE(battle.runToState(E_BATTLE_STATE_WAIT_INPUT));
+    struct Case {
+        int row, column, colour, kind, packed;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, E_PUZZLE_NODE_FIRE, E_PUZZLE_BOMB_COLUMN, 7},
+        {1, 3, E_PUZZLE_NODE_WATER, E_PUZZLE_BOMB_CROSS, 22},
+        {4, 6, E_PUZZLE_NODE_STRATEGY, E_PUZZLE_BOMB_NONE, 6},
+        {2, 2, E_PUZZLE_NODE_WIND, E_PUZZLE_BOMB_ROW, 14},
+        {3, 5, E_PUZZLE_NODE_EMPTY, E_PUZZLE_BOMB_NONE, 0},
+    };
+    for (const Case& c : cases) {
+        battle.flow.board().cell(c.row, c.column).colour = c.colour;
+        battle.flow.board().cell(c.row, c.column).kind = c.kind;
+    }
+    const Json::Value snapshot = battle.flow.Snapshot();
+    for (const Case& c : cases) {
+        EXPECT_EQ(snapshot["156"][c.row][c.column].asInt(), c.packed) << c.row << "," << c.column;
+    }
+    ASSERT_EQ(snapshot["104"].size(), 5u);
+    for (int slot = 0; slot < 4; ++slot) EXPECT_TRUE(snapshot["104"][slot].isObject()) << slot;
+    EXPECT_TRUE(snapshot["104"][4].isNull());
+    ASSERT_EQ(snapshot["105"].size(), 5u);
+    EXPECT_TRUE(snapshot["105"][1].isObject());
+    EXPECT_TRUE(snapshot["105"][2].isNull()) << "enemy slots past the stage are null";
+}
+
+// Every save point of a played battle resumes into a battle whose digest is the saved one, and
+// two resumes of one snapshot with one seed play the same.
+TEST(BattleFlowSnapshot, ResumeAtEverySavePointRestoresTheSavedDigest) {
+    Battle saving(smallSetup());
+    saving.flow.InitView();
+    ASSERT_TRUE(saving.runToEnd());
+    ASSERT_GE(saving.host.saves.size(), 5u);
+    for (std::size_t i = 0; i < saving.host.saves.size(); ++i) {
+        const RecordingHostSave& save = saving.host.saves[i];
+        const Json::Value stored = *BattleSnapshot::decode(BattleSnapshot::encode(save.snapshot));
+        Battle resumed(smallSetup(), 99);
+        const BattleResume result = resumed.flow.Restore(stored);
+        ASSERT_TRUE(result.ok) << i << ": " << result.why;
+        EXPECT_EQ(resumed.flow.Digest(), save.digest) << "save point " << i << " in state " << save.state;
+        const int expectedState = save.state == 1 ? 1 : save.state == 23 ? 25 : 21;
+        EXPECT_EQ(result.enteredState, expectedState) << i;
+    }
+
+    auto replay = [&](const RecordingHostSave& save) {
+        Battle resumed(smallSetup(), 3);
+        resumed.flow.Resume(save.snapshot);
+        EXPECT_TRUE(resumed.runToEnd());
+        return resumed.presenter.states;
+    };
+    const RecordingHostSave& middle = saving.host.saves[saving.host.saves.size() / 2];
+    const std::vector<int> first = replay(middle);
+    EXPECT_EQ(first.front(), 21) << "a resume prepares the saved stage again";
+    EXPECT_EQ(first[1], 22);
+    EXPECT_EQ(first, replay(middle));
+}
+
+TEST(BattleFlowSnapshot, ResumeAfterTheWinSendsTheResultAgain) {
+    Battle saving(smallSetup());
+    saving.flow.InitView();
+    ASSERT_TRUE(saving.runToEnd());
+    ASSERT_EQ(saving.host.saves.back().state, 23);
+    Battle resumed(smallSetup());
+    const BattleResume result = resumed.flow.Resume(saving.host.saves.back().snapshot);
+    ASSERT_TRUE(result.ok) << result.why;
+    EXPECT_EQ(resumed.host.results, 1);
+    for (int frame = 0; frame < 60; ++frame) resumed.flow.FrameMove(1.0f / 60.0f);
+    EXPECT_EQ(resumed.host.results, 1);
+}
+
+TEST(BattleFlowSnapshot, BadSnapshotsAreRefusedAndNothingIsEntered) {
+    Battle saving(smallSetup());
+    saving.flow.InitView();
+    ASSERT_TRUE(saving.runToState(E_BATTLE_STATE_WAIT_INPUT));
+    const Json::Value good = saving.host.saves.back().snapshot;
+
+    struct Case {
+        const char* name;
+        std::function<void(Json::Value&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"not an object", [](Json::Value& s) { s = Json::Value(Json::arrayValue); }},
+        {"no board", [](Json::Value& s) { s.removeMember("156"); }},
+        {"a board of four rows", [](Json::Value& s) { s["156"].resize(4); }},
+        {"a row of eight cells", [](Json::Value& s) { s["156"][2].append(1); }},
+        {"a cell code of 25", [](Json::Value& s) { s["156"][0][0] = 25; }},
+        {"a stage index out of range", [](Json::Value& s) { s["151"] = 2; }},
+        {"a negative stage index", [](Json::Value& s) { s["151"] = -1; }},
+        {"state 0", [](Json::Value& s) { s["152"] = 0; }},
+        {"state 28", [](Json::Value& s) { s["152"] = 28; }},
+        {"party states not a list", [](Json::Value& s) { s["104"] = 5; }},
+    };
+    for (const Case& c : cases) {
+        Json::Value spoiled = good;
+        c.spoil(spoiled);
+        Battle resumed(smallSetup());
+        const BattleResume result = resumed.flow.Resume(spoiled);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_FALSE(result.why.empty()) << c.name;
+        EXPECT_EQ(resumed.flow.CurrentStateId(), 0) << c.name;
+        EXPECT_TRUE(resumed.presenter.states.empty()) << c.name;
+    }
+    // Truncated or corrupt stored text never decodes.
+    const std::string stored = BattleSnapshot::encode(good);
+    for (const std::string& text : {stored.substr(0, stored.size() / 2), std::string("@@@@"), std::string()}) {
+        EXPECT_FALSE(BattleSnapshot::decode(text)) << text.size();
+    }
+}
+
+TEST(BattleFlowSnapshot, FiveLimitSlotsLeaveTheSixthAsItWas) {
+    Battle saving(smallSetup());
+    saving.flow.InitView();
+    ASSERT_TRUE(saving.runToState(E_BATTLE_STATE_WAIT_INPUT));
+    Json::Value snapshot = saving.host.saves.back().snapshot;
+    snapshot["128"] = Json::Value(Json::arrayValue);
+    snapshot["129"] = Json::Value(Json::arrayValue);
+    for (int i = 0; i < 5; ++i) {
+        snapshot["128"].append(i + 2);
+        snapshot["129"].append(i + 1);
+    }
+    Battle resumed(smallSetup());
+    ASSERT_TRUE(resumed.flow.Restore(snapshot).ok);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(resumed.flow.blockLimit(i), i + 2);
+        EXPECT_EQ(resumed.flow.specialBlockLimit(i), i + 1);
+    }
+    EXPECT_EQ(resumed.flow.blockLimit(5), -1) << "a fresh battle's value (off)";
+    EXPECT_EQ(resumed.flow.specialBlockLimit(5), 0);
+}
+
+}  // namespace

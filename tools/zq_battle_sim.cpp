@@ -1,0 +1,495 @@
+// zq-battle-sim: plays a puzzle battle headless, with the presenter that shows nothing, and
+// prints what happens: one JSON line per state entered, one per turn, one per save point (with the
+// digest of the whole battle), then the result line.
+//
+//   zq-battle-sim [--setup FILE | --map ID] [--seed N] [--moves "r2:1>3;c4:0>2"] [--autoplay]
+//                 [--max-turns N] [--save-after N FILE] [--resume FILE] [--samples DIR]
+//   zq-battle-sim bench [--autoplay] [--samples DIR]
+//
+// --setup reads a set-up file (BattleSetupJson.h); --map plays the sample set-up of a map
+// (DIR/battle-map-ID.json); with neither the first sample map is played. --moves gives the
+// player's moves, one a turn: "rR:C>C2" drags the block of row R from column C to column C2, "cC:R>R2"
+// the block of column C from row R to row R2; once they run out each turn plays the idle hint's
+// move (or turns row 0 by one). --autoplay lets the battle play itself. --save-after N FILE writes
+// the snapshot file at the first save point from turn N on (N 0: the set-up's save point);
+// --resume FILE continues the battle of such a file and first prints the digest of what it
+// restored. The last line is "WIN <from>-><to>", "LOSE <from>-><to>" or "UNFINISHED ...".
+//
+// bench plays a fixed set of seeded battles of every sample map and prints their count, the time,
+// the battles a second and a signature (a hash of all their traces): a change that alters no
+// behaviour keeps the signature.
+//
+// Exit status 0 after a battle or a bench, 1 for a set-up or snapshot that is refused (with the
+// reason), 2 for a usage error.
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "engine/AtomicFile.h"
+#include "game/zq/SkillUniqueCounters.h"
+#include "game/zq/data/BattleSetupJson.h"
+#include "game/zq/data/BattleSnapshot.h"
+#include "game/zq/ui/battle/EngineBattleRandom.h"
+#include "game/zq/ui/battle/core/BattleFlow.h"
+#include "game/zq/ui/battle/core/NullBattlePresenter.h"
+#include "game/zq/ui/battle/core/PuzzleHint.h"
+
+#ifndef ZQ_BATTLE_SAMPLES_DIR
+#define ZQ_BATTLE_SAMPLES_DIR "tools/samples"
+#endif
+
+namespace {
+
+const int kSampleMaps[] = {5, 6, 7};
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// Frames one turn may take before the run is given up (a battle that cannot move on).
+constexpr long kFramesPerTurnLimit = 100000;
+
+struct Move {
+    int row = 0;
+    int column = 0;
+    int toRow = 0;
+    int toColumn = 0;
+};
+
+std::optional<std::vector<Move>> parseMoves(const std::string& text, std::string& why) {
+    std::vector<Move> moves;
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, ';')) {
+        if (item.empty()) continue;
+        char axis = 0;
+        int line = 0, from = 0, to = 0;
+        char colon = 0, arrow = 0;
+        std::istringstream in(item);
+        if (!(in >> axis >> line >> colon >> from >> arrow >> to) || colon != ':' || arrow != '>' ||
+            (axis != 'r' && axis != 'c') || !in.eof()) {
+            why = "a move is not rR:C>C or cC:R>R: \"" + item + "\"";
+            return std::nullopt;
+        }
+        Move move;
+        if (axis == 'r') {
+            move = {line, from, line, to};
+        } else {
+            move = {from, line, to, line};
+        }
+        if (!puzzle::onBoard(move.row, move.column) || !puzzle::onBoard(move.toRow, move.toColumn) ||
+            (move.row == move.toRow && move.column == move.toColumn)) {
+            why = "a move leaves the board or goes nowhere: \"" + item + "\"";
+            return std::nullopt;
+        }
+        moves.push_back(move);
+    }
+    return moves;
+}
+
+std::string compact(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
+}
+
+std::optional<Json::Value> readJsonFile(const std::string& path, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json::CharReaderBuilder builder;
+    Json::Value root;
+    std::string errors;
+    std::istringstream source(text.str());
+    if (!Json::parseFromStream(builder, source, &root, &errors)) {
+        why = path + " is not JSON: " + errors;
+        return std::nullopt;
+    }
+    return root;
+}
+
+// Records the states and prints the lines a person would follow the battle by.
+class TracePresenter final : public NullBattlePresenter {
+ public:
+    explicit TracePresenter(bool print) : print_(print) {}
+
+    BattleFlow* flow = nullptr;
+    std::vector<int> states;
+    std::uint64_t signature = 1469598103934665603ull;
+
+    void StateEntered(int id, int turn, int stageIndex) override {
+        states.push_back(id);
+        mix(static_cast<std::uint64_t>(id));
+        if (flow && id == E_BATTLE_STATE_WAIT_INPUT) {
+            mix(static_cast<std::uint64_t>(flow->partyHP()));
+            for (int slot = 0; slot < flow->skill().GetEnemyCount(); ++slot) {
+                mix(static_cast<std::uint64_t>(flow->skill().GetEnemyAttribute(slot)->HP));
+            }
+        }
+        if (!print_) return;
+        std::cout << "{\"state\":" << id << ",\"turn\":" << turn << ",\"stage\":" << stageIndex << "}\n";
+        if (flow && id == E_BATTLE_STATE_WAIT_INPUT) {
+            Json::Value line(Json::objectValue);
+            line["turn"] = turn;
+            line["hp"] = flow->partyHP();
+            Json::Value enemies(Json::arrayValue);
+            for (int slot = 0; slot < flow->skill().GetEnemyCount(); ++slot) {
+                enemies.append(flow->skill().GetEnemyAttribute(slot)->HP);
+            }
+            line["enemies"] = enemies;
+            std::cout << compact(line) << "\n";
+        }
+    }
+
+    void mix(std::uint64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            signature ^= (value >> (8 * i)) & 0xff;
+            signature *= 1099511628211ull;
+        }
+    }
+
+ private:
+    bool print_;
+};
+
+class SimHost final : public BattleFlowHost {
+ public:
+    SimHost(bool print, const BattleSetup& setup) : print_(print), setup_(setup) {}
+
+    int saveAfter = -1;
+    std::string saveFile;
+    bool saved = false;
+    bool saveFailed = false;
+    int savePoints = 0;
+
+    void SaveBattlePoint(BattleFlow& flow) override {
+        const int point = savePoints++;
+        if (!print_ && saveAfter < 0) return;
+        const Json::Value snapshot = flow.Snapshot();
+        const std::string digest = flow.Digest();
+        if (print_) {
+            std::cout << "{\"save\":" << point << ",\"state\":" << flow.GetCurrentBattleState()
+                      << ",\"turn\":" << flow.turn() << ",\"digest\":\"" << digest << "\"}\n";
+        }
+        if (saveAfter >= 0 && !saved && flow.turn() >= saveAfter) {
+            Json::Value file(Json::objectValue);
+            file["setup"] = BattleSetupJson::write(setup_);
+            file["S"] = BattleSnapshot::encode(snapshot);
+            file["digest"] = digest;
+            const engine::Status status = engine::AtomicFile::write(saveFile, compact(file) + "\n");
+            saved = true;
+            saveFailed = !status.ok();
+            if (print_) {
+                std::cout << "{\"saved\":\"" << saveFile << "\",\"ok\":" << (status.ok() ? "true" : "false")
+                          << "}\n";
+            }
+        }
+    }
+    void callback_ResultBattle() override {}
+    void ShowRetryPopup() override {}
+    int& skillUniqueCounter() override { return CSkillUnique::Instance(); }
+    int& funcUniqueCounter() override { return CFuncUnique::Instance(); }
+
+ private:
+    bool print_;
+    const BattleSetup& setup_;
+};
+
+struct RunOptions {
+    long seed = 1;
+    std::vector<Move> moves;
+    bool autoplay = false;
+    int maxTurns = 200;
+    int saveAfter = -1;
+    std::string saveFile;
+    bool print = true;
+};
+
+struct RunResult {
+    std::string line;
+    std::uint64_t signature = 0;
+    bool won = false;
+    bool finished = false;
+};
+
+// Makes one move of the turn on a board waiting for input: the scripted one, else the idle
+// hint's, else row 0 by one. True when a move window opened.
+bool playTurn(BattleFlow& flow, const RunOptions& options, std::size_t& nextMove) {
+    if (nextMove < options.moves.size()) {
+        const Move& m = options.moves[nextMove++];
+        if (flow.DragBlock(m.row, m.column, m.toRow, m.toColumn) && flow.MoveWindowOpen()) return true;
+    }
+    const PuzzleHint hint = FindSolutionIndicator(flow.board().grid());
+    if (hint.colour != 0 && flow.DragBlock(hint.fromRow, hint.fromColumn, hint.toRow, hint.toColumn) &&
+        flow.MoveWindowOpen()) {
+        return true;
+    }
+    return flow.DragBlock(0, 0, 0, 1) && flow.MoveWindowOpen();
+}
+
+RunResult runBattle(const BattleSetup& setup, const RunOptions& options, const Json::Value* resume,
+                    const std::string& resumeDigest, int& status) {
+    RunResult result;
+    CSkillUnique::Instance() = 0;
+    CFuncUnique::Instance() = 0;
+    EngineBattleRandom random(options.seed);
+    TracePresenter presenter(options.print);
+    SimHost host(options.print, setup);
+    host.saveAfter = options.saveAfter;
+    host.saveFile = options.saveFile;
+    BattleFlow flow(setup, random, presenter, host);
+    presenter.flow = &flow;
+    if (options.autoplay) flow.SetAutoPlay(true);
+
+    if (resume) {
+        const BattleResume restored = flow.Restore(*resume);
+        if (!restored.ok) {
+            std::cerr << "zq-battle-sim: the snapshot is refused: " << restored.why << "\n";
+            status = 1;
+            return result;
+        }
+        const std::string digest = flow.Digest();
+        if (options.print) {
+            std::cout << "{\"resumed\":true,\"state\":" << restored.enteredState << ",\"digest\":\"" << digest
+                      << "\",\"saved_digest\":\"" << resumeDigest << "\"}\n";
+        }
+        if (options.autoplay) flow.SetAutoPlay(true);
+        flow.callback_StateMove(restored.enteredState);
+    } else {
+        flow.InitView();
+    }
+
+    std::size_t nextMove = 0;
+    long framesThisTurn = 0;
+    int lastTurn = flow.turn();
+    while (!flow.ResultSent() && !flow.RetryShown()) {
+        if (flow.turn() > options.maxTurns) break;
+        if (flow.turn() != lastTurn) {
+            lastTurn = flow.turn();
+            framesThisTurn = 0;
+        }
+        if (++framesThisTurn > kFramesPerTurnLimit) break;
+        if (flow.CurrentStateId() == E_BATTLE_STATE_WAIT_INPUT && !flow.MoveWindowOpen() && !flow.AutoPlayOn()) {
+            playTurn(flow, options, nextMove);
+        }
+        flow.FrameMove(static_cast<float>(kFrameSeconds));
+    }
+
+    const std::vector<int>& states = presenter.states;
+    auto transition = [&](int from, int to) { return std::to_string(from) + "->" + std::to_string(to); };
+    if (flow.ResultSent()) {
+        result.won = true;
+        result.finished = true;
+        result.line = "WIN " + transition(E_BATTLE_STATE_RESULT_BATTLE, E_BATTLE_STATE_SEND_RESULT);
+    } else if (flow.RetryShown()) {
+        result.finished = true;
+        result.line = "LOSE " + transition(E_BATTLE_STATE_FAIL_BATTLE, E_BATTLE_STATE_RETRY_POPUP);
+    } else {
+        result.line = "UNFINISHED at turn " + std::to_string(flow.turn()) + " in state " +
+                      std::to_string(flow.CurrentStateId());
+    }
+    presenter.mix(result.won ? 1 : 2);
+    result.signature = presenter.signature;
+    if (options.print) {
+        std::string trace;
+        for (int id : states) trace += (trace.empty() ? "" : " ") + std::to_string(id);
+        Json::Value line(Json::objectValue);
+        line["result"] = result.won ? "win" : result.finished ? "lose" : "unfinished";
+        line["turn"] = flow.turn();
+        line["hp"] = flow.partyHP();
+        line["trace"] = trace;
+        std::cout << compact(line) << "\n" << result.line << "\n";
+    }
+    if (host.saveFailed) {
+        std::cerr << "zq-battle-sim: the snapshot file could not be written: " << options.saveFile << "\n";
+        status = 1;
+    }
+    return result;
+}
+
+std::optional<BattleSetup> loadSetup(const std::string& path, std::string& why) {
+    std::optional<Json::Value> root = readJsonFile(path, why);
+    if (!root) return std::nullopt;
+    std::string reason;
+    std::optional<BattleSetup> setup = BattleSetupJson::read(*root, &reason);
+    if (!setup) why = path + ": " + reason;
+    return setup;
+}
+
+int usage(const std::string& why) {
+    std::cerr << "zq-battle-sim: " << why << "\n"
+              << "usage: zq-battle-sim [--setup FILE | --map ID] [--seed N] [--moves LIST] [--autoplay]\n"
+              << "                     [--max-turns N] [--save-after N FILE] [--resume FILE] [--samples DIR]\n"
+              << "       zq-battle-sim bench [--autoplay] [--samples DIR]\n";
+    return 2;
+}
+
+bool parseNumber(const std::string& text, long low, long high, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+int bench(bool autoplay, const std::string& samples) {
+    std::vector<BattleSetup> setups;
+    for (int map : kSampleMaps) {
+        std::string why;
+        std::optional<BattleSetup> setup = loadSetup(samples + "/battle-map-" + std::to_string(map) + ".json", why);
+        if (!setup) {
+            std::cerr << "zq-battle-sim: " << why << "\n";
+            return 1;
+        }
+        setups.push_back(*setup);
+    }
+    constexpr int kSeeds = 400;
+    std::uint64_t signature = 1469598103934665603ull;
+    int battles = 0;
+    int wins = 0;
+    int status = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        for (const BattleSetup& setup : setups) {
+            RunOptions options;
+            options.seed = seed;
+            options.autoplay = autoplay;
+            options.print = false;
+            const RunResult result = runBattle(setup, options, nullptr, "", status);
+            for (int i = 0; i < 8; ++i) {
+                signature ^= (result.signature >> (8 * i)) & 0xff;
+                signature *= 1099511628211ull;
+            }
+            ++battles;
+            if (result.won) ++wins;
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Json::Value line(Json::objectValue);
+    line["battles"] = battles;
+    line["seconds"] = seconds;
+    line["battles_per_second"] = seconds > 0.0 ? battles / seconds : 0.0;
+    line["wins"] = wins;
+    line["win_rate"] = static_cast<double>(wins) / battles;
+    static const char kHex[] = "0123456789abcdef";
+    std::string digits(16, '0');
+    for (int i = 15; i >= 0; --i) {
+        digits[static_cast<std::size_t>(i)] = kHex[signature & 0xf];
+        signature >>= 4;
+    }
+    line["signature"] = digits;
+    if (autoplay) line["autoplay"] = true;
+    std::cout << compact(line) << "\n";
+    std::cout << "bench: " << battles << " battles in " << seconds << " s, signature " << digits << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string samples = ZQ_BATTLE_SAMPLES_DIR;
+    bool isBench = !args.empty() && args[0] == "bench";
+    RunOptions options;
+    std::string setupPath;
+    long map = -1;
+    std::string resumePath;
+    for (std::size_t i = isBench ? 1 : 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long n = 0;
+        if (a == "--autoplay") {
+            options.autoplay = true;
+        } else if (a == "--samples") {
+            if (!value(samples)) return usage("--samples needs a folder");
+        } else if (isBench) {
+            return usage("bench takes only --autoplay and --samples");
+        } else if (a == "--setup") {
+            if (!value(setupPath)) return usage("--setup needs a file");
+        } else if (a == "--map") {
+            if (!value(v) || !parseNumber(v, 0, 1000000000, map)) return usage("--map needs a map id");
+        } else if (a == "--seed") {
+            if (!value(v) || !parseNumber(v, 0, 0x7fffffffL, n)) return usage("--seed needs a number");
+            options.seed = n;
+        } else if (a == "--moves") {
+            if (!value(v)) return usage("--moves needs a list");
+            std::string why;
+            std::optional<std::vector<Move>> moves = parseMoves(v, why);
+            if (!moves) return usage(why);
+            options.moves = *moves;
+        } else if (a == "--max-turns") {
+            if (!value(v) || !parseNumber(v, 0, 100000, n)) return usage("--max-turns needs a number");
+            options.maxTurns = static_cast<int>(n);
+        } else if (a == "--save-after") {
+            if (!value(v) || !parseNumber(v, 0, 100000, n) || !value(options.saveFile)) {
+                return usage("--save-after needs a turn and a file");
+            }
+            options.saveAfter = static_cast<int>(n);
+        } else if (a == "--resume") {
+            if (!value(resumePath)) return usage("--resume needs a file");
+        } else {
+            return usage("unknown option " + a);
+        }
+    }
+    if (isBench) return bench(options.autoplay, samples);
+    if (!setupPath.empty() && map >= 0) return usage("--setup and --map exclude each other");
+
+    std::string why;
+    std::optional<BattleSetup> setup;
+    Json::Value running;
+    std::string savedDigest;
+    if (!resumePath.empty()) {
+        std::optional<Json::Value> file = readJsonFile(resumePath, why);
+        if (!file || !file->isObject()) {
+            std::cerr << "zq-battle-sim: the snapshot file is refused: " << (why.empty() ? "not an object" : why) << "\n";
+            return 1;
+        }
+        std::string reason;
+        setup = BattleSetupJson::read((*file)["setup"], &reason);
+        if (!setup) {
+            std::cerr << "zq-battle-sim: the snapshot file's set-up is refused: " << reason << "\n";
+            return 1;
+        }
+        const Json::Value& stored = (*file)["S"];
+        std::optional<Json::Value> decoded =
+            stored.isString() ? BattleSnapshot::decode(stored.asString(), &reason) : std::nullopt;
+        if (!decoded) {
+            std::cerr << "zq-battle-sim: the snapshot is refused: "
+                      << (stored.isString() ? reason : std::string("no \"S\"")) << "\n";
+            return 1;
+        }
+        running = *decoded;
+        if ((*file)["digest"].isString()) savedDigest = (*file)["digest"].asString();
+    } else {
+        const std::string path = !setupPath.empty()
+                                     ? setupPath
+                                     : samples + "/battle-map-" + std::to_string(map >= 0 ? map : kSampleMaps[0]) +
+                                           ".json";
+        setup = loadSetup(path, why);
+        if (!setup) {
+            std::cerr << "zq-battle-sim: the set-up is refused: " << why << "\n";
+            return 1;
+        }
+    }
+    int status = 0;
+    runBattle(*setup, options, resumePath.empty() ? nullptr : &running, savedDigest, status);
+    return status;
+}
