@@ -15,9 +15,9 @@
 // --resume FILE continues the battle of such a file and first prints the digest of what it
 // restored. The last line is "WIN <from>-><to>", "LOSE <from>-><to>" or "UNFINISHED ...".
 //
-// bench plays a fixed set of seeded battles of every sample map and prints their count, the time,
-// the battles a second and a signature (a hash of all their traces): a change that alters no
-// behaviour keeps the signature.
+// bench plays 1,000 seeded battles, the sample maps in turn, and prints their count, the time, the
+// battles a second, the win rate (with --autoplay: of the auto-play planner) and a signature (a
+// hash of all their traces): a change that alters no behaviour keeps the signature.
 //
 // Exit status 0 after a battle or a bench, 1 for a set-up or snapshot that is refused (with the
 // reason), 2 for a usage error.
@@ -355,26 +355,25 @@ int bench(bool autoplay, const std::string& samples) {
         }
         setups.push_back(*setup);
     }
-    constexpr int kSeeds = 400;
+    constexpr int kBattles = 1000;
     std::uint64_t signature = 1469598103934665603ull;
     int battles = 0;
     int wins = 0;
     int status = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int seed = 1; seed <= kSeeds; ++seed) {
-        for (const BattleSetup& setup : setups) {
-            RunOptions options;
-            options.seed = seed;
-            options.autoplay = autoplay;
-            options.print = false;
-            const RunResult result = runBattle(setup, options, nullptr, "", status);
-            for (int i = 0; i < 8; ++i) {
-                signature ^= (result.signature >> (8 * i)) & 0xff;
-                signature *= 1099511628211ull;
-            }
-            ++battles;
-            if (result.won) ++wins;
+    for (int i = 0; i < kBattles; ++i) {
+        const BattleSetup& setup = setups[static_cast<std::size_t>(i) % setups.size()];
+        RunOptions options;
+        options.seed = 1 + i / static_cast<int>(setups.size());
+        options.autoplay = autoplay;
+        options.print = false;
+        const RunResult result = runBattle(setup, options, nullptr, "", status);
+        for (int k = 0; k < 8; ++k) {
+            signature ^= (result.signature >> (8 * k)) & 0xff;
+            signature *= 1099511628211ull;
         }
+        ++battles;
+        if (result.won) ++wins;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -246,7 +246,26 @@ std::optional<BattleSetup> read(const Json::Value& root, std::string* why) {
         c.autoPlayMode = JsonRead::boolean(config, "autoPlay");
         c.autoPlayUser = c.autoPlayMode;
         c.autoUseSkill = JsonRead::boolean(config, "autoUseSkill");
-        if (!bounded(config, "autoLevel", 0, 10, 0, c.autoAiLevel, why, "config")) return std::nullopt;
+        if (!bounded(config, "autoLevel", 0, 10, 0, c.autoAiLevel, why, "config") ||
+            !bounded(config, "autoHP", 0, 100, c.autoHP, c.autoHP, why, "config")) {
+            return std::nullopt;
+        }
+        const Json::Value& levels = JsonRead::member(config, "autoLevels");
+        if (!levels.isNull()) {
+            // Six cumulative percents of the levels 1 to 6, ending at 100.
+            std::array<int, 8> row{};
+            bool good = levels.isArray() && levels.size() == 6;
+            int previous = 0;
+            for (Json::ArrayIndex i = 0; good && i < levels.size(); ++i) {
+                good = levels[i].isInt() && levels[i].asInt() >= previous && levels[i].asInt() <= 100;
+                if (good) previous = row[i + 2] = levels[i].asInt();
+            }
+            if (!good || previous != 100) {
+                refuse(why, "config \"autoLevels\" is not six rising percents ending at 100");
+                return std::nullopt;
+            }
+            c.autoLevels = row;
+        }
         const Json::Value& window = JsonRead::member(config, "moveWindow");
         if (!window.isNull()) {
             if (!window.isNumeric() || !(window.asDouble() > 0.0) || window.asDouble() > 60.0) {
@@ -341,6 +360,12 @@ Json::Value write(const BattleSetup& setup) {
     config["autoPlay"] = c.autoPlayMode;
     config["autoUseSkill"] = c.autoUseSkill;
     config["autoLevel"] = c.autoAiLevel;
+    config["autoHP"] = c.autoHP;
+    if (c.autoLevels) {
+        Json::Value levels(Json::arrayValue);
+        for (std::size_t i = 2; i < c.autoLevels->size(); ++i) levels.append((*c.autoLevels)[i]);
+        config["autoLevels"] = levels;
+    }
     config["moveWindow"] = c.moveWindow;
     root["config"] = config;
     return root;

@@ -14,7 +14,9 @@
 //   "colourTables": one or two lists of six cumulative percents (ordinary, other kinds);
 //   "config": {"comboRate", "rates" (four affinity rates), "nextComboPercents",
 //            "comboBonuses", "friendLeaderSkill", "skipAvatarTurn", "enemyLeaderSkill",
-//            "autoPlay", "autoUseSkill", "autoLevel", "moveWindow"}.
+//            "autoPlay", "autoUseSkill", "autoLevel", "autoHP" (percent below which auto-play
+//            heals first), "autoLevels" (six cumulative percents of the auto-play levels 1 to 6,
+//            ending at 100), "moveWindow"}.
 // Everything is checked before it is used: a set-up that fails is refused with the reason.
 
 #include <optional>

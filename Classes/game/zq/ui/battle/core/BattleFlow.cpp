@@ -6,6 +6,9 @@
 
 #include <json/writer.h>
 
+#include "game/zq/ui/battle/core/PuzzleHint.h"
+#include "game/zq/ui/battle/core/SkillTargetList.h"
+
 namespace {
 
 bool validLimitIndex(int index) {
@@ -160,6 +163,7 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
     config_.autoAiLevel = s.autoAiLevel;
     config_.autoUseSkill = s.autoUseSkill;
     config_.autoHP = s.autoHP;
+    planner_.SetAutoPlay(s.autoPlay && s.autoPlayUser, s.carried.tutorialBattle, true, s.autoPlay);
     turn_ = s.carried.turn;
     stageTurn_ = s.carried.stageTurn;
     tutorialBattle_ = s.carried.tutorialBattle;
@@ -580,9 +584,7 @@ int BattleFlow::WAIT_INPUT() {
         hintDone_ = false;
     }
     idleTime_ = 0.0f;
-    autoSteps_.clear();
-    autoStep_ = 0;
-    autoRunning_ = false;
+    autoFallbackMade_ = false;
     if (AutoPlayOn() && !tutorialBattle_) {
         if (!(config_.autoUseSkill && autoUseSkill())) planAutoPlay();
     }
@@ -1025,7 +1027,9 @@ int BattleFlow::FAIL_BATTLE() {
 // ---------------------------------------------------------------- input
 
 bool BattleFlow::TouchBegan(BoardPoint point, bool simulated) {
+    // A real touch takes the board back from auto-play; auto-play's own touches are marked.
     if (!simulated && AutoPlayOn()) SetAutoPlay(false);
+    planner_.OnTouchBegan(simulated);
     if (inputLock_) return false;
     const bool waiting = machine_.CurrentId() == E_BATTLE_STATE_WAIT_INPUT;
     if (!idle_) {
@@ -1105,6 +1109,8 @@ bool BattleFlow::DragBlock(int row, int column, int toRow, int toColumn, bool si
 }
 
 void BattleFlow::TimeOutPuzzleMovingTimeInput() {
+    // Moves still planned when the window closes are not carried out.
+    planner_.DropPlan();
     presenter_.MoveWindow(0.0f);
     windowRemaining_ = 0.0f;
     if (!idle_) TouchEnded(dragPoint_);
@@ -1121,20 +1127,113 @@ void BattleFlow::addMoveWindow(float seconds) {
 }
 
 void BattleFlow::SetAutoPlay(bool on) {
-    config_.autoPlayMode = on;
-    config_.autoPlayUser = on;
-    autoRunning_ = false;
-    autoSteps_.clear();
-    autoStep_ = 0;
+    const AutoPlaySwitch shown = planner_.SetAutoPlay(on, tutorialBattle_, true, on);
+    config_.autoPlayMode = shown.value;
+    config_.autoPlayUser = shown.value;
 }
 
 bool BattleFlow::autoUseSkill() {
+    if (partyHP_ <= 0) return false;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        _ST_SKILL_ATTRIBUTE& member = *skill_.GetMyTeamAttribute(slot);
+        if (member.memberId <= 0 || member.HP <= 0 || member.skill3Id <= 0 || member.maxSkillTurns <= 0 ||
+            member.skillTurns != 0 || member.locked) {
+            continue;
+        }
+        const _ST_SKILL* skill = skill_.GetAvatarSkillByID(member.skill3Id);
+        if (!skill || !skill_.GetSkillData(member.skill3Number)) continue;
+        // The functions from the last to the first: the first usable one makes the skill usable.
+        bool usable = false;
+        for (std::size_t i = skill->functions.size(); i-- > 0 && !usable;) {
+            _ST_SKILL_FUNC function = skill->functions[i];
+            const int kind = function.functionType;
+            const int group = kind / 10;
+            const bool firstTarget = !function.targets.empty() && function.targets[0].type != 0;
+            const bool needsTargets = kind == 34 || (group != 4 && group != 5 && group != 12 && firstTarget);
+            if (!needsTargets) {
+                usable = true;
+                break;
+            }
+            function.ownerSlot = slot;
+            function.enemy = false;
+            _ST_TARGET_LIST targets;
+            targets.GetTarget(function, skill_);
+            bool found = !targets.myTeam.empty() || !targets.enemies.empty() || !targets.blocks.empty();
+            if (kind == 34) {
+                bool gaugeNotFull = false;
+                for (int teamSlot : targets.myTeam) {
+                    const _ST_SKILL_ATTRIBUTE* other = skill_.GetMyTeamAttribute(teamSlot);
+                    gaugeNotFull = gaugeNotFull || (other && other->skillTurns > 0);
+                }
+                found = found && (!targets.enemies.empty() || gaugeNotFull);
+            }
+            usable = found;
+        }
+        if (!usable) continue;
+        if (!skill->triggers.empty()) {
+            std::vector<_ST_TARGET> triggers = skill->triggers;
+            int passes = 0;
+            if (!skill_.CheckTrigger(triggers, false, slot, &member, passes)) continue;
+        }
+        presenter_.EnablePuzzle(false, 0.0f);
+        skillRequest_ = true;
+        skillRequestSlot_ = slot;
+        skillRequestId_ = member.skill3Id;
+        member.skillTurns = member.maxSkillTurns;
+        presenter_.SetAvatarSkillGauge(slot, member.skillTurns, 0.0f);
+        callback_StateMove(E_BATTLE_STATE_ACTIVATE_SKILL);
+        return true;
+    }
     return false;
 }
 
-void BattleFlow::planAutoPlay() {}
+void BattleFlow::planAutoPlay() {
+    const std::array<int, 8>* row = config_.autoLevels ? &*config_.autoLevels : nullptr;
+    planner_.InitAutoPlay(row, random_);
+    AutoPlayParty party;
+    party.currentHeal = partyHP_;
+    party.totalHeal = setup_.totalHP();
+    party.hpThreshold = config_.autoHP;
+    for (int slot = 0; slot < skill_.GetEnemyCount(); ++slot) {
+        const _ST_SKILL_ATTRIBUTE& enemy = *skill_.GetEnemyAttribute(slot);
+        party.enemies.push_back({enemy.HP, enemy.element});
+    }
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const _ST_SKILL_ATTRIBUTE& member = *skill_.GetMyTeamAttribute(slot);
+        party.memberElements.push_back(member.memberId > 0 ? member.element : 0);
+    }
+    planner_.FindAutoPlay(board_.grid(), AutoColourOrder(party));
+}
 
-void BattleFlow::AutoPlay(float) {}
+void BattleFlow::AutoPlay(float dt) {
+    if (!AutoPlayOn() || tutorialBattle_) return;
+    SimulatedTouch touch;
+    if (planner_.AutoPlay(dt, touch)) {
+        switch (touch.phase) {
+            case SimulatedTouch::Began:
+                TouchBegan(touch.point, true);
+                break;
+            case SimulatedTouch::Moved:
+                TouchMoved(touch.point, autoPoint_);
+                break;
+            case SimulatedTouch::Ended:
+                TouchMoved(touch.point, autoPoint_);
+                TouchEnded(touch.point);
+                break;
+        }
+        autoPoint_ = touch.point;
+        return;
+    }
+    if (planner_.autoMove() || !windowNotStarted_ || autoFallbackMade_ || !idle_) return;
+    // The plan is used up and no move opened the window: one move of our own, still simulated.
+    autoFallbackMade_ = true;
+    const PuzzleHint hint = FindSolutionIndicator(board_.grid());
+    if (hint.colour != 0 && DragBlock(hint.fromRow, hint.fromColumn, hint.toRow, hint.toColumn, true) &&
+        windowRemaining_ > 0.0f) {
+        return;
+    }
+    DragBlock(0, 0, 0, 1, true);
+}
 
 // ---------------------------------------------------------------- hosts
 

@@ -28,6 +28,7 @@
 #include "game/zq/ui/battle/core/BattleSetup.h"
 #include "game/zq/ui/battle/core/BattleStateMachine.h"
 #include "game/zq/ui/battle/core/BuffIconSlots.h"
+#include "game/zq/ui/battle/core/PuzzleAutoPlay.h"
 #include "game/zq/ui/battle/core/PuzzleBoard.h"
 #include "game/zq/ui/battle/core/PuzzleCascade.h"
 #include "game/zq/ui/battle/core/PuzzleGeometry.h"
@@ -111,11 +112,15 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     bool MoveWindowOpen() const { return windowRemaining_ > 0.0f; }
     float MoveWindowRemaining() const { return windowRemaining_; }
     void TimeOutPuzzleMovingTimeInput();
+    // Switches auto-play on or off (never on in a tutorial battle).
     void SetAutoPlay(bool on);
     bool AutoPlayOn() const { return config_.autoPlayMode && config_.autoPlayUser; }
-
-    // The auto-play driver (state 6): the planned path is carried out as simulated drags.
+    // The auto-play step of state 6: the turn's plan carried out as simulated touches, one step a
+    // frame. When the plan is used up (or was empty) before any move opened the window, the idle
+    // hint's move (else row 0 by one) is dragged the same way, so a battle under auto-play never
+    // stands waiting for a touch.
     void AutoPlay(float dt);
+    const PuzzleAutoPlay& planner() const { return planner_; }
 
     // ---- Snapshot.
     // What GameContext::SaveMemoryScene writes itself (BattleSnapshot::writeMemory).
@@ -343,13 +348,8 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     BoardPoint dragHome_;
     BoardPoint dragPoint_;
 
-    // Auto-play: the plan of the turn as drag steps.
-    struct AutoStep {
-        BoardPoint point;
-        int phase = 0;  // 0 began, 1 moved, 2 ended
-        float at = 0.0f;
-    };
-    std::vector<AutoStep> autoSteps_;
-    std::size_t autoStep_ = 0;
-    bool autoRunning_ = false;
+    // Auto-play: the planner and the last point of its simulated drag.
+    PuzzleAutoPlay planner_;
+    BoardPoint autoPoint_;
+    bool autoFallbackMade_ = false;
 };

@@ -30,7 +30,11 @@ struct BattleConfiguration {
     bool autoPlayUser = false;
     bool autoUseSkill = false;
     int autoAiLevel = 0;
-    int autoHP = 0;
+    // Below this percent of the party's HP auto-play plans heal first.
+    int autoHP = 50;
+    // The auto-play level row of the battle settings (id, 0, six cumulative percents ending at
+    // 100); none: level 3 every turn.
+    std::optional<std::array<int, 8>> autoLevels;
     // Seconds of the move window.
     float moveWindow = 3.0f;
 };

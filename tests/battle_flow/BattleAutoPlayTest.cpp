@@ -1,0 +1,105 @@
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BattleFlowFixture.h"
+
+namespace {
+
+using battletest::Battle;
+using battletest::smallSetup;
+
+// Frames only: no touch is made from outside.
+bool runHandsFree(Battle& battle, int frameLimit = 400000) {
+    for (int frame = 0; frame < frameLimit && !battle.over(); ++frame) battle.flow.FrameMove(1.0f / 60.0f);
+    return battle.over();
+}
+
+TEST(BattleAutoPlay, PlaysABattleToItsEndWithoutInput) {
+    for (long seed : {3L, 4L, 5L}) {
+        Battle battle(smallSetup(), seed);
+        battle.flow.SetAutoPlay(true);
+        battle.flow.InitView();
+        ASSERT_TRUE(runHandsFree(battle)) << seed;
+        EXPECT_TRUE(battle.flow.AutoPlayOn()) << "its own touches never switch it off";
+        EXPECT_EQ(battle.host.results + battle.host.retries, 1);
+    }
+}
+
+TEST(BattleAutoPlay, SameSeedPlaysTheSameBattle) {
+    auto play = [] {
+        Battle battle(smallSetup(), 11);
+        battle.flow.SetAutoPlay(true);
+        battle.flow.InitView();
+        EXPECT_TRUE(runHandsFree(battle));
+        return battle.presenter.states;
+    };
+    EXPECT_EQ(play(), play());
+}
+
+TEST(BattleAutoPlay, ARealTouchSwitchesItOffAndTheBoardWaits) {
+    Battle battle(smallSetup());
+    battle.flow.SetAutoPlay(true);
+    battle.flow.InitView();
+    ASSERT_TRUE(battle.runUntil([&] { return battle.flow.CurrentStateId() == 6; }));
+    EXPECT_TRUE(battle.flow.TouchBegan(PuzzleBlockCentre(2, 2)));
+    battle.flow.TouchEnded(PuzzleBlockCentre(2, 2));
+    EXPECT_FALSE(battle.flow.AutoPlayOn());
+    for (int frame = 0; frame < 600; ++frame) battle.flow.FrameMove(1.0f / 60.0f);
+    EXPECT_EQ(battle.flow.CurrentStateId(), 6) << "nothing moves the board for the player any more";
+    EXPECT_FALSE(battle.flow.MoveWindowOpen());
+}
+
+TEST(BattleAutoPlay, NeverSwitchesOnInATutorialBattle) {
+    Battle battle(smallSetup());
+    battle.flow.InitView();
+    ASSERT_TRUE(battle.runToState(E_BATTLE_STATE_WAIT_INPUT));
+    Json::Value snapshot = battle.flow.Snapshot();
+    snapshot["153"] = true;  // a tutorial battle
+    Battle tutorial(smallSetup());
+    ASSERT_TRUE(tutorial.flow.Restore(snapshot).ok);
+    tutorial.flow.SetAutoPlay(true);
+    EXPECT_FALSE(tutorial.flow.AutoPlayOn());
+}
+
+// A member whose gauge is full uses a skill that needs no target at once; one whose skill needs
+// a target nobody offers is passed over and the move is planned instead.
+TEST(BattleAutoPlay, UsesAFullGaugeSkillOnlyWhenItCanAct) {
+    for (bool needsMissingTarget : {false, true}) {
+        BattleSetup setup = smallSetup();
+        setup.party[0]->activeSkillId = 10001;
+        setup.config.autoUseSkill = true;
+        Battle battle(setup);
+        _ST_SKILL skill;
+        skill.id = 10001;
+        skill.kind = 1;
+        _ST_SKILL_FUNC function;
+        function.skillId = 10001;
+        function.skillKind = 1;
+        // 41: a function that acts at once; 61 aimed at a target type no member has.
+        function.functionType = needsMissingTarget ? 61 : 41;
+        _ST_TARGET target;
+        target.SetTarget(needsMissingTarget ? "Element:=:9" : "Self");
+        function.targets.push_back(target);
+        function.amounts = {1.0f};
+        skill.functions.push_back(function);
+        battle.flow.skill().InitSkillData(skill);
+        battle.flow.SetAutoPlay(true);
+        battle.flow.InitView();
+        ASSERT_TRUE(battle.runUntil([&] { return battle.flow.CurrentStateId() == 6; }));
+        battle.flow.skill().GetMyTeamAttribute(0)->skillTurns = 0;  // the gauge is full
+        battle.presenter.states.clear();
+        battle.flow.callback_StateMove(E_BATTLE_STATE_WAIT_INPUT);
+        const bool used = std::find(battle.presenter.states.begin(), battle.presenter.states.end(),
+                                    E_BATTLE_STATE_ACTIVATE_SKILL) != battle.presenter.states.end();
+        EXPECT_EQ(used, !needsMissingTarget);
+        if (used) {
+            EXPECT_EQ(battle.flow.skill().GetMyTeamAttribute(0)->skillTurns, 5) << "the gauge reloads";
+        } else {
+            EXPECT_TRUE(battle.flow.planner().autoMove()) << "the move is planned instead";
+        }
+    }
+}
+
+}  // namespace
