@@ -15,6 +15,7 @@
 #include "manager/StringManager.h"
 #include "platform/SafePath.h"
 #include "uicontrol/BaseDialog.h"
+#include "uicontrol/BaseListView.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
 
@@ -39,6 +40,9 @@ void LayoutManager::reset() {
     m_bTestMode = false;
     m_bUploadAll = false;
     m_strNextMiddleXml.clear();
+    m_listView1.reset();
+    m_listView2.reset();
+    m_nListRows1 = m_nListRows2 = 0;
     clearPopupSlots();
     m_cardPopup = CardPopupSlot();
 }
@@ -91,6 +95,12 @@ DefaultDialog* LayoutManager::createDefaultDialog(engine::Node* parent, engine::
     }
     const TiXmlElement* element = layout::rootChild(document, "DefaultDialog");
     if (!element) return nullptr;
+    // A root's scale factors are known before its children are built: lists take the layout
+    // scale and automatic heights from them.
+    if (String2DLGTAGEnum(layout::raw(element, "tag")) == DEFAULTDLG_ROOT) {
+        const engine::Size pixels = screenPixels();
+        setScreenSizeInPixels(pixels.width, pixels.height);
+    }
     DefaultDialog* dialog = CreateDefaultDialog(parent, element, menu);
     if (!dialog || dialog->tag() != DEFAULTDLG_ROOT) return dialog;
 
@@ -275,6 +285,8 @@ DefaultDialog* LayoutManager::getRootDialog() const {
 
 void LayoutManager::clearSceneSlots() {
     m_rootDialog.reset();
+    m_listView1.reset();
+    m_listView2.reset();
     clearPopupSlots();
 }
 

@@ -42,6 +42,9 @@ class UnitTTF;
 class UnitSequenceTTF;
 class UnitBMFont;
 class BaseButton;
+class BaseListView;
+class CCListView;
+struct _CCListViewProtrolData;
 class CCHttpData;
 class ZQPoupupCardInfo;
 struct _ST_AVATAR;
@@ -139,6 +142,27 @@ class LayoutManager : public engine::Ref {
     // Writes "priority" = priority into every element of the run starting at element, priority - 1
     // into their children, and so on down the tree.
     static void addHandlerPriorityChildren(TiXmlElement* element, int priority);
+
+    // --- Lists (LayoutManager_lists.cpp) -----------------------------------------------------
+    // A list view: only the tags BASELISTVIEW1 and BASELISTVIEW2 build one (null otherwise). Its
+    // rows are "row", else the count remembered for that list (then forgotten); its events come to
+    // listItemCallback and its cells' presses go to menu.
+    BaseListView* CreateBaseListView(engine::Node* parent, const TiXmlElement* element, const engine::MenuCallback& menu);
+    // Routes one list event: a cell needed (4) is built from the list's cell template and filled
+    // by the draw callback; a tap (2) or long touch (3) on a cell becomes a press of a temporary
+    // menu item tagged 45000 (46000 for an "overlay" list) + row x columns + column, handed to
+    // the list's menu callback, with a ListItemPress as its user data; a tap also moves the
+    // choice marks of a choice list; the list at rest in moved-select mode (5) redraws the row.
+    void listItemCallback(BaseListView* list, CCListView* listView, _CCListViewProtrolData* data, int event,
+                          int number);
+    // Remembers the row count for the next creation of list 1 (2) and, when it exists, sets it
+    // now. Negative counts as 0.
+    void setListItemRowNumofListview1(int rows);
+    void setListItemRowNumofListview2(int rows);
+    BaseListView* getListView1() const;
+    BaseListView* getListView2() const;
+    // Switches the touch handling of both list views (off while a table popup is open).
+    void setListViewsTouchEnabled(bool on);
 
     // --- Popups ------------------------------------------------------------------------------
     // Five floors (E_BASECONTROL_PRIORITY), each holding one popup and the document it was built
@@ -372,6 +396,10 @@ class LayoutManager : public engine::Ref {
         std::string layout;
     };
     CardPopupSlot m_cardPopup;
+    engine::WeakRef<BaseListView> m_listView1;
+    engine::WeakRef<BaseListView> m_listView2;
+    int m_nListRows1 = 0;
+    int m_nListRows2 = 0;
     PopupSlot m_floors[5];
     PopupSlot m_current;
     PopupSlot m_plain;

@@ -100,7 +100,8 @@ const KindFactory kFactories[kClassCount] = {
                                      const engine::MenuCallback& menu) { m.CreateCustomDialog(p, e, menu); },
     /* 21 Scale9GridPopupDialog */ [](LayoutManager& m, engine::Node* p, const TiXmlElement* e,
                                       const engine::MenuCallback& menu) { m.CreateScale9GridPopupDialog(p, e, menu); },
-    /* 22 BaseListView         */ nullptr,
+    /* 22 BaseListView         */ [](LayoutManager& m, engine::Node* p, const TiXmlElement* e,
+                                     const engine::MenuCallback& menu) { m.CreateBaseListView(p, e, menu); },
     /* 23 BaseTableView        */ nullptr,
     /* 24 BaseTextTableView    */ nullptr,
 };
