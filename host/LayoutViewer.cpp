@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include <unistd.h>
 #include <sstream>
@@ -34,6 +35,7 @@
 #include "uicontrol/BaseLabelTTF.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/UnitBMFont.h"
+#include "uicontrol/cclistview/CCListView.h"
 
 namespace host {
 
@@ -90,6 +92,9 @@ void describe(const engine::Node* node, int depth, std::ostringstream& out) {
         out << " text=" << quoted(label->string()) << " font=" << quoted(label->fntFile());
     } else if (auto* sprite = dynamic_cast<const BaseSprite*>(node)) {
         if (!sprite->getImagePath().empty()) out << " picture=" << quoted(sprite->getImagePath());
+    } else if (auto* list = dynamic_cast<const CCListView*>(node)) {
+        out << " rows=" << list->getNumberOfRows() << " drawn=" << list->getDrawnFirstRow() << "+"
+            << list->getDrawnCount() << " state=" << list->getState();
     }
     out << "\n";
     for (const engine::Node* child : node->children()) describe(child, depth + 1, out);
@@ -134,6 +139,14 @@ bool startScriptEffect(engine::Node* root, const ScriptStep& step, std::string& 
     effect->setPosition(step.x1, step.y1);
     root->addChild(effect, 1000);
     return true;
+}
+
+// The viewer's stand-in screen fills each list cell: its label 300 names the row ("Row 1" for
+// row 0), so a screenshot shows which rows are where.
+void fillListCell(DefaultDialog* cell, int row, int) {
+    if (!cell) return;
+    if (auto* label = dynamic_cast<engine::LabelTTF*>(cell->childByTag(300)))
+        label->setString("Row " + std::to_string(row + 1));
 }
 
 // A string table holding only the locale, in a file of its own for the run.
@@ -254,6 +267,15 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
                          [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
     }
 
+    // With a script the trace runs from the start, so that what building shows (the rows a list
+    // builds first) is in it; building is frame 0.
+    std::int64_t frame = 0;
+    engine::TraceSink previous;
+    if (!steps.empty()) {
+        previous = engine::trace::setSink([&out, &frame](const engine::TraceEvent& event) {
+            out << TraceWriter::formatLine(frame, static_cast<double>(frame) / 60, event) << "\n";
+        });
+    }
     engine::RefPtr<engine::Scene> scene(engine::Scene::create());
     director.runWithScene(scene.get());
     DefaultDialog* dialog = nullptr;
@@ -274,11 +296,12 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
             dialog = nullptr;
         }
     } else {
-        dialog = manager->createDefaultDialog(scene.get(), engine::MenuCallback(), DrawListItemCallback(),
+        dialog = manager->createDefaultDialog(scene.get(), engine::MenuCallback(), DrawListItemCallback(&fillListCell),
                                               document.get());
     }
     if (!dialog) {
         err << "zq-host: nothing was built from " << options.file << "\n";
+        if (!steps.empty()) engine::trace::setSink(std::move(previous));
         director.end();
         return 1;
     }
@@ -287,10 +310,7 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
 
     int status = 0;
     if (!steps.empty()) {
-        std::int64_t frame = 1;
-        engine::TraceSink previous = engine::trace::setSink([&out, &frame](const engine::TraceEvent& event) {
-            out << TraceWriter::formatLine(frame, static_cast<double>(frame) / 60, event) << "\n";
-        });
+        frame = 1;
         bool stopped = false;
         std::size_t next = 0;
         std::vector<Gesture> gestures;

@@ -16,6 +16,7 @@
 #include "platform/SafePath.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/BaseListView.h"
+#include "uicontrol/BaseTableView.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
 
@@ -43,6 +44,8 @@ void LayoutManager::reset() {
     m_listView1.reset();
     m_listView2.reset();
     m_nListRows1 = m_nListRows2 = 0;
+    m_chatTable.reset();
+    m_strChatTableLayout.clear();
     clearPopupSlots();
     m_cardPopup = CardPopupSlot();
 }
@@ -287,6 +290,8 @@ void LayoutManager::clearSceneSlots() {
     m_rootDialog.reset();
     m_listView1.reset();
     m_listView2.reset();
+    m_chatTable.reset();
+    m_strChatTableLayout.clear();
     clearPopupSlots();
 }
 

@@ -43,6 +43,8 @@ class UnitSequenceTTF;
 class UnitBMFont;
 class BaseButton;
 class BaseListView;
+class BaseTableView;
+class BaseTextTableView;
 class CCListView;
 struct _CCListViewProtrolData;
 class CCHttpData;
@@ -163,6 +165,19 @@ class LayoutManager : public engine::Ref {
     BaseListView* getListView2() const;
     // Switches the touch handling of both list views (off while a table popup is open).
     void setListViewsTouchEnabled(bool on);
+
+    // --- Tables (LayoutManager_tables.cpp) ----------------------------------------------------
+    // A table of its "type" (the widget stays in the parent as the table's data source; the
+    // table joins the parent at the element's position); types 1, 2 and 4 are handed to the chat
+    // object, 1 and 2 with the parent's label 300 as the room title.
+    BaseTableView* CreateBaseTableView(engine::Node* parent, const TiXmlElement* element, const engine::MenuCallback& menu);
+    BaseTextTableView* CreateBaseTextTableView(engine::Node* parent, const TiXmlElement* element);
+    // The table popup: closes the plain popup (it takes the plain popup's place), loads file,
+    // switches list touches off and builds its ROOT/BaseTableView as the chat table. Null, with
+    // the plain popup closed, when the file holds no BaseTableView. removePopupDialog closes it
+    // (detaching it from the chat and switching list touches back on).
+    BaseTableView* createBaseTableView(engine::Node* parent, const engine::MenuCallback& menu, const std::string& file);
+    BaseTableView* getChatTable() const;
 
     // --- Popups ------------------------------------------------------------------------------
     // Five floors (E_BASECONTROL_PRIORITY), each holding one popup and the document it was built
@@ -371,6 +386,7 @@ class LayoutManager : public engine::Ref {
     static void setTextChild(PopupDialog* popup, int tag, const std::string& text, bool bitmapFont);
     static void setSpriteChild(PopupDialog* popup, int tag, const std::string& path);
     void clearPopupSlots();
+    void closeChatTable(engine::Node* parent);
 
     DrawListItemCallback m_draw;
     float m_fScaleX = 1;
@@ -400,6 +416,8 @@ class LayoutManager : public engine::Ref {
     engine::WeakRef<BaseListView> m_listView2;
     int m_nListRows1 = 0;
     int m_nListRows2 = 0;
+    engine::WeakRef<BaseTableView> m_chatTable;
+    std::string m_strChatTableLayout;
     PopupSlot m_floors[5];
     PopupSlot m_current;
     PopupSlot m_plain;

@@ -102,8 +102,10 @@ const KindFactory kFactories[kClassCount] = {
                                       const engine::MenuCallback& menu) { m.CreateScale9GridPopupDialog(p, e, menu); },
     /* 22 BaseListView         */ [](LayoutManager& m, engine::Node* p, const TiXmlElement* e,
                                      const engine::MenuCallback& menu) { m.CreateBaseListView(p, e, menu); },
-    /* 23 BaseTableView        */ nullptr,
-    /* 24 BaseTextTableView    */ nullptr,
+    /* 23 BaseTableView        */ [](LayoutManager& m, engine::Node* p, const TiXmlElement* e,
+                                     const engine::MenuCallback& menu) { m.CreateBaseTableView(p, e, menu); },
+    /* 24 BaseTextTableView    */ [](LayoutManager& m, engine::Node* p, const TiXmlElement* e,
+                                     const engine::MenuCallback&) { m.CreateBaseTextTableView(p, e); },
 };
 
 KindFactory factoryOf(const TiXmlElement* element) {

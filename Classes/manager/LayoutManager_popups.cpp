@@ -255,6 +255,7 @@ PopupDialog* LayoutManager::createPopupDialog(engine::Node* parent, const engine
 }
 
 void LayoutManager::removePopupDialog(engine::Node* parent) {
+    closeChatTable(parent);
     PopupDialog* popup = m_plain.popup.get();
     const PopupSlot closing = m_plain;
     m_plain.clear();

@@ -157,8 +157,10 @@ int String2ChoiceModeEnum(const char* name) {
 }
 
 int String2AlligmentEnum(const char* name) {
-    static const NameTable table = {{"left", kAlignLeft}, {"right", kAlignRight}};
-    return lookUp(table, name);
+    static const NameTable table = {
+        {"left", kAlignLeft}, {"right", kAlignRight}, {"center", kAlignCenter}, {"top", kAlignTop}, {"bottom", kAlignBottom}};
+    // Unknown names are centred, not 0 (which is "left").
+    return name && table.count(name) ? lookUp(table, name) : kAlignCenter;
 }
 
 std::string_view ClassEnum2String(int kind) {

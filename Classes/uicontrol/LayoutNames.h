@@ -62,7 +62,7 @@ enum E_DLG_TAG {
 
 enum E_CELL_TYPE { kCellNone = 0, kCellOne = 1, kCellMany = 2, kCellOverlay = 3 };
 enum E_CHOICE_MODE { kChoiceNone = 0, kChoiceSingle = 1, kChoiceMultiple = 2 };
-enum E_ALLIGMENT { kAlignCenter = 0, kAlignLeft = 1, kAlignRight = 2 };
+enum E_ALLIGMENT { kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2, kAlignTop = 3, kAlignBottom = 4 };
 
 // A null pointer counts as an absent name.
 int String2ClassEnum(const char* name);
@@ -70,7 +70,8 @@ int String2DLGTAGEnum(const char* name);
 int String2PRIORITYTAGEnum(const char* name);
 int String2CellTypeEnum(const char* name);
 int String2ChoiceModeEnum(const char* name);
-// Horizontal text alignment: "left" and "right"; every other text (absent included) is centre.
+// Alignment: "left", "right", "center", "top", "bottom"; every other text (absent included) is
+// centre.
 int String2AlligmentEnum(const char* name);
 
 // The element name of a kind (empty for 0 or out of range); for tools and traces.

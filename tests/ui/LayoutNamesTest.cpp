@@ -45,7 +45,7 @@ TEST(LayoutNames, EachTableMapsItsNamesAndGivesZeroForAbsentEmptyOrUnknown) {
         {String2ChoiceModeEnum, "multiple", 2},
         {String2ChoiceModeEnum, nullptr, 0},
         {String2AlligmentEnum, "right", kAlignRight},
-        {String2AlligmentEnum, "top", kAlignCenter},
+        {String2AlligmentEnum, "top", kAlignTop},
     };
     for (const Case& c : cases) EXPECT_EQ(c.table(c.name), c.expected) << (c.name ? c.name : "(null)");
 }
