@@ -238,6 +238,17 @@ TEST_F(ListRoutingTest, the_template_column_is_at_least_one_and_rows_are_never_n
     EXPECT_TRUE(screen_->tags.empty());
 }
 
+TEST_F(ListRoutingTest, a_touch_beside_the_list_presses_nothing_and_claims_nothing) {
+    BaseListView* list = build("row=\"10\"", grid());
+    const engine::Rect view = list->getListView()->getViewRect();
+    for (const engine::Vec2& p : {engine::Vec2(view.minX() - 5, view.midY()), engine::Vec2(view.maxX() + 5, view.midY()),
+                                  engine::Vec2(view.midX(), view.minY() - 5)}) {
+        tap(p);
+        EXPECT_EQ(list->getListView()->getState(), CCListViewStateWatting);
+    }
+    EXPECT_TRUE(screen_->tags.empty());
+}
+
 TEST_F(ListRoutingTest, a_list_tagged_otherwise_builds_nothing) {
     document_ = parse("<ROOT><DefaultDialog tag=\"DEFAULTDLG_ROOT\"><BaseListView tag=\"DEFAULTDLG5\" "
                       "src=\"ZQ/Image/zeropoint.png\" w=\"600\" h=\"500\" row=\"3\">" + grid() +

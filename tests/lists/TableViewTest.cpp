@@ -70,6 +70,7 @@ class TableViewTest : public ui_test::UiTest {
 
     void TearDown() override {
         TableCellClasses::setChatHooks({});
+        for (int type : {1, 2, 4}) TableCellClasses::install(type, nullptr);
         UiTest::TearDown();
     }
 
@@ -198,6 +199,44 @@ TEST_F(TableViewTest, chat_types_without_the_chat_use_their_stand_ins_and_other_
         ASSERT_EQ(cell->childCount(), 1u);  // the cell background
         EXPECT_EQ(cell->children()[0]->position(), engine::Vec2(3, 4));
     }
+}
+
+// A chat room list as the chat subsystem installs one: rooms + 1 rows.
+class ManyRooms : public TableCellClass {
+ public:
+    explicit ManyRooms(unsigned rooms) : rooms_(rooms) {}
+    unsigned getCellCount(engine::Ref*) const override { return rooms_ + 1; }
+    bool getCellSize(engine::Ref*, unsigned, const TiXmlElement*, engine::Size&) const override { return false; }
+    engine::TableViewCell* create(engine::Ref*, unsigned, const TiXmlElement*) const override {
+        return engine::TableViewCell::create();
+    }
+    void updateData(engine::TableViewCell*, engine::Ref*, unsigned, const TiXmlElement*) const override {}
+    void clickCell(engine::Ref*, engine::TableViewCell*) const override {}
+
+ private:
+    unsigned rooms_;
+};
+
+TEST_F(TableViewTest, installed_cell_classes_replace_the_stand_ins_and_rows_stop_at_the_bound) {
+    struct Case {
+        unsigned rooms;
+        unsigned rows;
+    };
+    const Case cases[] = {{3, 4}, {5000, BaseTableView::kMaxRows}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rooms);
+        ASSERT_TRUE(TableCellClasses::install(1, std::make_shared<ManyRooms>(c.rooms)));
+        scene_->removeAllChildren();
+        engine::Node* root = buildTable("<BaseTableView tag=\"DEFAULTDLG3\" src=\"ZQ/Image/table.png\" type=\"1\" "
+                                        "w=\"600\" h=\"400\" cellw=\"600\" cellh=\"80\"/>");
+        auto* table = dynamic_cast<BaseTableView*>(root->childByTag(3000));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->getTableView()->numberOfCells(), c.rows);
+        EXPECT_EQ(table->tableCellSizeForIndex(table->getTableView(), 0), engine::Size(600, 80));
+    }
+    EXPECT_FALSE(TableCellClasses::install(3, std::make_shared<ManyRooms>(1)));
+    ASSERT_TRUE(TableCellClasses::install(1, nullptr));
+    EXPECT_EQ(TableCellClasses::forType(1)->getCellCount(nullptr), 1u);
 }
 
 TEST_F(TableViewTest, buff_rows_show_headers_card_lines_and_empty_rows_by_kind) {

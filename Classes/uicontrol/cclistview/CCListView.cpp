@@ -344,8 +344,6 @@ void CCListView::reload(unsigned firstRow) {
     m_pLayerPanel->removeAllChildren(true);
     m_drawnFirst = m_visibleFirst = firstRow;
     m_drawnCount = m_visibleCount = 0;
-    m_nSelectedRow = -1;
-    m_nTouchedRow = -1;
     askRowCount();
     engine::trace::emit("list_reloaded", {{"rows", static_cast<std::int64_t>(m_nNumberOfRows)},
                                           {"first", static_cast<std::int64_t>(firstRow)}});
