@@ -103,3 +103,45 @@ TEST(BattleAutoPlay, UsesAFullGaugeSkillOnlyWhenItCanAct) {
 }
 
 }  // namespace
+
+namespace {
+
+class MenuPresenter : public battletest::RecordingPresenter {
+ public:
+    std::vector<int> sounds;
+    int quitPopups = 0;
+    int skillPopups = 0;
+    void PlaySound(int number, float) override { sounds.push_back(number); }
+    void ShowQuitPopup(int, int) override { ++quitPopups; }
+    void ShowSkillInfoPopup() override { ++skillPopups; }
+};
+
+TEST(BattleMenu, ButtonsActOnlyWhereTheyMayAndAlwaysSound) {
+    EngineBattleRandom random(7);
+    MenuPresenter presenter;
+    battletest::RecordingHost host;
+    BattleFlow flow(battletest::smallSetup(), random, presenter, host);
+    flow.InitView();
+    flow.menu_Callback(BattleFlow::kButtonSkillInfo);
+    EXPECT_EQ(presenter.skillPopups, 0) << "not while the opening runs";
+    for (int frame = 0; frame < 60 && flow.CurrentStateId() != 6; ++frame) flow.FrameMove(1.0f / 60.0f);
+    ASSERT_EQ(flow.CurrentStateId(), 6);
+    presenter.sounds.clear();
+    flow.menu_Callback(BattleFlow::kButtonSkillInfo);
+    flow.menu_Callback(BattleFlow::kButtonQuit);
+    flow.menu_Callback(12345);
+    EXPECT_EQ(presenter.skillPopups, 1);
+    EXPECT_EQ(presenter.quitPopups, 1);
+    EXPECT_EQ(presenter.sounds, (std::vector<int>{19, 19, 19})) << "the unknown tag too";
+
+    // Auto-play switched on while the battle waits starts this very turn.
+    presenter.states.clear();
+    flow.menu_Callback(BattleFlow::kButtonAutoPlayOn);
+    EXPECT_TRUE(flow.AutoPlayOn());
+    EXPECT_EQ(presenter.states, (std::vector<int>{6})) << "the input state is entered again";
+    EXPECT_TRUE(flow.planner().autoMove());
+    flow.menu_Callback(BattleFlow::kButtonAutoPlayOff);
+    EXPECT_FALSE(flow.AutoPlayOn());
+}
+
+}  // namespace

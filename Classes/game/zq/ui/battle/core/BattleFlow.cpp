@@ -1132,6 +1132,29 @@ void BattleFlow::SetAutoPlay(bool on) {
     config_.autoPlayUser = shown.value;
 }
 
+void BattleFlow::menu_Callback(int tag) {
+    presenter_.PlaySound(19, 0.0f);
+    switch (tag) {
+        case kButtonAutoPlayOn:
+            SetAutoPlay(true);
+            if (!tutorialBattle_ && machine_.NextId() == E_BATTLE_STATE_WAIT_INPUT) {
+                callback_StateMove(E_BATTLE_STATE_WAIT_INPUT);
+            }
+            break;
+        case kButtonAutoPlayOff:
+            SetAutoPlay(false);
+            break;
+        case kButtonQuit:
+            presenter_.ShowQuitPopup(stageIndex_ + 1, setup_.stageCount());
+            break;
+        case kButtonSkillInfo:
+            if (machine_.NextId() == E_BATTLE_STATE_WAIT_INPUT && !inputLock_) presenter_.ShowSkillInfoPopup();
+            break;
+        default:
+            break;
+    }
+}
+
 bool BattleFlow::autoUseSkill() {
     if (partyHP_ <= 0) return false;
     for (int slot = 0; slot < kSlots; ++slot) {

@@ -122,6 +122,16 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     void AutoPlay(float dt);
     const PuzzleAutoPlay& planner() const { return planner_; }
 
+    // The battle dialog's buttons (every press plays the button sound first): 3115 auto-play on,
+    // re-entering the input state at once outside a tutorial battle so that it plays this turn;
+    // 3116 auto-play off; 51104 the quit popup; 51105 the skill info popup while the battle waits
+    // for input with no lock. Any other tag does nothing more.
+    static constexpr int kButtonAutoPlayOn = 3115;
+    static constexpr int kButtonAutoPlayOff = 3116;
+    static constexpr int kButtonQuit = 51104;
+    static constexpr int kButtonSkillInfo = 51105;
+    void menu_Callback(int tag);
+
     // ---- Snapshot.
     // What GameContext::SaveMemoryScene writes itself (BattleSnapshot::writeMemory).
     BattleMemory collectBattleMemory() const;

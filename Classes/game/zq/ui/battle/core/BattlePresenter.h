@@ -52,6 +52,9 @@ class BattlePresenter {
     // The board cover fades out (enabled) or in.
     virtual void EnablePuzzle(bool enabled, float delay) = 0;
     virtual void PlaySound(int number, float delay) = 0;
+    // The quit popup with the stage line, and the skill info popup (the battle's two menus).
+    virtual void ShowQuitPopup(int stageNumber, int stageCount) = 0;
+    virtual void ShowSkillInfoPopup() = 0;
     virtual void PlayMusic(const char* file, float volume, bool loop) = 0;
     virtual void StopMusic() = 0;
 

@@ -15,6 +15,8 @@ class NullBattlePresenter : public BattlePresenter {
     float EnemyReposition(const EnemyLayout&, float delay) override { return delay; }
     void EnablePuzzle(bool, float) override {}
     void PlaySound(int, float) override {}
+    void ShowQuitPopup(int, int) override {}
+    void ShowSkillInfoPopup() override {}
     void PlayMusic(const char*, float, bool) override {}
     void StopMusic() override {}
     float StartMapSkillEffect(float, int) override { return 0.0f; }

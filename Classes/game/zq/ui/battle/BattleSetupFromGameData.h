@@ -1,0 +1,30 @@
+#pragma once
+// The battle layer's set-up of a battle from the game data: the party and the stages the
+// campaign put into the battle data, each member's and enemy's element and attack intervals from
+// the card and enemy tables, the map's two colour rows, and the battle settings. The result is the
+// plain set-up the engine-free flow plays. GL thread only, like the tables it reads.
+
+#include "game/zq/ui/battle/core/BattleSetup.h"
+
+class ZQBattleInfo;
+class ZQMapInfoData;
+class ZQUserBattleData;
+class ZQcardInfoData;
+
+struct BattleSetupSources {
+    const ZQUserBattleData* battle = nullptr;
+    const ZQcardInfoData* cards = nullptr;
+    const ZQMapInfoData* maps = nullptr;
+    const ZQBattleInfo* settings = nullptr;
+    int mapId = 0;
+    int zone = 1;
+};
+
+// A source that is missing leaves its part at the set-up's defaults (no member, no stage, the
+// default colour table and settings). A member slot without a card, or whose card has no element,
+// stays empty; enemies keep their stage slots.
+BattleSetup MakeBattleSetup(const BattleSetupSources& sources);
+
+// A map's block row as cumulative percents (its running totals scaled to 100); none when the
+// row draws nothing.
+std::optional<std::array<int, puzzle::kColours>> ColourPercents(const std::int32_t (&totals)[puzzle::kColours]);
