@@ -3,7 +3,10 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
-DEMO_ARGS ?= --fresh --lockstep --seconds 600 --until load_chain_done
+# The plain edition's start road: install, sign-in as a new guest, the data-load chain, the
+# start press (host/samples/start_press.script) and the main menu.
+DEMO_ARGS ?= --fresh --lockstep --seconds 600 --publisher 2 --script host/samples/start_press.script \
+	--until placeholder_scene_shown
 
 .PHONY: deps build layers test test-asan test-tsan test-fuzz demo bench clean
 

@@ -1,12 +1,14 @@
 // zq-devserver: the development game and download servers as a standalone program.
 //
 //   zq-devserver [--port N] [--download-port N] [--data DIR] [--log FILE] [--tls CERT KEY]
-//                [--fault CMD=FAULT]... [--start-road MODE]
+//                [--version N] [--fault CMD=FAULT]... [--start-road MODE]
 //
 // Prints the two base URLs, then serves on 127.0.0.1 until interrupted (SIGINT or SIGTERM).
 // FAULT is one of drop, 404, empty, nonjson, array, maintenance, errcode:N, delay:MS; the command
 // "*" sets the fault for every request. MODE is how the start road's checks answer: normal,
 // maintenance, newer (a newer app version) or redirect (the connect answer names another address).
+// --version replaces the "slGoogleVersion" every world answer carries (a client below it is asked
+// to update).
 
 #include <csignal>
 #include <cstdio>
@@ -21,7 +23,7 @@ namespace {
 int usage(const std::string& reason) {
     std::fprintf(stderr,
                  "zq-devserver: %s\nusage: zq-devserver [--port N] [--download-port N] [--data DIR] "
-                 "[--log FILE] [--tls CERT KEY] [--fault CMD=FAULT]... [--start-road MODE]\n",
+                 "[--log FILE] [--tls CERT KEY] [--version N] [--fault CMD=FAULT]... [--start-road MODE]\n",
                  reason.c_str());
     return 2;
 }
@@ -57,6 +59,14 @@ int main(int argc, char** argv) {
             if (!value(2)) return usage("--tls needs a certificate file and a key file");
             config.tls = devserver::TlsFiles{args[i + 1], args[i + 2]};
             i += 2;
+        } else if (a == "--version") {
+            if (!value(1)) return usage("--version needs a number");
+            const std::string& text = args[++i];
+            char* end = nullptr;
+            const long version = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || version <= 0 || version > 2147483647L)
+                return usage("bad version: " + text);
+            config.world.googleVersion = static_cast<int>(version);
         } else if (a == "--fault") {
             if (!value(1)) return usage("--fault needs CMD=FAULT");
             const std::string& faultArg = args[++i];

@@ -185,8 +185,8 @@ bool GameRun::startGame(int width, int height) {
         host_.failStartup("the game did not start");
         return false;
     }
-    loadChain_ = engine::RefPtr<LoadChainStandIn>::adopt(new LoadChainStandIn(
-        host_.folders().assets, host_.folders().writable, downloadFolder_, static_cast<std::uint64_t>(host_.seed())));
+    loadChain_ = engine::RefPtr<LoadChainStandIn>::adopt(
+        new LoadChainStandIn(host_.folders().assets, host_.folders().writable, downloadFolder_));
     return true;
 }
 

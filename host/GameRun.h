@@ -15,7 +15,8 @@
 //                    run's secrets folder (Folders::secrets: a user-only key file and a
 //                    user-only file of encrypted values); then the library-load and native
 //                    init entries at the surface size;
-//   the init scene   the start road's stand-in loads the player's state (LoadChainStandIn);
+//   the init scene   the start road's stand-in finishes the install and starts scene 2
+//                    (LoadChainStandIn), whose start layer signs in and loads the player;
 //   every frame      native events the host delivers go to the game's native event entry, and
 //                    the requests the development servers logged are traced as
 //                    "devserver_request" (secret field values as "***"); in lockstep

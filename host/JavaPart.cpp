@@ -106,8 +106,10 @@ void JavaPart::installDefaults() {
                                 static_cast<int>(adResult_)));
     };
 
-    answers_[kPushRegister] = [this](const JavaCall&) {
-        return answerWith(event(NativeEventType::kPushRegistered, kPushToken, kDeviceId));
+    // The device holds its push token from an earlier start: it answers at once, before the
+    // sign-in that registers it with the game server has ended.
+    answers_[kPushRegister] = [](const JavaCall&) {
+        return std::vector<ScheduledAnswer>{{event(NativeEventType::kPushRegistered, kPushToken, kDeviceId), 0}};
     };
     answers_[kPushSetSwitches] = [this](const JavaCall& call) {
         pushFirst_ = call.a;

@@ -334,7 +334,7 @@ void NetworkManager::req_set_charge_energy(engine::Ref* target, SEL_HttpReply se
         target, selector);
 }
 
-void NetworkManager::req_buy_soulstar(engine::Ref* target, SEL_HttpReply selector, int slPlayerUniqueNumber,
+bool NetworkManager::req_buy_soulstar(engine::Ref* target, SEL_HttpReply selector, int slPlayerUniqueNumber,
                                       int slFriendUniqueNumber, short ssSecurityKey, int ucPlatform,
                                       const char* firstProof, const char* secondProof,
                                       int slRazideradeChangeCount, unsigned char ucAuthAge) {
@@ -345,7 +345,7 @@ void NetworkManager::req_buy_soulstar(engine::Ref* target, SEL_HttpReply selecto
         engine::Log::print(engine::LogLevel::Warn, kLogTag,
                            "buy_soulstar: platform %d purchase without its proof text; nothing sent",
                            ucPlatform);
-        return;
+        return false;
     }
     const std::string first = firstProof;
     const std::string second = given(secondProof) ? secondProof : "";
@@ -365,6 +365,7 @@ void NetworkManager::req_buy_soulstar(engine::Ref* target, SEL_HttpReply selecto
     }
     body.sl("slRazideradeChangeCount", slRazideradeChangeCount).uc("ucAuthAge", ucAuthAge);
     post(kShop, body, target, selector);
+    return true;
 }
 
 void NetworkManager::req_vungle_reward_receive(engine::Ref* target, SEL_HttpReply selector,

@@ -35,6 +35,9 @@ const DefaultRow kDefaults[] = {
     // The 25-character key of the dungeon-clear proof. A deployment gives the one its game server
     // uses.
     {BuildSettings::kProofKey, BuildSettings::Kind::Text, "ZQ.dungeon.clear.proofkey"},
+    // The guest sign-in's password, the same for every device; a deployment gives the one its game
+    // server expects.
+    {BuildSettings::kGuestPassword, BuildSettings::Kind::Text, "ZQ.guest.signin"},
     // Where requests go until start-up hands the network manager the live server.
     {BuildSettings::kDevelopmentBaseURL, BuildSettings::Kind::Text, "http://127.0.0.1:8080/zq/"},
     // 1 lets server-given addresses be plain http to a loopback host (the development servers).

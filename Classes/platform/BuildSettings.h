@@ -39,6 +39,8 @@ class BuildSettings {
     static constexpr const char* kStorePublicKey = "store_public_key";
     // The key the game and its server share for the dungeon-clear proof; never logged or traced.
     static constexpr const char* kProofKey = "proof_key";
+    // The password every guest sign-in sends, agreed with the game server; never logged or traced.
+    static constexpr const char* kGuestPassword = "guest_password";
     // The game server's base URL that the network manager holds before start-up names the live one.
     static constexpr const char* kDevelopmentBaseURL = "development_base_url";
     // Non-zero: server-given addresses may be http to a loopback host (development runs only).
@@ -85,6 +87,7 @@ class BuildSettings {
     // The store's RSA public key as Base64 text of its DER encoding.
     std::string storePublicKey() const { return text(kStorePublicKey); }
     std::string proofKey() const { return text(kProofKey); }
+    std::string guestPassword() const { return text(kGuestPassword); }
     std::string developmentBaseURL() const { return text(kDevelopmentBaseURL); }
 
     BuildSettings(const BuildSettings&) = delete;

@@ -112,7 +112,7 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
     };
     Json::Value world;
     if (!readJsonFile(config_.dataDir + "/" + kWorldFile, world, problem)) return fail(problem);
-    version_ = intOf(member(world, "slGoogleVersion"));
+    version_ = config_.googleVersion != 0 ? config_.googleVersion : intOf(member(world, "slGoogleVersion"));
     chatAddress_ = config_.chatAddress.empty() ? textOf(member(world, "chatAddress")) : config_.chatAddress;
     templatePlayer_ = intOf(member(world, "template"));
     if (member(world, "replies").isObject()) sharedReplies_ = member(world, "replies");
@@ -204,9 +204,12 @@ Json::Value GameWorld::login(const GameRequest& request) {
     }
     const std::string accountId = request.text(idField);
     const std::string secret = request.text(social ? "wstrAccessToken" : "wstrPlayerPW");
-    if (accountId.empty() || secret.empty() || players_.empty()) return GameServer::error(kLoginFailed);
+    // A guest's first sign-in on a device has no id yet: the server issues one.
+    const bool newGuest = type == 0 && accountId.empty();
+    if ((accountId.empty() && !newGuest) || secret.empty() || players_.empty())
+        return GameServer::error(kLoginFailed);
 
-    Player* player = findByField(idField, accountId);
+    Player* player = newGuest ? nullptr : findByField(idField, accountId);
     if (player) {
         if (!social && textOf(member(player->account, "wstrPlayerPW")) != secret)
             return GameServer::error(kLoginFailed);
@@ -217,7 +220,7 @@ Json::Value GameWorld::login(const GameRequest& request) {
         // Only guests and social sign-ins make their account on first use.
         if (type == 2) return GameServer::error(kLoginFailed);
         player = &addFromTemplate();
-        player->account[idField] = accountId;
+        player->account[idField] = newGuest ? "guest-" + std::to_string(player->number) : accountId;
         if (!social) player->account["wstrPlayerPW"] = secret;
         if (social) player->account["wstrPlayerID"] = "sns" + std::to_string(type) + "-" + accountId;
     }
@@ -227,6 +230,7 @@ Json::Value GameWorld::login(const GameRequest& request) {
 
     Json::Value reply = GameServer::success();
     reply["slGoogleVersion"] = version_;
+    reply["ssLoginType"] = static_cast<int>(type);
     reply["slPlayerUniqueNumber"] = player->number;
     reply["ssSecurityKey"] = key;
     reply["dtCurrentServerTime"] = serverTimeText();

@@ -52,6 +52,8 @@ struct GameWorldConfig {
     std::string downloadURL;
     // "wstrChatIP" of the login answer; empty: the data folder's "chatAddress".
     std::string chatAddress;
+    // The version every answer carries; 0: the data folder's "slGoogleVersion".
+    int googleVersion = 0;
 };
 
 class GameWorld {
@@ -81,7 +83,9 @@ class GameWorld {
     // The answer to "login": finds the account by the login type's fields (0 guest and 2 id and
     // password by "wstrPlayerID" and "wstrPlayerPW", 1 by "slFaceBookUID", 3 by "slKAKAOTALKUID",
     // the social ones with a non-empty "wstrAccessToken"); an unknown guest or social account gets
-    // a new player made from the template. Opens the session and answers its number and key.
+    // a new player made from the template, and a guest without an id a new player with an id the
+    // server issues ("guest-<number>"). Opens the session and answers its number, key, id and
+    // login type.
     Json::Value login(const GameRequest& request);
 
     // 0 when the request's identity fields pass the session rules above; otherwise the error code.

@@ -174,54 +174,83 @@ TEST_F(GameRunTest, EachEditionStartsUpAndReachesTheInitScene) {
     }
 }
 
-TEST_F(GameRunTest, LoginReplyCutShortEndsTheDataLoadChainInsteadOfPassingForAnAnswer) {
+TEST_F(GameRunTest, LoginReplyCutShortStopsTheSignInAtItsRetryPopupInsteadOfPassingForAnAnswer) {
     RunOptions o = options(60 * 60);
     o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
-    o.until = "load_chain_failed";
+    o.until = "popup_opened";
     GameRun run(o);
     run.host().addFrameEndHook([&] {
         if (run.host().currentFrame() == 0 && run.servers())
             run.servers()->game().faults().set("login", devserver::Fault::of(devserver::FaultKind::CutShort));
     });
-    ASSERT_EQ(run.run().exitCode, 0) << "the chain fails before the time-out";
+    ASSERT_EQ(run.run().exitCode, 0) << "the popup opens before the time-out";
     const std::vector<Json::Value> lines = trace();
-    const auto failed = named(lines, "load_chain_failed");
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed[0]["step"].asString(), "login");
-    EXPECT_NE(failed[0]["reason"].asString().find("transfer failed"), std::string::npos) << failed[0]["reason"];
-    EXPECT_TRUE(named(lines, "load_chain_step").empty()) << "the cut-short login counted as no step";
+    const auto popups = named(lines, "popup_opened");
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]["layout"].asString(), "ZQDefualtPopup.xml");
+    EXPECT_TRUE(named(lines, "login_loaded").empty()) << "the cut-short login was not taken for an answer";
+    EXPECT_TRUE(named(lines, "start_chain_step").empty());
 }
 
-TEST_F(GameRunTest, TheRunEndsTheDataLoadChainWithTheSamplePlayersWholeProfile) {
+// The plain edition's whole start road, twice on one writable folder: a new guest, then the same
+// guest again.
+TEST_F(GameRunTest, StartRoadSignsInAGuestLoadsTheAccountAndTheStartPressOpensTheMainMenu) {
     RunOptions o = options(60 * 600);
     o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
-    o.until = "load_chain_done";
-    ASSERT_EQ(GameRun(o).run().exitCode, 0) << "the chain ends before the time-out";
-    const std::vector<Json::Value> lines = trace();
-    EXPECT_TRUE(named(lines, "load_chain_failed").empty());
+    o.publisher = 2;
+    o.lockstepNetwork = true;
+    o.until = "placeholder_scene_shown";
+    o.script = writeFile("press.script", "on start_ready press 50105\n");
+    ASSERT_EQ(GameRun(o).run().exitCode, 0) << "the main menu is reached before the time-out";
+    std::vector<Json::Value> lines = trace();
     EXPECT_TRUE(named(lines, "message_box").empty()) << "every table the game data reads is installed";
-    std::vector<std::string> steps;
-    for (const Json::Value& e : named(lines, "load_chain_step")) steps.push_back(e["step"].asString());
-    EXPECT_EQ(steps, (std::vector<std::string>{"login", "loadplayerinfo", "loadcollectioninfo", "loadavatarinfo",
-                                               "loadachievementinfo", "loadmapclear", "loadmapinfo",
-                                               "get_raziderade_needs", "loadhistorylibraryinfo"}));
-    const auto cards = named(lines, "cards_loaded");
-    ASSERT_EQ(cards.size(), 1u);
-    EXPECT_EQ(cards[0]["cards"].asInt(), 36);
-    EXPECT_EQ(cards[0]["dropped"].asInt(), 0);
-    ASSERT_EQ(named(lines, "achievements_loaded").size(), 1u);
-    EXPECT_EQ(named(lines, "achievements_loaded")[0]["achievements"].asInt(), 12);
-    EXPECT_EQ(named(lines, "map_clears_loaded")[0]["maps"].asInt(), 4);
-    const auto done = named(lines, "load_chain_done");
-    ASSERT_EQ(done.size(), 1u);
-    EXPECT_EQ(done[0]["nickname"].asString(), "Tester");
-    EXPECT_EQ(done[0]["active_deck"].asInt(), 2);
-    EXPECT_EQ(done[0]["leader"].asInt(), 12);
-    // The guest's password is in the secret store's sealed file, never in the trace.
-    const std::string all = traceText();
-    const std::optional<std::string> secret = FileSecretStore((dir_ / "writable" / ".secrets").string()).get("HostGuestSecret");
-    ASSERT_TRUE(secret);
-    EXPECT_EQ(all.find(*secret), std::string::npos);
+    // What the start scene asks, after the init scene's checks.
+    std::vector<std::string> commands;
+    for (const Json::Value& e : named(lines, "devserver_request"))
+        if (e["server"].asString() == "game" && (!commands.empty() || e["cmd"].asString() == "login"))
+            commands.push_back(e["cmd"].asString());
+    EXPECT_EQ(commands, (std::vector<std::string>{"login", "loadplayerinfo", "loadcollectioninfo", "loadavatarinfo",
+                                                  "loadachievementinfo", "loadmapclear", "loadmapinfo",
+                                                  "get_raziderade_needs", "loadhistorylibraryinfo",
+                                                  "push_device_add"}));
+    std::string loginBody;
+    for (const Json::Value& e : named(lines, "http_request"))
+        if (loginBody.empty() && e["body"].asString().rfind("cmd=login&", 0) == 0) loginBody = e["body"].asString();
+    EXPECT_EQ(loginBody, "cmd=login&ssLoginType=0&ssPublisher=2&wstrPlayerID=&wstrPlayerPW=&ucPlatform=2&ucMarket=2");
+    ASSERT_EQ(named(lines, "cards_loaded").size(), 1u);
+    EXPECT_EQ(named(lines, "cards_loaded")[0]["cards"].asInt(), 36);
+    EXPECT_EQ(named(lines, "player_info_loaded")[0]["nickname"].asString(), "Tester");
+
+    const auto pressed = named(lines, "start_pressed");
+    ASSERT_EQ(pressed.size(), 1u);
+    double created = -1;
+    for (const Json::Value& e : named(lines, "scene_created"))
+        if (e["id"].asInt() == 3) created = e["t"].asDouble();
+    EXPECT_NEAR(created - pressed[0]["t"].asDouble(), 0.4, 0.02);
+    bool startSound = false;
+    for (const Json::Value& e : named(lines, "sound"))
+        startSound = startSound || e["path"].asString().find("ZQ/Sound/52.mp3") != std::string::npos;
+    EXPECT_TRUE(startSound);
+    // The guest password setting never shows, in the trace or in any file the game wrote.
+    const std::string password = BuildSettings::instance().guestPassword();
+    ASSERT_FALSE(password.empty());
+    EXPECT_EQ(traceText().find(password), std::string::npos);
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "writable")) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find(password), std::string::npos) << entry.path();
+    }
+
+    // The next start sends the id the server issued and stored.
+    resetProcess();
+    o.fresh = false;
+    ASSERT_EQ(GameRun(o).run().exitCode, 0);
+    lines = trace();
+    std::string loginFields;
+    for (const Json::Value& e : named(lines, "devserver_request"))
+        if (loginFields.empty() && e["cmd"].asString() == "login") loginFields = e["fields"].asString();
+    EXPECT_NE(loginFields.find("\"wstrPlayerID\":\"guest-10002\""), std::string::npos) << loginFields;
 }
 
 TEST_F(GameRunTest, PublisherLogosKeepTheirTimesAfterTheVideoEnds) {

@@ -315,10 +315,14 @@ TEST(JavaPart, AnswersWaitForTheAnswerDelay) {
     int delivered = 0;
     events.setHandler([&](const NativeEvent&) { ++delivered; });
     const double t0 = engine::Clock::instance().monotonicSeconds();
-    java.receive(std::string(""), std::string(""), 18, 0, 0);
+    java.receive(std::string(""), std::string(""), JavaChannel::kPushSetSwitches, 1, 0);
     EXPECT_EQ(events.deliverDue(t0 + 0.4), 0u);
     EXPECT_EQ(events.deliverDue(t0 + 0.5), 1u);
     EXPECT_EQ(delivered, 1);
+    // The push token is one the device already holds: it comes back at once.
+    java.receive(std::string(""), std::string(""), JavaChannel::kPushRegister, 0, 0);
+    EXPECT_EQ(events.deliverDue(t0), 1u);
+    EXPECT_EQ(delivered, 2);
 }
 
 TEST(JavaPart, AnswersCanBeReplacedPerChannelAndSecretsMarked) {

@@ -320,6 +320,24 @@ TEST_F(DevServerWorldTest, AnUnknownGuestGetsANewPlayerMadeFromTheTemplate) {
     EXPECT_EQ(again["slPlayerUniqueNumber"].asInt(), player);
 }
 
+TEST_F(DevServerWorldTest, AGuestWithoutAnIdGetsOneIssuedAndSignsInWithItLater) {
+    Json::Value first = call([&] { net().req_login(target.get(), kCollect, 0, 2, "", "gpw", 0, "", ""); });
+    ASSERT_EQ(first["success"].asString(), "true");
+    EXPECT_EQ(first["ssLoginType"].asInt(), 0);
+    const int player = first["slPlayerUniqueNumber"].asInt();
+    const std::string issued = first["wstrPlayerID"].asString();
+    EXPECT_EQ(issued, "guest-" + std::to_string(player));
+    Json::Value other = call([&] { net().req_login(target.get(), kCollect, 0, 2, "", "gpw", 0, "", ""); });
+    EXPECT_NE(other["slPlayerUniqueNumber"].asInt(), player) << "every first start is a new guest";
+
+    Json::Value again = call([&] { net().req_login(target.get(), kCollect, 0, 2, issued, "gpw", 0, "", ""); });
+    EXPECT_EQ(again["slPlayerUniqueNumber"].asInt(), player);
+    Json::Value wrong = call([&] { net().req_login(target.get(), kCollect, 0, 2, issued, "other", 0, "", ""); });
+    EXPECT_EQ(wrong["errcode"].asInt(), devserver::GameWorld::kLoginFailed);
+    Json::Value noPassword = call([&] { net().req_login(target.get(), kCollect, 0, 2, "", "", 0, "", ""); });
+    EXPECT_EQ(noPassword["errcode"].asInt(), devserver::GameWorld::kLoginFailed);
+}
+
 TEST(GameWorld, AMissingOrBrokenDataFolderFailsToLoad) {
     devserver::GameWorld world;
     devserver::GameWorldConfig config;

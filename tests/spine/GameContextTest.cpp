@@ -63,12 +63,13 @@ TEST_F(GameContextTest, StartsEmptyAndAnswersMinusOneUntilASenderIsBound) {
     EXPECT_EQ(java_.calls().size(), 1u);
 }
 
-TEST_F(GameContextTest, PublisherNamesAreKnownForZeroAndOneOnly) {
+TEST_F(GameContextTest, PublisherNamesOfTheTwoEditionsAndOfPlainOnes) {
     EXPECT_TRUE(ctx()->init(1));
     EXPECT_EQ(ctx()->getPublisher(), 1);
     EXPECT_EQ(ctx()->getPublisherElementString(0), "MORVANESOFT");
     EXPECT_EQ(ctx()->getPublisherElementString(1), "HALVO");
-    EXPECT_EQ(ctx()->getPublisherElementString(2), "");
+    EXPECT_EQ(ctx()->getPublisherElementString(2), "PUBLISHER2");
+    EXPECT_EQ(ctx()->getPublisherElementString(5), "PUBLISHER5");
     EXPECT_EQ(ctx()->getPublisherElementString(-1), "");
 }
 

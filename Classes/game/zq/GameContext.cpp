@@ -123,7 +123,9 @@ void GameContext::setZQCardManager(ZQCardData* data) {
 
 std::string GameContext::getPublisherElementString(int id) const {
     auto it = m_mapPublisherNames.find(id);
-    return it == m_mapPublisherNames.end() ? std::string() : it->second;
+    if (it != m_mapPublisherNames.end()) return it->second;
+    // A plain edition's block in the language file is named after its number.
+    return id > 1 ? "PUBLISHER" + std::to_string(id) : std::string();
 }
 
 AbsScene* GameContext::getScene() const {

@@ -75,7 +75,8 @@ class GameContext {
     bool getEnterBattleSucess() const { return m_bEnterBattleSuccess; }
     void setEnterBattleSucess(bool entered) { m_bEnterBattleSuccess = entered; }
 
-    // The display name of publisher 0 or 1; the empty text for any other number.
+    // The display name of publisher 0 or 1; "PUBLISHER<n>" for a plain edition n above 1; the
+    // empty text for a negative number.
     std::string getPublisherElementString(int id) const;
 
     // The id of the scene last created (0 before the first one) and that scene: pending until

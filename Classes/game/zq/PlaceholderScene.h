@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in for a game scene that has no class of its own: it carries the scene's id and
 // class name (so traces and type checks read as the real scene would) and, when run, shows an
-// empty layer behind the game's fade. GL thread only.
+// empty layer behind the game's fade, traced as "placeholder_scene_shown" (id, class). GL thread
+// only.
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "game/zq/PlaceholderScene.h"
 #include "game/zq/ui/init/ZQInitScene.h"
+#include "game/zq/ui/start/ZQStartScene.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ engine::RefPtr<AbsScene> createScene() {
 // Each subsystem puts its own scene's creator in its row.
 const SceneCreator kBuiltIn[] = {
     &createScene<ZQInitScene>,
-    &createPlaceholder<2>,  // ZQStartScene
+    &createScene<ZQStartScene>,
     &createPlaceholder<3>,  // ZQMainMenuScene
     &createPlaceholder<4>,  // ZQBattleScene
     &createPlaceholder<5>,  // ZQPVPBattleScene
