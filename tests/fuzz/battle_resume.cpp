@@ -1,21 +1,21 @@
 // Any stored text resumes a battle or is refused, without a crash or a hang: the text is decoded
-// as the resume documents keep it (or taken as JSON when it is one), handed to the battle flow's
+// as the resume documents keep it (or read as a JSON object through the shared reader), handed to the battle flow's
 // restore over a fixed small battle, and a battle that resumes is played on for a few seconds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <json/json.h>
+#include <json/value.h>
 
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/BattleSnapshot.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
 #include "game/zq/ui/battle/core/NullBattlePresenter.h"
 #include "game/zq/ui/battle/EngineBattleRandom.h"
+#include "platform/JsonRead.h"
 
 namespace {
 
@@ -61,15 +61,8 @@ BattleSetup setup() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::optional<Json::Value> root = BattleSnapshot::decode(text);
-    if (!root) {
-        Json::CharReaderBuilder builder;
-        builder["stackLimit"] = 64;
-        Json::Value parsed;
-        std::string errors;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) return 0;
-        root = parsed;
-    }
+    if (!root) root = JsonRead::parseObject(text);
+    if (!root) return 0;
     EngineBattleRandom random(7);
     NullBattlePresenter presenter;
     QuietHost host;
