@@ -102,7 +102,11 @@ TEST_F(CardPopupTest, PopupClosedBeforeTheArtArrivesIsNotTouched) {
     server_->faults().set("ZQ/Image/avatar/art_1.png", devserver::Fault::delayed(std::chrono::milliseconds(50)));
     picture("server/ZQ/Image/avatar/art_1.png", 64, 96);
     engine::trace::Capture trace;
-    openCharacter();
+    // Closed before any frame runs: replies are handed over only in a frame, so the art cannot
+    // arrive first however slow the machine is.
+    ZQPoupupCardInfo* popup = open();
+    ASSERT_NE(popup, nullptr);
+    popup->initWithCardInfo(1, 1130, 0, 0, 0.25f, false, false, 0, nullptr);
     manager().removeZQPoupupCardInfoDialog(scene_.get());
     engine::AutoreleasePool::current().drain();
     ASSERT_TRUE(settle());
