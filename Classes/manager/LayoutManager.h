@@ -47,6 +47,9 @@ class BaseTableView;
 class BaseTextTableView;
 class CCListView;
 struct _CCListViewProtrolData;
+class MapSprite;
+class BaseTextScrollSprite;
+class BaseFoldingListSprite;
 class CCHttpData;
 class ZQPoupupCardInfo;
 struct _ST_AVATAR;
@@ -133,6 +136,13 @@ class LayoutManager : public engine::Ref {
     // Part `part` (0 to 8, row by row from the top left) of the nine-slice picture of element's
     // "src", tagged 200 + part under parent. Null for a part outside 0 to 8.
     UnitSprite* CreateCustomUnitSprite(engine::Node* parent, const TiXmlElement* element, int part);
+
+    // The map's view is the screen's width in design units by "h" (360 when absent; 0 means the
+    // height between the bars); its children are built with the full dispatcher.
+    MapSprite* CreateMapSprite(engine::Node* parent, const TiXmlElement* element, const engine::MenuCallback& menu);
+    // Starts with a single blank as its text; its children are built with the reduced dispatcher.
+    BaseTextScrollSprite* CreateBaseTextScrollSprite(engine::Node* parent, const TiXmlElement* element);
+    BaseFoldingListSprite* CreateBaseFoldingListSprite(engine::Node* parent, const TiXmlElement* element);
 
     // Builds element as the given kind, whatever its name (false when that kind is not built).
     bool buildAs(int kind, engine::Node* parent, const TiXmlElement* element, const engine::MenuCallback& menu);

@@ -42,9 +42,14 @@ bool TargetingSprite::shownOnScreen() const {
 }
 
 bool TargetingSprite::opaqueAt(const engine::Vec2& world) const {
+    return opaquePixelAt(this, m_strImagePathFull, world);
+}
+
+bool opaquePixelAt(const engine::Node* node, const std::string& fullPath, const engine::Vec2& world) {
+    if (!node) return false;
     CCImageMutable picture;
-    if (!picture.initWithImageFile(m_strImagePathFull)) return false;
-    const engine::Vec2 local = convertToNodeSpace(world);
+    if (!picture.initWithImageFile(fullPath)) return false;
+    const engine::Vec2 local = node->convertToNodeSpace(world);
     const float scale = contentScale();
     const engine::Vec2 pixel(local.x * scale, static_cast<float>(picture.height()) - local.y * scale);
     const std::uint32_t rgba = picture.pixelAt(pixel, engine::PixelFormat::RGBA8888);

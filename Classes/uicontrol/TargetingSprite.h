@@ -23,6 +23,11 @@
 #include "engine/TouchDispatcher.h"
 #include "uicontrol/UnitSprite.h"
 
+// The transparency test of touch targets: whether the pixel of the picture at fullPath under the
+// world point (taken in node's space) is not transparent. A missing picture or a point outside it
+// is transparent.
+bool opaquePixelAt(const engine::Node* node, const std::string& fullPath, const engine::Vec2& world);
+
 // event, id, and the touch point in world coordinates.
 using TargetingCallback = engine::Callback<bool(int, int, float, float)>;
 

@@ -169,5 +169,29 @@ TEST_F(LayoutViewerRun, EffectStepStartsAMotionAndTracesItsLengthAndSound) {
     EXPECT_NE(err_.str().find("no motion Missing in ZQ/effect/E.xml"), std::string::npos) << err_.str();
 }
 
+TEST_F(LayoutViewerRun, PinchStepZoomsAMapOutByStepsAndTracesEachStep) {
+    engine::Image map;
+    ASSERT_TRUE(map.initWithRGBA(1024, 1024, std::vector<std::uint8_t>(1024 * 1024 * 4, 128)));
+    ASSERT_TRUE(map.saveToFile(folder_ + "/ZQ/Image/map.png"));
+    const std::string script = folder_ + "/s.script";
+    // Fingers 300 pixels apart come to 100 over 4 frames: the first move measures, three zoom out.
+    ASSERT_TRUE(engine::AtomicFile::write(script, "@2 pinch 540 960 300 100 4\n@10 stop\n"));
+    ASSERT_EQ(view("L.xml",
+                   "<ROOT><DefaultDialog tag=\"DEFAULTDLG_ROOT\" src=\"ZQ/Image/p.png\">"
+                   "<MapSprite tag=\"SPRITE_1\" src=\"ZQ/Image/map.png\" h=\"400\" x=\"320\" y=\"480\"/>"
+                   "</DefaultDialog></ROOT>",
+                   "", script),
+              0)
+        << err_.str();
+    const std::string out = out_.str();
+    std::size_t zooms = 0;
+    for (std::size_t at = out.find("\"ev\":\"map_zoom\""); at != std::string::npos;
+         at = out.find("\"ev\":\"map_zoom\"", at + 1))
+        ++zooms;
+    EXPECT_EQ(zooms, 3u) << out;
+    EXPECT_NE(out.find("\"factor\":1.15"), std::string::npos) << out;
+    EXPECT_NE(out.find("  MapSprite tag=200 SPRITE_1"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace host
