@@ -130,7 +130,6 @@ RunResult GameRun::run() {
     });
     host_.addFrameEndHook([this] {
         pressLanguage(options_.language);
-        if (loadChain_) loadChain_->onFrame();
         waitForInstall(options_.lockstepNetwork);
         // In lockstep every request of the frame has its reply, and the servers have logged it,
         // before their log is traced.
@@ -146,7 +145,6 @@ RunResult GameRun::run() {
 
     result_ = host_.run();
     nativeShutdown();
-    loadChain_.reset();
     stopServers();
     // The next run (tests) starts with the secrets of neither this run nor its folder.
     SecretStore::install(nullptr);
@@ -185,8 +183,6 @@ bool GameRun::startGame(int width, int height) {
         host_.failStartup("the game did not start");
         return false;
     }
-    loadChain_ = engine::RefPtr<LoadChainStandIn>::adopt(
-        new LoadChainStandIn(host_.folders().assets, host_.folders().writable, downloadFolder_));
     return true;
 }
 
@@ -204,7 +200,6 @@ bool GameRun::startServers() {
     // The game server answers from the development world: its security keys follow the run's
     // seed and its server time the virtual clock, so a seeded run is the same every time. The
     // servers fill in the download address themselves once their port is known.
-    downloadFolder_ = data;
     devserver::DevServersConfig config;
     config.dataDir = data;
     config.world.seed = static_cast<std::uint32_t>(host_.seed());

@@ -15,8 +15,8 @@
 //                    run's secrets folder (Folders::secrets: a user-only key file and a
 //                    user-only file of encrypted values); then the library-load and native
 //                    init entries at the surface size;
-//   the init scene   the start road's stand-in finishes the install and starts scene 2
-//                    (LoadChainStandIn), whose start layer signs in and loads the player;
+//   the game         the init scene installs, checks, patches and hands over to scene 2,
+//                    whose start layer signs in and loads the player;
 //   every frame      native events the host delivers go to the game's native event entry, and
 //                    the requests the development servers logged are traced as
 //                    "devserver_request" (secret field values as "***"); in lockstep
@@ -38,7 +38,6 @@
 
 #include "engine/Ref.h"
 #include "host/Host.h"
-#include "host/LoadChainStandIn.h"
 #include "host/RunOptions.h"
 
 namespace devserver {
@@ -83,9 +82,7 @@ class GameRun {
     ServersReady serversReady_;
     std::unique_ptr<devserver::DevServers> servers_;
     std::string temporaryDownloadFolder_;
-    std::string downloadFolder_;
     std::uint64_t lastRequestSeen_ = 0;
-    engine::RefPtr<LoadChainStandIn> loadChain_;
 };
 
 }  // namespace host

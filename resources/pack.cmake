@@ -4,8 +4,9 @@
 #                                             (one "./" + path + LF per file to copy),
 #                                             "Resources_en.zip" and the seed local store
 #   ${PROJECT_BINARY_DIR}/resources/download  the download server's folder: "patchlist.xml",
-#                                             "ZQ.dat" (the resource pack) and served pictures
-# Sources: assets/, archive/<locale>/, pack/, download/ (hand-written files; names starting
+#                                             "ZQ.dat" (the resource pack), the patch bundles,
+#                                             the card archive and served pictures
+# Sources: assets/, archive/<locale>/, pack/, download/, cardzip/ (hand-written files; names starting
 # with "." are left out) and placeholders.txt (pictures drawn by zq-placeholder).
 if(ZQ_FUZZ)
   return()
@@ -20,7 +21,8 @@ file(GLOB_RECURSE zq_resource_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/assets/*
   ${CMAKE_CURRENT_LIST_DIR}/archive/*
   ${CMAKE_CURRENT_LIST_DIR}/pack/*
-  ${CMAKE_CURRENT_LIST_DIR}/download/*)
+  ${CMAKE_CURRENT_LIST_DIR}/download/*
+  ${CMAKE_CURRENT_LIST_DIR}/cardzip/*)
 set(zq_resources_stamp ${ZQ_RESOURCES_DIR}/packed.stamp)
 add_custom_command(
   OUTPUT ${zq_resources_stamp}

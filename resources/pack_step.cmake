@@ -57,6 +57,11 @@ copy_tree(${SOURCE}/download ${download})
 # DOS folder bit (zq-zip's defaults).
 run(${ZIP} ${assets}/Resources_${LOCALE}.zip --dir ${stage}/archive)
 run(${ZIP} ${download}/ZQ.dat --dir ${stage}/pack)
+# The card archive the first start fetches (named in ZQZipFileDownloadList.xml).
+file(MAKE_DIRECTORY ${stage}/cardzip)
+copy_tree(${stage}/gen/cardzip ${stage}/cardzip)
+copy_tree(${SOURCE}/cardzip ${stage}/cardzip)
+run(${ZIP} ${download}/ZQ_CardImage_${LOCALE}.zip --dir ${stage}/cardzip)
 
 # The file list: every file of the assets that the first run copies into writable storage,
 # the language archive included. The seeds of the local store and of the three battle resume

@@ -178,6 +178,9 @@ TEST_F(GameRunTest, LoginReplyCutShortStopsTheSignInAtItsRetryPopupInsteadOfPass
     RunOptions o = options(60 * 60);
     o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
     o.until = "popup_opened";
+    // The start road's checks and downloads come before the sign-in: in lockstep they take the
+    // same few frames however slowly the machine answers.
+    o.lockstepNetwork = true;
     GameRun run(o);
     run.host().addFrameEndHook([&] {
         if (run.host().currentFrame() == 0 && run.servers())
@@ -251,6 +254,41 @@ TEST_F(GameRunTest, StartRoadSignsInAGuestLoadsTheAccountAndTheStartPressOpensTh
     for (const Json::Value& e : named(lines, "devserver_request"))
         if (loginFields.empty() && e["cmd"].asString() == "login") loginFields = e["fields"].asString();
     EXPECT_NE(loginFields.find("\"wstrPlayerID\":\"guest-10002\""), std::string::npos) << loginFields;
+}
+
+TEST_F(GameRunTest, FirstRunFetchesTheCardArchiveAndPatchesAndTheNextRunNothingAlreadyCurrent) {
+    RunOptions o = options(60 * 600);
+    o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
+    o.until = "start_ready";
+    o.lockstepNetwork = true;
+    const auto fetched = [this](const char* server) {
+        std::vector<std::string> out;
+        for (const Json::Value& e : named(trace(), "devserver_request")) {
+            if (e["server"].asString() != server) continue;
+            out.push_back(e["path"].asString() + (e["cmd"].asString().empty() ? "" : " " + e["cmd"].asString()));
+        }
+        return out;
+    };
+    ASSERT_EQ(GameRun(o).run().exitCode, 0);
+    // The patch files come in local-path order; the second bundle's from its version folder.
+    EXPECT_EQ(fetched("download"),
+              (std::vector<std::string>{"/patchlist.xml", "/ZQ_CardImage_en.zip", "/ZQ.dat",
+                                        "/18010822/ZQ/Image/ZQ_Patch_Banner.png",
+                                        "/18010822/ZQ/en/data/ZQ_StartStory.xml"}));
+    const std::vector<std::string> first = fetched("game");
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 3),
+              (std::vector<std::string>{"/zq/qap_login.php get_connectserverinfo", "/zq/qap_login.php get_maintainence",
+                                        "/zq/patchlist.php"}));
+    const auto handOver = named(trace(), "init_hand_over");
+    ASSERT_EQ(handOver.size(), 1u);
+    EXPECT_EQ(handOver[0]["data_version"].asString(), "18010822");
+
+    resetProcess();
+    o.fresh = false;
+    ASSERT_EQ(GameRun(o).run().exitCode, 0);
+    EXPECT_EQ(fetched("download"), std::vector<std::string>{"/patchlist.xml"}) << "everything is current";
+    EXPECT_TRUE(named(trace(), "init_install_progress").empty()) << "nothing is copied again";
 }
 
 TEST_F(GameRunTest, PublisherLogosKeepTheirTimesAfterTheVideoEnds) {

@@ -5,16 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "devserver/DevServers.h"
 #include "host/PopupSteps.h"
-#include "init/InitFixture.h"
-#include "manager/LayoutManager.h"
-#include "manager/NetworkManager.h"
-#include "network/CCAsyncHttp.h"
-#include "platform/BuildSettings.h"
-#include "uicontrol/BaseButton.h"
-#include "uicontrol/PopupDialog.h"
-#include "uicontrol/UnitTTF.h"
+#include "init/RoadFixture.h"
 
 namespace {
 
@@ -23,95 +15,7 @@ using devserver::Fault;
 using devserver::FaultKind;
 using devserver::StartRoad;
 
-class InitChecksTest : public InitLayerTest {
- protected:
-    void SetUp() override {
-        InitLayerTest::SetUp();
-        writeFile(assets_ / "ZQ/data/LocalizingInfo.xml", languageFile({{"en", 1}}));
-        // The popups the road opens, as the sample resources build them, installed with the rest.
-        const fs::path built = ZQ_DEFAULT_ASSETS_DIR;
-        std::string list = readFile(assets_ / "filelist_en.txt");
-        list += "./ZQ/en/xml/ZQMaintainencePopup.xml\n";
-        for (const char* name : {"ZQDefualtPopup.xml", "ZQNetworkWait.xml", "ZQ/Image/zeropoint.png",
-                                 "ZQ/Image/ZQ_Popup_BG.png", "ZQ/Image/ZQ_Popup_Button_No.png",
-                                 "ZQ/Image/ZQ_Popup_Button_Yes.png"}) {
-            fs::create_directories((assets_ / name).parent_path());
-            fs::copy_file(built / name, assets_ / name, fs::copy_options::overwrite_existing);
-            list += std::string("./") + name + "\n";
-        }
-        writeFile(assets_ / "filelist_en.txt", list);
-        fs::create_directories(assets_ / "ZQ/en/xml");
-        fs::copy_file(fs::path(ZQ_SOURCE_DIR) / "resources/archive/en/ZQ/en/xml/ZQMaintainencePopup.xml",
-                      assets_ / "ZQ/en/xml/ZQMaintainencePopup.xml", fs::copy_options::overwrite_existing);
-        devserver::DevServersConfig config;
-        config.dataDir = (root_ / "download").string();
-        fs::create_directories(config.dataDir);
-        config.world.seed = 3;
-        ASSERT_TRUE(servers_.start(config)) << servers_.lastError();
-        const std::string base = servers_.gameBaseUrl();
-        ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1"));
-        NetworkManager::getNetworkManager()->setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(),
-                                                    "NONE");
-        GameContext::getCtx()->setOriginalGameServerURL(base);
-    }
-
-    void TearDown() override {
-        CCAsyncHttp::purgeSharedAsyncHttp();
-        servers_.stop();
-        InitLayerTest::TearDown();
-    }
-
-    // Installs, then runs frames until the road waits: the delayed first check has fired and
-    // every request has its answer handed over.
-    ZQInitLayer* startAndSettle() {
-        ZQInitLayer* layer = start();
-        if (!layer) return nullptr;
-        runUntilSettled(layer);
-        settle();
-        return layer;
-    }
-
-    static void settle() {
-        frames(40);
-        CCAsyncHttp* http = CCAsyncHttp::sharedAsyncHttp();
-        for (int i = 0; i < 20000 && http->size() > 0; ++i) {
-            if (http->waitingReplies() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            frames(1);
-        }
-        frames(2);
-    }
-
-    // The requests of the game server, as "cmd" (or the script for the patch list) and the
-    // version field when there is one.
-    std::vector<std::string> requests() {
-        std::vector<std::string> out;
-        for (const devserver::LoggedRequest& entry : servers_.log().entries()) {
-            if (entry.server != "game") continue;
-            std::string line = entry.cmd.empty() ? entry.path.substr(entry.path.rfind('/') + 1) : entry.cmd;
-            if (!entry.field("slVersion").empty()) line += " " + entry.field("slVersion");
-            out.push_back(line);
-        }
-        return out;
-    }
-
-    static PopupDialog* popup() { return LayoutManager::getLayoutManager()->getTopPopupDialog(); }
-
-    static std::string popupText(int tag) {
-        PopupDialog* shown = popup();
-        auto* label = shown ? dynamic_cast<UnitTTF*>(shown->childByTag(tag)) : nullptr;
-        return label ? label->string() : "<none>";
-    }
-
-    // The id button 105 of the top popup answers with.
-    static int retryId() {
-        PopupDialog* shown = popup();
-        auto* button = shown ? dynamic_cast<BaseButton*>(shown->childByTag(105)) : nullptr;
-        engine::MenuItem* item = button ? button->getMenuItem() : nullptr;
-        return item ? item->tag() % 1000 : 0;
-    }
-
-    devserver::DevServers servers_;
-};
+using InitChecksTest = InitRoadTest;
 
 TEST_F(InitChecksTest, EachAnswerOfTheChecksLeadsToItsNextStepOrPopup) {
     const std::string connect = "get_connectserverinfo 18010820";
@@ -156,18 +60,10 @@ TEST_F(InitChecksTest, EachAnswerOfTheChecksLeadsToItsNextStepOrPopup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::resetProcess();
-        fs::remove_all(writable_);
-        fs::create_directories(writable_);
-        servers_.log().clear();
-        servers_.game().faults().clearAll();
+        restart();
         servers_.startRoad().setMode(c.mode);
         if (c.faultCommand) servers_.game().faults().set(c.faultCommand, Fault::of(c.fault));
-        ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1"));
         const std::string base = servers_.gameBaseUrl();
-        NetworkManager::getNetworkManager()->setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(),
-                                                    "NONE");
-        GameContext::getCtx()->setOriginalGameServerURL(base);
 
         ZQInitLayer* layer = startAndSettle();
         ASSERT_NE(layer, nullptr);
@@ -211,16 +107,9 @@ TEST_F(InitChecksTest, RetryButtonsAskTheFailedStepAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::resetProcess();
-        fs::remove_all(writable_);
-        fs::create_directories(writable_);
-        servers_.log().clear();
-        servers_.game().faults().clearAll();
+        restart();
         servers_.startRoad().setMode(c.mode);
         servers_.game().faults().set(c.faultCommand, Fault::of(FaultKind::Drop, 1));
-        const std::string base = servers_.gameBaseUrl();
-        NetworkManager::getNetworkManager()->setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(),
-                                                    "NONE");
 
         ZQInitLayer* layer = startAndSettle();
         ASSERT_NE(layer, nullptr);

@@ -35,12 +35,26 @@
 // extracted, blanked, stamped), "init_install_failed" (reason), "init_game_data_ready" (language,
 // data_version, card_download_complete, bgm, effects), "init_check" (step, outcome),
 // "init_game_server" (url, redirected), "init_popup" (kind, text, retry), "init_popup_button"
-// (id), "init_patch_list_requested" (version, target).
+// (id), "init_patch_list_requested" (version, target), "init_patch_list" (bundles taken, files,
+// target), "init_patch_refused" (path), "init_card_archive" (name, outcome),
+// "init_download_progress" (text), "init_patch_file" (path, outcome), "init_hand_over"
+// (data_version).
+//
+// The data update: the patch-list answer names the download URL (taken only when it is an address
+// the game may use) and the server time; the document "patchlist.xml" is fetched, saved and read
+// back, and its bundles above the local data version, due by the server time and not listed
+// after a higher one, give the files to fetch (a later bundle's path replaces an earlier one's);
+// the card archives are fetched once per install (unpacked, blanked and stamped, or kept
+// unstamped when they do not unpack), then the patch files one by one in local-path order. Paths
+// from the document go through the safe path join: a refused one is skipped, and nothing is
+// written outside the writable folder. Every file is written atomically.
 
 #include <pthread.h>
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +73,14 @@ class Value;
 namespace engine {
 class Sprite;
 }
+
+// One patch file to fetch: the version of the bundle that brings it, where it is below the
+// download URL and where it goes below the writable folder.
+struct ST_PATHINFO {
+    int version = 0;
+    std::string urlPath;
+    std::string localPath;
+};
 
 class ZQInitLayer : public engine::Layer {
  public:
@@ -215,6 +237,13 @@ class ZQInitLayer : public engine::Layer {
     bool patchListRequested() const { return m_bPatchListRequested; }
     // True once a usable patch-list answer arrived.
     bool patchListAnswered() const { return m_bPatchListAnswered; }
+    // The patch files of the last patch-list document, in local-path order, and the next one.
+    const std::vector<ST_PATHINFO>& patchList() const { return m_vecPatchList; }
+    int patchIndex() const { return m_iPatchIndex; }
+    const std::vector<std::string>& cardArchives() const { return m_vecCardZip; }
+    std::int64_t serverTime() const { return m_tServerTime; }
+    // True once the road has handed over to scene 2.
+    bool handedOver() const { return m_bHandedOver; }
 
  private:
     bool readStoredLanguage();
@@ -244,6 +273,11 @@ class ZQInitLayer : public engine::Layer {
     void requestVersion(int version);
     void requestPatchList(int version);
     void continueToPatchList();
+    // Opens the resource pack, records the data version, loads the tables and starts scene 2.
+    void handOver();
+    // Reads the saved "patchlist.xml" into the patch files to fetch and the target version.
+    void readPatchList();
+    void showStatusImage(const char* pattern);
     // Sorts a reply of step: false (after its popup) unless it is a JSON object, kept in value.
     bool sortReply(const char* step, CCHttpData* reply, int retry, Json::Value& value);
 
@@ -269,6 +303,15 @@ class ZQInitLayer : public engine::Layer {
     std::string m_strTargetVersion;
     bool m_bPatchListRequested = false;
     bool m_bPatchListAnswered = false;
+    bool m_bHandedOver = false;
+    std::int64_t m_tServerTime = 0;
+    std::map<std::string, ST_PATHINFO> m_mapPatch;
+    std::vector<ST_PATHINFO> m_vecPatchList;
+    int m_iPatchCount = 0;
+    int m_iPatchIndex = 0;
+    std::vector<std::string> m_vecCardZip;
+    int m_iCardZipIndex = 0;
+    std::string m_strShownDownload;
     std::array<std::string, kMaxLanguages> m_strLanguageCode;
     float m_fLayoutScale = 1;
     float m_fGirlScale = 1;
