@@ -208,8 +208,16 @@ class TinyXmlScan {
     // One node starting at "<", told apart in TinyXML's order.
     Node readNode() {
         if (startsWith("<?xml", true)) return readDeclaration();
-        if (startsWith("<!--")) return skipPast("-->", 3) ? Node::Done : Node::Stop;
-        if (startsWith("<![CDATA[")) return skipPast("]]>", 3) ? Node::Done : Node::Stop;
+        // TinyXML looks for the end mark only after the whole start mark, so "<!-->" opens a
+        // comment rather than closing one.
+        if (startsWith("<!--")) {
+            p_ += 4;
+            return skipPast("-->", 3) ? Node::Done : Node::Stop;
+        }
+        if (startsWith("<![CDATA[")) {
+            p_ += 9;
+            return skipPast("]]>", 3) ? Node::Done : Node::Stop;
+        }
         if (!startsWith("<!") && isNameStart(p_[1])) return readElement();
         // "<!DOCTYPE", other "<!" and "<?" forms, stray "</" at the top: up to the first ">".
         return skipPast('>') ? Node::Done : Node::Stop;

@@ -12,7 +12,9 @@
 //   - TinyXML: the text is scanned before parsing by a mirror of TinyXML's own grammar (same
 //     tokens, same whitespace and UTF-8 stepping), so the scan's depth is never below the depth
 //     the parser would reach. The scan also refuses text on which TinyXML would read past the
-//     terminating NUL (a multi-byte UTF-8 lead byte cut short by the end of the text).
+//     terminating NUL (a multi-byte UTF-8 lead byte cut short by the end of the text); since the
+//     parser can still step over the NUL in places the scan does not mirror (a comment or a tag
+//     name cut short), tiny() hands it the text followed by kParsePadding NULs.
 //   - pugixml: its parser and its teardown are iterative, so the document is parsed and its tree
 //     depth measured without recursion before the caller sees it.
 // A refused or malformed document comes back empty (pugixml) or with its error set and no

@@ -105,6 +105,13 @@ TEST(XmlLoad, NestingHiddenFromANaiveScanIsCountedAsTinyXmlCountsIt) {
         parsed.Parse(shallow.c_str(), nullptr, TIXML_ENCODING_UTF8);
         EXPECT_LE(tinyDepth(parsed), 5);
     }
+
+    // Before the first element: a comment whose start and end marks share their dashes ends, for
+    // TinyXML, only at the second "-->", so the elements after it are parsed, not taken for text
+    // after the document.
+    const std::string afterComment = "<!-->-->" + repeated("<a>", XmlLoad::kMaxDepth + 5);
+    TiXmlDocument document;
+    EXPECT_EQ(XmlLoad::tiny(document, afterComment), Outcome::TooDeep);
 }
 
 TEST(XmlLoad, TextThatWouldMakeTinyXmlReadPastItsEndIsRefused) {

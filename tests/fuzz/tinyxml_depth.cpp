@@ -1,7 +1,7 @@
 // Whatever text the TinyXML depth scan lets through must never make TinyXML nest deeper than the
 // bound (one level more for the element whose start tag is being read), and must never make it
-// read past the end of the text (the copy below has no spare bytes, so AddressSanitizer sees any
-// such read).
+// read past the end of the buffer it is given: the text with the NUL padding the loader adds (the
+// copy below has no spare bytes beyond that, so AddressSanitizer sees any such read).
 #include <tinyxml.h>
 
 #include <cstddef>
@@ -35,7 +35,7 @@ int depthOf(const TiXmlNode& root) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<char> text(data, data + size);
-    text.push_back('\0');
+    text.insert(text.end(), engine::XmlLoad::kParsePadding, '\0');
     text.shrink_to_fit();
     if (!engine::XmlLoad::tinyXmlScanPasses(text.data(), kBound)) return 0;
     TiXmlDocument document;
