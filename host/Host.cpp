@@ -1,4 +1,5 @@
 #include "host/Host.h"
+#include "host/MiddleSteps.h"
 #include "host/PopupSteps.h"
 
 #include "engine/AtomicFile.h"
@@ -450,6 +451,12 @@ void Host::runStep(const ScriptStep& step) {
             engine::trace::emit("script_error",
                                 {{"line", step.line}, {"error", "effect and pinch steps run in the layout viewer"}});
             break;
+        case StepKind::Middle: {
+            std::string error;
+            if (!changeScriptMiddle(step.text, step.parameter, error))
+                engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
+            break;
+        }
     }
 }
 

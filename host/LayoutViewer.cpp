@@ -24,6 +24,7 @@
 #include "engine/Trace.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/XmlLoad.h"
+#include "host/MiddleSteps.h"
 #include "host/PopupSteps.h"
 #include "host/Screenshots.h"
 #include "host/Script.h"
@@ -253,13 +254,14 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
         steps = std::move(*parsed.steps);
         for (const ScriptStep& step : steps) {
             const bool supported = step.kind == StepKind::Tap || step.kind == StepKind::Press ||
-                                   step.kind == StepKind::Popup || step.kind == StepKind::Screenshot ||
-                                   step.kind == StepKind::Stop || step.kind == StepKind::Drag ||
-                                   step.kind == StepKind::Pinch || step.kind == StepKind::Effect;
+                                   step.kind == StepKind::Popup || step.kind == StepKind::Middle ||
+                                   step.kind == StepKind::Screenshot || step.kind == StepKind::Stop ||
+                                   step.kind == StepKind::Drag || step.kind == StepKind::Pinch ||
+                                   step.kind == StepKind::Effect;
             if (step.onEvent || !supported) {
                 err << "zq-host: " << options.script << ":" << step.line
-                    << ": the layout viewer runs frame steps of tap, drag, pinch, press, popup, effect, screenshot"
-                       " and stop only\n";
+                    << ": the layout viewer runs frame steps of tap, drag, pinch, press, popup, middle, effect,"
+                       " screenshot and stop only\n";
                 return 1;
             }
         }
@@ -359,6 +361,10 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
                         break;
                     case StepKind::Popup:
                         if (!openScriptPopup(step.text, step.tag, error))
+                            err << "zq-host: " << options.script << ":" << step.line << ": " << error << "\n";
+                        break;
+                    case StepKind::Middle:
+                        if (!changeScriptMiddle(step.text, step.parameter, error))
                             err << "zq-host: " << options.script << ":" << step.line << ": " << error << "\n";
                         break;
                     case StepKind::Screenshot:

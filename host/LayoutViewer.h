@@ -6,7 +6,7 @@
 // folder, so pictures named "ZQ/..." in the layout are found). The language rule uses the given
 // locale. A layout whose top element is a "PopupDialog" opens as a popup on floor 1 over an empty
 // root dialog; any other top element but "DefaultDialog" is refused. With a script, its frame
-// steps (tap, drag, pinch, press, popup, effect, screenshot, stop) run at their frames and every trace event is
+// steps (tap, drag, pinch, press, popup, middle, effect, screenshot, stop) run at their frames and every trace event is
 // printed as a trace line from the build on; the tree printed is the scene's at the end. GL thread (the thread
 // that calls view()).
 

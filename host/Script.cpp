@@ -251,6 +251,12 @@ struct LineParser {
             if (!toInt32(args[4].text, step.dragFrames) || step.dragFrames < 1 ||
                 step.dragFrames > kMaxDragFrames)
                 return fail("pinch needs a frame count from 1 to " + std::to_string(kMaxDragFrames));
+        } else if (command == "middle") {
+            step.kind = StepKind::Middle;
+            if (!arity(args, 1, 2, "middle FILE [PARAMETER]")) return false;
+            if (args[0].text.empty()) return fail("middle needs a layout file");
+            step.text = args[0].text;
+            if (args.size() > 1) step.parameter = args[1].text;
         } else if (command == "screenshot") {
             step.kind = StepKind::Screenshot;
             if (!arity(args, 1, 1, "screenshot FILE")) return false;

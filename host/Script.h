@@ -12,6 +12,8 @@
 //                                activate the menu item with that tag in the running scene
 //   popup FILE FLOOR             open the layout FILE on popup floor FLOOR (1 to 5); a press on
 //                                it closes it (host/PopupSteps.h)
+//   middle FILE [PARAMETER]      change the main menu's middle screen to the layout FILE, fed
+//                                with PARAMETER (absent: none) (host/MiddleSteps.h)
 //   type TEXT                    type the rest of the line (or one quoted token) on the keyboard
 //   delete | return              the keyboard's delete-backward and return keys
 //   background | foreground      the app goes to the background / comes back
@@ -55,7 +57,8 @@ enum class StepKind {
     Outcome,
     Popup,
     Effect,
-    Pinch
+    Pinch,
+    Middle
 };
 
 struct ScriptStep {
@@ -71,8 +74,9 @@ struct ScriptStep {
     int dragFrames = 0;  // drag and pinch: frames of the move
     bool loop = false;   // effect: played in a loop
     int tag = 0;       // press: the tag; popup: the floor
-    std::string text;  // typed text, the screenshot file, the popup layout, or the motion file
+    std::string text;  // typed text, the screenshot file, the popup or middle layout, or the motion file
     std::string name;  // effect: the motion
+    std::optional<std::string> parameter;  // middle: the parameter text
     NativeEvent answer;
     DeviceOutcome outcome;
 };

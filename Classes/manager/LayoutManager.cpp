@@ -36,6 +36,8 @@ void LayoutManager::reset() {
     m_fListReserve = kListReserve;
     m_fVerticalMargin = 0;
     m_rootDialog.reset();
+    m_currentMiddle.reset();
+    m_mainMenuDialog.reset();
     m_strRefreshLayout.clear();
     m_strMiddleParameter.clear();
     m_bTestMode = false;
@@ -292,6 +294,8 @@ void LayoutManager::clearSceneSlots() {
     m_listView2.reset();
     m_chatTable.reset();
     m_strChatTableLayout.clear();
+    m_currentMiddle.reset();
+    m_mainMenuDialog.reset();
     clearPopupSlots();
 }
 

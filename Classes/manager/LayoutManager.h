@@ -12,6 +12,7 @@
 //
 // Slots that point at nodes are weak: after a scene change they read as empty. GL thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,7 @@ class BaseTextScrollSprite;
 class BaseFoldingListSprite;
 class CCHttpData;
 class ZQPoupupCardInfo;
+class ZQAbsMiddleDialog;
 struct _ST_AVATAR;
 namespace Json {
 class Value;
@@ -146,10 +148,6 @@ class LayoutManager : public engine::Ref {
 
     // Builds element as the given kind, whatever its name (false when that kind is not built).
     bool buildAs(int kind, engine::Node* parent, const TiXmlElement* element, const engine::MenuCallback& menu);
-    // Places a main-menu middle dialog between the bars: by its "alignment" ("top" keeps its own
-    // position, "bottom" sits on the bottom bar, anything else is centred between the bars), or
-    // on the bottom bar when bottom is true.
-    void setPositionMiddleDlg(DefaultDialog* dialog, bool bottom);
 
     // Writes "priority" = priority into every element of the run starting at element, priority - 1
     // into their children, and so on down the tree.
@@ -188,6 +186,58 @@ class LayoutManager : public engine::Ref {
     // (detaching it from the chat and switching list touches back on).
     BaseTableView* createBaseTableView(engine::Node* parent, const engine::MenuCallback& menu, const std::string& file);
     BaseTableView* getChatTable() const;
+
+    // --- Main-menu middle dialogs (LayoutManager_middle.cpp) -------------------------------
+    // The main menu holds a top bar (DEFAULTDLG_TOP: title dialog 1000 with title image 200 and
+    // an optional remote dialog, buttons 110 and 111), a bottom bar (DEFAULTDLG_BOTTOM: tab marks
+    // 200 to 205, image 208, buttons 105 to 110, notice line 301) and one middle dialog, the
+    // current screen. Each change shows in the trace ("middle_changed" with name and number).
+
+    // Replaces the current screen of mainMenu with the one document names (its ROOT/DefaultDialog
+    // "name", see MiddleDialogRegistry): resets the main menu's idle time, takes the chat out of
+    // guild mode, removes the previous screen, closes popup floors 5 to 1, builds the new screen
+    // (which takes over the document), sets the bottom bar and the title bar for it, places it,
+    // feeds it parameter (null reads as empty) and slides it in when its element has "action".
+    // Null after the message box "TiXmlDocument LoadFile failed !!" for a null document (nothing
+    // else changes), and null for a name that is no screen: the middle area is then empty and the
+    // popups closed.
+    ZQAbsMiddleDialog* changeMainMenuMiddleLayout(DefaultDialog* mainMenu, std::unique_ptr<TiXmlDocument> document,
+                                                  const char* parameter);
+    // The current screen, as its two bases; null when there is none or it is gone (a scene
+    // change, a failed change).
+    ZQAbsMiddleDialog* getCurrentMiddleDialog() const;
+    DefaultDialog* getCurrentMiddleDialogNode() const { return m_currentMiddle.get(); }
+    // The main-menu dialog and the parameter text of the last change.
+    DefaultDialog* getMainMenuDialog() const { return m_mainMenuDialog.get(); }
+    const std::string& getMiddleParameter() const { return m_strMiddleParameter; }
+    // The screen number of a layout name; 0 for a null, empty or unknown name (exact match).
+    static int String2ClassEnum2(const char* name);
+
+    // Places a main-menu middle dialog between the bars: by its "alignment" ("top" keeps its own
+    // position, "bottom" sits on the bottom bar, anything else is centred between the bars), or
+    // on the bottom bar when bottom is true.
+    void setPositionMiddleDlg(DefaultDialog* dialog, bool bottom);
+    // Sets up mainMenu's title bar for the current screen: its remote dialog (ROOT/RemoteDialog of
+    // the screen's document, else none), the help button 111 (shown for a screen with "help"),
+    // and the title from "titlename" ("NULL" hides the title and button 110; absent leaves them),
+    // sliding the title in from the left. Missing bars or children are skipped.
+    void CreateTitleinTopDialog(DefaultDialog* mainMenu);
+    // The bottom bar's tab mark and the chat mode for a screen name: campaign 200 (a campaign
+    // screen in battle zone 4001 counts as a guild screen), team 201, shop 202, social 204,
+    // other 205, guild 203 with the chat in guild mode; every screen that is not a guild screen
+    // cancels the main menu's pending chat connection (while a scene runs) and closes the chat.
+    void UpdateBottomDlg(const char* name);
+    // Enables or disables the menu items of the bottom buttons 105 to 110.
+    void setEnableBottomButton(bool on);
+    // Stores the guild-war status in the guild data unless it is 3, then, while the main menu
+    // runs, has it redraw its guild-war mark.
+    void UpdateBottomGuildBattleUI(std::uint8_t status);
+    // The notice line 301 of the bottom bar: a literal text as it is; otherwise the player's
+    // priority admin message when there is one; otherwise the string-table value of key.
+    void setNotiTextbyStringDataKey(const char* key, bool literal);
+
+    // The tag of every slide action the middle factory and the title bar start.
+    static constexpr int kSlideActionTag = 9400;
 
     // --- Popups ------------------------------------------------------------------------------
     // Five floors (E_BASECONTROL_PRIORITY), each holding one popup and the document it was built
@@ -357,7 +407,8 @@ class LayoutManager : public engine::Ref {
 
     // --- Shared state -----------------------------------------------------------------------
     DefaultDialog* getRootDialog() const;
-    // Forgets the per-scene slots (root dialog; the list views when they exist).
+    // Forgets the per-scene slots (root dialog, current middle dialog and its main-menu dialog;
+    // the list views when they exist).
     void clearSceneSlots();
     bool getIsTestMode() const { return false; }
     bool getIsTestMode_HVJP() const { return false; }
@@ -409,6 +460,8 @@ class LayoutManager : public engine::Ref {
     float m_fListReserve = kListReserve;
     float m_fVerticalMargin = 0;
     engine::WeakRef<DefaultDialog> m_rootDialog;
+    engine::WeakRef<DefaultDialog> m_currentMiddle;
+    engine::WeakRef<DefaultDialog> m_mainMenuDialog;
     std::string m_strRefreshLayout;
     std::string m_strMiddleParameter;
     bool m_bTestMode = false;

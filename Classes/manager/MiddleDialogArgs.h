@@ -10,12 +10,10 @@
 
 #include "engine/Callback.h"
 
-namespace engine {
-class Node;
-}
+class DefaultDialog;
 
 struct MiddleDialogArgs {
-    engine::Node* mainMenuDialog = nullptr;  // not owned
+    DefaultDialog* mainMenuDialog = nullptr;  // not owned
     TiXmlElement* element = nullptr;         // inside document
     engine::MenuCallback menuHandler;
     std::unique_ptr<TiXmlDocument> document;

@@ -2,15 +2,17 @@
 
 #include <utility>
 
+#include "engine/Node.h"
 #include "engine/Trace.h"
 
 MiddleDialogPlaceholder::MiddleDialogPlaceholder(const MiddleDialogEntry& entry, MiddleDialogArgs&& args)
-    : layoutName_(entry.layoutName),
+    : DefaultDialog(args.mainMenuDialog, args.element, args.menuHandler),
+      ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)),
+      layoutName_(entry.layoutName),
       screenNumber_(entry.number),
-      screenClassName_(entry.className),
-      args_(std::move(args)) {}
+      screenClassName_(entry.className) {}
 
-engine::Node* MiddleDialogPlaceholder::create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) {
+DefaultDialog* MiddleDialogPlaceholder::create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) {
     auto* screen = new MiddleDialogPlaceholder(entry, std::move(args));
     if (!screen->init()) {
         screen->release();
@@ -19,4 +21,13 @@ engine::Node* MiddleDialogPlaceholder::create(const MiddleDialogEntry& entry, Mi
     engine::trace::emit("middle_placeholder_created",
                         {{"name", entry.layoutName}, {"number", entry.number}, {"class", entry.className}});
     return screen;
+}
+
+void MiddleDialogPlaceholder::menuCallback(engine::Ref* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    engine::trace::emit("middle_button", {{"number", screenNumber_}, {"tag", item ? item->tag() : 0}});
+}
+
+void MiddleDialogPlaceholder::drawListItemCallback(DefaultDialog*, int row, int number) {
+    engine::trace::emit("middle_draw_cell", {{"number", screenNumber_}, {"row", row}, {"first", number}});
 }

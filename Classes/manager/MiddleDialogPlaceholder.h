@@ -1,21 +1,23 @@
 #pragma once
-// The one stand-in for every main-menu screen that has no class of its own. It takes over the
-// layout document as a real screen does, remembers which screen it stands for, and shows nothing;
-// the screen's subsystem replaces the placeholder creator of its row in the registry. GL thread
-// only.
+// The one stand-in for every main-menu screen that has no class of its own: a plain middle dialog
+// that takes over the layout document as a real screen does, remembers which screen it stands for
+// and the parameter it was fed, and shows what its layout builds. Button presses and list cells
+// routed to it show in the trace. The screen's subsystem replaces the placeholder creator of its
+// row in the registry. GL thread only.
 
 #include <memory>
 #include <string>
 
-#include "engine/Node.h"
 #include "manager/MiddleDialogArgs.h"
 #include "manager/MiddleDialogRegistry.h"
+#include "manager/ZQAbsMiddleDialog.h"
+#include "uicontrol/BaseDialog.h"
 
-class MiddleDialogPlaceholder : public engine::Node {
+class MiddleDialogPlaceholder : public DefaultDialog, public ZQAbsMiddleDialog {
  public:
     // The registry's creator for screens without a class: a new placeholder with one reference for
     // the caller.
-    static engine::Node* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);
+    static DefaultDialog* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);
 
     std::string className() const override { return "MiddleDialogPlaceholder"; }
 
@@ -23,11 +25,13 @@ class MiddleDialogPlaceholder : public engine::Node {
     int screenNumber() const { return screenNumber_; }
     // The class that will build this screen.
     const std::string& screenClassName() const { return screenClassName_; }
-    const TiXmlDocument* document() const { return args_.document.get(); }
-    const engine::MenuCallback& menuHandler() const { return args_.menuHandler; }
 
-    // The last parameter text the screen was fed with.
-    void updateData(const std::string& parameter) { parameter_ = parameter; }
+    // Traces "middle_button" with the screen's number and the item's tag.
+    void menuCallback(engine::Ref* sender) override;
+    // Traces "middle_draw_cell" with the row and number.
+    void drawListItemCallback(DefaultDialog* cell, int row, int number) override;
+    // Keeps the parameter text.
+    void updateData(const std::string& parameter) override { parameter_ = parameter; }
     const std::string& parameter() const { return parameter_; }
 
  private:
@@ -36,6 +40,5 @@ class MiddleDialogPlaceholder : public engine::Node {
     std::string layoutName_;
     int screenNumber_;
     std::string screenClassName_;
-    MiddleDialogArgs args_;
     std::string parameter_;
 };

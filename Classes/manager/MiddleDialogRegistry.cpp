@@ -225,6 +225,16 @@ MiddleDialogRegistry::MiddleDialogRegistry() {
     }
 }
 
+MiddleDialogTab MiddleDialogRegistry::tabOf(int number) {
+    if (number >= 4 && number <= 24) return MiddleDialogTab::Campaign;
+    if (number >= 26 && number <= 58) return MiddleDialogTab::Team;
+    if (number >= 60 && number <= 72) return MiddleDialogTab::Shop;
+    if (number >= 74 && number <= 82) return MiddleDialogTab::Social;
+    if (number >= 84 && number <= 89) return MiddleDialogTab::Other;
+    if (number >= 106 && number <= 144) return MiddleDialogTab::Guild;
+    return MiddleDialogTab::None;
+}
+
 const MiddleDialogEntry* MiddleDialogRegistry::findByName(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
@@ -249,6 +259,6 @@ const MiddleDialogEntry& MiddleDialogRegistry::at(std::size_t index) const {
     return kScreens[index];
 }
 
-engine::Node* MiddleDialogRegistry::create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) const {
+DefaultDialog* MiddleDialogRegistry::create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) const {
     return entry.create ? entry.create(entry, std::move(args)) : nullptr;
 }

@@ -16,15 +16,13 @@
 
 #include "manager/MiddleDialogArgs.h"
 
-namespace engine {
-class Node;
-}
-
+class DefaultDialog;
 struct MiddleDialogEntry;
 
-// Builds the screen of an entry. Returns the new screen with one reference held by the caller,
-// or null when it cannot be built (the document then goes with the arguments).
-using MiddleDialogCreator = engine::Node* (*)(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);
+// Builds the screen of an entry: a DefaultDialog that is also a ZQAbsMiddleDialog, which has taken
+// over the document. Returns it with one reference held by the caller, or null when it cannot be
+// built (the document then goes with the arguments).
+using MiddleDialogCreator = DefaultDialog* (*)(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);
 
 struct MiddleDialogEntry {
     const char* layoutName;
@@ -34,9 +32,16 @@ struct MiddleDialogEntry {
     MiddleDialogCreator create;
 };
 
+// The bottom bar's tab of a screen, by its number's range: campaign 4 to 24, team 26 to 58, shop
+// 60 to 72, guild 106 to 144, social 74 to 82, other 84 to 89; any other number has no tab. The
+// order is the order of the bar's tab marks.
+enum class MiddleDialogTab { None, Campaign, Team, Shop, Guild, Social, Other };
+
 class MiddleDialogRegistry {
  public:
     static const MiddleDialogRegistry& instance();
+
+    static MiddleDialogTab tabOf(int number);
 
     // The entry of a layout name or screen number; null when there is none.
     const MiddleDialogEntry* findByName(std::string_view name) const;
@@ -49,7 +54,7 @@ class MiddleDialogRegistry {
     const MiddleDialogEntry& at(std::size_t index) const;
 
     // Builds the entry's screen through its creator (see MiddleDialogCreator).
-    engine::Node* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) const;
+    DefaultDialog* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) const;
 
     MiddleDialogRegistry(const MiddleDialogRegistry&) = delete;
     MiddleDialogRegistry& operator=(const MiddleDialogRegistry&) = delete;

@@ -21,4 +21,14 @@ void UiGameHooks::reset() {
     setGuildInfoDefine = [](const Json::Value&) {};
     setGuildOccupyPointInfo = [](const Json::Value&) {};
     setGuildBoardURL = [](const std::string&) {};
+    currentBattleZone = [] { return 0; };
+    setGuildBattleStatus = [](std::uint8_t) {};
+    adminPriorityMessage = [] { return std::optional<std::string>(); };
+    isMainMenuRunning = [] { return false; };
+    resetMainMenuIdleTime = [] {};
+    cancelMainMenuChatConnect = [] {};
+    updateMainMenuGuildBattleStatus = [] {};
+    chatDeinit = [] {};
+    chatSetIsGuildMode = [](bool) {};
+    chatClose = [] {};
 }

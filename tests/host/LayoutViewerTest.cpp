@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include <unistd.h>
@@ -191,6 +192,47 @@ TEST_F(LayoutViewerRun, PinchStepZoomsAMapOutByStepsAndTracesEachStep) {
     EXPECT_EQ(zooms, 3u) << out;
     EXPECT_NE(out.find("\"factor\":1.15"), std::string::npos) << out;
     EXPECT_NE(out.find("  MapSprite tag=200 SPRITE_1"), std::string::npos) << out;
+}
+
+TEST_F(LayoutViewerRun, SampleMainMenuSwapsItsMiddleScreenThroughTheSampleScript) {
+    // The sample script without its screenshots, run on the built sample assets.
+    std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/host/samples/middle_screens.script");
+    ASSERT_TRUE(in.good());
+    std::string line, script;
+    while (std::getline(in, line))
+        if (line.find("screenshot") == std::string::npos) script += line + "\n";
+    const std::string scriptFile = folder_ + "/middle.script";
+    ASSERT_TRUE(engine::AtomicFile::write(scriptFile, script));
+    LayoutViewOptions options;
+    options.file = "ZQMainMenu.xml";
+    options.script = scriptFile;
+    ASSERT_EQ(viewLayout(options, out_, err_), 0) << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    const std::string out = out_.str();
+
+    // In order: the home screen goes, the floors close top-down, the card draw screen is fed and
+    // slides in, then the guild entrance puts the chat in guild mode without closing it.
+    std::size_t at = 0;
+    for (const char* expected :
+         {"\"ev\":\"middle_changed\",\"name\":\"MAIN\",\"number\":1", "\"ev\":\"main_menu_idle_reset\"",
+          "\"ev\":\"middle_removed\",\"name\":\"MAIN\",\"number\":1",
+          "\"ev\":\"popup_closed\",\"layout\":\"ZQDefualtPopup.xml\",\"floor\":3",
+          "\"ev\":\"popup_closed\",\"layout\":\"ZQDefualtPopup.xml\",\"floor\":1",
+          "\"ev\":\"bottom_tabs\",\"name\":\"SHOP_GAMBLE\",\"number\":67,\"mark\":202", "\"ev\":\"chat_closed\"",
+          "\"ev\":\"title_bar\",\"title\":\"ZQ/en/Image/UI_Title_Gamble.png\",\"shown\":true,\"help\":true",
+          "\"ev\":\"middle_update_data\",\"number\":67,\"parameter\":\"7\"",
+          "\"ev\":\"middle_slide_in\",\"number\":67,\"from\":400,\"delay\":0.2,\"seconds\":0.2",
+          "\"ev\":\"middle_removed\",\"name\":\"SHOP_GAMBLE\"",
+          "\"ev\":\"bottom_tabs\",\"name\":\"GUILD_MAIN\",\"number\":106,\"mark\":203,\"guild_mode\":true",
+          "\"ev\":\"title_bar\",\"title\":\"ZQ/en/Image/UI_Title_Guild.png\",\"shown\":true,\"help\":false,\"remote\":47000",
+          "\"ev\":\"middle_update_data\",\"number\":106,\"parameter\":\"guild\""}) {
+        const std::size_t found = out.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << expected << "\n" << out;
+        at = found;
+    }
+    EXPECT_EQ(out.find("\"ev\":\"chat_closed\"", out.find("GUILD_MAIN")), std::string::npos) << out;
+    EXPECT_NE(out.find("MiddleDialogPlaceholder tag=52000 DEFAULTDLG_MIDDLE name=\"GUILD_MAIN\""), std::string::npos);
+    EXPECT_NE(out.find("DefaultDialog tag=47000 REMOTEDLG"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "host/ScriptRunner.h"
 
 namespace host {
@@ -38,6 +41,11 @@ TEST(Script, StepsAndTheirArgumentsAreParsed) {
     EXPECT_EQ(popup.kind, StepKind::Popup);
     EXPECT_EQ(popup.text, "ZQDefualtPopup.xml");
     EXPECT_EQ(popup.tag, 2);
+    ScriptStep middle = parseOne("@4 middle ZQShop_GambleMiddleDialog.xml \"7:2\"");
+    EXPECT_EQ(middle.kind, StepKind::Middle);
+    EXPECT_EQ(middle.text, "ZQShop_GambleMiddleDialog.xml");
+    EXPECT_EQ(middle.parameter, std::optional<std::string>("7:2"));
+    EXPECT_EQ(parseOne("@4 middle ZQMainMiddleDialog.xml").parameter, std::nullopt);
     EXPECT_EQ(parseOne("@0 screenshot \"out dir/a.png\"").text, "out dir/a.png");
     ScriptStep effect = parseOne("@4 effect ZQ/effect/E.xml ZQ_EFF_BattleStart 320 720.5 loop");
     EXPECT_EQ(effect.kind, StepKind::Effect);
@@ -183,6 +191,9 @@ TEST(Script, BadLinesAreReportedWithFileAndLine) {
         {"@5 popup a.xml", "usage: popup FILE FLOOR"},
         {"@5 popup a.xml 6", "FLOOR must be 1 to 5"},
         {"@5 popup a.xml 0", "FLOOR must be 1 to 5"},
+        {"@5 middle", "usage: middle FILE [PARAMETER]"},
+        {"@5 middle a.xml 1 2", "usage: middle FILE [PARAMETER]"},
+        {"@5 middle \"\"", "middle needs a layout file"},
         {"@5 press 99999999999", "whole-number tag"},
         {"@5 effect E.xml M 1", "usage: effect FILE MOTION X Y [loop]"},
         {"@5 effect E.xml M 1 2 forever", "can only be \"loop\""},

@@ -7,6 +7,7 @@
 #include "engine/Trace.h"
 #include "manager/MiddleDialogPlaceholder.h"
 #include "manager/MiddleDialogRegistry.h"
+#include "uicontrol/BaseDialog.h"
 
 namespace {
 
@@ -98,15 +99,15 @@ TEST(MiddleDialogRegistry, PlaceholderTakesOverTheDocumentAndStandsForItsScreen)
     const TiXmlDocument* document = args.document.get();
 
     engine::trace::Capture capture;
-    engine::Node* node = registry().create(*entry, std::move(args));
+    DefaultDialog* node = registry().create(*entry, std::move(args));
     ASSERT_NE(node, nullptr);
-    auto screen = engine::RefPtr<engine::Node>::adopt(node);
+    auto screen = engine::RefPtr<DefaultDialog>::adopt(node);
     auto* placeholder = dynamic_cast<MiddleDialogPlaceholder*>(node);
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->layoutName(), "SHOP_GAMBLE");
     EXPECT_EQ(placeholder->screenNumber(), 67);
     EXPECT_EQ(placeholder->screenClassName(), "ZQShopGambleMiddleDialog");
-    EXPECT_EQ(placeholder->document(), document);
+    EXPECT_EQ(placeholder->getDocument(), document);
     EXPECT_EQ(node->referenceCount(), 1u);
 
     placeholder->updateData("7");

@@ -2,9 +2,12 @@
 
 #include <json/value.h>
 
+#include "engine/Director.h"
 #include "engine/Trace.h"
+#include "game/zq/AbsScene.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQGuildData.h"
+#include "game/zq/data/ZQMapInfoData.h"
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "manager/UiGameHooks.h"
@@ -45,5 +48,23 @@ void installUiGameHooks() {
     };
     hooks.setGuildBoardURL = [](const std::string& url) {
         if (ZQUserGameData* data = gameData()) data->getZQGuildData()->setBoardURL(url);
+    };
+    hooks.currentBattleZone = [] {
+        ZQUserGameData* data = gameData();
+        return data ? data->getZQMapInfoData()->getCurBattleZoneNum() : 0;
+    };
+    hooks.setGuildBattleStatus = [](std::uint8_t status) {
+        if (ZQUserGameData* data = gameData()) data->getZQGuildData()->setBattleStatus(status);
+    };
+    hooks.adminPriorityMessage = [] {
+        ZQUserGameData* data = gameData();
+        const char* message = data ? data->getZQUserCommonData()->GetAdminPriorityMessage() : nullptr;
+        return message ? std::optional<std::string>(message) : std::nullopt;
+    };
+    hooks.isMainMenuRunning = [] {
+        GameContext* context = GameContext::getCtx();
+        AbsScene* scene = context->getScene();
+        return scene && context->getSceneID() == kSceneMainMenu &&
+               engine::Director::instance().runningScene() == scene;
     };
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Trace.h"
+#include "manager/LayoutManager.h"
 #include "manager/StringManager.h"
 #include "platform/JsonRead.h"
 #include "platform/Timer.h"
@@ -104,6 +105,9 @@ void ZQGuildData::setGuildInfoBase(const Json::Value& info) {
         if (integer(info, "slAttackGuildUniqueNumber") == m_nGuildUnique) m_ucBattleStatus = 1;
         if (integer(info, "slDefenseGuildUniqueNumber") == m_nGuildUnique) m_ucBattleStatus = 2;
     }
+
+    // 3 stores nothing: the main menu only redraws its guild-war mark from the status just read.
+    LayoutManager::getLayoutManager()->UpdateBottomGuildBattleUI(3);
 
     m_arrUpgradeLevel[kGuildUpgradeGuild] = m_ucLevel;
     m_arrUpgradeLevel[kGuildUpgradePolitics] = uint8(info, "ucPoliticsLevel");
