@@ -1,5 +1,6 @@
 #include "host/Host.h"
 #include "host/MiddleSteps.h"
+#include "host/CardPopupSteps.h"
 #include "host/PopupSteps.h"
 
 #include "engine/AtomicFile.h"
@@ -454,6 +455,12 @@ void Host::runStep(const ScriptStep& step) {
         case StepKind::Middle: {
             std::string error;
             if (!changeScriptMiddle(step.text, step.parameter, error))
+                engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
+            break;
+        }
+        case StepKind::CardPopup: {
+            std::string error;
+            if (!openScriptCardPopup(step.tag, step.experience, error))
                 engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
             break;
         }

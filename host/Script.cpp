@@ -257,6 +257,12 @@ struct LineParser {
             if (args[0].text.empty()) return fail("middle needs a layout file");
             step.text = args[0].text;
             if (args.size() > 1) step.parameter = args[1].text;
+        } else if (command == "cardpopup") {
+            step.kind = StepKind::CardPopup;
+            if (!arity(args, 1, 2, "cardpopup CARD [EXPERIENCE]")) return false;
+            if (!toInt32(args[0].text, step.tag)) return fail("cardpopup needs a whole-number card id");
+            if (args.size() > 1 && (!toInt32(args[1].text, step.experience) || step.experience < 0))
+                return fail("cardpopup's EXPERIENCE must be a whole number, 0 or more");
         } else if (command == "screenshot") {
             step.kind = StepKind::Screenshot;
             if (!arity(args, 1, 1, "screenshot FILE")) return false;

@@ -14,6 +14,8 @@
 //                                it closes it (host/PopupSteps.h)
 //   middle FILE [PARAMETER]      change the main menu's middle screen to the layout FILE, fed
 //                                with PARAMETER (absent: none) (host/MiddleSteps.h)
+//   cardpopup CARD [EXPERIENCE]  open the card information popup for a character card
+//                                (host/CardPopupSteps.h)
 //   type TEXT                    type the rest of the line (or one quoted token) on the keyboard
 //   delete | return              the keyboard's delete-backward and return keys
 //   background | foreground      the app goes to the background / comes back
@@ -58,7 +60,8 @@ enum class StepKind {
     Popup,
     Effect,
     Pinch,
-    Middle
+    Middle,
+    CardPopup
 };
 
 struct ScriptStep {
@@ -73,7 +76,8 @@ struct ScriptStep {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // tap uses x1, y1
     int dragFrames = 0;  // drag and pinch: frames of the move
     bool loop = false;   // effect: played in a loop
-    int tag = 0;       // press: the tag; popup: the floor
+    int tag = 0;       // press: the tag; popup: the floor; cardpopup: the card
+    int experience = 0;  // cardpopup
     std::string text;  // typed text, the screenshot file, the popup or middle layout, or the motion file
     std::string name;  // effect: the motion
     std::optional<std::string> parameter;  // middle: the parameter text

@@ -123,8 +123,7 @@ void cellLevel(DefaultDialog* dialog, int tag, const _ST_AVATAR& card, const _ST
     if (level == info.levelMax) label->setColor(engine::Color3B(255, 0, 0));
 }
 
-void cellPictures(DefaultDialog* dialog, const _ST_AVATAR& card, const _ST_ZQ_CARD_INFO& info,
-                  const engine::Color3B* colour) {
+void cellPictures(DefaultDialog* dialog, const _ST_ZQ_CARD_INFO& info, const engine::Color3B* colour) {
     if (BaseSprite* face = picture(dialog, 200)) {
         face->initWithDownloadedFaceFileOrURL(info.smallIcon, "ZQ_a0.png", nullptr, nullptr);
         shade(face, colour);
@@ -138,7 +137,6 @@ void cellPictures(DefaultDialog* dialog, const _ST_AVATAR& card, const _ST_ZQ_CA
             shade(sprite, colour);
         }
     }
-    (void)card;
 }
 
 void cellOverLevel(DefaultDialog* dialog, int tag, const _ST_AVATAR& card) {
@@ -366,7 +364,7 @@ void LayoutManager::setCardFace(DefaultDialog* dialog, const _ST_AVATAR& card, i
     const engine::Color3B dark(50, 50, 50), dim(150, 150, 150);
     const engine::Color3B* colour = variant == 0 ? &dark : variant <= 2 ? &dim : nullptr;
     const _ST_ZQ_CARD_INFO& info = cardInfo(card.cardId);
-    cellPictures(dialog, card, info, colour);
+    cellPictures(dialog, info, colour);
     cellLevel(dialog, 300, card, info);
     cellOverLevel(dialog, 330, card);
 }
@@ -379,7 +377,7 @@ void LayoutManager::setCardMini(DefaultDialog* dialog, const _ST_AVATAR& card, b
     const engine::Color3B* colour = bright ? nullptr : &dim;
     const _ST_ZQ_CARD_INFO& info = cardInfo(card.cardId);
     dialog->initWithFile(SafeFormat::format("ZQ/Image/ZQ_MiniCard_BG_%d.png", int(info.rankGroup)));
-    cellPictures(dialog, card, info, colour);
+    cellPictures(dialog, info, colour);
     if (BaseSprite* country = picture(dialog, 204)) {
         country->initWithFile(localised("ZQ/%s/Image/ZQ_MiniCard_Country_") +
                               SafeFormat::format("%d.png", int(info.country)));

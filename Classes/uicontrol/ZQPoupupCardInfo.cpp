@@ -76,6 +76,7 @@ bool ZQPoupupCardInfo::initWithFile(const std::string& path, bool withBackground
     TargetingSprite* background = TargetingSprite::create(this, &bg);
     if (!background) return true;
     background->initWithFile("ZQ/Image/ZQ_BlackPoint.png");
+    background->SetTouchDuration(m_fTouchDuration);
     LayoutManager* lm = LayoutManager::getLayoutManager();
     const float s = lm->getLayoutScale() > 0 ? lm->getLayoutScale() : 1;
     const float f = engine::Director::instance().contentScaleFactor();
@@ -83,7 +84,7 @@ bool ZQPoupupCardInfo::initWithFile(const std::string& path, bool withBackground
     background->setScaleX(size.width > 0 ? m_fPopupWidth / s * f / size.width : 0);
     background->setScaleY(size.height > 0 ? m_fPopupHeight / s * f / size.height : 0);
     background->setPosition(0, 0);
-    addChild(background, 0, kHintChildTag - 1);
+    addChild(background, 0, kBackgroundTag);
     m_background.reset(background);
     return true;
 }
@@ -207,6 +208,16 @@ BaseButton* ZQPoupupCardInfo::GetPopupButtonByID(int n) const {
     return m_buttons[static_cast<std::size_t>(n)].get();
 }
 
+void ZQPoupupCardInfo::setTouchDuration(float seconds) {
+    m_fTouchDuration = seconds;
+    if (TargetingSprite* background = m_background.get()) background->SetTouchDuration(seconds);
+}
+
+void ZQPoupupCardInfo::setSlideEnabled(bool enabled) {
+    m_bSlideEnabled = enabled;
+    if (TargetingSprite* background = m_background.get()) background->setEnable(enabled);
+}
+
 void ZQPoupupCardInfo::armBackground() {
     if (TargetingSprite* background = m_background.get())
         background->setData(m_iId, "ZQ/Image/zeropoint.png",
@@ -244,7 +255,7 @@ void ZQPoupupCardInfo::ShowMyLeaderCard() {
     if (!front) return;
     m_bShowingBack = false;
     m_bHidingSent = false;
-    m_bSlideEnabled = false;
+    setSlideEnabled(false);
     if (TargetingSprite* background = m_background.get()) {
         background->setOpacity(0);
         background->setVisible(true);
@@ -261,7 +272,6 @@ void ZQPoupupCardInfo::ShowMyLeaderCard() {
     if (BaseSprite* hint = m_hintChild.get())
         hint->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::FadeTo::create(0.5f, 60), engine::FadeTo::create(0.5f, 255))));
-    engine::trace::emit("card_popup_front_shown", {{"id", m_iId}});
 }
 
 bool ZQPoupupCardInfo::SlideActionCallback(int event, int id, float x, float y) {
@@ -272,7 +282,7 @@ bool ZQPoupupCardInfo::SlideActionCallback(int event, int id, float x, float y) 
     switch (event) {
         case 1: {
             if (!m_bSlideEnabled) return false;
-            m_bSlideEnabled = false;
+            setSlideEnabled(false);
             m_start = point;
             m_iDirection = 0;
             const int a = sideGap();
@@ -373,7 +383,7 @@ void ZQPoupupCardInfo::RewindLeaderCard() {
 void ZQPoupupCardInfo::HideMyLeaderCard() {
     BaseSprite* front = m_front.get();
     if (!front) return;
-    m_bSlideEnabled = false;
+    setSlideEnabled(false);
     // Back to the card it came from; without one, to its laid-out place.
     const engine::Vec2 target = m_bHasSource ? m_sourcePosition : front->getElementPosition();
     auto hidden = [this] { return engine::CallFunc::create(this, &ZQPoupupCardInfo::callBackHidePopup); };
@@ -398,21 +408,24 @@ void ZQPoupupCardInfo::HideMyLeaderCard() {
     m_bShowingBack = false;
 }
 
-void ZQPoupupCardInfo::callBackTouchStart() { m_bSlideEnabled = true; }
+void ZQPoupupCardInfo::callBackTouchStart() {
+    setSlideEnabled(true);
+    engine::trace::emit("card_popup_ready", {{"id", m_iId}});
+}
 
 void ZQPoupupCardInfo::callBackTouchRewind() {
-    m_bSlideEnabled = true;
+    setSlideEnabled(true);
     report(kRewound, 0, 0);
 }
 
 void ZQPoupupCardInfo::callBackTouchShowCardFront() {
-    m_bSlideEnabled = true;
+    setSlideEnabled(true);
     engine::trace::emit("card_popup_front_shown", {{"id", m_iId}});
     report(kFrontShown, 0, 0);
 }
 
 void ZQPoupupCardInfo::callBackTouchShowCardBack() {
-    m_bSlideEnabled = true;
+    setSlideEnabled(true);
     engine::trace::emit("card_popup_back_shown", {{"id", m_iId}});
     report(kBackShown, 0, 0);
 }

@@ -35,6 +35,8 @@ class ZQPoupupCardInfo : public DefaultDialog {
     static constexpr int kBackTag = 291;
     static constexpr int kSlideHintTag = 292;
     static constexpr int kHintChildTag = 200;
+    // The background among the popup's children (its element's tag, SPRITE_1).
+    static constexpr int kBackgroundTag = 200;
     // Moves shorter than this (points, both ways) and released count as a tap.
     static constexpr float kTapSlop = 7;
 
@@ -66,7 +68,8 @@ class ZQPoupupCardInfo : public DefaultDialog {
     void SetBackCardSkill(DefaultDialog* back, int cardId, int overLevel);
     // The n-th button (from 0) in layout order, or null.
     BaseButton* GetPopupButtonByID(int n) const;
-    void setTouchDuration(float seconds) { m_fTouchDuration = seconds; }
+    // The background's long-touch time becomes seconds; the popup keeps the value.
+    void setTouchDuration(float seconds);
     float getTouchDuration() const { return m_fTouchDuration; }
 
     void ShowMyLeaderCard();
@@ -99,6 +102,8 @@ class ZQPoupupCardInfo : public DefaultDialog {
 
  private:
     void armBackground();
+    // Slides are taken only between the end of one animation and the start of the next.
+    void setSlideEnabled(bool enabled);
     void report(int event, float x, float y);
     // The x at which a side waits off screen: (W + back width) / layout scale x content scale.
     float offscreenX() const;

@@ -10,6 +10,8 @@
 //   panel TREE PATH WIDTH HEIGHT COLOUR   a picture for nine-slice use: a bordered rectangle with
 //                                          its name small in the top-left third, the corner
 //                                          that stays unstretched
+//   frame TREE PATH WIDTH HEIGHT COLOUR   a panel whose middle is transparent: a nine-slice frame
+//                                          drawn over a picture (a card's art) leaves it seen
 //   dot   TREE PATH SIZE COLOUR            a soft round particle, opaque in the middle
 //   font  TREE PATH SIZE CHARACTERS        a bitmap font: PATH (".fnt" text) and its page picture
 //                                          (PATH with ".png"), the characters drawn white
@@ -73,7 +75,7 @@ void paint(std::uint8_t* p, const Color& c, int coverage) {
 }
 
 bool makeImage(const std::string& out, const std::string& path, int width, int height, const Color& color,
-               bool panel = false) {
+               bool panel = false, bool hollow = false) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4, 0);
     if (color.a > 0) {
         const Color border{color.r * 3 / 5, color.g * 3 / 5, color.b * 3 / 5, 255};
@@ -89,6 +91,10 @@ bool makeImage(const std::string& out, const std::string& path, int width, int h
                 p[3] = 255;
             }
         }
+        // A frame keeps a band of a quarter of its smaller side; inside it, nothing.
+        const int band = std::min(width, height) / 4;
+        for (int y = band; hollow && y < height - band; ++y)
+            for (int x = band; x < width - band; ++x) px[(static_cast<std::size_t>(y) * width + x) * 4 + 3] = 0;
         // The name, as large as fits: light text on dark colours, dark text on light ones.
         const std::string name = baseName(path);
         const int luminance = (color.r * 299 + color.g * 587 + color.b * 114) / 1000;
@@ -225,7 +231,7 @@ int main(int argc, char** argv) {
         if (!(in >> tree >> path) || path.find("..") != std::string::npos || path[0] == '/') return bad();
         const std::string out = root + "/" + tree + "/" + path;
         bool ok = false;
-        if (kind == "image" || kind == "panel") {
+        if (kind == "image" || kind == "panel" || kind == "frame") {
             int w = 0, h = 0;
             std::string colorText;
             Color color;
@@ -233,7 +239,7 @@ int main(int argc, char** argv) {
                 !parseColor(colorText, color)) {
                 return bad();
             }
-            ok = makeImage(out, path, w, h, color, kind == "panel");
+            ok = makeImage(out, path, w, h, color, kind != "image", kind == "frame");
         } else if (kind == "dot") {
             int size = 0;
             std::string colorText;

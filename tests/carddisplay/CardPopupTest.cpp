@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CardDisplayFixture.h"
+#include "engine/TouchDispatcher.h"
 #include "engine/Trace.h"
 #include "manager/LayoutManager.h"
 #include "uicontrol/BaseButton.h"
@@ -99,7 +100,6 @@ TEST_F(CardPopupTest, MissingArtIsFetchedOnceSavedAndTheCardComposedAgain) {
 }
 
 TEST_F(CardPopupTest, PopupClosedBeforeTheArtArrivesIsNotTouched) {
-    server_->faults().set("ZQ/Image/avatar/art_1.png", devserver::Fault::delayed(std::chrono::milliseconds(50)));
     picture("server/ZQ/Image/avatar/art_1.png", 64, 96);
     engine::trace::Capture trace;
     // Closed before any frame runs: replies are handed over only in a frame, so the art cannot
@@ -113,6 +113,21 @@ TEST_F(CardPopupTest, PopupClosedBeforeTheArtArrivesIsNotTouched) {
     EXPECT_EQ(trace.named("picture_download_dropped").size(), 1u);
     EXPECT_TRUE(trace.named("card_rebaked").empty());
     EXPECT_EQ(manager().getCardInfoPopup(), nullptr);
+}
+
+TEST_F(CardPopupTest, CardsWithoutArtShowThePlaceholderAndAskNothing) {
+    for (int id : {0, -3, 99999}) {
+        SCOPED_TRACE(id);
+        engine::trace::Capture trace;
+        ZQPoupupCardInfo* popup = open();
+        popup->initWithCardInfo(id, 0, 0, 0, 0.25f, true, false, 0, nullptr);
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(trace.named("picture_download_asked").empty());
+        ASSERT_EQ(trace.named("picture_download_refused").size(), 1u);
+        EXPECT_EQ(trace.named("picture_download_refused")[0].text("reason"), "no plain file name");
+        EXPECT_TRUE(popup->getFrontPicture()->isFlipY()) << "the placeholder card shows";
+    }
+    EXPECT_TRUE(server_->log().entries().empty());
 }
 
 TEST_F(CardPopupTest, SlidesTurnAtTheThresholdAndRewindBelowIt) {
@@ -140,6 +155,24 @@ TEST_F(CardPopupTest, SlidesTurnAtTheThresholdAndRewindBelowIt) {
         EXPECT_EQ(screen_->events, c.events);
         EXPECT_TRUE(popup->isSlideEnabled()) << "the slide ended, the next may start";
     }
+}
+
+TEST_F(CardPopupTest, AFingerDraggedAcrossTheBackgroundTurnsTheCard) {
+    ZQPoupupCardInfo* popup = openCharacter();
+    engine::TouchDispatcher& touches = engine::Director::instance().touchDispatcher();
+    // View pixels, y down; the popup's centre is the screen's.
+    touches.touchesBegan({1}, {320}, {480});
+    for (float x = 310; x >= 260; x -= 10) touches.touchesMoved({1}, {x}, {480});
+    touches.touchesEnded({1}, {260}, {480});
+    run(0.3f);
+    EXPECT_TRUE(popup->isShowingBack());
+    EXPECT_EQ(screen_->events.front(), 1);
+    EXPECT_EQ(screen_->events.back(), 8);
+
+    touches.touchesBegan({2}, {320}, {480});
+    touches.touchesEnded({2}, {322}, {480});
+    run(0.3f);
+    EXPECT_EQ(screen_->events.back(), 9) << "a tap closes";
 }
 
 TEST_F(CardPopupTest, SlidingLeftAgainOnTheBackRewindsAndRightTurnsBack) {

@@ -46,6 +46,11 @@ TEST(Script, StepsAndTheirArgumentsAreParsed) {
     EXPECT_EQ(middle.text, "ZQShop_GambleMiddleDialog.xml");
     EXPECT_EQ(middle.parameter, std::optional<std::string>("7:2"));
     EXPECT_EQ(parseOne("@4 middle ZQMainMiddleDialog.xml").parameter, std::nullopt);
+    ScriptStep card = parseOne("on load_chain_done cardpopup 1 250");
+    EXPECT_EQ(card.kind, StepKind::CardPopup);
+    EXPECT_EQ(card.tag, 1);
+    EXPECT_EQ(card.experience, 250);
+    EXPECT_EQ(parseOne("@1 cardpopup 7").experience, 0);
     EXPECT_EQ(parseOne("@0 screenshot \"out dir/a.png\"").text, "out dir/a.png");
     ScriptStep effect = parseOne("@4 effect ZQ/effect/E.xml ZQ_EFF_BattleStart 320 720.5 loop");
     EXPECT_EQ(effect.kind, StepKind::Effect);
@@ -194,6 +199,9 @@ TEST(Script, BadLinesAreReportedWithFileAndLine) {
         {"@5 middle", "usage: middle FILE [PARAMETER]"},
         {"@5 middle a.xml 1 2", "usage: middle FILE [PARAMETER]"},
         {"@5 middle \"\"", "middle needs a layout file"},
+        {"@5 cardpopup", "usage: cardpopup CARD [EXPERIENCE]"},
+        {"@5 cardpopup one", "whole-number card id"},
+        {"@5 cardpopup 1 -5", "EXPERIENCE must be"},
         {"@5 press 99999999999", "whole-number tag"},
         {"@5 effect E.xml M 1", "usage: effect FILE MOTION X Y [loop]"},
         {"@5 effect E.xml M 1 2 forever", "can only be \"loop\""},
