@@ -332,7 +332,8 @@ class LayoutManager : public engine::Ref {
     void setCardMini(DefaultDialog* dialog, const _ST_AVATAR& card, bool bright);
 
     // --- Card information popup (LayoutManager_cardPopup.cpp) ---------------------------
-    // One card popup at a time: opening one closes the open one. The layout's
+    // One card popup at a time: opening one closes the open one; while it is open the screen's
+    // two list views take no touches. The layout's
     // ROOT/ZQPoupupCardInfo and its children take priority -288 (children one lower a level);
     // the popup is built with menuCardInfoPopupCallback as its button callback, with a background
     // unless the element says "modal", and is attached to parent at z 2000 under its tag. Null,

@@ -34,6 +34,8 @@ ZQPoupupCardInfo* LayoutManager::createZQPoupupCardInfoDialog(engine::Node* pare
         engine::MessageBox::show("ZQPoupupCardInfo", "TiXmlDocument LoadFile failed !!");
         return nullptr;
     }
+    // The screen's lists hold still under the popup.
+    setListViewsTouchEnabled(false);
     addHandlerPriorityChildren(element, kCardPopupPriority);
     element->SetAttribute("priority", kCardPopupPriority);
     const engine::MenuCallback menu(this, &LayoutManager::menuCardInfoPopupCallback);
@@ -64,6 +66,7 @@ void LayoutManager::removeZQPoupupCardInfoDialog(engine::Node* parent) {
         return;
     }
     engine::RefPtr<ZQPoupupCardInfo> keep(popup);  // it may be closing from its own callback
+    setListViewsTouchEnabled(true);
     const std::string layout = m_cardPopup.layout;
     m_cardPopup = CardPopupSlot();
     engine::Node* holder = popup->parent();
