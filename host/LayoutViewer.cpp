@@ -150,8 +150,9 @@ void fillListCell(DefaultDialog* cell, int row, int) {
         label->setString("Row " + std::to_string(row + 1));
 }
 
-// A string table holding only the locale, in a file of its own for the run.
-bool loadLocale(const std::string& locale, std::string& error) {
+}  // namespace
+
+bool loadLocaleTable(const std::string& locale, std::string& error) {
     char pattern[] = "/tmp/zq-layout-XXXXXX";
     const char* folder = ::mkdtemp(pattern);
     if (!folder) {
@@ -172,8 +173,6 @@ bool loadLocale(const std::string& locale, std::string& error) {
     if (!written) error = "cannot write the locale table: " + written.reason();
     return written.ok();
 }
-
-}  // namespace
 
 std::string describeWidgetTree(const engine::Node* root) {
     std::ostringstream out;
@@ -197,7 +196,7 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
 
     engine::MessageBox::clearHistory();
     std::string error;
-    if (!loadLocale(options.locale, error)) {
+    if (!loadLocaleTable(options.locale, error)) {
         err << "zq-host: " << error << "\n";
         return 1;
     }

@@ -33,6 +33,10 @@ struct LayoutViewOptions {
 // could not be built or the screenshot not written.
 int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream& err);
 
+// Loads a string table holding only "Locale" (written to a temporary file and removed again);
+// false with the reason when it cannot be written.
+bool loadLocaleTable(const std::string& locale, std::string& error);
+
 // The lines of the widget tree below root (root included), two spaces of indent a level.
 std::string describeWidgetTree(const engine::Node* root);
 

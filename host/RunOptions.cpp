@@ -112,6 +112,11 @@ struct Parser {
             if (!parseInteger(value, n) || n < 0 || n > 6)
                 return fail("--language needs a button from 1 to 6, or 0, got \"" + value + "\"");
             options.language = static_cast<int>(n);
+        } else if (name == "--battle") {
+            std::int64_t n = 0;
+            if (!parseInteger(value, n) || n < 1 || n > 1000000)
+                return fail("--battle needs a map number, got \"" + value + "\"");
+            options.battleMap = static_cast<int>(n);
         } else if (name == "--outcome") {
             std::string reason;
             std::optional<DeviceOutcome> outcome = parseDeviceOutcome(value, reason);
@@ -134,7 +139,7 @@ bool takesValue(const std::string& name) {
         "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
         "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
-        "--start-road", "--language"};
+        "--start-road", "--language", "--battle"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -284,6 +289,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         if (!parser.apply(name, value)) return failWith(parser.error);
     }
     const RunOptions& o = parsed.options;
+    if (o.battleMap && o.demoScene) return failWith("--battle and --demo-scene are two different runs");
     if (o.demoScene && parsed.command == Command::Run) {
         // The demo runs no game: options that configure the game would silently do nothing.
         const char* gameOption = !o.server.empty()   ? "--server"
@@ -340,6 +346,8 @@ std::string usageText() {
            "                         unfinished PRODUCT|none, ad watch|skip|error [TEXT],\n"
            "                         kakao success|fail (default: success, none, watch, success)\n"
            "  --demo-scene           run the engine's demo scene instead of the game\n"
+           "  --battle MAP           run the puzzle battle of the sample set-up of map MAP (scene 4), its\n"
+           "                         generator seeded with the run's seed; no servers\n"
            "\n"
            "layout: builds FILE (a file, or a name below the assets folder) on an empty screen,\n"
            "prints the widget tree one line a widget and with --screenshot writes the frame as PNG\n"

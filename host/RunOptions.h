@@ -58,6 +58,8 @@ struct RunOptions {
     std::vector<DeviceOutcome> outcomes;
     // Run the engine's demo scene instead of the game (no servers, no settings).
     bool demoScene = false;
+    // Run the puzzle battle of the sample set-up of this map as scene 4 (no servers); 0: none.
+    int battleMap = 0;
     // Every HTTP request is answered before the next frame starts (the frame loop waits for the
     // transport), so that replies reach the game at the same frame on every run. The bench's runs
     // and the demo use it (--lockstep).

@@ -10,6 +10,7 @@
 #include "host/Bench.h"
 #include "host/GameRun.h"
 #include "host/Host.h"
+#include "host/BattleRun.h"
 #include "host/LayoutViewer.h"
 #include "host/ProcessSignals.h"
 #include "host/RunOptions.h"
@@ -42,7 +43,9 @@ int main(int argc, char** argv) {
     }
     const host::RunOptions& options = parsed.parsed->options;
     host::RunResult result;
-    if (options.demoScene) {
+    if (options.battleMap) {
+        result = host::runBattle(options);
+    } else if (options.demoScene) {
         host::Host demo(options);
         result = demo.run();
     } else {

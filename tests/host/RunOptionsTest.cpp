@@ -229,6 +229,10 @@ TEST(RunOptions, BadArgumentsGiveOneLineErrors) {
         {"run --video-seconds -1", "--video-seconds"},
         {"run --video-seconds soon", "--video-seconds"},
         {"run --demo-scene=1", "--demo-scene takes no value"},
+        {"run --battle five", "--battle needs a map number"},
+        {"run --battle 0", "--battle needs a map number"},
+        {"run --battle", "--battle needs a value"},
+        {"run --battle 5 --demo-scene", "--battle and --demo-scene are two different runs"},
     };
     for (const Case& c : cases) {
         ParseResult r = parseArguments(split(c.line));

@@ -1,6 +1,7 @@
 #include "game/zq/SceneFactory.h"
 
 #include "game/zq/PlaceholderScene.h"
+#include "game/zq/ui/battle/ZQBattleScene.h"
 #include "game/zq/ui/init/ZQInitScene.h"
 #include "game/zq/ui/start/ZQStartScene.h"
 
@@ -36,7 +37,7 @@ const SceneCreator kBuiltIn[] = {
     &createScene<ZQInitScene>,
     &createScene<ZQStartScene>,
     &createPlaceholder<3>,  // ZQMainMenuScene
-    &createPlaceholder<4>,  // ZQBattleScene
+    &createScene<ZQBattleScene>,
     &createPlaceholder<5>,  // ZQPVPBattleScene
     &createPlaceholder<6>,  // ZQGuildBattlePVPScene
 };

@@ -1,0 +1,96 @@
+#include "game/zq/ui/battle/ZQBattleLayer.h"
+
+#include <tinyxml.h>
+
+#include "engine/Trace.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/SkillUniqueCounters.h"
+#include "game/zq/data/ZQBackUpGameData.h"
+#include "game/zq/ui/battle/BattleFlowMemory.h"
+#include "manager/LayoutManager.h"
+#include "uicontrol/BaseDialog.h"
+
+ZQBattleLayer* ZQBattleLayer::create(const BattleSetup& setup, long seed) {
+    auto* layer = new ZQBattleLayer(setup, seed);
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+ZQBattleLayer::ZQBattleLayer(const BattleSetup& setup, long seed) : setup_(setup), seed_(seed), random_(seed) {}
+
+ZQBattleLayer::~ZQBattleLayer() {
+    unschedule(&ZQBattleLayer::FrameMove);
+}
+
+bool ZQBattleLayer::InitView() {
+    if (flow_) return true;
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    std::unique_ptr<TiXmlDocument> document = layouts->getXmlDocWithFile(kLayout);
+    DefaultDialog* dialog = layouts->createDefaultDialog(this, engine::MenuCallback(this, &ZQBattleLayer::menu_Callback),
+                                                         DrawListItemCallback(), document.get());
+    dialog_ = dialog;
+    if (dialog) {
+        if (engine::Node* field = dialog->childByTag(kFieldPart)) field->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+    }
+
+    view_ = std::make_unique<ZQBattleView>(dialog);
+    flow_ = std::make_unique<BattleFlow>(setup_, random_, *view_, *this);
+    BattleFlow* flow = flow_.get();
+    view_->setBossOfBossStage([flow](int slot) {
+        const _ST_BATTLE_STAGE* stage = flow->currentStage();
+        if (!stage || stage->boss == 0 || slot < 0 || static_cast<std::size_t>(slot) >= stage->enemies.size())
+            return false;
+        return stage->enemies[static_cast<std::size_t>(slot)].bossMark != 0;
+    });
+
+    schedule(&ZQBattleLayer::FrameMove);
+    engine::trace::emit("battle_view_ready", {{"stages", setup_.stageCount()},
+                                              {"dialog", dialog != nullptr},
+                                              {"seed", static_cast<std::int64_t>(seed_)}});
+    flow_->InitView();
+    return true;
+}
+
+void ZQBattleLayer::FrameMove(float dt) {
+    if (flow_) flow_->FrameMove(dt);
+}
+
+void ZQBattleLayer::menu_Callback(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node || !flow_) return;
+    flow_->menu_Callback(node->tag());
+}
+
+void ZQBattleLayer::SaveBattlePoint(BattleFlow& flow) {
+    GameContext* context = GameContext::getCtx();
+    ZQBackUpGameData* backup = context ? context->getBackupZQUserGameData() : nullptr;
+    const bool saving = backup && context->getZQUserGameData();
+    if (saving) {
+        // The memory snapshot first, then the file: a resume never finds a file older than memory.
+        BattleFlowMemory memory(flow, *backup);
+        context->SaveMemoryScene(&memory);
+        context->SaveBattleScene();
+    }
+    engine::trace::emit("battle_save_point",
+                        {{"state", flow.GetCurrentBattleState()}, {"turn", flow.turn()}, {"saved", saving}});
+}
+
+void ZQBattleLayer::callback_ResultBattle() {
+    engine::trace::emit("battle_result", {{"won", true}});
+}
+
+void ZQBattleLayer::ShowRetryPopup() {
+    engine::trace::emit("battle_retry", {});
+}
+
+int& ZQBattleLayer::skillUniqueCounter() {
+    return CSkillUnique::Instance();
+}
+
+int& ZQBattleLayer::funcUniqueCounter() {
+    return CFuncUnique::Instance();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The battle's presenter on engine nodes: each presentation step the flow asks for is played on
+// the battle dialog, and its answer is the length of what was played (the motion's own length,
+// read from the motion file), so the flow waits exactly as long as the player watches. A step
+// whose motion file or motion is missing shows nothing and takes no time; a missing sound file
+// plays nothing. Steps not drawn yet keep the headless answers of NullBattlePresenter.
+//
+// It holds the dialog weakly: once the battle dialog is gone every step shows nothing and
+// answers as a headless battle would. Sounds after a delay run as actions on the dialog, so they
+// go with it. Nothing here draws from the battle generator or changes the battle.
+//
+// Trace: "battle_state" (id, turn, stage) for every state entered, "battle_effect" (file,
+// motion, length, made) for every effect step, "battle_sound" (number, path, delay) and
+// "battle_music" (path, volume, loop; or stopped). GL thread only.
+
+#include <functional>
+#include <string>
+
+#include "engine/Ref.h"
+#include "game/zq/ui/battle/core/NullBattlePresenter.h"
+
+namespace engine {
+class Node;
+}
+
+// The sound file of battle sound number n: the voices (39 to 46, 54 and 71 to 78) are
+// "ZQ/<locale>/Sound/%02d.mp3", any other number above 9 "ZQ/Sound/%d.mp3", the rest
+// "ZQ/Sound/%02d.mp3". Empty for a negative number or a voice without a locale.
+std::string BattleSoundPath(int number, const std::string& locale);
+
+class ZQBattleView final : public NullBattlePresenter {
+ public:
+    static constexpr const char* kPuzzleEffects = "ZQ/effect/ZQ_PuzzleEFF.xml";
+    static constexpr const char* kBattleEffects = "ZQ/effect/ZQ_BattleEffect.xml";
+    // Depth of the banners over the battle dialog.
+    static constexpr int kBannerDepth = 1000;
+
+    // dialog: the battle dialog that effects are added to (held weakly; may be null).
+    explicit ZQBattleView(engine::Node* dialog);
+    ZQBattleView(const ZQBattleView&) = delete;
+    ZQBattleView& operator=(const ZQBattleView&) = delete;
+
+    void StateEntered(int id, int turn, int stageIndex) override;
+    float BattleStart(int stageNumber, int stageCount) override;
+    float BattleClear() override;
+    float BattleFail() override;
+    void PlaySound(int number, float delay) override;
+    void PlaySkillSound(float delay, int index) override;
+    void PlayMusic(const char* file, float volume, bool loop) override;
+    void StopMusic() override;
+    float AttackOrb(const _ST_ATTACKORB& hit, int attackerSlot, float delay, bool lockOn) override;
+    void EnemyAttack(const EnemyAttackRecord& record) override;
+
+    // The locale of voice files ("Locale" of the string table unless set).
+    void setLocale(std::string locale) { locale_ = std::move(locale); }
+    // Whether the enemy in a slot is the boss of a boss stage (its death plays a second longer).
+    void setBossOfBossStage(std::function<bool(int)> test) { bossOfBossStage_ = std::move(test); }
+
+ private:
+    // Starts motion name of file on the dialog at (x, y) of the dialog's size at depth; its length.
+    float banner(const char* file, const char* name, float x, float y, int depth);
+    void playSoundFile(const std::string& path, float delay);
+
+    engine::WeakRef<engine::Node> dialog_;
+    std::string locale_;
+    std::function<bool(int)> bossOfBossStage_;
+};

@@ -1,0 +1,99 @@
+#include "host/BattleRun.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <json/json.h>
+
+#include "engine/Director.h"
+#include "engine/FileSystem.h"
+#include "engine/GLView.h"
+#include "engine/Trace.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/SkillUniqueCounters.h"
+#include "game/zq/data/BattleSetupJson.h"
+#include "game/zq/ui/battle/ZQBattleScene.h"
+#include "host/LayoutViewer.h"
+#include "manager/ActionManager.h"
+#include "manager/LayoutManager.h"
+
+#ifndef ZQ_BATTLE_SAMPLES_DIR
+#define ZQ_BATTLE_SAMPLES_DIR "tools/samples"
+#endif
+
+namespace host {
+
+namespace {
+
+std::optional<BattleSetup> readSetup(const std::string& path, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot read the battle set-up " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json::CharReaderBuilder builder;
+    Json::Value root;
+    std::string errors;
+    std::istringstream source(text.str());
+    if (!Json::parseFromStream(builder, source, &root, &errors)) {
+        why = path + " is not JSON";
+        return std::nullopt;
+    }
+    std::string reason;
+    std::optional<BattleSetup> setup = BattleSetupJson::read(root, &reason);
+    if (!setup) why = path + ": " + reason;
+    return setup;
+}
+
+}  // namespace
+
+std::string battleSetupFile(int map) {
+    return std::string(ZQ_BATTLE_SAMPLES_DIR) + "/battle-map-" + std::to_string(map) + ".json";
+}
+
+RunResult runBattle(const RunOptions& options) {
+    Host host(options);
+    const int map = options.battleMap;
+    host.setStartup([map](Host& run, int width, int height) {
+        std::string why;
+        std::optional<BattleSetup> setup = readSetup(battleSetupFile(map), why);
+        if (!setup) {
+            run.failStartup(why);
+            return false;
+        }
+        engine::FileSystem::instance().setWritableRoot(run.folders().assets);
+        engine::GLView& view = engine::GLView::shared();
+        view.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        engine::Director& director = engine::Director::instance();
+        director.setGLView(&view);
+        director.setAnimationInterval(1.0 / 60);
+        view.setDesignResolutionSize(LayoutManager::kDesignWidth, LayoutManager::kDesignHeight,
+                                     engine::ResolutionPolicy::FixedWidth);
+        LayoutManager::getLayoutManager()->reset();
+        LayoutManager::getLayoutManager()->setScreenSizeInPixels(static_cast<float>(width),
+                                                                  static_cast<float>(height));
+        if (!loadLocaleTable("en", why)) {
+            run.failStartup(why);
+            return false;
+        }
+        CSkillUnique::Instance() = 0;
+        CFuncUnique::Instance() = 0;
+        engine::trace::emit("battle_run", {{"map", map}, {"setup", battleSetupFile(map)}, {"seed", run.seed()}});
+        ZQBattleScene::setNextBattle(*setup, static_cast<long>(run.seed()));
+        GameContext* context = GameContext::getCtx();
+        context->CreateScene(ZQBattleScene::kSceneId);
+        context->RunScene();
+        return director.runningSceneIs<ZQBattleScene>();
+    });
+    host.addRunEndHook([] {
+        ZQBattleScene::clearNextBattle();
+        ZQ::ActionManager::getActionManager()->reset();
+    });
+    RunResult result = host.run();
+    GameContext::removeCtx();
+    return result;
+}
+
+}  // namespace host
