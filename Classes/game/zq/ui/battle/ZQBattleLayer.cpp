@@ -2,6 +2,9 @@
 
 #include <tinyxml.h>
 
+#include "engine/Director.h"
+#include "engine/Touch.h"
+#include "engine/TouchDispatcher.h"
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/SkillUniqueCounters.h"
@@ -36,6 +39,12 @@ bool ZQBattleLayer::InitView() {
     if (dialog) {
         if (engine::Node* field = dialog->childByTag(kFieldPart)) field->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     }
+    // Without its part (or without a layout) the board stands on the dialog, else on the layer.
+    engine::Node* boardPart = dialog ? dialog->childByTag(kBoardPart) : nullptr;
+    board_.build(boardPart ? boardPart : dialog ? static_cast<engine::Node*>(dialog) : this);
+    // Board units are the dialog's design points: the board's origin is the dialog's.
+    if (boardPart && board_.board())
+        board_.board()->setPosition(boardPart->convertToNodeSpace(dialog->convertToWorldSpace(engine::Vec2(0, 0))));
 
     view_ = std::make_unique<ZQBattleView>(dialog);
     flow_ = std::make_unique<BattleFlow>(setup_, random_, *view_, *this);
@@ -52,11 +61,45 @@ bool ZQBattleLayer::InitView() {
                                               {"dialog", dialog != nullptr},
                                               {"seed", static_cast<std::int64_t>(seed_)}});
     flow_->InitView();
+    board_.draw(*flow_);
     return true;
 }
 
 void ZQBattleLayer::FrameMove(float dt) {
-    if (flow_) flow_->FrameMove(dt);
+    if (!flow_) return;
+    flow_->FrameMove(dt);
+    board_.draw(*flow_);
+}
+
+void ZQBattleLayer::onEnter() {
+    engine::Layer::onEnter();
+    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, 0, false);
+}
+
+void ZQBattleLayer::onExit() {
+    engine::Director::instance().touchDispatcher().removeDelegate(this);
+    engine::Layer::onExit();
+}
+
+bool ZQBattleLayer::ccTouchBegan(engine::Touch* touch) {
+    if (!flow_ || !touch) return false;
+    return flow_->TouchBegan(board_.toBoardUnits(touch->location()));
+}
+
+void ZQBattleLayer::ccTouchMoved(engine::Touch* touch) {
+    if (!flow_ || !touch) return;
+    flow_->TouchMoved(board_.toBoardUnits(touch->location()), board_.toBoardUnits(touch->previousLocation()));
+    board_.draw(*flow_);
+}
+
+void ZQBattleLayer::ccTouchEnded(engine::Touch* touch) {
+    if (!flow_ || !touch) return;
+    flow_->TouchEnded(board_.toBoardUnits(touch->location()));
+    board_.draw(*flow_);
+}
+
+void ZQBattleLayer::ccTouchCancelled(engine::Touch* touch) {
+    ccTouchEnded(touch);
 }
 
 void ZQBattleLayer::menu_Callback(engine::Ref* sender) {

@@ -2,7 +2,9 @@
 // The battle layer of scene 4: the battle dialog built from "ZQBattleGame.xml", the battle's
 // engine-free flow with its generator, and the view that presents it. The flow decides; the layer
 // drives it one frame at a time (FrameMove), hands it the dialog's buttons and keeps its save
-// points. It holds no battle rule of its own.
+// points. It holds no battle rule of its own. While it is on the stage it takes touches (priority
+// 0, not swallowed): each touch point is brought into board units and handed to the flow, and the
+// board's pictures follow the flow's board and drag every frame.
 //
 // Trace: "battle_view_ready" (states, dialog, seed) once set up, "battle_save_point" (state,
 // turn, saved), "battle_result" (won) and "battle_retry" when the flow asks for them; the view
@@ -13,6 +15,7 @@
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "game/zq/ui/battle/EngineBattleRandom.h"
+#include "game/zq/ui/battle/ZQBattleBoardView.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
 #include "uicontrol/BaseDialog.h"
@@ -39,11 +42,18 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     bool InitView();
     // The frame driver: the flow's frame step.
     void FrameMove(float dt);
+    void onEnter() override;
+    void onExit() override;
+    bool ccTouchBegan(engine::Touch* touch) override;
+    void ccTouchMoved(engine::Touch* touch) override;
+    void ccTouchEnded(engine::Touch* touch) override;
+    void ccTouchCancelled(engine::Touch* touch) override;
     // The battle dialog's buttons, by the pressed node's tag.
     void menu_Callback(engine::Ref* sender);
 
     BattleFlow* flow() { return flow_.get(); }
     ZQBattleView* view() { return view_.get(); }
+    ZQBattleBoardView* boardView() { return &board_; }
     DefaultDialog* battleDialog() const { return dialog_.get(); }
     long seed() const { return seed_; }
 
@@ -62,6 +72,7 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     EngineBattleRandom random_;
     engine::WeakRef<DefaultDialog> dialog_;
     std::unique_ptr<ZQBattleView> view_;
+    ZQBattleBoardView board_;
     // Last, so that it goes first: it holds references to the generator and the view.
     std::unique_ptr<BattleFlow> flow_;
 };

@@ -110,6 +110,14 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     // as a finger would make it; false when it was refused or moved nothing.
     bool DragBlock(int row, int column, int toRow, int toColumn, bool simulated = false);
     bool MoveWindowOpen() const { return windowRemaining_ > 0.0f; }
+    // The drag in progress, for the view: whether a finger is down, the touched cell (none when
+    // the touch found no block), the axis decided (E_MOVETYPE_NONE within 15 units), where the
+    // drag began and where the finger is, in board units.
+    bool dragging() const { return !idle_; }
+    BoardCell dragCell() const { return dragCell_; }
+    int dragAxis() const { return dragAxis_; }
+    BoardPoint dragStart() const { return dragStart_; }
+    BoardPoint dragPoint() const { return dragPoint_; }
     float MoveWindowRemaining() const { return windowRemaining_; }
     void TimeOutPuzzleMovingTimeInput();
     // Switches auto-play on or off (never on in a tutorial battle).

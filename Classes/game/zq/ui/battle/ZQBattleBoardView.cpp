@@ -1,0 +1,138 @@
+#include "game/zq/ui/battle/ZQBattleBoardView.h"
+
+#include "engine/FileSystem.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+#include "game/zq/ui/battle/core/BattleFlow.h"
+
+namespace {
+
+constexpr int index(int row, int column) {
+    return row * puzzle::kColumns + column;
+}
+
+// Shows image on sprite (its whole picture); false when the picture cannot be loaded.
+bool setImage(engine::Sprite* sprite, const std::string& image) {
+    if (image.empty()) return false;
+    engine::Texture* texture =
+        engine::TextureCache::instance().addImage(engine::FileSystem::instance().writableRoot() + image);
+    if (!texture) return false;
+    sprite->setTexture(texture);
+    sprite->setTextureRect(engine::Rect(engine::Vec2(0, 0), texture->contentSize()));
+    return true;
+}
+
+}  // namespace
+
+bool ZQBattleBoardView::build(engine::Node* parent) {
+    if (!parent) return false;
+    engine::Node* board = engine::Node::create();
+    board->setTag(kBoardTag);
+    parent->addChild(board, kBoardDepth);
+    board_ = board;
+    for (int row = 0; row < puzzle::kRows; ++row) {
+        for (int column = 0; column < puzzle::kColumns; ++column) {
+            engine::Sprite* sprite = engine::Sprite::create();
+            const BoardPoint centre = PuzzleBlockCentre(row, column);
+            sprite->setPosition(centre.x, centre.y);
+            sprite->setVisible(false);
+            board->addChild(sprite);
+            blocks_[static_cast<std::size_t>(index(row, column))] = sprite;
+        }
+    }
+    engine::Sprite* ghost = engine::Sprite::create();
+    ghost->setVisible(false);
+    board->addChild(ghost);
+    ghost_ = ghost;
+    return true;
+}
+
+engine::Sprite* ZQBattleBoardView::block(int row, int column) const {
+    if (!puzzle::onBoard(row, column)) return nullptr;
+    return blocks_[static_cast<std::size_t>(index(row, column))].get();
+}
+
+BoardPoint ZQBattleBoardView::toBoardUnits(const engine::Vec2& glPoint) const {
+    engine::Node* board = board_.get();
+    if (!board) return {};
+    const engine::Vec2 local = board->convertToNodeSpace(glPoint);
+    return {local.x, local.y};
+}
+
+void ZQBattleBoardView::show(engine::Sprite* sprite, std::string& shown, const _ST_PUZZLE_NODE& cell) {
+    const std::string image = PuzzleBlockImageName(cell.colour, cell.kind);
+    if (image != shown) {
+        if (!setImage(sprite, image)) {
+            sprite->setVisible(false);
+            shown.clear();
+            return;
+        }
+        shown = image;
+    }
+    sprite->setVisible(!image.empty());
+}
+
+void ZQBattleBoardView::draw(const BattleFlow& flow) {
+    if (!board_.get()) return;
+    const PuzzleGrid& grid = flow.board().grid();
+    for (int row = 0; row < puzzle::kRows; ++row) {
+        for (int column = 0; column < puzzle::kColumns; ++column) {
+            engine::Sprite* sprite = block(row, column);
+            if (!sprite) continue;
+            show(sprite, images_[static_cast<std::size_t>(index(row, column))], grid.cells[row][column]);
+            const BoardPoint centre = PuzzleBlockCentre(row, column);
+            sprite->setPosition(centre.x, centre.y);
+        }
+    }
+    engine::Sprite* ghost = ghost_.get();
+    if (ghost) ghost->setVisible(false);
+
+    const BoardCell cell = flow.dragCell();
+    const int axis = flow.dragAxis();
+    if (!flow.dragging() || !cell.onBoard() || axis == E_MOVETYPE_NONE) return;
+    const bool row = axis == E_MOVETYPE_ROW;
+    const float span = row ? puzzle::kBoardWidth : puzzle::kBoardHeight;
+    const float offset = row ? flow.dragPoint().x - flow.dragStart().x : flow.dragPoint().y - flow.dragStart().y;
+    const int count = row ? puzzle::kColumns : puzzle::kRows;
+    float ghostOutside = span;
+    float ghostAt = 0.0f;
+    int ghostRow = -1;
+    int ghostColumn = -1;
+    for (int i = 0; i < count; ++i) {
+        const int r = row ? cell.row : i;
+        const int c = row ? i : cell.column;
+        engine::Sprite* sprite = block(r, c);
+        if (!sprite) continue;
+        const BoardPoint centre = PuzzleBlockCentre(r, c);
+        // The board runs from 5 to 5 + span along the axis; a sprite is kept on it, wrapped.
+        const float home = row ? centre.x : centre.y;
+        const float at = 5.0f + WrapDragCoordinate(home + offset - 5.0f, span);
+        if (row) {
+            sprite->setPosition(at, centre.y);
+        } else {
+            sprite->setPosition(centre.x, at);
+        }
+        // A sprite that wrapped still shows where the finger took it, beyond the edge, as a
+        // ghost: the one nearest the board, so the line reads as a ring.
+        const float raw = home + offset;
+        if (raw != at && sprite->isVisible()) {
+            const float outside = raw > 5.0f + span ? raw - (5.0f + span) : 5.0f - raw;
+            if (outside < ghostOutside) {
+                ghostOutside = outside;
+                ghostAt = raw;
+                ghostRow = r;
+                ghostColumn = c;
+            }
+        }
+    }
+    if (!ghost || ghostRow < 0) return;
+    show(ghost, ghostImage_, grid.cells[ghostRow][ghostColumn]);
+    const BoardPoint centre = PuzzleBlockCentre(ghostRow, ghostColumn);
+    if (row) {
+        ghost->setPosition(ghostAt, centre.y);
+    } else {
+        ghost->setPosition(centre.x, ghostAt);
+    }
+}
