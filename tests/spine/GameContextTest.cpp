@@ -358,6 +358,15 @@ TEST_F(GameContextTest, SaveMemorySceneWritesTheBattleUnderItsCodesOnlyInScene4)
 }
 
 TEST_F(GameContextTest, SaveBattleSceneWritesTheSnapshotThenTheMarkOnlyInScene4) {
+    // A stand-in battle scene: the real one saves its own first point as it starts.
+    SceneFactory::instance().setCreator(4, [] {
+        auto* scene = new PlaceholderScene(4, "ZQBattleScene");
+        if (!scene->init()) {
+            scene->release();
+            return engine::RefPtr<AbsScene>();
+        }
+        return engine::RefPtr<AbsScene>::adopt(scene);
+    });
     FakeGameData* data = installGameData();
     enterScene(3);
     calls_.clear();
