@@ -337,17 +337,23 @@ void ZQInitLayer::joinInstallThread() {
 void ZQInitLayer::schedule_actionTimer(float) {
     const int current = m_iState.load(std::memory_order_acquire);
     if (current == kStateCopying) {
-        const int percent = static_cast<int>(CCWriteableFileSystem::getProgress() * 100);
-        if (percent != m_iShownPercent) {
-            m_iShownPercent = percent;
-            const std::string text = std::to_string(percent) + "%";
-            setProgressText(text);
-            engine::trace::emit("init_install_progress", {{"percent", percent}, {"text", text}});
-        }
+        showInstallProgress();
     } else if (current == kStateFinished) {
         joinInstallThread();
+        // The copy may end between two polls: its last count is shown before the next step, so
+        // the screen never stops at a figure the copy had already passed.
+        if (m_bInstalled.load(std::memory_order_relaxed)) showInstallProgress();
         finishInstallStep();
     }
+}
+
+void ZQInitLayer::showInstallProgress() {
+    const int percent = static_cast<int>(CCWriteableFileSystem::getProgress() * 100);
+    if (percent == m_iShownPercent) return;
+    m_iShownPercent = percent;
+    const std::string text = std::to_string(percent) + "%";
+    setProgressText(text);
+    engine::trace::emit("init_install_progress", {{"percent", percent}, {"text", text}});
 }
 
 void ZQInitLayer::finishInstallStep() {

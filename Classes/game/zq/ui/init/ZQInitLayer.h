@@ -173,6 +173,8 @@ class ZQInitLayer : public engine::Layer {
     static void* callUpdateThread(void* arg);
     // The per-frame poll of the install step.
     void schedule_actionTimer(float dt);
+    // Shows the copy's count as a whole percentage when it changed since the last showing.
+    void showInstallProgress();
     // The layer's buttons: 1..6 the language chooser, 7 the tip panel, 8 the bubble, 9 the guide.
     void menuCallback(engine::Ref* sender);
     // The delayed start of the install step once the scene's fade has ended.
