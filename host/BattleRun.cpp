@@ -1,9 +1,6 @@
 #include "host/BattleRun.h"
 
-#include <fstream>
-#include <sstream>
 
-#include <json/json.h>
 
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -23,32 +20,6 @@
 
 namespace host {
 
-namespace {
-
-std::optional<BattleSetup> readSetup(const std::string& path, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot read the battle set-up " + path;
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json::CharReaderBuilder builder;
-    Json::Value root;
-    std::string errors;
-    std::istringstream source(text.str());
-    if (!Json::parseFromStream(builder, source, &root, &errors)) {
-        why = path + " is not JSON";
-        return std::nullopt;
-    }
-    std::string reason;
-    std::optional<BattleSetup> setup = BattleSetupJson::read(root, &reason);
-    if (!setup) why = path + ": " + reason;
-    return setup;
-}
-
-}  // namespace
-
 std::string battleSetupFile(int map) {
     return std::string(ZQ_BATTLE_SAMPLES_DIR) + "/battle-map-" + std::to_string(map) + ".json";
 }
@@ -58,7 +29,7 @@ RunResult runBattle(const RunOptions& options) {
     const int map = options.battleMap;
     host.setStartup([map](Host& run, int width, int height) {
         std::string why;
-        std::optional<BattleSetup> setup = readSetup(battleSetupFile(map), why);
+        std::optional<BattleSetup> setup = BattleSetupJson::readFile(battleSetupFile(map), why);
         if (!setup) {
             run.failStartup(why);
             return false;

@@ -100,25 +100,6 @@ std::string compact(const Json::Value& value) {
     return Json::writeString(builder, value);
 }
 
-std::optional<Json::Value> readJsonFile(const std::string& path, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot read " + path;
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json::CharReaderBuilder builder;
-    Json::Value root;
-    std::string errors;
-    std::istringstream source(text.str());
-    if (!Json::parseFromStream(builder, source, &root, &errors)) {
-        why = path + " is not JSON: " + errors;
-        return std::nullopt;
-    }
-    return root;
-}
-
 // Records the states and prints the lines a person would follow the battle by.
 class TracePresenter final : public NullBattlePresenter {
  public:
@@ -318,15 +299,6 @@ RunResult runBattle(const BattleSetup& setup, const RunOptions& options, const J
     return result;
 }
 
-std::optional<BattleSetup> loadSetup(const std::string& path, std::string& why) {
-    std::optional<Json::Value> root = readJsonFile(path, why);
-    if (!root) return std::nullopt;
-    std::string reason;
-    std::optional<BattleSetup> setup = BattleSetupJson::read(*root, &reason);
-    if (!setup) why = path + ": " + reason;
-    return setup;
-}
-
 int usage(const std::string& why) {
     std::cerr << "zq-battle-sim: " << why << "\n"
               << "usage: zq-battle-sim [--setup FILE | --map ID] [--seed N] [--moves LIST] [--autoplay]\n"
@@ -348,7 +320,7 @@ int bench(bool autoplay, const std::string& samples) {
     std::vector<BattleSetup> setups;
     for (int map : kSampleMaps) {
         std::string why;
-        std::optional<BattleSetup> setup = loadSetup(samples + "/battle-map-" + std::to_string(map) + ".json", why);
+        std::optional<BattleSetup> setup = BattleSetupJson::readFile(samples + "/battle-map-" + std::to_string(map) + ".json", why);
         if (!setup) {
             std::cerr << "zq-battle-sim: " << why << "\n";
             return 1;
@@ -456,7 +428,7 @@ int main(int argc, char** argv) {
     Json::Value running;
     std::string savedDigest;
     if (!resumePath.empty()) {
-        std::optional<Json::Value> file = readJsonFile(resumePath, why);
+        std::optional<Json::Value> file = BattleSetupJson::readJsonFile(resumePath, why);
         if (!file || !file->isObject()) {
             std::cerr << "zq-battle-sim: the snapshot file is refused: " << (why.empty() ? "not an object" : why) << "\n";
             return 1;
@@ -482,7 +454,7 @@ int main(int argc, char** argv) {
                                      ? setupPath
                                      : samples + "/battle-map-" + std::to_string(map >= 0 ? map : kSampleMaps[0]) +
                                            ".json";
-        setup = loadSetup(path, why);
+        setup = BattleSetupJson::readFile(path, why);
         if (!setup) {
             std::cerr << "zq-battle-sim: the set-up is refused: " << why << "\n";
             return 1;

@@ -1,6 +1,8 @@
 #include "game/zq/data/BattleSetupJson.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "platform/JsonRead.h"
 
@@ -369,6 +371,28 @@ Json::Value write(const BattleSetup& setup) {
     config["moveWindow"] = c.moveWindow;
     root["config"] = config;
     return root;
+}
+
+std::optional<Json::Value> readJsonFile(const std::string& path, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::optional<Json::Value> root = JsonRead::parseObject(text.str());
+    if (!root) why = path + " is not a JSON object";
+    return root;
+}
+
+std::optional<BattleSetup> readFile(const std::string& path, std::string& why) {
+    std::optional<Json::Value> root = readJsonFile(path, why);
+    if (!root) return std::nullopt;
+    std::string reason;
+    std::optional<BattleSetup> setup = read(*root, &reason);
+    if (!setup) why = path + ": " + reason;
+    return setup;
 }
 
 }  // namespace BattleSetupJson

@@ -31,4 +31,10 @@ namespace BattleSetupJson {
 std::optional<BattleSetup> read(const Json::Value& root, std::string* why = nullptr);
 Json::Value write(const BattleSetup& setup);
 
+// A file holding one JSON object (a set-up or a snapshot file), read through the shared JSON
+// reader; nullopt with the reason when it cannot be read or is no object.
+std::optional<Json::Value> readJsonFile(const std::string& path, std::string& why);
+// A set-up file: readJsonFile, then read.
+std::optional<BattleSetup> readFile(const std::string& path, std::string& why);
+
 }  // namespace BattleSetupJson
