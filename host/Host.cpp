@@ -377,6 +377,7 @@ bool Host::press(int tag) {
     engine::MenuItem* usable = nullptr;
     engine::MenuItem* any = nullptr;
     findMenuItems(engine::Director::instance().runningScene(), tag, usable, any);
+    if (!usable && tapShownWidget(tag)) return true;
     engine::trace::emit("press", {{"tag", tag}, {"found", usable != nullptr}});
     if (!usable) return false;
     // Keep the item alive through its own callback, which may remove it from the scene.

@@ -2,7 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Trace.h"
-#include "host/SecretField.h"
+#include "engine/TextRasterizer.h"
 
 namespace host {
 
@@ -30,11 +30,17 @@ void Keyboard::uninstall() {
 
 void Keyboard::type(const std::string& text) {
     const bool attached = ime().hasAttachedDelegate();
-    const bool secure = ime().isAttachedSecure();
-    engine::trace::emit(
-        "keyboard",
-        {{"action", "type"}, {"text", secure ? std::string(kMaskedValue) : text}, {"attached", attached}});
-    if (attached) ime().dispatchInsertText(text);
+    engine::trace::emit("keyboard", {{"action", "type"},
+                                     {"chars", static_cast<std::int64_t>(engine::utf8Length(text))},
+                                     {"attached", attached}});
+    // One key a character: a character starts at every byte that is not a continuation byte.
+    std::size_t start = 0;
+    while (start < text.size() && ime().hasAttachedDelegate()) {
+        std::size_t end = start + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        ime().dispatchInsertText(text.substr(start, end - start));
+        start = end;
+    }
 }
 
 void Keyboard::deleteBackward() {

@@ -3,11 +3,14 @@
 // plays the platform side: when a field asks for the keyboard it "slides up" over the bottom of
 // the screen (the show notices go out at the start of the next frame, as a device reports them
 // after the call), and the script's "type", "delete" and "return" steps are fed to the attached
-// field. With no field attached the keys go nowhere, as on a device with the keyboard closed.
+// field, a typed text one character at a time as keys are pressed. With no field attached the
+// keys go nowhere, as on a device with the keyboard closed; a field that gives the keyboard up
+// halfway (its limit reached) gets none of the rest.
 //
-// Traced as "keyboard" (action "type", "delete" or "return"; the typed text, "***" while a
-// password field is attached; whether a field was attached). The dispatcher itself traces
-// "keyboard_opened" and "keyboard_closed". GL thread.
+// Traced as "keyboard" (action "type", "delete" or "return"; for "type" the number of characters,
+// never the text, since what a player types may be a password or a private message; whether a
+// field was attached). The dispatcher itself traces "keyboard_opened" and "keyboard_closed".
+// GL thread.
 
 #include <string>
 

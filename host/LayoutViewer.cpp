@@ -24,6 +24,7 @@
 #include "engine/Trace.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/XmlLoad.h"
+#include "host/Keyboard.h"
 #include "host/MiddleSteps.h"
 #include "host/PopupSteps.h"
 #include "host/Screenshots.h"
@@ -256,11 +257,12 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
                                    step.kind == StepKind::Popup || step.kind == StepKind::Middle ||
                                    step.kind == StepKind::Screenshot || step.kind == StepKind::Stop ||
                                    step.kind == StepKind::Drag || step.kind == StepKind::Pinch ||
-                                   step.kind == StepKind::Effect;
+                                   step.kind == StepKind::Effect || step.kind == StepKind::Type ||
+                                   step.kind == StepKind::Delete || step.kind == StepKind::Return;
             if (step.onEvent || !supported) {
                 err << "zq-host: " << options.script << ":" << step.line
                     << ": the layout viewer runs frame steps of tap, drag, pinch, press, popup, middle, effect,"
-                       " screenshot and stop only\n";
+                       " type, delete, return, screenshot and stop only\n";
                 return 1;
             }
         }
@@ -310,6 +312,8 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
     director.mainLoop(1.0f / 60);
 
     int status = 0;
+    Keyboard keyboard;
+    keyboard.install();
     if (!steps.empty()) {
         frame = 1;
         bool stopped = false;
@@ -317,6 +321,7 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
         std::vector<Gesture> gestures;
         engine::TouchDispatcher& touches = director.touchDispatcher();
         for (; !stopped && (next < steps.size() || !gestures.empty()); ++frame) {
+            keyboard.deliverNotices();
             for (std::size_t i = 0; i < gestures.size();) {
                 const ScriptStep& g = gestures[i].step;
                 const std::int64_t done = frame - gestures[i].startFrame;
@@ -354,9 +359,18 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
                             err << "zq-host: " << options.script << ":" << step.line << ": " << error << "\n";
                         break;
                     case StepKind::Press:
-                        if (!tapPopupButton(step.tag))
+                        if (!tapPopupButton(step.tag) && !tapShownWidget(step.tag))
                             err << "zq-host: " << options.script << ":" << step.line << ": no shown button "
-                                << step.tag << " on the top popup\n";
+                                << step.tag << " on the top popup and no shown widget " << step.tag << "\n";
+                        break;
+                    case StepKind::Type:
+                        keyboard.type(step.text);
+                        break;
+                    case StepKind::Delete:
+                        keyboard.deleteBackward();
+                        break;
+                    case StepKind::Return:
+                        keyboard.pressReturn();
                         break;
                     case StepKind::Popup:
                         if (!openScriptPopup(step.text, step.tag, error))
@@ -381,6 +395,8 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
         }
         engine::trace::setSink(std::move(previous));
     }
+    // The viewer's own keyboard goes before the scene, which may still hold a field.
+    keyboard.uninstall();
     out << describeWidgetTree(dialog);
 
     if (!options.screenshot.empty()) {

@@ -61,6 +61,29 @@ bool shown(const engine::Node* node) {
     return true;
 }
 
+BaseSprite* findShownWidget(engine::Node* node, int tag) {
+    if (!node) return nullptr;
+    if (auto* widget = dynamic_cast<BaseSprite*>(node); widget && widget->tag() == tag && shown(widget)) return widget;
+    for (engine::Node* child : node->children())
+        if (BaseSprite* found = findShownWidget(child, tag)) return found;
+    return nullptr;
+}
+
+// The node's centre in view pixels (y down).
+engine::Vec2 pixelCentre(const engine::Node* node) {
+    const engine::Vec2 centre =
+        node->convertToWorldSpace(engine::Vec2(node->contentSize().width / 2, node->contentSize().height / 2));
+    engine::Director& director = engine::Director::instance();
+    const engine::GLView& view = director.glView();
+    return engine::Vec2(centre.x * view.scaleX(), (director.winSize().height - centre.y) * view.scaleY());
+}
+
+void tapAt(const engine::Vec2& pixel) {
+    engine::TouchDispatcher& touches = engine::Director::instance().touchDispatcher();
+    touches.touchesBegan({kTapTouchId}, {pixel.x}, {pixel.y});
+    touches.touchesEnded({kTapTouchId}, {pixel.x}, {pixel.y});
+}
+
 }  // namespace
 
 bool openScriptPopup(const std::string& file, int floor, std::string& error) {
@@ -87,18 +110,21 @@ bool openScriptPopup(const std::string& file, int floor, std::string& error) {
 bool tapPopupButton(int tag) {
     BaseButton* button = findButton(LayoutManager::getLayoutManager()->getTopPopupDialog(), tag);
     if (!button || !shown(button)) return false;
-    const engine::Vec2 centre =
-        button->convertToWorldSpace(engine::Vec2(button->contentSize().width / 2, button->contentSize().height / 2));
-    engine::Director& director = engine::Director::instance();
-    const engine::GLView& view = director.glView();
-    const float sx = view.scaleX();
-    const float sy = view.scaleY();
-    const float x = centre.x * sx;
-    const float y = (director.winSize().height - centre.y) * sy;
-    engine::trace::emit("popup_tap", {{"tag", tag}, {"x", x}, {"y", y}});
     engine::RefPtr<BaseButton> keep(button);
-    director.touchDispatcher().touchesBegan({kTapTouchId}, {x}, {y});
-    director.touchDispatcher().touchesEnded({kTapTouchId}, {x}, {y});
+    const engine::Vec2 pixel = pixelCentre(button);
+    engine::trace::emit("popup_tap", {{"tag", tag}, {"x", pixel.x}, {"y", pixel.y}});
+    tapAt(pixel);
+    return true;
+}
+
+bool tapShownWidget(int tag) {
+    BaseSprite* widget = findShownWidget(LayoutManager::getLayoutManager()->getTopPopupDialog(), tag);
+    if (!widget) widget = findShownWidget(engine::Director::instance().runningScene(), tag);
+    if (!widget) return false;
+    engine::RefPtr<BaseSprite> keep(widget);
+    const engine::Vec2 pixel = pixelCentre(widget);
+    engine::trace::emit("widget_tap", {{"tag", tag}, {"x", pixel.x}, {"y", pixel.y}});
+    tapAt(pixel);
     return true;
 }
 

@@ -18,4 +18,9 @@ bool openScriptPopup(const std::string& file, int floor, std::string& error);
 // True when the top-most popup holds such a button and it was tapped.
 bool tapPopupButton(int tag);
 
+// Taps the centre of the first shown widget with the tag, on the top-most popup first, then in
+// the running scene, through the touch dispatcher (so a text field opens its keyboard). Traced
+// as "widget_tap" (tag, x, y in view pixels). False when no such widget is shown.
+bool tapShownWidget(int tag);
+
 }  // namespace host

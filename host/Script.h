@@ -9,14 +9,17 @@
 //   drag X1 Y1 X2 Y2 FRAMES      touch down at the start, moved each frame, up after FRAMES frames
 //   press TAG                    tap the shown button with that tag (its own or the one it
 //                                reports) on the top-most popup; without such a popup button,
-//                                activate the menu item with that tag in the running scene
+//                                activate the menu item with that tag in the running scene;
+//                                without one, tap the centre of the shown widget with that tag
+//                                (a text field then opens the keyboard)
 //   popup FILE FLOOR             open the layout FILE on popup floor FLOOR (1 to 5); a press on
 //                                it closes it (host/PopupSteps.h)
 //   middle FILE [PARAMETER]      change the main menu's middle screen to the layout FILE, fed
 //                                with PARAMETER (absent: none) (host/MiddleSteps.h)
 //   cardpopup CARD [EXPERIENCE]  open the card information popup for a character card
 //                                (host/CardPopupSteps.h)
-//   type TEXT                    type the rest of the line (or one quoted token) on the keyboard
+//   type TEXT                    type the rest of the line (or one quoted token) on the keyboard,
+//                                one character a key
 //   delete | return              the keyboard's delete-backward and return keys
 //   background | foreground      the app goes to the background / comes back
 //   answer TYPE [TEXT1 [TEXT2 [INT1 [INT2]]]]

@@ -39,6 +39,8 @@ class UnitSequenceSprite;
 class UnitSpriteFont;
 class EFFSprite;
 class TargetingSprite;
+class BaseInputText;
+class BaseEditBox;
 class UnitTTF;
 class UnitSequenceTTF;
 class UnitBMFont;
@@ -126,6 +128,10 @@ class LayoutManager : public engine::Ref {
     DefaultCounter* CreateDefaultCounter(engine::Node* parent, const TiXmlElement* element);
     BarCounter* CreateBarCounter(engine::Node* parent, const TiXmlElement* element);
     DoubleBarCounter* CreateDoubleBarCounter(engine::Node* parent, const TiXmlElement* element);
+    // The text field also gets the layout scale; both report to menu.
+    BaseInputText* CreateBaseInputText(engine::Node* parent, const TiXmlElement* element,
+                                       const engine::MenuCallback& menu);
+    BaseEditBox* CreateBaseEditBox(engine::Node* parent, const TiXmlElement* element, const engine::MenuCallback& menu);
     DefaultDialog* CreateDefaultDialog(engine::Node* parent, const TiXmlElement* element,
                                        const engine::MenuCallback& menu);
     // Null when the named file holds no ROOT/DefaultDialog.

@@ -62,9 +62,10 @@ double real(const TiXmlElement* element, const char* name, double fallback) {
 int priority(const TiXmlElement* element, int fallback) {
     const char* value = raw(element, "priority");
     if (!value) return fallback;
+    // Names first: the floor names start with a digit ("1stfloor") and are no numbers.
+    if (const int named = String2PRIORITYTAGEnum(value)) return named;
     int number = 0;
-    if (parseInteger(value, number)) return number;
-    return String2PRIORITYTAGEnum(value);
+    return parseInteger(value, number) ? number : 0;
 }
 
 std::unique_ptr<TiXmlElement> copy(const TiXmlElement* element) {

@@ -25,8 +25,8 @@ const char* raw(const TiXmlElement* element, const char* name);
 int integer(const TiXmlElement* element, const char* name, int fallback = 0);
 double real(const TiXmlElement* element, const char* name, double fallback = 0);
 
-// A touch priority: an integer text as it stands, otherwise a priority name (0 when unknown);
-// fallback when absent.
+// A touch priority: a priority name ("1stfloor", "popuplayer"), otherwise an integer text as it
+// stands (0 when it is neither); fallback when absent.
 int priority(const TiXmlElement* element, int fallback);
 
 // A deep copy of the element and everything under it; null for null.

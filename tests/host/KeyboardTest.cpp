@@ -86,24 +86,49 @@ TEST(Keyboard, ShowAndHideNoticesArriveAtTheNextFrameStart) {
     EXPECT_FALSE(keyboard.isShown());
 }
 
-TEST(Keyboard, TypingIntoAPasswordFieldIsMaskedInTheTrace) {
+TEST(Keyboard, TypedTextReachesTheFieldButNeverTheTrace) {
     engine::trace::Capture capture;
     Keyboard keyboard;
     keyboard.install();
-    RecordingField password(true);
-    ASSERT_TRUE(password.attachWithIME());
-    keyboard.type("hunter2");
-    EXPECT_EQ(password.text, "hunter2");
-    auto typed = capture.named("keyboard");
-    ASSERT_EQ(typed.size(), 1u);
-    EXPECT_EQ(typed[0].text("text"), "***");
-    EXPECT_EQ(typed[0].text("attached"), "true");
-    password.detachWithIME();
+    for (bool secure : {true, false}) {
+        capture.clear();
+        RecordingField field(secure);
+        ASSERT_TRUE(field.attachWithIME());
+        keyboard.type("hunter\xED\x95\x9C");
+        EXPECT_EQ(field.text, "hunter\xED\x95\x9C");
+        auto typed = capture.named("keyboard");
+        ASSERT_EQ(typed.size(), 1u);
+        EXPECT_FALSE(typed[0].has("text"));
+        EXPECT_EQ(typed[0].integer("chars"), 7);
+        EXPECT_EQ(typed[0].text("attached"), "true");
+        for (const engine::TraceEvent& event : capture.events())
+            for (const engine::TraceField& f : event.fields)
+                EXPECT_EQ(event.text(f.key).find("hunter"), std::string::npos) << event.name;
+        field.detachWithIME();
+    }
+}
 
-    RecordingField plain;
-    ASSERT_TRUE(plain.attachWithIME());
-    keyboard.type("visible");
-    EXPECT_EQ(capture.named("keyboard").back().text("text"), "visible");
+// A field that gives the keyboard up after its third key.
+class ThreeKeyField : public engine::IMEDelegate {
+ public:
+    std::string text;
+
+ protected:
+    bool canAttachWithIME() override { return true; }
+    bool canDetachWithIME() override { return true; }
+    void insertText(const std::string& t) override {
+        text += t;
+        if (text.size() == 3) detachWithIME();
+    }
+};
+
+TEST(Keyboard, KeysAfterTheFieldClosedTheKeyboardGoNowhere) {
+    Keyboard keyboard;
+    keyboard.install();
+    ThreeKeyField field;
+    ASSERT_TRUE(field.attachWithIME());
+    keyboard.type("abcdef");
+    EXPECT_EQ(field.text, "abc");
 }
 
 TEST(Keyboard, UninstallLeavesAnotherPlatformInPlace) {

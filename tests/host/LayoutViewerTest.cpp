@@ -235,5 +235,34 @@ TEST_F(LayoutViewerRun, SampleMainMenuSwapsItsMiddleScreenThroughTheSampleScript
     EXPECT_NE(out.find("DefaultDialog tag=47000 REMOTEDLG"), std::string::npos);
 }
 
+TEST_F(LayoutViewerRun, AScriptTypesANicknameIntoAFieldUpToItsLimitWithoutTracingIt) {
+    const std::string layout =
+        "<ROOT><DefaultDialog tag=\"DEFAULTDLG_ROOT\" src=\"ZQ/Image/p.png\">"
+        "<BaseInputText tag=\"FONT_INPUTTEXT_1\" src=\"ZQ/Image/p.png\" x=\"32\" y=\"16\" w=\"60\" h=\"30\" "
+        "fontSize=\"12\" charlimit=\"4\"/></DefaultDialog></ROOT>";
+    const std::string script = folder_ + "/type.script";
+    ASSERT_TRUE(engine::AtomicFile::write(script, "@2 press 340\n@3 type abcde\n@4 type more\n@5 stop\n"));
+    ASSERT_EQ(view("field.xml", layout, "", script), 0) << err_.str();
+    const std::string out = out_.str();
+    const std::size_t tapped = out.find("\"ev\":\"widget_tap\",\"tag\":340");
+    const std::size_t opened = out.find("\"ev\":\"text_field_report\",\"tag\":-2,\"chars\":0");
+    const std::size_t closed = out.find("\"ev\":\"text_field_report\",\"tag\":-2,\"chars\":4");
+    const std::size_t limit = out.find("\"ev\":\"text_field_report\",\"tag\":-1,\"chars\":4");
+    ASSERT_NE(tapped, std::string::npos) << out;
+    ASSERT_NE(opened, std::string::npos) << out;
+    ASSERT_NE(closed, std::string::npos) << out;
+    ASSERT_NE(limit, std::string::npos) << out;
+    EXPECT_LT(tapped, opened);
+    EXPECT_LT(opened, closed);
+    EXPECT_LT(closed, limit);
+    EXPECT_NE(out.find("\"action\":\"type\",\"chars\":5,\"attached\":true"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"action\":\"type\",\"chars\":4,\"attached\":false"), std::string::npos) << out;
+    // The field shows the four kept letters; the typed text is in no trace line.
+    EXPECT_NE(out.find("TextFieldTTF tag="), std::string::npos) << out;
+    EXPECT_NE(out.find("text=\"abcd\""), std::string::npos) << out;
+    EXPECT_EQ(out.find("abcde"), std::string::npos) << out;
+    EXPECT_EQ(out.find("more"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace host

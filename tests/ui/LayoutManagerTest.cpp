@@ -259,8 +259,9 @@ TEST_F(UiTest, PrioritiesGoDownOneStepALevel) {
     EXPECT_EQ(layout::integer(a->FirstChildElement("B")->FirstChildElement("C"), "priority"), -130);
     EXPECT_EQ(layout::integer(document->FirstChildElement("D"), "priority"), -128);
     EXPECT_EQ(layout::priority(a, 0), -128);
-    auto named = parse("<E priority=\"popuplayer\"/><F priority=\"nowhere\"/>");
+    auto named = parse("<E priority=\"popuplayer\"/><F priority=\"nowhere\"/><H priority=\"3rdfloor\"/>");
     EXPECT_EQ(layout::priority(named->FirstChildElement("E"), 0), -328);
+    EXPECT_EQ(layout::priority(named->FirstChildElement("H"), 0), -188);
     EXPECT_EQ(layout::priority(named->FirstChildElement("F"), 9), 0);
     EXPECT_EQ(layout::priority(named->FirstChildElement("E")->NextSiblingElement("G"), 9), 9);
 }
