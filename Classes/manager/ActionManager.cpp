@@ -68,49 +68,49 @@ void noteCallbackStrings(const std::vector<MotionCallbackPair>& pairs, std::vect
 // One key frame as its action, following the hold rule of the motion.
 MotionKeyFrame* keyFrameOf(const pugi::xml_node& frame, bool first, bool firstActionRemove, bool tint,
                            std::vector<std::string>& strings) {
-    auto spec = std::make_shared<MotionKeyFrameSpec>();
-    spec->lengthMicros = framesToMicros(attributeFloat(frame, "frameCount", 0));
-    spec->hold = !firstActionRemove && (first || attributeInt(frame, "tween", 0) == 0);
-    spec->delayMicros = framesToMicros(attributeFloat(frame, "delay", 0));
+    auto frameValues = std::make_shared<MotionKeyFrameValues>();
+    frameValues->lengthMicros = framesToMicros(attributeFloat(frame, "frameCount", 0));
+    frameValues->hold = !firstActionRemove && (first || attributeInt(frame, "tween", 0) == 0);
+    frameValues->delayMicros = framesToMicros(attributeFloat(frame, "delay", 0));
 
     const float csf = std::max(engine::Director::instance().contentScaleFactor(), 1e-6f);
     if (frame.attribute("scaleX") || frame.attribute("scaleY")) {
-        spec->hasScale = true;
-        spec->scaleX = attributeFloat(frame, "scaleX", 0);
-        spec->scaleY = attributeFloat(frame, "scaleY", 0);
+        frameValues->hasScale = true;
+        frameValues->scaleX = attributeFloat(frame, "scaleX", 0);
+        frameValues->scaleY = attributeFloat(frame, "scaleY", 0);
     }
     if (frame.attribute("rotation")) {
-        spec->hasRotation = true;
-        spec->rotation = attributeFloat(frame, "rotation", 0);
+        frameValues->hasRotation = true;
+        frameValues->rotation = attributeFloat(frame, "rotation", 0);
     }
     if (frame.attribute("skewX") || frame.attribute("skewY")) {
-        spec->hasSkew = true;
-        spec->skewX = attributeFloat(frame, "skewX", 0);
-        spec->skewY = attributeFloat(frame, "skewY", 0);
+        frameValues->hasSkew = true;
+        frameValues->skewX = attributeFloat(frame, "skewX", 0);
+        frameValues->skewY = attributeFloat(frame, "skewY", 0);
     }
     if (frame.attribute("x") || frame.attribute("y")) {
-        spec->hasMove = true;
+        frameValues->hasMove = true;
         // The file counts y downwards.
-        spec->position = engine::Vec2(attributeFloat(frame, "x", 0) / csf, -(attributeFloat(frame, "y", 0) / csf));
+        frameValues->position = engine::Vec2(attributeFloat(frame, "x", 0) / csf, -(attributeFloat(frame, "y", 0) / csf));
     }
     if (frame.attribute("alpha")) {
-        spec->hasAlpha = true;
+        frameValues->hasAlpha = true;
         const float value = std::clamp(attributeFloat(frame, "alpha", 1) * 255.0f, 0.0f, 255.0f);
-        spec->opacity = static_cast<std::uint8_t>(value);
-        spec->tint = tint;
+        frameValues->opacity = static_cast<std::uint8_t>(value);
+        frameValues->tint = tint;
     }
-    spec->onStart = parseMotionCallback(frame.attribute("onStart").value());
-    spec->onComplete = parseMotionCallback(frame.attribute("onComplete").value());
-    noteCallbackStrings(spec->onStart, strings);
-    noteCallbackStrings(spec->onComplete, strings);
-    return MotionKeyFrame::create(std::move(spec));
+    frameValues->onStart = parseMotionCallback(frame.attribute("onStart").value());
+    frameValues->onComplete = parseMotionCallback(frame.attribute("onComplete").value());
+    noteCallbackStrings(frameValues->onStart, strings);
+    noteCallbackStrings(frameValues->onComplete, strings);
+    return MotionKeyFrame::create(std::move(frameValues));
 }
 
 // A plain wait of exactly micros.
 MotionKeyFrame* waitOf(std::int64_t micros) {
-    auto spec = std::make_shared<MotionKeyFrameSpec>();
-    spec->lengthMicros = micros;
-    return MotionKeyFrame::create(std::move(spec));
+    auto frameValues = std::make_shared<MotionKeyFrameValues>();
+    frameValues->lengthMicros = micros;
+    return MotionKeyFrame::create(std::move(frameValues));
 }
 
 CCEffectAction* nodeActionOf(const pugi::xml_node& node, int index, bool firstActionRemove, bool loop,

@@ -93,19 +93,19 @@ void runMotionCallback(engine::Node* node, const std::vector<MotionCallbackPair>
     }
 }
 
-MotionKeyFrame* MotionKeyFrame::create(std::shared_ptr<const MotionKeyFrameSpec> spec) {
-    if (!spec) return nullptr;
-    return engine::makeAutoreleased<MotionKeyFrame>(std::move(spec));
+MotionKeyFrame* MotionKeyFrame::create(std::shared_ptr<const MotionKeyFrameValues> frameValues) {
+    if (!frameValues) return nullptr;
+    return engine::makeAutoreleased<MotionKeyFrame>(std::move(frameValues));
 }
 
-MotionKeyFrame::MotionKeyFrame(std::shared_ptr<const MotionKeyFrameSpec> spec)
-    : engine::ActionInterval(0), m_spec(std::move(spec)) {
-    durationMicros_ = m_spec->delayMicros + m_spec->lengthMicros;
+MotionKeyFrame::MotionKeyFrame(std::shared_ptr<const MotionKeyFrameValues> frameValues)
+    : engine::ActionInterval(0), m_frameValues(std::move(frameValues)) {
+    durationMicros_ = m_frameValues->delayMicros + m_frameValues->lengthMicros;
     duration_ = static_cast<float>(static_cast<double>(durationMicros_) / 1e6);
 }
 
 engine::Action* MotionKeyFrame::clone() const {
-    MotionKeyFrame* copy = engine::makeAutoreleased<MotionKeyFrame>(m_spec);
+    MotionKeyFrame* copy = engine::makeAutoreleased<MotionKeyFrame>(m_frameValues);
     copy->setTag(tag());
     return copy;
 }
@@ -126,18 +126,18 @@ void MotionKeyFrame::update(float t) {
 }
 
 void MotionKeyFrame::advanceTo(std::int64_t elapsed) {
-    const MotionKeyFrameSpec& spec = *m_spec;
+    const MotionKeyFrameValues& frameValues = *m_frameValues;
     if (!target() || m_bCompleted) return;
     if (!m_bStarted) {
-        if (elapsed < spec.delayMicros) return;
+        if (elapsed < frameValues.delayMicros) return;
         m_bStarted = true;
-        runMotionCallback(target(), spec.onStart);
+        runMotionCallback(target(), frameValues.onStart);
         if (!target()) return;
         captureStart();
     }
     if (!m_bApplied) {
-        const std::int64_t moving = spec.hold ? 0 : spec.lengthMicros;
-        const std::int64_t within = elapsed - spec.delayMicros;
+        const std::int64_t moving = frameValues.hold ? 0 : frameValues.lengthMicros;
+        const std::int64_t within = elapsed - frameValues.delayMicros;
         const float t = moving <= 0 || within >= moving
                             ? 1.0f
                             : static_cast<float>(static_cast<double>(within) / static_cast<double>(moving));
@@ -146,46 +146,46 @@ void MotionKeyFrame::advanceTo(std::int64_t elapsed) {
     }
     if (elapsed >= durationMicros_) {
         m_bCompleted = true;
-        runMotionCallback(target(), spec.onComplete);
+        runMotionCallback(target(), frameValues.onComplete);
     }
 }
 
 void MotionKeyFrame::captureStart() {
-    const MotionKeyFrameSpec& spec = *m_spec;
+    const MotionKeyFrameValues& frameValues = *m_frameValues;
     engine::Node* node = target();
     m_fScaleX = node->scaleX();
     m_fScaleY = node->scaleY();
     m_fRotation = normalizeStart(node->rotation(), 360);
-    m_fRotationDelta = shortDelta(m_fRotation, spec.rotation);
+    m_fRotationDelta = shortDelta(m_fRotation, frameValues.rotation);
     m_fSkewX = normalizeStart(node->skewX(), 180);
     m_fSkewY = normalizeStart(node->skewY(), 180);
-    m_fSkewDeltaX = shortDelta(m_fSkewX, spec.skewX);
-    m_fSkewDeltaY = shortDelta(m_fSkewY, spec.skewY);
+    m_fSkewDeltaX = shortDelta(m_fSkewX, frameValues.skewX);
+    m_fSkewDeltaY = shortDelta(m_fSkewY, frameValues.skewY);
     m_position = node->position();
     m_opacity = node->opacity();
     m_color = node->color();
 }
 
 void MotionKeyFrame::applyProperties(float t) {
-    const MotionKeyFrameSpec& spec = *m_spec;
+    const MotionKeyFrameValues& frameValues = *m_frameValues;
     engine::Node* node = target();
     if (!node) return;
-    if (spec.hasScale) {
-        node->setScaleX(lerp(m_fScaleX, spec.scaleX, t));
-        node->setScaleY(lerp(m_fScaleY, spec.scaleY, t));
+    if (frameValues.hasScale) {
+        node->setScaleX(lerp(m_fScaleX, frameValues.scaleX, t));
+        node->setScaleY(lerp(m_fScaleY, frameValues.scaleY, t));
     }
-    if (spec.hasRotation) node->setRotation(m_fRotation + m_fRotationDelta * std::min(t, 1.0f));
-    if (spec.hasSkew) {
+    if (frameValues.hasRotation) node->setRotation(m_fRotation + m_fRotationDelta * std::min(t, 1.0f));
+    if (frameValues.hasSkew) {
         node->setSkewX(m_fSkewX + m_fSkewDeltaX * std::min(t, 1.0f));
         node->setSkewY(m_fSkewY + m_fSkewDeltaY * std::min(t, 1.0f));
     }
-    if (spec.hasMove) {
-        node->setPosition(engine::Vec2(lerp(m_position.x, spec.position.x, t), lerp(m_position.y, spec.position.y, t)));
+    if (frameValues.hasMove) {
+        node->setPosition(engine::Vec2(lerp(m_position.x, frameValues.position.x, t), lerp(m_position.y, frameValues.position.y, t)));
     }
-    if (spec.hasAlpha) {
-        node->setOpacity(lerpByte(m_opacity, spec.opacity, t));
-        if (spec.tint) {
-            const std::uint8_t v = spec.opacity;
+    if (frameValues.hasAlpha) {
+        node->setOpacity(lerpByte(m_opacity, frameValues.opacity, t));
+        if (frameValues.tint) {
+            const std::uint8_t v = frameValues.opacity;
             node->setColor(engine::Color3B(lerpByte(m_color.r, v, t), lerpByte(m_color.g, v, t), lerpByte(m_color.b, v, t)));
         }
     }

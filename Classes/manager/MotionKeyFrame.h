@@ -29,7 +29,7 @@ struct MotionCallbackPair {
 // skipped.
 std::vector<MotionCallbackPair> parseMotionCallback(const std::string& text);
 
-struct MotionKeyFrameSpec {
+struct MotionKeyFrameValues {
     std::int64_t delayMicros = 0;
     std::int64_t lengthMicros = 0;  // the key frame's own length (frameCount / 30 s)
     bool hold = false;              // values at once, then a wait of the length
@@ -48,21 +48,21 @@ struct MotionKeyFrameSpec {
 
 class MotionKeyFrame : public engine::ActionInterval {
  public:
-    static MotionKeyFrame* create(std::shared_ptr<const MotionKeyFrameSpec> spec);
-    explicit MotionKeyFrame(std::shared_ptr<const MotionKeyFrameSpec> spec);
+    static MotionKeyFrame* create(std::shared_ptr<const MotionKeyFrameValues> frameValues);
+    explicit MotionKeyFrame(std::shared_ptr<const MotionKeyFrameValues> frameValues);
 
     engine::Action* clone() const override;
     void startWithTarget(engine::Node* target) override;
     void update(float t) override;
 
-    const MotionKeyFrameSpec& spec() const { return *m_spec; }
+    const MotionKeyFrameValues& frameValues() const { return *m_frameValues; }
 
  private:
     void advanceTo(std::int64_t elapsed);
     void captureStart();
     void applyProperties(float t);
 
-    std::shared_ptr<const MotionKeyFrameSpec> m_spec;
+    std::shared_ptr<const MotionKeyFrameValues> m_frameValues;
     bool m_bStarted = false;    // the start callbacks ran and the start values are taken
     bool m_bCompleted = false;  // the end callbacks ran
     bool m_bApplied = false;    // the property changes reached their end
