@@ -205,25 +205,8 @@ void AbsStartLayer::res_login(CCHttpData* reply) {
     if (!m_bLoginAwaited) return;
     m_bLoginAwaited = false;
     Json::Value value;
-    switch (replycheck::classify(reply, value)) {
-        case replycheck::Outcome::NetworkError:
-            showTransportError(false, 0);
-            return;
-        case replycheck::Outcome::NotFound:
-            showTransportError(true, 0);
-            return;
-        case replycheck::Outcome::Unreadable:
-            sendDebugData();
-            return;
-        case replycheck::Outcome::Maintenance:
-            // Nothing of this reply is kept: the init scene starts over.
-            setStage(Stage::Leaving);
-            GameContext::getCtx()->CreateScene(kSceneInit);
-            GameContext::getCtx()->RunScene();
-            return;
-        case replycheck::Outcome::Usable:
-            break;
-    }
+    // On maintenance nothing of this reply is kept: the init scene starts over.
+    if (!acceptReply(reply, 0, MaintenanceAnswer::Leave, value)) return;
     ZQUserGameData* game = gameData();
     if (!game) return;
     game->getZQUserCommonData()->SetServerVersion(value);
@@ -287,6 +270,30 @@ void AbsStartLayer::res_loadhistorylibraryinfo(CCHttpData* reply) {
     onChainReply(7, reply);
 }
 
+bool AbsStartLayer::acceptReply(CCHttpData* reply, int retryId, MaintenanceAnswer maintenance,
+                                Json::Value& value) {
+    switch (replycheck::classify(reply, value)) {
+        case replycheck::Outcome::NetworkError:
+            showTransportError(false, retryId);
+            return false;
+        case replycheck::Outcome::NotFound:
+            showTransportError(true, retryId);
+            return false;
+        case replycheck::Outcome::Unreadable:
+            sendDebugData();
+            return false;
+        case replycheck::Outcome::Maintenance:
+            if (maintenance == MaintenanceAnswer::Load) return true;
+            setStage(Stage::Leaving);
+            GameContext::getCtx()->CreateScene(kSceneInit);
+            GameContext::getCtx()->RunScene();
+            return false;
+        case replycheck::Outcome::Usable:
+            return true;
+    }
+    return false;
+}
+
 void AbsStartLayer::onChainReply(int index, CCHttpData* reply) {
     if (m_iChainStep != index) return;
     m_iChainStep = -1;
@@ -294,20 +301,7 @@ void AbsStartLayer::onChainReply(int index, CCHttpData* reply) {
     Json::Value value;
     // The chain's answers are loaded whatever they say of maintenance or success: the loaders
     // keep their defaults for what a reply lacks.
-    switch (replycheck::classify(reply, value)) {
-        case replycheck::Outcome::NetworkError:
-            showTransportError(false, step.retryId);
-            return;
-        case replycheck::Outcome::NotFound:
-            showTransportError(true, step.retryId);
-            return;
-        case replycheck::Outcome::Unreadable:
-            sendDebugData();
-            return;
-        case replycheck::Outcome::Maintenance:
-        case replycheck::Outcome::Usable:
-            break;
-    }
+    if (!acceptReply(reply, step.retryId, MaintenanceAnswer::Load, value)) return;
     ZQUserGameData* game = gameData();
     if (!game) return;
     game->getZQUserCommonData()->SetServerVersion(value);
@@ -367,25 +361,8 @@ void AbsStartLayer::res_buy_soulstar(CCHttpData* reply) {
     if (!m_bPurchaseAwaited) return;
     m_bPurchaseAwaited = false;
     Json::Value value;
-    switch (replycheck::classify(reply, value)) {
-        case replycheck::Outcome::NetworkError:
-            showTransportError(false, kRetryPurchase);
-            return;
-        case replycheck::Outcome::NotFound:
-            showTransportError(true, kRetryPurchase);
-            return;
-        case replycheck::Outcome::Unreadable:
-            sendDebugData();
-            return;
-        case replycheck::Outcome::Maintenance:
-            // The stored purchase stays for the next sign-in.
-            setStage(Stage::Leaving);
-            GameContext::getCtx()->CreateScene(kSceneInit);
-            GameContext::getCtx()->RunScene();
-            return;
-        case replycheck::Outcome::Usable:
-            break;
-    }
+    // On maintenance the stored purchase stays for the next sign-in.
+    if (!acceptReply(reply, kRetryPurchase, MaintenanceAnswer::Leave, value)) return;
     ZQUserGameData* game = gameData();
     if (!game) return;
     ZQUserCommonData& profile = *game->getZQUserCommonData();

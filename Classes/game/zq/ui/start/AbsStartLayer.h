@@ -193,6 +193,12 @@ class AbsStartLayer : public engine::Layer {
     void onChainReply(int index, CCHttpData* reply);
     void resendPurchase();
     void showTransportError(bool webError, int retryId);
+    // What a reply that reports maintenance leads to: back to the init scene, or loaded as it is.
+    enum class MaintenanceAnswer { Leave, Load };
+    // The shared judgement of a reply: true when value holds an answer to use; otherwise the
+    // transport or 404 popup (with retryId), the debug report or the way back to the init scene
+    // has been shown.
+    bool acceptReply(CCHttpData* reply, int retryId, MaintenanceAnswer maintenance, Json::Value& value);
     void showLoginRefused(int errcode);
 
     Stage m_eStage = Stage::Building;
