@@ -192,13 +192,20 @@ void AbsStartLayer::callfunc_StartSound() {
 void AbsStartLayer::sendGuestLogin() {
     ZQUserGameData* game = gameData();
     const char* stored = game ? game->getCharValue("PlayerID") : nullptr;
-    const std::string playerId = stored ? stored : "";
+    sendGuestLogin(stored ? stored : "");
+}
+
+void AbsStartLayer::sendGuestLogin(const std::string& playerId) {
+    sendLogin(static_cast<short>(m_iLoginType), playerId, BuildSettings::instance().guestPassword(), 0, "", "");
+}
+
+void AbsStartLayer::sendLogin(short type, const std::string& accountId, const std::string& secret,
+                              unsigned char infoOpen, const std::string& userName, const std::string& userData) {
     m_bLoginAwaited = true;
     setStage(Stage::SigningIn);
-    NetworkManager::getNetworkManager()->req_login(
-        this, httpreply_selector(AbsStartLayer::res_login), static_cast<short>(m_iLoginType),
-        static_cast<short>(GameContext::getCtx()->getPublisher()), playerId,
-        BuildSettings::instance().guestPassword(), 0, "", "");
+    NetworkManager::getNetworkManager()->req_login(this, httpreply_selector(AbsStartLayer::res_login), type,
+                                                   static_cast<short>(GameContext::getCtx()->getPublisher()),
+                                                   accountId, secret, infoOpen, userName, userData);
 }
 
 void AbsStartLayer::res_login(CCHttpData* reply) {

@@ -154,6 +154,11 @@ class AbsStartLayer : public engine::Layer {
     // The guest sign-in of this device: login type m_iLoginType, the publisher, the local
     // "PlayerID" and the guest password setting.
     void sendGuestLogin();
+    // The same with another guest's player id.
+    void sendGuestLogin(const std::string& playerId);
+    // Any login form of NetworkManager::req_login; the reply comes to res_login.
+    void sendLogin(short type, const std::string& accountId, const std::string& secret, unsigned char infoOpen,
+                   const std::string& userName, const std::string& userData);
     // What every layer's end of loading does before its own additions.
     void showLoadingEndBase();
     // The first step of every press in the start layout: true (and the "UpdatePlease" popup is

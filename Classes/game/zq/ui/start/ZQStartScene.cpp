@@ -1,13 +1,14 @@
 #include "game/zq/ui/start/ZQStartScene.h"
 
 #include "game/zq/GameContext.h"
+#include "game/zq/ui/start/ZQKAKAOStartLayer.h"
 #include "game/zq/ui/start/ZQStartLayer.h"
 
 AbsStartLayer* ZQStartScene::createStartLayer(int publisher) {
-    // The publisher's edition (1) and the maker's (0) have start layers of their own with a
-    // sign-in choice; until they are built, both start as this device's guest, which is the
-    // guest path of either.
-    static_cast<void>(publisher);
+    // The publisher's edition (1) signs in with Kakao or as a guest; the maker's (0) has a start
+    // layer of its own with a sign-in choice and until it is built starts as this device's
+    // guest, the guest path of its choice, as every plain edition does.
+    if (publisher == 1) return ZQKAKAOStartLayer::create();
     return ZQStartLayer::create();
 }
 

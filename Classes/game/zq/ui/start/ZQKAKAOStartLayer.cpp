@@ -1,0 +1,415 @@
+#include "game/zq/ui/start/ZQKAKAOStartLayer.h"
+
+#include <json/value.h>
+#include <tinyxml.h>
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/FileSystem.h"
+#include "engine/LabelTTF.h"
+#include "engine/MessageBox.h"
+#include "engine/Sprite.h"
+#include "engine/Trace.h"
+#include "engine/XmlLoad.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/data/ZQUserGameData.h"
+#include "manager/LayoutManager.h"
+#include "manager/NetworkManager.h"
+#include "manager/ReplyCheck.h"
+#include "manager/SoundManager.h"
+#include "manager/StringManager.h"
+#include "network/CCHttpData.h"
+#include "platform/CCKakao.h"
+#include "platform/CCPNS.h"
+#include "platform/JsonRead.h"
+#include "platform/RBWebView.h"
+#include "platform/SafeFormat.h"
+#include "uicontrol/BaseButton.h"
+#include "uicontrol/BaseDialog.h"
+#include "uicontrol/PopupDialog.h"
+#include "uicontrol/UnitSprite.h"
+
+namespace {
+
+constexpr engine::Color3B kEnabledTint{255, 255, 255};
+constexpr engine::Color3B kDisabledTint{100, 100, 100};
+
+std::string localeText() {
+    return StringManager::getStringManager()->getStringValue("Locale");
+}
+
+const std::string& stringValue(const char* key) {
+    return StringManager::getStringManager()->getStringValue(key);
+}
+
+void playSound(const char* path) {
+    SoundManager::getSoundManager()->playEffect(path, 1, false);
+}
+
+std::string storedText(ZQUserGameData* game, const char* key) {
+    const char* value = game ? game->getCharValue(key) : nullptr;
+    return value ? value : "";
+}
+
+// The stored sign-in: -1 when none was ever stored.
+int storedLoginType(ZQUserGameData* game) {
+    if (!game || storedText(game, "LoginType").empty()) return -1;
+    return game->getIntValue("LoginType");
+}
+
+}  // namespace
+
+ZQKAKAOStartLayer* ZQKAKAOStartLayer::create() {
+    return engine::makeNode<ZQKAKAOStartLayer>();
+}
+
+// --- Building and the sign-in choice -------------------------------------------------------------
+
+void ZQKAKAOStartLayer::CreateUI() {
+    m_iGroup = kGroup;
+    m_iLoginType = storedLoginType(gameData());
+    engine::Node* group = m_pDialog ? m_pDialog->childByTag(kGroup) : nullptr;
+    if (group) {
+        const std::string grade = SafeFormat::format(kGameGradeImage, localeText());
+        engine::FileSystem& files = engine::FileSystem::instance();
+        if (files.exists(files.writableRoot() + grade)) {
+            if (engine::Sprite* sprite = engine::Sprite::create(files.writableRoot() + grade)) {
+                const engine::Size win = engine::Director::instance().winSize();
+                sprite->setAnchorPoint(engine::Vec2(1, 1));
+                sprite->setPosition(group->convertToNodeSpace(engine::Vec2(win.width - 10, win.height - 10)));
+                group->addChild(sprite);
+            }
+        }
+    }
+    createBaseUI(group ? group : m_pDialog);
+}
+
+void ZQKAKAOStartLayer::LoginStart() {
+    if (m_pGroup) m_pGroup->setVisible(true);
+    showSignInButtons(false);
+    if (m_iLoginType != -1) {
+        req_Login();
+        return;
+    }
+    if (CCKakao::sharedKKO()->authenticated()) {
+        m_iLoginType = 3;
+        startKakaoSignIn();
+        return;
+    }
+    ZQUserGameData* game = gameData();
+    if (!game || game->getIntValue("showAgreement") != 1) {
+        showAgreementPopup();
+    } else {
+        InitLoginUI();
+    }
+}
+
+void ZQKAKAOStartLayer::InitLoginUI() {
+    showSignInButtons(true);
+}
+
+void ZQKAKAOStartLayer::showSignInButtons(bool shown) {
+    if (!m_pGroup) return;
+    for (int tag : {kKakaoButton, kGuestButton}) {
+        if (engine::Node* button = m_pGroup->childByTag(tag)) button->setVisible(shown);
+    }
+    if (shown) {
+        setStage(Stage::Building);
+        engine::trace::emit("start_signin_choice", {{"shown", true}});
+    }
+}
+
+void ZQKAKAOStartLayer::setLoadingPicture(const char* name) {
+    if (!m_pLoadingImage) return;
+    m_pLoadingImage->initWithFile(SafeFormat::format("ZQ/%s/Image/%s", localeText(), name));
+    m_pLoadingImage->setVisible(true);
+}
+
+void ZQKAKAOStartLayer::req_Login() {
+    if (m_iLoginType == 3) {
+        startKakaoSignIn();
+    } else if (m_iLoginType == 0) {
+        sendGuestLogin();
+    }
+}
+
+void ZQKAKAOStartLayer::startKakaoSignIn() {
+    setStage(Stage::SigningIn);
+    setLoadingPicture("res_kakaoLogintry.png");
+    CCKakao::sharedKKO()->kkologin(this, kakaologin_selector(ZQKAKAOStartLayer::res_kakaoLogin));
+}
+
+void ZQKAKAOStartLayer::menuCallback(engine::Ref* sender) {
+    if (showUpdateIfRequired()) return;
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    const int tag = node ? node->tag() : 0;
+    if (tag == kGroup + kKakaoButton) {
+        playSound(kClickSound);
+        if (auto* button = m_pGroup ? dynamic_cast<BaseButton*>(m_pGroup->childByTag(kKakaoButton)) : nullptr) {
+            if (BaseButtonMenu* menu = button->getMenu()) menu->ccTouchEnded(nullptr);
+        }
+        m_iLoginType = 3;
+        m_iKakaoAttempts = 0;
+        startKakaoSignIn();
+    } else if (tag == kGroup + kGuestButton) {
+        playSound(kClickSound);
+        LayoutManager* layout = LayoutManager::getLayoutManager();
+        PopupDialog* popup = layout->createPriorityPopupDialog(
+            this, engine::MenuCallback(this, &ZQKAKAOStartLayer::menuNetworkPopupCallback), kGuestPopup,
+            PRIORITY_1STFLOOR);
+        layout->setUnitTTFinPriorityPopupDialog(300, stringValue("strGuestStartDes"));
+        if (popup) {
+            if (auto* back = dynamic_cast<BaseButton*>(popup->childByTag(105))) back->setTagCCMenuItem(kGuestBack);
+            if (auto* start = dynamic_cast<BaseButton*>(popup->childByTag(106))) start->setTagCCMenuItem(kGuestStart);
+        }
+    } else if (tag == kGroup + kStartButton) {
+        pressStart();
+    }
+}
+
+void ZQKAKAOStartLayer::menuNetworkPopupCallback(engine::Ref* sender) {
+    const int id = handleOwnPopupPress(sender);
+    if (id == kGuestStart) {
+        showSignInButtons(false);
+        m_iLoginType = 0;
+        ZQUserGameData* game = gameData();
+        sendGuestLogin(storedText(game, "ThisDeviceGuestID"));
+    } else if (id == kLoginRefused) {
+        setLoadingPicture("UI_StartScene_Loading.png");
+        CCKakao::sharedKKO()->kkologout(this, kakaoresult_selector(ZQKAKAOStartLayer::res_kakaoLogout));
+    }
+    // 114 (back from the guest question) and every other id only close the popup.
+}
+
+// --- Kakao ---------------------------------------------------------------------------------------
+
+void ZQKAKAOStartLayer::res_kakaoLogin(bool ok, const char* token, const char* profile) {
+    const bool hasProfile = profile && profile[0] != '\0';
+    engine::trace::emit("kakao_signin", {{"ok", ok}, {"profile", hasProfile}});
+    ZQUserGameData* game = gameData();
+    if (!game) return;
+    if (!ok || !hasProfile) {
+        m_iLoginType = storedLoginType(game);
+        if (m_iLoginType == 3) {
+            retryKakaoSignIn();
+        } else if (m_iLoginType == -1) {
+            InitLoginUI();
+        }
+        return;
+    }
+    m_iKakaoAttempts = 0;
+    showSignInButtons(false);
+    const std::optional<Json::Value> parsed = JsonRead::parseObject(profile);
+    if (!parsed) {
+        sendDebugData();
+        return;
+    }
+    const Json::Value& value = *parsed;
+    ZQUserCommonData& common = *game->getZQUserCommonData();
+    // An absent or null name or picture leaves the stored one.
+    if (value.isMember("nickname") && !value["nickname"].isNull()) common.SetSNSName(JsonRead::text(value, "nickname"));
+    if (value.isMember("profile_image_url") && !value["profile_image_url"].isNull()) {
+        common.SetSNSURL(JsonRead::text(value, "profile_image_url"));
+    }
+    common.SetSNSMessageBlocked(JsonRead::boolean(value, "message_blocked"));
+    m_strSNSUserID = JsonRead::text(value, "user_id");
+    m_strSNSAccessToken = token ? token : "";
+    GameContext::getCtx()->setSNSUserData(m_strSNSUserID, m_strSNSAccessToken);
+    setLoadingPicture("res_kakaoLogin.png");
+    sendKakaoGameLogin();
+}
+
+void ZQKAKAOStartLayer::retryKakaoSignIn() {
+    // A stored Kakao sign-in keeps trying, but not for ever and not in a tight loop: after a few
+    // refusals the player chooses again.
+    if (m_iKakaoAttempts >= kKakaoRetries) {
+        m_iKakaoAttempts = 0;
+        m_iLoginType = -1;
+        if (m_pLoadingImage) m_pLoadingImage->setVisible(false);
+        InitLoginUI();
+        return;
+    }
+    ++m_iKakaoAttempts;
+    engine::trace::emit("kakao_signin_retry", {{"attempt", m_iKakaoAttempts}});
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kKakaoRetryDelay),
+         engine::CallFunc::create(this, &ZQKAKAOStartLayer::startKakaoSignIn)}));
+}
+
+void ZQKAKAOStartLayer::sendKakaoGameLogin() {
+    ZQUserGameData* game = gameData();
+    if (!game) return;
+    const ZQUserCommonData& common = *game->getZQUserCommonData();
+    setLoadingPicture("res_kkonormalfriends.png");
+    sendLogin(3, m_strSNSUserID, m_strSNSAccessToken, common.GetSNSMessageBlocked() ? 0 : 1, common.GetSNSName(),
+              common.GetSNSURL());
+}
+
+void ZQKAKAOStartLayer::res_kakaoLogout(bool ok, int /*code*/, const char* /*text*/) {
+    engine::trace::emit("kakao_signout", {{"ok", ok}});
+    if (m_pLoadingImage) m_pLoadingImage->setVisible(false);
+    m_strSNSUserID = " ";
+    m_strSNSAccessToken = " ";
+    GameContext::getCtx()->setSNSUserData(" ", " ");
+    if (ZQUserGameData* game = gameData()) {
+        game->setCharValue("PlayerID", "");
+        game->setIntValue("LoginType", -1);
+    }
+    m_iLoginType = -1;
+    if (ok) {
+        InitLoginUI();
+    } else {
+        setStage(Stage::Leaving);
+        GameContext::getCtx()->CreateScene(2);
+        GameContext::getCtx()->RunScene();
+    }
+}
+
+// --- After the login -----------------------------------------------------------------------------
+
+void ZQKAKAOStartLayer::loginEnd(const Json::Value& reply) {
+    ZQUserGameData* game = gameData();
+    if (!game) return;
+    const int type = JsonRead::integer(reply, "ssLoginType");
+    if (type == 0) game->setCharValue("ThisDeviceGuestID", storedText(game, "PlayerID"));
+    game->setIntValue("LoginType", type);
+    req_loadData(nullptr);
+}
+
+void ZQKAKAOStartLayer::showLoadingEndUI() {
+    showLoadingEndBase();
+}
+
+// --- The agreement -------------------------------------------------------------------------------
+
+bool ZQKAKAOStartLayer::LoadAgreementXml() {
+    m_vecAgreementText.clear();
+    const std::string name = SafeFormat::format(kAgreementFile, localeText());
+    engine::FileSystem& files = engine::FileSystem::instance();
+    const std::string path = files.writableRoot() + name;
+    const std::optional<std::string> data = files.read(path);
+    if (!data) {
+        engine::MessageBox::show(path, "can not get file data");
+        return false;
+    }
+    TiXmlDocument document;
+    if (engine::XmlLoad::tiny(document, *data) != engine::XmlLoad::Outcome::Loaded) return false;
+    const TiXmlElement* root = document.FirstChildElement("Agreement");
+    const TiXmlElement* text = root ? root->FirstChildElement("text") : nullptr;
+    for (; text; text = text->NextSiblingElement()) {
+        const char* value = text->Attribute("value");
+        m_vecAgreementText.push_back(value ? value : "");
+    }
+    return true;
+}
+
+void ZQKAKAOStartLayer::showAgreementPopup() {
+    if (m_vecAgreementText.empty()) LoadAgreementXml();
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    PopupDialog* popup = layout->createPriorityPopupDialog(
+        this, engine::MenuCallback(this, &ZQKAKAOStartLayer::menuAgreementCallback), kAgreementPopup,
+        PRIORITY_1STFLOOR);
+    engine::trace::emit("start_agreement", {{"texts", static_cast<int>(m_vecAgreementText.size())}});
+    if (!popup) return;
+    const int groups[] = {kFirstTextGroup, kSecondTextGroup};
+    for (std::size_t i = 0; i < 2 && i < m_vecAgreementText.size(); ++i) {
+        engine::Node* group = popup->childByTag(groups[i]);
+        if (auto* label = group ? dynamic_cast<engine::LabelTTF*>(group->childByTag(kAgreementText)) : nullptr) {
+            label->setString(m_vecAgreementText[i]);
+        }
+    }
+    updateConfirmButton();
+}
+
+bool ZQKAKAOStartLayer::agreementChecked(int group) const {
+    PopupDialog* popup = LayoutManager::getLayoutManager()->getPriorityPopupDialog(PRIORITY_1STFLOOR);
+    engine::Node* box = popup ? popup->childByTag(group) : nullptr;
+    engine::Node* check = box ? box->childByTag(kCheckImage) : nullptr;
+    return check && check->isVisible();
+}
+
+void ZQKAKAOStartLayer::updateConfirmButton() {
+    PopupDialog* popup = LayoutManager::getLayoutManager()->getPriorityPopupDialog(PRIORITY_1STFLOOR);
+    auto* button = popup ? dynamic_cast<BaseButton*>(popup->childByTag(kConfirmButton)) : nullptr;
+    engine::MenuItem* item = button ? button->getMenuItem() : nullptr;
+    const bool first = agreementChecked(kFirstTextGroup);
+    const bool second = agreementChecked(kSecondTextGroup);
+    const bool both = first && second;
+    if (item) {
+        item->setEnabled(both);
+        item->setColor(both ? kEnabledTint : kDisabledTint);
+    }
+    engine::trace::emit("start_agreement_checks", {{"first", first}, {"second", second}, {"confirm", both}});
+}
+
+void ZQKAKAOStartLayer::menuAgreementCallback(engine::Ref* sender) {
+    playSound(kClickSound);
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    const int tag = node ? node->tag() : 0;
+    const int id = tag % 1000;
+    const int group = tag - id;
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    switch (id) {
+        case kCheckButton: {
+            if (group != kFirstTextGroup && group != kSecondTextGroup) return;
+            PopupDialog* popup = layout->getPriorityPopupDialog(PRIORITY_1STFLOOR);
+            engine::Node* box = popup ? popup->childByTag(group) : nullptr;
+            if (engine::Node* check = box ? box->childByTag(kCheckImage) : nullptr) {
+                check->setVisible(!check->isVisible());
+            }
+            updateConfirmButton();
+            return;
+        }
+        case kFullTextButton: {
+            if (group != kFirstTextGroup && group != kSecondTextGroup) return;
+            ZQUserGameData* game = gameData();
+            const std::string url =
+                game ? game->getZQCommunityURLData()->getURLbyKey(group == kFirstTextGroup ? 1 : 3) : std::string();
+            layout->removePriorityPopupDialog(this);
+            PopupDialog* web = layout->createWebviewPopupDialog(
+                this, engine::MenuCallback(this, &ZQKAKAOStartLayer::menuAgreementCallback), url, false,
+                PRIORITY_1STFLOOR);
+            if (web) {
+                if (engine::Node* image = web->childByTag(200)) image->setVisible(true);
+                if (auto* close = dynamic_cast<BaseButton*>(web->childByTag(105))) close->setTagCCMenuItem(kWebClose);
+            }
+            return;
+        }
+        case kConfirmButton: {
+            layout->removePriorityPopupDialog(this);
+            m_bAgreementAwaited = true;
+            engine::trace::emit("start_agreement_sent", {});
+            NetworkManager::getNetworkManager()->req_setAgreementInfo(
+                this, httpreply_selector(ZQKAKAOStartLayer::res_setAgreementInfo), CCPNS::sharedPNS()->getUuid());
+            return;
+        }
+        case kWebClose:
+            RBWebView::sharedWebView()->removeWebView();
+            layout->removePriorityPopupDialog(this);
+            showAgreementPopup();
+            return;
+        case kAgreementAgain:
+            layout->removePriorityPopupDialog(this);
+            showAgreementPopup();
+            return;
+        default:
+            return;
+    }
+}
+
+void ZQKAKAOStartLayer::res_setAgreementInfo(CCHttpData* reply) {
+    if (!m_bAgreementAwaited) return;
+    m_bAgreementAwaited = false;
+    LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
+    Json::Value value;
+    const replycheck::Outcome outcome = replycheck::classify(reply, value);
+    if (outcome == replycheck::Outcome::NetworkError || outcome == replycheck::Outcome::NotFound) {
+        openPopup(engine::MenuCallback(this, &ZQKAKAOStartLayer::menuAgreementCallback),
+                  stringValue(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"),
+                  kAgreementAgain, true, true);
+        return;
+    }
+    // The answer says nothing the sign-in needs.
+    InitLoginUI();
+}
