@@ -176,6 +176,8 @@ TEST_F(GameRunTest, EachEditionStartsUpAndReachesTheInitScene) {
 
 TEST_F(GameRunTest, LoginReplyCutShortStopsTheSignInAtItsRetryPopupInsteadOfPassingForAnAnswer) {
     RunOptions o = options(60 * 60);
+    // A plain edition: its guest signs in at once, with no agreement popup first.
+    o.publisher = 2;
     o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
     o.until = "popup_opened";
     // The start road's checks and downloads come before the sign-in: in lockstep they take the
