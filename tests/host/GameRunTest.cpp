@@ -260,6 +260,8 @@ TEST_F(GameRunTest, StartRoadSignsInAGuestLoadsTheAccountAndTheStartPressOpensTh
 
 TEST_F(GameRunTest, FirstRunFetchesTheCardArchiveAndPatchesAndTheNextRunNothingAlreadyCurrent) {
     RunOptions o = options(60 * 600);
+    // A plain edition: its guest signs in and loads at once, with no agreement popup first.
+    o.publisher = 2;
     o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
     o.until = "start_ready";
     o.lockstepNetwork = true;
