@@ -152,7 +152,9 @@ bool withinDocumentBounds(std::string_view text, std::size_t maxValues) {
     return true;
 }
 
-std::optional<Json::Value> parseObject(std::string_view text) {
+namespace {
+
+std::optional<Json::Value> parseDocument(std::string_view text) {
     if (!withinDocumentBounds(text)) return std::nullopt;
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
@@ -168,7 +170,20 @@ std::optional<Json::Value> parseObject(std::string_view text) {
     } catch (...) {
         return std::nullopt;
     }
-    if (!root.isObject()) return std::nullopt;
+    return root;
+}
+
+}  // namespace
+
+std::optional<Json::Value> parseObject(std::string_view text) {
+    std::optional<Json::Value> root = parseDocument(text);
+    if (!root || !root->isObject()) return std::nullopt;
+    return root;
+}
+
+std::optional<Json::Value> parseArray(std::string_view text) {
+    std::optional<Json::Value> root = parseDocument(text);
+    if (!root || !root->isArray()) return std::nullopt;
     return root;
 }
 

@@ -40,6 +40,8 @@ constexpr std::size_t kMaxDocumentValues = 1000000;
 // document that parses but is not an object, one nested past the parser's depth limit, one with
 // anything but blanks after its value ('{"n":1} {"n":2}'), and one past the bounds above.
 [[nodiscard]] std::optional<Json::Value> parseObject(std::string_view text);
+// The same for a document that is a JSON array (the platform's lists).
+[[nodiscard]] std::optional<Json::Value> parseArray(std::string_view text);
 
 // True when text is within kMaxDocumentBytes and holds at most maxValues values (counted from its
 // brackets and commas outside strings, in one pass).

@@ -153,6 +153,29 @@ TEST(JsonReadTest, OnlyObjectsCountAsReadableDocuments) {
     }
 }
 
+TEST(JsonReadTest, ArrayDocumentsAreReadOnlyAsArraysWithTheSameRules) {
+    struct Case {
+        const char* text;
+        bool readable;
+    } cases[] = {
+        {"[]", true},
+        {" [{\"user_id\":\"1\"},null] ", true},
+        {"{}", false},
+        {"null", false},
+        {"", false},
+        {"[1,", false},
+        {"[1] [2]", false},
+        {"[1] // note", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JsonRead::parseArray(c.text).has_value(), c.readable) << c.text;
+    }
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) deep += "[";
+    for (int i = 0; i < 5000; ++i) deep += "]";
+    EXPECT_FALSE(JsonRead::parseArray(deep).has_value()) << "nested past the depth limit";
+}
+
 TEST(JsonReadTest, DeeplyNestedDocumentIsUnreadableInsteadOfThrowing) {
     std::string deep = "{\"a\":";
     for (int i = 0; i < 5000; ++i) deep += "[";

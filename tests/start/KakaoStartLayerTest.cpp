@@ -6,7 +6,9 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/TempFolder.h"
@@ -25,6 +27,7 @@
 #include "start/StartFixture.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/PopupDialog.h"
+#include "uicontrol/UnitSprite.h"
 #include "engine/LabelTTF.h"
 #include "manager/LayoutManager.h"
 
@@ -173,6 +176,23 @@ class KakaoStartLayerTest : public StartTest {
         CCKakao::sharedKKO()->setupAccessToken(token, profile.c_str());
         settle();
     }
+    // Kakao's answers to the two friend lists (an empty text: Kakao could not give the list).
+    void answerFriends(const std::string& app = "[]", const std::string& other = "[]") {
+        for (const std::string* list : {&app, &other}) {
+            CCKakao::sharedKKO()->returnJSON(list->c_str());
+            settle();
+        }
+    }
+    // A Kakao sign-in of an agreed device up to the game login's reply, with the friend lists.
+    ZQKAKAOStartLayer* signInWithFriends(const std::string& app, const std::string& other = "[]") {
+        game().setIntValue("showAgreement", 1);
+        net().answer("login", Answer::json(kakaoLogin()));
+        ZQKAKAOStartLayer* layer = start();
+        pressIn(group(layer), 106);
+        answerKakao(kToken, R"({"user_id":"700","nickname":"Me"})");
+        answerFriends(app, other);
+        return layer;
+    }
     std::string lastBody(const std::string& cmd) const {
         std::string found;
         for (const std::string& body : ScriptedNetwork::instance().bodies()) {
@@ -317,6 +337,8 @@ TEST_F(KakaoStartLayerTest, KakaoSignInStoresTheProfileAndSendsTheTypeThreeLogin
     profile["profile_image_url"] = Json::nullValue;
     profile["message_blocked"] = true;
     answerKakao(kToken, profileJson(profile));
+    EXPECT_TRUE(net().commands().empty()) << "the friend lists come first";
+    answerFriends();
 
     EXPECT_EQ(layer->snsUserId(), "9007199254740993");
     ZQUserCommonData& common = *game().getZQUserCommonData();
@@ -363,6 +385,7 @@ TEST_F(KakaoStartLayerTest, RefusedLoginSignsKakaoOutAndForgetsTheStoredSignIn) 
     ZQKAKAOStartLayer* layer = start();
     ASSERT_EQ(channel(JavaChannel::kKakaoLogin).size(), 1u) << "a stored Kakao player signs in at once";
     answerKakao(kToken, R"({"user_id":"501","nickname":"Mina"})");
+    answerFriends();
     EXPECT_EQ(popupText(), "LoginFail3");
     EXPECT_EQ(channel(JavaChannel::kKakaoLogout).size(), 0u);
     pressPopup(105);  // 116
@@ -392,6 +415,272 @@ TEST_F(KakaoStartLayerTest, StoredKakaoSignInRetriesAFewTimesThenShowsTheButtons
     EXPECT_EQ(channel(JavaChannel::kKakaoLogin).size(), static_cast<std::size_t>(ZQKAKAOStartLayer::kKakaoRetries + 1));
     EXPECT_TRUE(buttonShown(layer, 106));
     EXPECT_TRUE(net().commands().empty());
+}
+
+// Kakao friend records: an id, and optionally a name with characters a form must not carry bare.
+std::string friendArray(const std::vector<std::string>& ids, bool withNull = false) {
+    Json::Value list(Json::arrayValue);
+    if (withNull) list.append(Json::nullValue);
+    for (const std::string& id : ids) {
+        Json::Value record(Json::objectValue);
+        record["user_id"] = id;
+        record["nickname"] = "x&ssLoginType=0";
+        record["profile_image_url"] = "https://img.example/" + id + ".png";
+        record["supported_device"] = true;
+        record["message_blocked"] = false;
+        list.append(record);
+    }
+    return profileJson(list);
+}
+
+// The server's friend list: (social id, player number) pairs, with a null element.
+Answer serverList(const std::vector<std::pair<std::string, int>>& friends, bool success = true) {
+    Json::Value reply(Json::objectValue);
+    reply["success"] = success ? "true" : "false";
+    Json::Value list(Json::arrayValue);
+    list.append(Json::nullValue);
+    for (const auto& [id, number] : friends) {
+        Json::Value element(Json::objectValue);
+        element["sl64UID"] = id;
+        element["slPlayerUniqueNumber"] = number;
+        list.append(element);
+    }
+    reply["aSNSFriendList"] = list;
+    return Answer::json(reply);
+}
+
+TEST_F(KakaoStartLayerTest, FriendListsBecomeTheSocialFriendsWithTheirStates) {
+    // Null elements are nobody; a friend Kakao lists among the others does not play, whatever
+    // the first list said.
+    ZQKAKAOStartLayer* layer =
+        signInWithFriends(friendArray({"101", "102", "103"}, true), friendArray({"201", "103"}, true));
+    ASSERT_NE(layer, nullptr);
+    const ZQUserCommonData& common = *game().getZQUserCommonData();
+    const std::vector<_ST_SNSFRIENDONGAME> friends = common.GetListSNSFriendOnGame();
+    std::vector<std::string> ids;
+    for (const auto& record : friends) ids.push_back(record.userId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"101", "102", "103", "201", "103"}));
+    EXPECT_EQ(friends[0].nickname, "x&ssLoginType=0");
+    EXPECT_EQ(friends[0].profileImageUrl, "https://img.example/101.png");
+    const std::pair<const char*, int> states[] = {{"101", 1}, {"102", 1}, {"103", 0}, {"201", 0}, {"999", 0}};
+    for (const auto& [id, state] : states) EXPECT_EQ(common.GetMapSNSFriendOnGame(id), state) << id;
+    EXPECT_NE(lastBody("snsfriend_relation_connect").find("&str64UIDList=101%3A102&"), std::string::npos)
+        << "only friends who play are connected";
+    for (const std::string& body : net().bodies()) {
+        EXPECT_EQ(body.find("x&"), std::string::npos) << "no friend's name reaches a request: " << body;
+    }
+}
+
+TEST_F(KakaoStartLayerTest, UnusableFriendAnswersEitherStopAtTheDebugReportOrLeaveTheListAsItWas) {
+    struct Case {
+        const char* name;
+        std::string app, other;
+        bool debugReport;
+        std::vector<std::string> ids;  // the social friends after the answers
+    };
+    const Case cases[] = {
+        {"app list not JSON", "not json", "[]", true, {"old"}},
+        {"app list an object", R"({"user_id":"1"})", "[]", true, {"old"}},
+        {"other list not JSON", friendArray({"101"}), "[1,", true, {"101"}},
+        {"Kakao gives neither list", "", "", false, {"old"}},
+        {"Kakao gives only the other list", "", friendArray({"201"}), false, {"old", "201"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net().reset();
+        _ST_SNSFRIENDONGAME old;
+        old.userId = "old";
+        game().getZQUserCommonData()->SetListSNSFriendOnGame({old});
+        ZQKAKAOStartLayer* layer = signInWithFriends(c.app, c.other);
+        std::vector<std::string> ids;
+        for (const auto& record : game().getZQUserCommonData()->GetListSNSFriendOnGame()) ids.push_back(record.userId);
+        EXPECT_EQ(ids, c.ids);
+        if (c.debugReport) {
+            EXPECT_EQ(popupText(), "ServerResponseDataError");
+            EXPECT_TRUE(net().commands().empty()) << "no login follows";
+            LayoutManager::getLayoutManager()->removePriorityPopupDialog(layer);
+        } else {
+            ASSERT_FALSE(net().commands().empty());
+            EXPECT_EQ(net().commands()[0], "login");
+            EXPECT_EQ(layer->stage(), Stage::Ready);
+        }
+    }
+}
+
+TEST_F(KakaoStartLayerTest, RelationSyncConnectsNewPlayingFriendsAndDisconnectsTheRestByPlayerNumber) {
+    // Kakao: 101 to 103 play, 201 does not. The server already has 101 (a game friend), 201 and
+    // 999 (whom Kakao does not report).
+    net().answerInTurn("snsfriend_list_get",
+                       {serverList({{"101", 10101}, {"201", 20201}, {"999", 29999}}),
+                        serverList({{"101", 10101}, {"102", 10102}, {"103", 10103}, {"201", 20201}, {"999", 29999}}),
+                        serverList({{"101", 10101}, {"102", 10102}, {"103", 10103}})});
+    ZQKAKAOStartLayer* layer = signInWithFriends(friendArray({"101", "102", "103"}), friendArray({"201"}));
+    const std::vector<std::string> expected = {"login",
+                                               "snsfriend_list_get",
+                                               "snsfriend_relation_connect",
+                                               "snsfriend_list_get",
+                                               "snsfriend_relation_disconnect",
+                                               "snsfriend_list_get",
+                                               "loadplayerinfo"};
+    const std::vector<std::string> commands = net().commands();
+    ASSERT_GE(commands.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + expected.size()), expected);
+    const std::vector<std::string> bodies = net().bodies();
+    EXPECT_EQ(bodies[1], "cmd=snsfriend_list_get&slPlayerUniqueNumber=10005&ssLoginType=3");
+    EXPECT_EQ(bodies[2], "cmd=snsfriend_relation_connect&slPlayerUniqueNumber=10005&str64UIDList=102%3A103"
+                         "&ssLoginType=3&ssSecurityKey=4242")
+        << "101 is a game friend already";
+    EXPECT_EQ(bodies[4], "cmd=snsfriend_relation_disconnect&slPlayerUniqueNumber=10005"
+                         "&strFriendUniqueNumberList=20201%3A29999&ssLoginType=3&ssSecurityKey=4242");
+    const ZQUserCommonData& common = *game().getZQUserCommonData();
+    const std::pair<const char*, int> states[] = {{"101", 2}, {"102", 2}, {"103", 2}, {"201", 0}, {"999", 0}};
+    for (const auto& [id, state] : states) EXPECT_EQ(common.GetMapSNSFriendOnGame(id), state) << id;
+    EXPECT_EQ(layer->stage(), Stage::Ready);
+}
+
+TEST_F(KakaoStartLayerTest, NoPlayingFriendAndNoStrangerSendsNeitherConnectNorDisconnect) {
+    net().answer("snsfriend_list_get", serverList({{"101", 10101}}));
+    ZQKAKAOStartLayer* layer = signInWithFriends(friendArray({"101"}), friendArray({"201"}));
+    const std::vector<std::string> commands = net().commands();
+    ASSERT_GE(commands.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 4),
+              (std::vector<std::string>{"login", "snsfriend_list_get", "snsfriend_list_get", "loadplayerinfo"}));
+    EXPECT_EQ(layer->stage(), Stage::Ready);
+}
+
+TEST_F(KakaoStartLayerTest, BatchesTakeEntriesWhileTheyHoldAtMostATousandCharacters) {
+    using Batches = std::vector<std::string>;
+    auto fill = [](const std::vector<std::string>& entries) {
+        Batches batches;
+        for (const std::string& entry : entries) ZQKAKAOStartLayer::addToBatches(batches, entry);
+        return batches;
+    };
+    EXPECT_EQ(fill({"a", "b"}), (Batches{"a:b"}));
+    EXPECT_EQ(fill({}), Batches{});
+    EXPECT_EQ(fill({"a", "", "b:c", "d"}), (Batches{"a:d"})) << "an entry that names nobody or two is left out";
+    const std::string full(1000, 'x');
+    EXPECT_EQ(fill({full, "y", "z"}), (Batches{full + ":y", "z"})) << "1000 characters still take one more";
+    EXPECT_EQ(fill({full + "x", "y"}), (Batches{full + "x", "y"}));
+}
+
+TEST_F(KakaoStartLayerTest, EveryBatchIsSentOneAfterTheOtherHoweverManyThereAre) {
+    // 19-character ids: a batch takes 51 of them (1019 characters), so 600 friends fill twelve.
+    std::vector<std::string> ids;
+    for (int i = 0; i < 600; ++i) ids.push_back(std::to_string(9000000000000000000LL + i));
+    std::vector<std::pair<std::string, int>> strangers;
+    for (int i = 0; i < 300; ++i) strangers.push_back({"x" + std::to_string(i), 1000000 + i});
+    net().answerInTurn("snsfriend_list_get", {serverList({}), serverList(strangers), serverList({})});
+    ZQKAKAOStartLayer* layer = signInWithFriends(friendArray(ids));
+    ASSERT_EQ(layer->connectBatches().size(), 12u);
+    std::vector<std::string> connects;
+    std::vector<std::string> disconnects;
+    std::vector<std::string> order;
+    for (const std::string& body : net().bodies()) {
+        const std::string connect = "cmd=snsfriend_relation_connect&slPlayerUniqueNumber=10005&str64UIDList=";
+        const std::string disconnect =
+            "cmd=snsfriend_relation_disconnect&slPlayerUniqueNumber=10005&strFriendUniqueNumberList=";
+        if (body.rfind(connect, 0) == 0) connects.push_back(body.substr(connect.size(), body.find('&', connect.size()) - connect.size()));
+        if (body.rfind(disconnect, 0) == 0) disconnects.push_back(body.substr(disconnect.size(), body.find('&', disconnect.size()) - disconnect.size()));
+    }
+    ASSERT_EQ(connects.size(), 12u);
+    std::string joined;
+    for (std::size_t i = 0; i < connects.size(); ++i) {
+        std::string batch = connects[i];
+        for (std::size_t at; (at = batch.find("%3A")) != std::string::npos;) batch.replace(at, 3, ":");
+        EXPECT_EQ(batch, layer->connectBatches()[i]);
+        if (i + 1 < connects.size()) {
+            EXPECT_EQ(batch.size(), 1019u) << "batch " << i;
+        }
+        joined += (joined.empty() ? "" : ":") + batch;
+    }
+    std::string all;
+    for (const std::string& id : ids) all += (all.empty() ? "" : ":") + id;
+    EXPECT_EQ(joined, all) << "every friend once, in order";
+    // 300 seven-digit numbers: 126 to a batch (999 characters take one more).
+    EXPECT_EQ(disconnects.size(), 3u);
+    EXPECT_EQ(layer->disconnectBatches().size(), 3u);
+    EXPECT_EQ(layer->stage(), Stage::Ready);
+}
+
+TEST_F(KakaoStartLayerTest, ConnectRepliesThatRefuseStillMoveOnAndAFailedListAfterConnectingSkipsToTheChain) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 60; ++i) ids.push_back(std::to_string(9000000000000000000LL + i));
+    Json::Value refused(Json::objectValue);
+    refused["success"] = "false";
+    net().answer("snsfriend_relation_connect", Answer::json(refused));
+    net().answerInTurn("snsfriend_list_get", {serverList({}), serverList({{"x", 31}}, false)});
+    ZQKAKAOStartLayer* layer = signInWithFriends(friendArray(ids));
+    const std::vector<std::string> commands = net().commands();
+    const std::vector<std::string> expected = {"login",
+                                               "snsfriend_list_get",
+                                               "snsfriend_relation_connect",
+                                               "snsfriend_relation_connect",
+                                               "snsfriend_list_get",
+                                               "loadplayerinfo"};
+    ASSERT_GE(commands.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + expected.size()), expected);
+    EXPECT_EQ(layer->stage(), Stage::Ready);
+}
+
+TEST_F(KakaoStartLayerTest, AFailedSyncStepIsRepeatedExactlyWithTheSameBatch) {
+    struct Case {
+        const char* name;
+        const char* cmd;
+        int failedTurn;  // which request of cmd fails (0: the first)
+        Answer failure;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"login list", "snsfriend_list_get", 0, Answer::dropped(), "NetworkDisconnect"},
+        {"second connect batch", "snsfriend_relation_connect", 1, Answer::notFound(), "WebError"},
+        {"list after connecting", "snsfriend_list_get", 1, Answer::dropped(), "NetworkDisconnect"},
+        {"second disconnect batch", "snsfriend_relation_disconnect", 1, Answer::dropped(), "NetworkDisconnect"},
+        {"last list", "snsfriend_list_get", 2, Answer::notFound(), "WebError"},
+    };
+    std::vector<std::string> ids;
+    for (int i = 0; i < 60; ++i) ids.push_back(std::to_string(9000000000000000000LL + i));
+    std::vector<std::pair<std::string, int>> strangers;
+    for (int i = 0; i < 200; ++i) strangers.push_back({"x" + std::to_string(i), 1000000 + i});
+    const Answer lists[] = {serverList({}), serverList(strangers), serverList({})};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net().reset();
+        std::vector<Answer> listTurns(std::begin(lists), std::end(lists));
+        std::vector<Answer> turns;
+        const std::string cmd = c.cmd;
+        if (cmd == "snsfriend_list_get") {
+            listTurns.insert(listTurns.begin() + c.failedTurn, c.failure);
+        } else {
+            for (int i = 0; i < c.failedTurn; ++i) turns.push_back({0, R"({"success":"true"})"});
+            turns.push_back(c.failure);
+            net().answerInTurn(cmd, turns);
+        }
+        net().answerInTurn("snsfriend_list_get", listTurns);
+        ZQKAKAOStartLayer* layer = signInWithFriends(friendArray(ids));
+        EXPECT_EQ(popupText(), c.text);
+        EXPECT_EQ(layer->stage(), Stage::Halted);
+        ASSERT_NE(layer->loadingImage(), nullptr);
+        EXPECT_FALSE(layer->loadingImage()->isVisible());
+        const std::vector<std::string> before = net().bodies();
+        pressPopup(106);
+        const std::vector<std::string> after = net().bodies();
+        ASSERT_GT(after.size(), before.size());
+        EXPECT_EQ(after[before.size()], before.back()) << "the failed request again";
+        EXPECT_EQ(std::count(after.begin(), after.end(), "cmd=loadplayerinfo&slPlayerUniqueNumber=10005"), 1);
+        EXPECT_EQ(layer->stage(), Stage::Ready);
+        EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                                [](const std::string& b) { return b.rfind("cmd=snsfriend_relation_connect", 0) == 0; }),
+                  cmd == "snsfriend_relation_connect" ? 3 : 2);
+    }
+}
+
+TEST_F(KakaoStartLayerTest, UnreadableSyncReplyStopsTheSyncAtTheDebugReport) {
+    net().answer("snsfriend_list_get", Answer::unreadable());
+    ZQKAKAOStartLayer* layer = signInWithFriends(friendArray({"101"}));
+    EXPECT_EQ(popupText(), "ServerResponseDataError");
+    const std::vector<std::string> commands = net().commands();
+    EXPECT_EQ(commands, (std::vector<std::string>{"login", "snsfriend_list_get"}));
+    EXPECT_EQ(layer->stage(), Stage::Halted);
 }
 
 }  // namespace

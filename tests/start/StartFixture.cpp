@@ -98,6 +98,7 @@ ScriptedNetwork& ScriptedNetwork::instance() {
 void ScriptedNetwork::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     answers_.clear();
+    inTurn_.clear();
     bodies_.clear();
 }
 
@@ -106,8 +107,20 @@ void ScriptedNetwork::answer(const std::string& cmd, Answer answer, int times) {
     answers_[cmd] = {std::move(answer), times};
 }
 
+void ScriptedNetwork::answerInTurn(const std::string& cmd, std::vector<Answer> answers) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::deque<Answer>& queue = inTurn_[cmd];
+    for (Answer& answer : answers) queue.push_back(std::move(answer));
+}
+
 Answer ScriptedNetwork::take(const std::string& cmd) {
     std::lock_guard<std::mutex> lock(mutex_);
+    auto turn = inTurn_.find(cmd);
+    if (turn != inTurn_.end() && !turn->second.empty()) {
+        Answer answer = std::move(turn->second.front());
+        turn->second.pop_front();
+        return answer;
+    }
     auto it = answers_.find(cmd);
     if (it != answers_.end() && it->second.times != 0) {
         Answer answer = it->second.answer;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -46,6 +47,8 @@ class ScriptedNetwork {
     // The answer to every later request of cmd; times < 0: until replaced, else that many times,
     // then the default again.
     void answer(const std::string& cmd, Answer answer, int times = -1);
+    // The next requests of cmd take these answers, one each in order, before any answer above.
+    void answerInTurn(const std::string& cmd, std::vector<Answer> answers);
     Answer take(const std::string& cmd);
     void record(const std::string& body);
     std::vector<std::string> bodies() const;
@@ -59,6 +62,7 @@ class ScriptedNetwork {
     };
     mutable std::mutex mutex_;
     std::map<std::string, Scripted> answers_;
+    std::map<std::string, std::deque<Answer>> inTurn_;
     std::vector<std::string> bodies_;
 };
 

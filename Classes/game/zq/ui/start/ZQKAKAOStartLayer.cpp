@@ -3,6 +3,9 @@
 #include <json/value.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -175,6 +178,8 @@ void ZQKAKAOStartLayer::menuNetworkPopupCallback(engine::Ref* sender) {
         m_iLoginType = 0;
         ZQUserGameData* game = gameData();
         sendGuestLogin(storedText(game, "ThisDeviceGuestID"));
+    } else if (id >= kRetryLoginList && id <= kRetryLastList) {
+        sendSyncStep(static_cast<SyncStep>(id));
     } else if (id == kLoginRefused) {
         setLoadingPicture("UI_StartScene_Loading.png");
         CCKakao::sharedKKO()->kkologout(this, kakaoresult_selector(ZQKAKAOStartLayer::res_kakaoLogout));
@@ -217,7 +222,9 @@ void ZQKAKAOStartLayer::res_kakaoLogin(bool ok, const char* token, const char* p
     m_strSNSAccessToken = token ? token : "";
     GameContext::getCtx()->setSNSUserData(m_strSNSUserID, m_strSNSAccessToken);
     setLoadingPicture("res_kakaoLogin.png");
-    sendKakaoGameLogin();
+    m_bFriendsAwaited = true;
+    CCKakao::sharedKKO()->kkoappfriends(this, kakaofriends_selector(ZQKAKAOStartLayer::res_kkoappfriends),
+                                        m_strSNSUserID.c_str());
 }
 
 void ZQKAKAOStartLayer::retryKakaoSignIn() {
@@ -235,6 +242,58 @@ void ZQKAKAOStartLayer::retryKakaoSignIn() {
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(kKakaoRetryDelay),
          engine::CallFunc::create(this, &ZQKAKAOStartLayer::startKakaoSignIn)}));
+}
+
+// --- Kakao friends ---------------------------------------------------------------------------------
+
+bool ZQKAKAOStartLayer::readKakaoFriends(const char* list, bool ok, const char* text, bool replace, int state) {
+    const bool hasText = ok && text && text[0] != '\0';
+    ZQUserGameData* game = gameData();
+    if (!hasText || !game) {
+        // Kakao could not give the list: the friends stay as they are.
+        engine::trace::emit("kakao_friends", {{"list", list}, {"ok", false}, {"friends", 0}});
+        return true;
+    }
+    const std::optional<Json::Value> parsed = JsonRead::parseArray(text);
+    if (!parsed) {
+        sendDebugData();
+        return false;
+    }
+    ZQUserCommonData& common = *game->getZQUserCommonData();
+    std::vector<_ST_SNSFRIENDONGAME> friends;
+    if (!replace) friends = common.GetListSNSFriendOnGame();
+    int count = 0;
+    for (const Json::Value& element : *parsed) {
+        // Null elements (and anything else that is no friend record) name nobody.
+        if (!element.isObject()) continue;
+        _ST_SNSFRIENDONGAME record;
+        record.read(element);
+        record.inGameState = state;
+        common.SetMapSNSFriendOnGame(record.userId, state);
+        friends.push_back(std::move(record));
+        ++count;
+    }
+    common.SetListSNSFriendOnGame(friends);
+    engine::trace::emit("kakao_friends", {{"list", list}, {"ok", true}, {"friends", count}});
+    return true;
+}
+
+void ZQKAKAOStartLayer::res_kkoappfriends(bool ok, const char* text) {
+    if (!m_bFriendsAwaited) return;
+    if (!readKakaoFriends("app", ok, text, true, 1)) {
+        m_bFriendsAwaited = false;
+        return;
+    }
+    setLoadingPicture("res_kkoappfriends.png");
+    CCKakao::sharedKKO()->kkonormalfriends(this, kakaofriends_selector(ZQKAKAOStartLayer::res_kkonormalfriends),
+                                           m_strSNSUserID.c_str());
+}
+
+void ZQKAKAOStartLayer::res_kkonormalfriends(bool ok, const char* text) {
+    if (!m_bFriendsAwaited) return;
+    m_bFriendsAwaited = false;
+    if (!readKakaoFriends("other", ok, text, false, 0)) return;
+    sendKakaoGameLogin();
 }
 
 void ZQKAKAOStartLayer::sendKakaoGameLogin() {
@@ -274,6 +333,199 @@ void ZQKAKAOStartLayer::loginEnd(const Json::Value& reply) {
     const int type = JsonRead::integer(reply, "ssLoginType");
     if (type == 0) game->setCharValue("ThisDeviceGuestID", storedText(game, "PlayerID"));
     game->setIntValue("LoginType", type);
+    if (m_iLoginType == 3) {
+        sendSyncStep(SyncStep::LoginList);
+    } else {
+        req_loadData(nullptr);
+    }
+}
+
+// --- The relation sync ---------------------------------------------------------------------------
+
+const char* ZQKAKAOStartLayer::syncStepName(SyncStep step) {
+    switch (step) {
+        case SyncStep::LoginList:
+            return "login_list";
+        case SyncStep::Connect:
+            return "connect";
+        case SyncStep::ConnectList:
+            return "connect_list";
+        case SyncStep::Disconnect:
+            return "disconnect";
+        case SyncStep::LastList:
+            return "last_list";
+        case SyncStep::None:
+            break;
+    }
+    return "none";
+}
+
+void ZQKAKAOStartLayer::addToBatches(std::vector<std::string>& batches, const std::string& entry) {
+    if (entry.empty() || entry.find(':') != std::string::npos) return;
+    if (batches.empty() || batches.back().size() > kBatchLength) {
+        batches.push_back(entry);
+    } else {
+        std::string& batch = batches.back();
+        if (!batch.empty()) batch += ':';
+        batch += entry;
+    }
+}
+
+void ZQKAKAOStartLayer::sendSyncStep(SyncStep step) {
+    ZQUserGameData* game = gameData();
+    if (!game) return;
+    const ZQUserCommonData& common = *game->getZQUserCommonData();
+    const int player = common.GetPlayerUniqueNumber();
+    const short key = common.GetSecurityKey();
+    NetworkManager* network = NetworkManager::getNetworkManager();
+    m_eSyncAwaited = step;
+    setStage(Stage::SigningIn);
+    const std::vector<std::string>* batches = step == SyncStep::Connect      ? &m_strConnectBatch
+                                              : step == SyncStep::Disconnect ? &m_strDisconnectBatch
+                                                                             : nullptr;
+    const std::size_t index = static_cast<std::size_t>(m_iBatchIndex);
+    const std::string batch = batches && index < batches->size() ? (*batches)[index] : std::string();
+    engine::trace::emit("friend_sync_send",
+                        {{"step", syncStepName(step)},
+                         {"batch", batches ? m_iBatchIndex : -1},
+                         {"entries", batch.empty() ? 0 : static_cast<int>(std::count(batch.begin(), batch.end(), ':')) + 1}});
+    switch (step) {
+        case SyncStep::LoginList:
+            network->req_snsfriend_list_get(this, httpreply_selector(ZQKAKAOStartLayer::res_login_snsfriend_list_get),
+                                            player, 3);
+            return;
+        case SyncStep::Connect:
+            network->req_snsfriend_relation_connect(
+                this, httpreply_selector(ZQKAKAOStartLayer::res_snsfriend_relation_connect), player, batch, 3, key);
+            return;
+        case SyncStep::ConnectList:
+            network->req_snsfriend_list_get(
+                this, httpreply_selector(ZQKAKAOStartLayer::res_connect_snsfriend_list_get), player, 3);
+            return;
+        case SyncStep::Disconnect:
+            network->req_snsfriend_relation_disconnect(
+                this, httpreply_selector(ZQKAKAOStartLayer::res_snsfriend_relation_disconnect), player, batch, 3, key);
+            return;
+        case SyncStep::LastList:
+            network->req_snsfriend_list_get(
+                this, httpreply_selector(ZQKAKAOStartLayer::res_disconnect_snsfriend_list_get), player, 3);
+            return;
+        case SyncStep::None:
+            m_eSyncAwaited = SyncStep::None;
+            return;
+    }
+}
+
+bool ZQKAKAOStartLayer::acceptSyncReply(SyncStep step, CCHttpData* reply, Json::Value& value) {
+    if (m_eSyncAwaited != step) return false;
+    m_eSyncAwaited = SyncStep::None;
+    const replycheck::Outcome outcome = replycheck::classify(reply, value);
+    switch (outcome) {
+        case replycheck::Outcome::NetworkError:
+        case replycheck::Outcome::NotFound:
+            engine::trace::emit("friend_sync_failed",
+                                {{"step", syncStepName(step)}, {"outcome", replycheck::name(outcome)}});
+            if (m_pLoadingImage) m_pLoadingImage->setVisible(false);
+            setStage(Stage::Halted);
+            openPopup(engine::MenuCallback(this, &ZQKAKAOStartLayer::menuNetworkPopupCallback),
+                      stringValue(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"),
+                      static_cast<int>(step), true, true);
+            return false;
+        case replycheck::Outcome::Unreadable:
+            sendDebugData();
+            return false;
+        case replycheck::Outcome::Maintenance:
+        case replycheck::Outcome::Usable:
+            return true;
+    }
+    return false;
+}
+
+int ZQKAKAOStartLayer::markListedFriends(SyncStep step, const Json::Value& reply,
+                                         std::vector<std::string>* disconnect) {
+    ZQUserGameData* game = gameData();
+    if (!game) return 0;
+    ZQUserCommonData& common = *game->getZQUserCommonData();
+    const bool success = JsonRead::boolean(reply, "success");
+    int listed = 0;
+    int marked = 0;
+    if (success) {
+        for (const Json::Value& element : JsonRead::array(reply, "aSNSFriendList")) {
+            if (!element.isObject()) continue;
+            ++listed;
+            const std::string id = JsonRead::text(element, "sl64UID");
+            if (common.GetMapSNSFriendOnGame(id) != 0) {
+                common.SetMapSNSFriendOnGame(id, 2);
+                ++marked;
+            } else if (disconnect) {
+                const std::int32_t number = JsonRead::integer(element, "slPlayerUniqueNumber");
+                // A friend without a player number cannot be disconnected by one.
+                if (number > 0) addToBatches(*disconnect, std::to_string(number));
+            }
+        }
+    }
+    engine::trace::emit("friend_sync_list",
+                        {{"step", syncStepName(step)}, {"success", success}, {"listed", listed}, {"marked", marked}});
+    return marked;
+}
+
+void ZQKAKAOStartLayer::res_login_snsfriend_list_get(CCHttpData* reply) {
+    Json::Value value;
+    if (!acceptSyncReply(SyncStep::LoginList, reply, value)) return;
+    markListedFriends(SyncStep::LoginList, value, nullptr);
+    // Whatever the list said: the friends who play and are no game friends yet are connected.
+    m_iBatchIndex = 0;
+    m_strConnectBatch.clear();
+    if (ZQUserGameData* game = gameData()) {
+        const ZQUserCommonData& common = *game->getZQUserCommonData();
+        for (const _ST_SNSFRIENDONGAME& record : common.GetListSNSFriendOnGame()) {
+            if (common.GetMapSNSFriendOnGame(record.userId) == 1) addToBatches(m_strConnectBatch, record.userId);
+        }
+    }
+    setLoadingPicture("res_snsfriend_relation_connect.png");
+    sendSyncStep(m_strConnectBatch.empty() ? SyncStep::ConnectList : SyncStep::Connect);
+}
+
+void ZQKAKAOStartLayer::res_snsfriend_relation_connect(CCHttpData* reply) {
+    Json::Value value;
+    // What the server says of one batch does not change the next.
+    if (!acceptSyncReply(SyncStep::Connect, reply, value)) return;
+    ++m_iBatchIndex;
+    const bool more = static_cast<std::size_t>(m_iBatchIndex) < m_strConnectBatch.size();
+    sendSyncStep(more ? SyncStep::Connect : SyncStep::ConnectList);
+}
+
+void ZQKAKAOStartLayer::res_connect_snsfriend_list_get(CCHttpData* reply) {
+    Json::Value value;
+    if (!acceptSyncReply(SyncStep::ConnectList, reply, value)) return;
+    if (!JsonRead::boolean(value, "success")) {
+        markListedFriends(SyncStep::ConnectList, value, nullptr);
+        req_loadData(nullptr);
+        return;
+    }
+    m_iBatchIndex = 0;
+    m_strDisconnectBatch.clear();
+    markListedFriends(SyncStep::ConnectList, value, &m_strDisconnectBatch);
+    if (m_strDisconnectBatch.empty()) {
+        req_loadData(nullptr);
+        return;
+    }
+    setLoadingPicture("res_snsfriend_relation_disconnect.png");
+    sendSyncStep(SyncStep::Disconnect);
+}
+
+void ZQKAKAOStartLayer::res_snsfriend_relation_disconnect(CCHttpData* reply) {
+    Json::Value value;
+    if (!acceptSyncReply(SyncStep::Disconnect, reply, value)) return;
+    ++m_iBatchIndex;
+    const bool more = static_cast<std::size_t>(m_iBatchIndex) < m_strDisconnectBatch.size();
+    sendSyncStep(more ? SyncStep::Disconnect : SyncStep::LastList);
+}
+
+void ZQKAKAOStartLayer::res_disconnect_snsfriend_list_get(CCHttpData* reply) {
+    Json::Value value;
+    if (!acceptSyncReply(SyncStep::LastList, reply, value)) return;
+    markListedFriends(SyncStep::LastList, value, nullptr);
     req_loadData(nullptr);
 }
 
