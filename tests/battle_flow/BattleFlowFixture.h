@@ -71,7 +71,11 @@ inline BattleSetup smallSetup() {
 class RecordingPresenter : public NullBattlePresenter {
  public:
     std::vector<int> states;
+    std::vector<PuzzleHint> hintsShown;
+    int hintsHidden = 0;
     void StateEntered(int id, int, int) override { states.push_back(id); }
+    void ShowSolutionIndicator(const PuzzleHint& hint) override { hintsShown.push_back(hint); }
+    void HideSolutionIndicator() override { ++hintsHidden; }
 };
 
 class RecordingHost : public BattleFlowHost {

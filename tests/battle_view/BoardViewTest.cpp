@@ -1,18 +1,24 @@
 // The board's pictures: every cell shows its block, a dragged line follows the finger wrapped
-// over the board with a ghost beyond the edge it crosses, and a drag within 15 units moves nothing.
+// over the board with a ghost beyond the edge it crosses, and a drag within 15 units moves nothing;
+// the idle hint's box, blinking block and hand, and the drag that takes them away.
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include <json/json.h>
 
+#include "engine/Director.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
+#include "engine/Trace.h"
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/BattleSetupJson.h"
 #include "game/zq/ui/battle/ZQBattleBoardView.h"
+#include "game/zq/ui/battle/ZQBattleHintView.h"
 #include "game/zq/ui/battle/ZQBattleLayer.h"
 #include "game/zq/ui/battle/core/PuzzleGeometry.h"
 #include "manager/ActionManager.h"
@@ -31,6 +37,8 @@ class BoardViewTest : public ui_test::UiTest {
         CFuncUnique::Instance() = 0;
         for (int kind = 0; kind <= 3; ++kind)
             for (int colour = 1; colour <= 6; ++colour) picture(PuzzleBlockImageName(colour, kind), 84, 84);
+        for (int colour = 1; colour <= 6; ++colour) picture(ZQBattleHintView::BoxImage(colour), 90, 90);
+        picture(ZQBattleHintView::kHandImage, 60, 70);
         std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/tools/samples/battle-map-5.json");
         std::ostringstream text;
         text << in.rdbuf();
@@ -145,6 +153,107 @@ TEST_F(BoardViewTest, DraggedLineFollowsTheFingerWrappedWithAGhostBeyondTheEdge)
             layer_->FrameMove(kFrame);
         layer_->FrameMove(0.0f);
     }
+}
+
+TEST_F(BoardViewTest, IdleHintBoxStandsAtTheTargetCellWithTheBlockBlinkingUntilADrag) {
+    engine::Director::instance().runWithScene(scene_.get());
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) engine::Director::instance().mainLoop(kFrame);
+    };
+    BattleFlow& flow = *layer_->flow();
+    const ZQBattleHintView& hint = layer_->view()->hintView();
+    frames(230);
+    EXPECT_EQ(hint.box(), nullptr) << "not within four seconds";
+    ASSERT_NE(hint.hand(), nullptr);
+    EXPECT_FALSE(hint.hand()->isVisible());
+
+    engine::trace::Capture capture;
+    frames(20);
+    ASSERT_NE(hint.box(), nullptr);
+    const PuzzleHint shown = flow.solutionHint();
+    ASSERT_NE(shown.colour, 0);
+    const BoardPoint target = PuzzleBlockCentre(shown.toRow, shown.toColumn);
+    const BoardPoint from = PuzzleBlockCentre(shown.fromRow, shown.fromColumn);
+    EXPECT_EQ(hint.box()->parent(), layer_->boardView()->board());
+    EXPECT_FLOAT_EQ(hint.box()->position().x, target.x);
+    EXPECT_FLOAT_EQ(hint.box()->position().y, target.y);
+    EXPECT_FLOAT_EQ(hint.box()->preferredSize().width, 90.0f);
+    EXPECT_FLOAT_EQ(hint.box()->preferredSize().height, 90.0f);
+    EXPECT_EQ(hint.box()->texture(), image(ZQBattleHintView::BoxImage(shown.colour)));
+    int shownEvents = 0;
+    for (const engine::TraceEvent& e : capture.events()) {
+        if (e.name != "battle_hint") continue;
+        ++shownEvents;
+        EXPECT_EQ(e.text("shown"), "true");
+        EXPECT_EQ(e.integer("row"), shown.toRow);
+        EXPECT_EQ(e.integer("column"), shown.toColumn);
+    }
+    EXPECT_EQ(shownEvents, 1) << "one box however many frames ask for it";
+
+    // Over one blink and one glide: the block fades in and out, the hand leaves the block for the box.
+    engine::Sprite* block = layer_->boardView()->block(shown.fromRow, shown.fromColumn);
+    EXPECT_EQ(hint.blinking(), block);
+    bool faded = false, handMoved = false;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        faded = faded || block->opacity() < 200;
+        const engine::Vec2 at = hint.hand()->position();
+        handMoved = handMoved || (hint.hand()->isVisible() && (at.x != from.x || at.y != from.y));
+    }
+    EXPECT_TRUE(faded);
+    EXPECT_TRUE(handMoved);
+
+    // A drag takes it all away at once.
+    ASSERT_TRUE(flow.TouchBegan(from));
+    EXPECT_EQ(hint.box(), nullptr);
+    EXPECT_FALSE(hint.hand()->isVisible());
+    EXPECT_EQ(block->opacity(), 255);
+    frames(30);
+    EXPECT_EQ(block->opacity(), 255) << "the blink stopped";
+    flow.TouchEnded(from);
+}
+
+TEST_F(BoardViewTest, IdleHintShowsNothingWithoutItsPictures) {
+    engine::RefPtr<engine::Node> board(engine::Node::create());
+    PuzzleHint hint;
+    hint.colour = 2;
+    hint.toRow = 1;
+    hint.toColumn = 3;
+    struct Case {
+        const char* what;
+        int colour;
+        const char* removed;  // a picture gone before the hint is built
+    };
+    const Case cases[] = {
+        {"no hand picture", 2, ZQBattleHintView::kHandImage},
+        {"no box picture for the colour", 2, "ZQ/Image/EFF_IndicaterGEFF_7.png"},
+        {"colour 0", 0, nullptr},
+        {"a colour beyond the table", 7, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.removed) std::remove((folder_ + c.removed).c_str());
+        engine::TextureCache::instance().removeAllTextures();
+        ZQBattleHintView view;
+        view.build(board.get());
+        hint.colour = c.colour;
+        EXPECT_FALSE(view.show(hint, nullptr));
+        EXPECT_EQ(view.box(), nullptr);
+        view.hide();
+        picture(ZQBattleHintView::kHandImage, 60, 70);
+        picture("ZQ/Image/EFF_IndicaterGEFF_7.png", 90, 90);
+    }
+    // With its pictures back the same hint shows, and a second show while it stands changes nothing.
+    engine::TextureCache::instance().removeAllTextures();
+    ZQBattleHintView view;
+    ASSERT_TRUE(view.build(board.get()));
+    hint.colour = 2;
+    EXPECT_TRUE(view.show(hint, nullptr));
+    engine::Scale9Sprite* box = view.box();
+    EXPECT_FALSE(view.show(hint, nullptr));
+    EXPECT_EQ(view.box(), box);
+    view.hide();
+    EXPECT_EQ(view.box(), nullptr);
 }
 
 }  // namespace

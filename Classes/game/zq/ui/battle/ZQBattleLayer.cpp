@@ -47,6 +47,7 @@ bool ZQBattleLayer::InitView() {
         board_.board()->setPosition(boardPart->convertToNodeSpace(dialog->convertToWorldSpace(engine::Vec2(0, 0))));
 
     view_ = std::make_unique<ZQBattleView>(dialog);
+    view_->setBoard(&board_);
     flow_ = std::make_unique<BattleFlow>(setup_, random_, *view_, *this);
     BattleFlow* flow = flow_.get();
     view_->setBossOfBossStage([flow](int slot) {

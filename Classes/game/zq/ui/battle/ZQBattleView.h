@@ -17,8 +17,10 @@
 #include <string>
 
 #include "engine/Ref.h"
+#include "game/zq/ui/battle/ZQBattleHintView.h"
 #include "game/zq/ui/battle/core/NullBattlePresenter.h"
 
+class ZQBattleBoardView;
 namespace engine {
 class Node;
 }
@@ -51,6 +53,14 @@ class ZQBattleView final : public NullBattlePresenter {
     float AttackOrb(const _ST_ATTACKORB& hit, int attackerSlot, float delay, bool lockOn) override;
     void EnemyAttack(const EnemyAttackRecord& record) override;
 
+    // ---- The board's steps (ZQBattleView_board.cpp).
+    // board: the block sprites' view (owned by the layer, outlives this view; may be null). Makes
+    // the idle hint's hand on its board node.
+    void setBoard(ZQBattleBoardView* board);
+    void ShowSolutionIndicator(const PuzzleHint& hint) override;
+    void HideSolutionIndicator() override;
+    const ZQBattleHintView& hintView() const { return hint_; }
+
     // The locale of voice files ("Locale" of the string table unless set).
     void setLocale(std::string locale) { locale_ = std::move(locale); }
     // Whether the enemy in a slot is the boss of a boss stage (its death plays a second longer).
@@ -62,6 +72,8 @@ class ZQBattleView final : public NullBattlePresenter {
     void playSoundFile(const std::string& path, float delay);
 
     engine::WeakRef<engine::Node> dialog_;
+    ZQBattleBoardView* board_ = nullptr;
+    ZQBattleHintView hint_;
     std::string locale_;
     std::function<bool(int)> bossOfBossStage_;
 };

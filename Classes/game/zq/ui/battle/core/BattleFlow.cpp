@@ -289,7 +289,35 @@ void BattleFlow::FrameMove(float dt) {
     if (leaving_) return;
     C_State* state = machine_.CurrentState();
     if (!state || machine_.NextId() == 0) return;
+    if (normalBoard() && machine_.NextId() == E_BATTLE_STATE_WAIT_INPUT && !inputLock_ && !hintDone_ &&
+        idleTime_ > kIdleHintSeconds) {
+        const PuzzleHint found = FindSolutionIndicator(board_.grid());
+        if (found.colour == 0) {
+            // Nothing to show on this board: no more searching until a move changes it.
+            hint_ = found;
+            idleTime_ = 0.0f;
+            hintDone_ = true;
+        } else {
+            ShowSolutionIndicator(found);
+        }
+    }
     state->Execute(machine_, dt);
+}
+
+bool BattleFlow::normalBoard() const {
+    return !tutorialBattle_ || (setup_.mapId == kFirstTutorialMap && tutorialStep_ > 3);
+}
+
+void BattleFlow::ShowSolutionIndicator(const PuzzleHint& hint) {
+    hint_ = hint;
+    presenter_.ShowSolutionIndicator(hint);
+}
+
+void BattleFlow::HideSolutionIndicator(bool done) {
+    hintDone_ = done;
+    idleTime_ = 0.0f;
+    hint_.colour = 0;
+    presenter_.HideSolutionIndicator();
 }
 
 int BattleFlow::GetCurEnemyCount() const {
@@ -606,6 +634,7 @@ int BattleFlow::ACTIVATE_SKILL() {
         t += activateRecord(caster->skill3Number, t, false);
         if (rankingZone_) score_[3] += 1;
     }
+    HideSolutionIndicator(true);
     savePending_ = true;
     const int next = CheckBattleResult(before, t, E_BATTLE_STATE_WAIT_INPUT, false);
     SetWaitState(t);
@@ -618,6 +647,7 @@ int BattleFlow::SECRETPLAN_SKILL() {
     presenter_.EnablePuzzle(false, 0.0f);
     const int before = GetCurEnemyCount();
     float t = 0.0f;
+    HideSolutionIndicator(true);
     savePending_ = true;
     const int next = CheckBattleResult(before, t, E_BATTLE_STATE_WAIT_INPUT, false);
     SetWaitState(t);
@@ -1044,7 +1074,10 @@ bool BattleFlow::TouchBegan(BoardPoint point, bool simulated) {
     dragAxis_ = E_MOVETYPE_NONE;
     dragStart_ = point;
     dragPoint_ = point;
-    if (dragCell_.onBoard()) dragHome_ = PuzzleBlockCentre(dragCell_.row, dragCell_.column);
+    if (dragCell_.onBoard()) {
+        dragHome_ = PuzzleBlockCentre(dragCell_.row, dragCell_.column);
+        HideSolutionIndicator(true);
+    }
     return true;
 }
 
@@ -1116,6 +1149,7 @@ void BattleFlow::TimeOutPuzzleMovingTimeInput() {
     if (!idle_) TouchEnded(dragPoint_);
     resetMoveValues();
     callback_StateMove(E_BATTLE_STATE_FIND_SOLUTION);
+    HideSolutionIndicator(true);
 }
 
 void BattleFlow::addMoveWindow(float seconds) {
@@ -1365,7 +1399,13 @@ void BattleFlow::CreateBuff() {
 
 float BattleFlow::ChangeBlock(float delay, int fromColour, int toColour, int kind, int effect) {
     const std::vector<PuzzleBlockChange> changes = board_.ChangeBlock(fromColour, toColour, kind);
-    for (const PuzzleBlockChange& change : changes) board_.ApplyBlockChange(change);
+    for (const PuzzleBlockChange& change : changes) {
+        board_.ApplyBlockChange(change);
+        // The hinted block no longer has the hint's colour.
+        if (hint_.colour != 0 && change.row == hint_.fromRow && change.column == hint_.fromColumn) {
+            HideSolutionIndicator(false);
+        }
+    }
     return presenter_.ChangeBlock(delay, changes, effect);
 }
 

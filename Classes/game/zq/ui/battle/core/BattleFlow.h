@@ -32,6 +32,7 @@
 #include "game/zq/ui/battle/core/PuzzleBoard.h"
 #include "game/zq/ui/battle/core/PuzzleCascade.h"
 #include "game/zq/ui/battle/core/PuzzleGeometry.h"
+#include "game/zq/ui/battle/core/PuzzleHint.h"
 #include "game/zq/ui/battle/core/SkillBattleHost.h"
 #include "game/zq/ui/battle/core/ZQBattleSkill.h"
 
@@ -120,6 +121,20 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     BoardPoint dragPoint() const { return dragPoint_; }
     float MoveWindowRemaining() const { return windowRemaining_; }
     void TimeOutPuzzleMovingTimeInput();
+    // The idle hint. After more than kIdleHintSeconds in state 6 with no move, on a normal board,
+    // with no lock, each frame searches the board for a one-move run and shows it; a board with
+    // none gives up until the next applied move. A drag, the window's end and a skill hide it
+    // (and stop the search until the next move); a recolour of the hinted block hides it.
+    static constexpr float kIdleHintSeconds = 4.0f;
+    // Stores hint as the layer's hint and shows it (the tutorial's fixed hints come here too).
+    void ShowSolutionIndicator(const PuzzleHint& hint);
+    // Takes the hint away; done marks the idle spell's search as finished. Idle time restarts.
+    void HideSolutionIndicator(bool done);
+    const PuzzleHint& solutionHint() const { return hint_; }
+    bool hintDone() const { return hintDone_; }
+    float idleTime() const { return idleTime_; }
+    // No tutorial battle, or the first tutorial map once its script left the board free.
+    bool normalBoard() const;
     // Switches auto-play on or off (never on in a tutorial battle).
     void SetAutoPlay(bool on);
     bool AutoPlayOn() const { return config_.autoPlayMode && config_.autoPlayUser; }
@@ -358,6 +373,7 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     float windowLength_ = 3.0f;
     float idleTime_ = 0.0f;
     bool hintDone_ = false;
+    PuzzleHint hint_;
     bool idle_ = true;
     bool dragSimulated_ = false;
     BoardCell dragCell_;

@@ -18,6 +18,7 @@
 #include "game/zq/ui/battle/core/BattleCombat.h"
 #include "game/zq/ui/battle/core/BattleEnemies.h"
 #include "game/zq/ui/battle/core/PuzzleCascade.h"
+#include "game/zq/ui/battle/core/PuzzleHint.h"
 #include "game/zq/ui/battle/core/SkillTargetList.h"
 
 // One enemy hit on the party, as the view plays it after its delay.
@@ -78,6 +79,12 @@ class BattlePresenter {
     virtual float DropBlocks(const PuzzlePassReport& pass) = 0;
     // The move window's bar: opened with its length, closed with 0.
     virtual void MoveWindow(float seconds) = 0;
+    // The idle hint: the box at the target cell, the from cell's block blinking and the hand
+    // gliding from the block to the box, for ever. Called again while a hint stands it changes
+    // nothing; a hint of colour 0 shows nothing. Hide takes it all away at once (nothing when none
+    // stands).
+    virtual void ShowSolutionIndicator(const PuzzleHint& hint) = 0;
+    virtual void HideSolutionIndicator() = 0;
 
     // Combat.
     // A member's attack counter counting up to its points after the combo; its length.

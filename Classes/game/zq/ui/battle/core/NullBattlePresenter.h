@@ -33,6 +33,8 @@ class NullBattlePresenter : public BattlePresenter {
     float ReplaceSpecialBlocks(const PuzzlePassReport&) override { return 0.0f; }
     float DropBlocks(const PuzzlePassReport&) override { return 0.0f; }
     void MoveWindow(float) override {}
+    void ShowSolutionIndicator(const PuzzleHint&) override {}
+    void HideSolutionIndicator() override {}
     float ComboCounter(int, int, int) override { return 0.0f; }
     float AttackOrb(const _ST_ATTACKORB&, int, float delay, bool) override { return delay; }
     float PartyHealthGauge(int, int, int, float) override { return 0.0f; }
