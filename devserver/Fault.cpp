@@ -43,6 +43,14 @@ const char* faultKindName(FaultKind kind) {
 }
 
 std::optional<Fault> parseFault(const std::string& text) {
+    // "KIND#N": the fault for the next N requests only.
+    if (const std::size_t hash = text.rfind('#'); hash != std::string::npos) {
+        long times = 0;
+        if (!parseNonNegative(text.substr(hash + 1), times) || times < 1) return std::nullopt;
+        std::optional<Fault> fault = parseFault(text.substr(0, hash));
+        if (fault) fault->times = static_cast<int>(times);
+        return fault;
+    }
     if (text == "drop") return Fault::of(FaultKind::Drop);
     if (text == "cutshort") return Fault::of(FaultKind::CutShort);
     if (text == "404") return Fault::of(FaultKind::NotFoundPage);

@@ -59,7 +59,9 @@ struct Fault {
 const char* faultKindName(FaultKind kind);
 
 // Parses the names used on command lines and in scripts: "drop", "404", "empty", "nonjson",
-// "array", "maintenance", "errcode:N", "delay:MS". nullopt for anything else.
+// "array", "maintenance", "errcode:N", "delay:MS", each optionally followed by "#N" (N >= 1) for
+// a fault that applies to the next N requests only ("drop#1" fails the first one). nullopt for
+// anything else.
 std::optional<Fault> parseFault(const std::string& text);
 
 // Writes the fault's answer into res. Returns false for FaultKind::None (nothing written).

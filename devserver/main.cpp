@@ -4,8 +4,8 @@
 //                [--version N] [--fault CMD=FAULT]... [--start-road MODE]
 //
 // Prints the two base URLs, then serves on 127.0.0.1 until interrupted (SIGINT or SIGTERM).
-// FAULT is one of drop, 404, empty, nonjson, array, maintenance, errcode:N, delay:MS; the command
-// "*" sets the fault for every request. MODE is how the start road's checks answer: normal,
+// FAULT is one of drop, 404, empty, nonjson, array, maintenance, errcode:N, delay:MS, each with
+// an optional "#N" for the next N requests only (drop#1 fails the first); the command "*" sets the fault for every request. MODE is how the start road's checks answer: normal,
 // maintenance, newer (a newer app version) or redirect (the connect answer names another address).
 // --version replaces the "slGoogleVersion" every world answer carries (a client below it is asked
 // to update).

@@ -340,6 +340,11 @@ bool GameWorld::endWar(int attack, int defense) {
     return wars_.erase({attack, defense}) == 1;
 }
 
+std::string GameWorld::downloadURL() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return config_.downloadURL;
+}
+
 std::optional<std::int16_t> GameWorld::sessionKey(int player) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = sessions_.find(player);

@@ -113,6 +113,9 @@ class GameWorld {
     // Ends the registered war of attack on defense. False when there is none.
     bool endWar(int attack, int defense);
 
+    // The download server's base URL the world names in its answers.
+    std::string downloadURL() const;
+
     // The key of the player's open session (tests).
     std::optional<std::int16_t> sessionKey(int player) const;
     int playerCount() const;

@@ -2,6 +2,7 @@
 
 #include "devserver/world/GuildScripts.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -193,11 +194,37 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
 
     answerFromData(server, "qap_dungeon.php", kDungeonCommands, world);
+    // The reward picture is named relative to the download server, wherever it runs.
+    server.on("qap_dungeon.php", "dungeon_clear", withSession(world, [world](const GameRequest& request) {
+                  Json::Value reply = world->answer(request.cmd, playerOf(request));
+                  Json::Value& coupon = reply["RewardCoupon"];
+                  if (coupon.isObject() && coupon["strAvatarURL"].isString()) {
+                      const std::string url = coupon["strAvatarURL"].asString();
+                      if (url.rfind("http", 0) != 0) coupon["strAvatarURL"] = world->downloadURL() + url;
+                  }
+                  return reply;
+              }));
+    // The card played must be one the player could own: a unique number above 0, named back.
+    server.on("qap_dungeon.php", "dungeon_usehiddencard", withSession(world, [world](const GameRequest& request) {
+                  const std::int64_t card = request.integer("sl64AvatarUniqueNumber", 0);
+                  if (card <= 0) return GameServer::error(GameWorld::kBadField);
+                  Json::Value reply = world->answer(request.cmd, playerOf(request));
+                  reply["sl64AvatarUniqueNumber"] = std::to_string(card);
+                  return reply;
+              }));
     server.on("qap_dungeon.php", "dungeon_enter",
               withSession(world, fromData(world), kDungeonEnterSignInAgain));
     answerFromData(server, "qap_team.php", kTeamCommands, world);
     answerFromData(server, "ZQ_HistoryLibrary.php", {"HistoryLibrary_Add"}, world);
     answerFromData(server, "qap_competition.php", kCompetitionCommands, world);
+    // The score reported becomes the player's best, as a first run of a ranking map does.
+    server.on("qap_competition.php", "update_score", withSession(world, [world](const GameRequest& request) {
+                  Json::Value reply = world->answer(request.cmd, playerOf(request));
+                  Json::Value& rows = reply["MyInfo"]["rows"];
+                  if (!rows.isArray() || rows.empty()) rows[0] = Json::Value(Json::objectValue);
+                  rows[0]["slScore"] = static_cast<Json::Int64>(request.integer("slScore", 0));
+                  return reply;
+              }));
     answerFromData(server, "zq_event.php", {"event_bannerparticipate"}, world);
     answerFromData(server, "zq_bugreport.php", {"senddebugdata"}, world);
     answerFromData(server, "", kBaseCommands, world);

@@ -70,6 +70,13 @@ TEST(Fault, ParsesTheCommandLineNames) {
     EXPECT_FALSE(devserver::parseFault("errcode:"));
     EXPECT_FALSE(devserver::parseFault("delay:-3"));
     EXPECT_FALSE(devserver::parseFault("explode"));
+    EXPECT_EQ(devserver::parseFault("drop")->times, -1) << "a plain fault lasts until cleared";
+    EXPECT_EQ(devserver::parseFault("drop#1")->times, 1);
+    EXPECT_EQ(devserver::parseFault("errcode:11015#3")->errcode, 11015);
+    EXPECT_EQ(devserver::parseFault("errcode:11015#3")->times, 3);
+    EXPECT_FALSE(devserver::parseFault("drop#0"));
+    EXPECT_FALSE(devserver::parseFault("drop#"));
+    EXPECT_FALSE(devserver::parseFault("explode#1"));
 }
 
 class GameServerTest : public ::testing::Test {

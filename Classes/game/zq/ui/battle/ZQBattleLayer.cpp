@@ -123,10 +123,6 @@ void ZQBattleLayer::SaveBattlePoint(BattleFlow& flow) {
                         {{"state", flow.GetCurrentBattleState()}, {"turn", flow.turn()}, {"saved", saving}});
 }
 
-void ZQBattleLayer::callback_ResultBattle() {
-    engine::trace::emit("battle_result", {{"won", true}});
-}
-
 void ZQBattleLayer::ShowRetryPopup() {
     engine::trace::emit("battle_retry", {});
 }

@@ -6,11 +6,19 @@
 // 0, not swallowed): each touch point is brought into board units and handed to the flow, and the
 // board's pictures follow the flow's board and drag every frame.
 //
+// The won battle is reported to the game server ("dungeon_clear", or "update_score" in the
+// ranking zone) and its reply applied before the main menu is shown. The battle's record (the
+// in-progress mark and the resume snapshot) ends only once the server has answered: a report lost
+// to the network is sent again by the popup's button, and a kill before that resumes the battle
+// at its report, which is then sent again.
+//
 // Trace: "battle_view_ready" (states, dialog, seed) once set up, "battle_save_point" (state,
-// turn, saved), "battle_result" (won) and "battle_retry" when the flow asks for them; the view
-// traces the steps. GL thread only.
+// turn, saved), "battle_result" (won, cmd) when the report is sent, "battle_report_reply" (cmd,
+// outcome, errcode), "battle_record_ended", "battle_leave" (scene) and "battle_retry" when the
+// flow asks for it; the view traces the steps. GL thread only.
 
 #include <memory>
+#include <string>
 
 #include "engine/Layer.h"
 #include "engine/Ref.h"
@@ -20,6 +28,8 @@
 #include "game/zq/ui/battle/core/BattleFlow.h"
 #include "uicontrol/BaseDialog.h"
 
+
+class CCHttpData;
 
 class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
  public:
@@ -64,7 +74,41 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     int& skillUniqueCounter() override;
     int& funcUniqueCounter() override;
 
+    // ---- The result report and the battle's popups (ZQBattleLayer_result.cpp).
+    // Popup actions of menu_PopupCallback used by the report's error popups.
+    static constexpr int kActionClose = 105;
+    static constexpr int kActionLeaveToMainMenu = 106;
+    static constexpr int kActionSignInAgain = 118;
+    // Actions of menu_NetworkPopup: send the report (or the continue request) again.
+    static constexpr int kActionResendClear = 105;
+    static constexpr int kActionResendRetry = 106;
+    static constexpr int kActionResendScore = 107;
+
+    bool rankingZone() const;
+    void res_dungeon_clear(CCHttpData* reply);
+    void res_update_score(CCHttpData* reply);
+    void callback_SaveDownloadedImageFile(CCHttpData* reply);
+    void menu_NetworkPopup(engine::Ref* sender);
+    void menu_PopupCallback(engine::Ref* sender);
+    // Throws the resume snapshot away (backup object, the "S" element and the set-up snapshot).
+    void ClearSaveGameData();
+    // The in-progress mark cleared, the snapshot thrown away and the battle entry forgotten.
+    void EndBattleRecord();
+    // Leaves the battle for scene id (3 the main menu, 1 the init scene).
+    void LeaveBattle(int scene);
+    // The waiting popup of a request on the first floor.
+    void ShowWaitingPopup();
+    // The error sound and "ZQDefualtPopup.xml" on the first floor with text in label 300; its OK
+    // button is re-tagged to action (0: left as it is, 105).
+    void ShowMessagePopup(const std::string& text, const engine::MenuCallback& handler, int action);
+    // The node every battle popup is added to: the battle dialog, else the layer.
+    engine::Node* popupParent();
+    // True while a report was sent and its reply has not come.
+    bool reportPending() const { return reportPending_; }
+
  private:
+    void sendReport(bool ranking);
+    void closeFirstFloor();
     ZQBattleLayer(const BattleSetup& setup, long seed);
 
     BattleSetup setup_;
@@ -73,6 +117,8 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     engine::WeakRef<DefaultDialog> dialog_;
     std::unique_ptr<ZQBattleView> view_;
     ZQBattleBoardView board_;
+    bool reportPending_ = false;
+    bool leaving_ = false;
     // Last, so that it goes first: it holds references to the generator and the view.
     std::unique_ptr<BattleFlow> flow_;
 };
