@@ -14,6 +14,8 @@
 // the snapshot file at the first save point from turn N on (N 0: the set-up's save point);
 // --resume FILE continues the battle of such a file and first prints the digest of what it
 // restored. The last line is "WIN <from>-><to>", "LOSE <from>-><to>" or "UNFINISHED ...".
+// A tutorial battle (--map 50001) is played as its script asks: each popup's next button pressed,
+// the permitted move dragged; its popups, hints, arrows and boxes print as "tutorial" lines.
 //
 // bench plays 1,000 seeded battles, the sample maps in turn, and prints their count, the time, the
 // battles a second, the win rate (with --autoplay: of the auto-play planner) and a signature (a
@@ -133,6 +135,22 @@ class TracePresenter final : public NullBattlePresenter {
         }
     }
 
+    // The tutorial's script, as the player would see it.
+    void ShowTutorialPopup(int tutorial, int page, bool showNext) override {
+        tutorialLine("popup", "Tutorial" + std::to_string(tutorial) + "_BATTLE" + std::to_string(page) +
+                                  (showNext ? "" : " (no next button)"));
+    }
+    void SetTutorialNextButton(int id) override { tutorialLine("next_button", std::to_string(id)); }
+    void CloseTutorialPopup() override { tutorialLine("close", ""); }
+    void ShowTutorialArrow(int target) override { tutorialLine("arrow", std::to_string(target)); }
+    void HideTutorialArrow() override { tutorialLine("arrow_hidden", ""); }
+    void ShowTutorialBox(int kind) override { tutorialLine("box", std::to_string(kind)); }
+    void RemoveTutorialBox() override { tutorialLine("box_removed", ""); }
+    void ShowSolutionIndicator(const PuzzleHint& h) override {
+        tutorialLine("hint", std::to_string(h.fromRow) + "," + std::to_string(h.fromColumn) + ">" +
+                                 std::to_string(h.toRow) + "," + std::to_string(h.toColumn));
+    }
+
     void mix(std::uint64_t value) {
         for (int i = 0; i < 8; ++i) {
             signature ^= (value >> (8 * i)) & 0xff;
@@ -141,6 +159,14 @@ class TracePresenter final : public NullBattlePresenter {
     }
 
  private:
+    void tutorialLine(const char* what, const std::string& value) {
+        if (!print_) return;
+        Json::Value line(Json::objectValue);
+        line["tutorial"] = what;
+        if (!value.empty()) line["value"] = value;
+        std::cout << compact(line) << "\n";
+    }
+
     bool print_;
 };
 
@@ -204,9 +230,44 @@ struct RunResult {
     bool finished = false;
 };
 
+// A tutorial battle is played as its script asks: every next button pressed, the permitted
+// move dragged, and what a step waits for (the skill, the target, the strategy card) done. True
+// when the tutorial took the turn's input.
+bool playTutorial(BattleFlow& flow, bool print) {
+    if (!flow.tutorialBattle()) return false;
+    auto say = [print](const char* what, int value) {
+        if (print) std::cout << "{\"tutorial\":\"" << what << "\",\"value\":\"" << value << "\"}\n";
+    };
+    for (int presses = 0; presses < 20 && flow.TutorialNextButton() != 0; ++presses) {
+        say("press", flow.TutorialNextButton());
+        flow.callback_TutorialPopup(1000 + flow.TutorialNextButton());
+    }
+    if (!flow.tutorialBattle()) return false;
+    if (flow.TutorialTimerRunning() || flow.CurrentStateId() != E_BATTLE_STATE_WAIT_INPUT) return true;
+    // The player's acts the steps wait for; the skill and the strategy card end in state 6 again.
+    const int step = flow.tutorialStep();
+    flow.TutorialSkillUsed();
+    flow.TutorialStrategyCardUsed();
+    if (flow.tutorialStep() != step) {
+        say("acted_at_step", step);
+        flow.callback_StateMove(E_BATTLE_STATE_WAIT_INPUT);
+        return true;
+    }
+    flow.TutorialTargetChosen();
+    if (flow.tutorialStep() != step) {
+        say("acted_at_step", step);
+        return true;
+    }
+    const tutorial::PermittedMove& move = flow.permittedMove();
+    if (!move.restricted()) return false;
+    flow.DragBlock(move.fromRow, move.fromColumn, move.toRow, move.toColumn);
+    return true;
+}
+
 // Makes one move of the turn on a board waiting for input: the scripted one, else the idle
 // hint's, else row 0 by one. True when a move window opened.
 bool playTurn(BattleFlow& flow, const RunOptions& options, std::size_t& nextMove) {
+    if (playTutorial(flow, options.print)) return false;
     if (nextMove < options.moves.size()) {
         const Move& m = options.moves[nextMove++];
         if (flow.DragBlock(m.row, m.column, m.toRow, m.toColumn) && flow.MoveWindowOpen()) return true;

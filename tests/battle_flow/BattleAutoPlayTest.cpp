@@ -102,6 +102,78 @@ TEST(BattleAutoPlay, UsesAFullGaugeSkillOnlyWhenItCanAct) {
     }
 }
 
+// A full gauge is not used when its skill would stack with a like one in force: an attack
+// function (11) always, a turn-count function (32) only while the switch is on, and no skill
+// while a living enemy carries a skill-turn effect (34). Skills of kinds 5 and 7 never count.
+TEST(BattleAutoPlay, LeavesASkillThatWouldStackWithOneInForce) {
+    struct Case {
+        const char* what;
+        int kind;
+        int inForceKind;       // a function of the party's activated table, 0 for none
+        int inForceSkillKind;
+        float inForceAmount;
+        bool attackTurnNoOver;
+        bool enemyTurnEffect;  // an enemy carries a lasting function 34
+        bool used;
+    };
+    const Case cases[] = {
+        {"nothing in force", 11, 0, 1, 1.0f, false, false, true},
+        {"a like attack function", 11, 11, 1, 1.0f, false, false, false},
+        {"a like one of skill kind 5", 11, 11, 5, 1.0f, false, false, true},
+        {"a like one of skill kind 7", 11, 11, 7, 1.0f, false, false, true},
+        {"a like one of the other sign", 11, 11, 1, -1.0f, false, false, true},
+        {"a turn-count function, switch off", 32, 32, 1, 1.0f, false, false, true},
+        {"a turn-count function, switch on", 32, 32, 1, 1.0f, true, false, false},
+        {"an enemy's skill-turn effect", 11, 0, 1, 1.0f, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleSetup setup = smallSetup();
+        setup.party[0]->activeSkillId = 10001;
+        setup.config.autoUseSkill = true;
+        Battle battle(setup);
+        _ST_TARGET self;
+        self.SetTarget("Self");
+        _ST_SKILL skill;
+        skill.id = 10001;
+        skill.kind = 1;
+        _ST_SKILL_FUNC function;
+        function.skillId = 10001;
+        function.skillKind = 1;
+        function.functionType = c.kind;
+        function.targets.push_back(self);
+        function.amounts = {1.0f};
+        skill.functions.push_back(function);
+        battle.flow.skill().InitSkillData(skill);
+        battle.flow.SetAutoPlay(true);
+        battle.flow.InitView();
+        ASSERT_TRUE(battle.runUntil([&] { return battle.flow.CurrentStateId() == 6; }));
+        ZQBattleSkill& skills = battle.flow.skill();
+        if (c.inForceKind != 0) {
+            _ST_SKILL_FUNC active = function;
+            active.functionType = c.inForceKind;
+            active.skillKind = c.inForceSkillKind;
+            active.amounts = {c.inForceAmount};
+            active.ownerSlot = 0;
+            active.enemy = false;
+            skills.GetMyTeamActivatedSkill()[900] = active;
+        }
+        if (c.enemyTurnEffect) {
+            _ST_APPLY_SKILL effect;
+            effect.functionType = 34;
+            effect.skillKind = 11;
+            skills.GetEnemyAttribute(0)->lastingEffects.push_back(effect);
+        }
+        skills.SetAttackTurnNoOver(c.attackTurnNoOver);
+        skills.GetMyTeamAttribute(0)->skillTurns = 0;
+        battle.presenter.states.clear();
+        battle.flow.callback_StateMove(E_BATTLE_STATE_WAIT_INPUT);
+        const bool used = std::find(battle.presenter.states.begin(), battle.presenter.states.end(),
+                                    E_BATTLE_STATE_ACTIVATE_SKILL) != battle.presenter.states.end();
+        EXPECT_EQ(used, c.used);
+    }
+}
+
 }  // namespace
 
 namespace {

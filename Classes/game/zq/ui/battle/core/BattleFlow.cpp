@@ -95,6 +95,14 @@ void BattleFlow::InitView() {
     stageTurn_ = 0;
     stageBanner_ = 1;
     resumed_ = false;
+    tutorialBattle_ = false;
+    tutorialStep_ = 0;
+    permitted_ = tutorial::PermittedMove{};
+    tutorialPopups_.clear();
+    tutorialTimerAction_ = 0;
+    tutorialTimer_ = 0.0f;
+    board_.tutorialBattle = false;
+    board_.tutorialRefillIndex = 0;
     combat_.comboMultiplier = config_.comboRate;
     combat_.multiClearMultiplier = 1.0f;
     combat_.healPoints = 0;
@@ -170,7 +178,15 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
     tutorialStep_ = s.carried.tutorialStep;
     board_.tutorialBattle = s.carried.tutorialBattle;
     board_.tutorialRefillIndex = s.carried.tutorialRefill;
-    carriedMove_ = s.carried;
+    permitted_.allowedRow = s.carried.allowedRow;
+    permitted_.allowedColumn = s.carried.allowedColumn;
+    permitted_.fromRow = s.carried.moveFromRow;
+    permitted_.fromColumn = s.carried.moveFromColumn;
+    permitted_.toRow = s.carried.moveToRow;
+    permitted_.toColumn = s.carried.moveToColumn;
+    tutorialPopups_.clear();
+    tutorialTimerAction_ = 0;
+    tutorialTimer_ = 0.0f;
     strategy_ = s.totalSecretPlan;
     partyHP_ = s.currentHP;
     stageIndex_ = s.currentStage;
@@ -285,6 +301,7 @@ float BattleFlow::DecreaseWaitSecond(float dt) {
 void BattleFlow::FrameMove(float dt) {
     if (!(dt > 0.0f)) dt = 0.0f;  // also NaN
     dt = std::min(dt, kMaxFrameSeconds);
+    clock_ += dt;
     if (rankingZone_ && stageTimerRunning_) stageTime_ += dt;
     if (leaving_) return;
     C_State* state = machine_.CurrentState();
@@ -422,6 +439,16 @@ void BattleFlow::EnterWaitInput() {
 
 void BattleFlow::ExecuteWaitInput(float dt) {
     idleTime_ += dt;
+    if (tutorialTimerAction_ != 0) {
+        tutorialTimer_ -= dt;
+        if (tutorialTimer_ <= 0.0f) {
+            const int action = tutorialTimerAction_;
+            tutorialTimerAction_ = 0;
+            if (action == 1) callback_TutorialSkill();
+            if (action == 2) callback_TutorialNext();
+            return;
+        }
+    }
     AutoPlay(dt);
     if (windowRemaining_ > 0.0f) {
         windowRemaining_ -= dt;
@@ -502,6 +529,16 @@ void BattleFlow::resetMoveValues() {
 // ---------------------------------------------------------------- player phase
 
 int BattleFlow::PREPARE_BATTLE() {
+    if (setup_.zone == kTutorialZone) {
+        board_.RemoveSquareBox();
+        board_.tutorialRefillIndex = 0;
+        tutorialStep_ = 0;
+        if (const tutorial::FixedBoard* fixed = tutorial::FixedBoardOf(setup_.mapId)) {
+            const tutorial::Move first = *tutorial::MoveAt(setup_.mapId, 0);
+            EnableMovingPuzzleBlock(first.fromRow, first.fromColumn, first.toRow, first.toColumn);
+            SetupTutorialPuzzle(*fixed);
+        }
+    }
     float t = 0.0f;
     if (!resumed_) {
         presenter_.PlaySound(39, 0.0f);
@@ -606,6 +643,8 @@ int BattleFlow::LEADER_SKILL() {
 int BattleFlow::WAIT_INPUT() {
     inputLock_ = false;
     combat_.turnStrategyPoints = 0;
+    const bool tutorialOpening = tutorialBattle_;
+    if (tutorialOpening) runTutorialScript(tutorial::OpeningAt(setup_.mapId, tutorialStep_));
     if (savePending_) {
         savePoint();
         savePending_ = false;
@@ -1068,6 +1107,11 @@ bool BattleFlow::TouchBegan(BoardPoint point, bool simulated) {
         return false;
     }
     if (!waiting) return false;
+    if (tutorialRestricted()) {
+        if (tutorialGateClosed()) return false;
+        return PreMovePuzzleRestrict(point);
+    }
+    dragRestricted_ = false;
     idle_ = false;
     dragSimulated_ = simulated;
     dragCell_ = ConvertPixelToGrid(point, false);
@@ -1083,6 +1127,10 @@ bool BattleFlow::TouchBegan(BoardPoint point, bool simulated) {
 
 void BattleFlow::TouchMoved(BoardPoint point, BoardPoint previous) {
     if (machine_.CurrentId() != E_BATTLE_STATE_WAIT_INPUT || idle_ || inputLock_) return;
+    if (dragRestricted_) {
+        MovingPuzzleRestrict(point, previous);
+        return;
+    }
     if (!dragCell_.onBoard()) return;
     dragPoint_ = point;
     const float dx = point.x - dragStart_.x;
@@ -1106,6 +1154,15 @@ void BattleFlow::TouchMoved(BoardPoint point, BoardPoint previous) {
 void BattleFlow::TouchEnded(BoardPoint point) {
     if (machine_.CurrentId() != E_BATTLE_STATE_WAIT_INPUT || idle_ || inputLock_) return;
     idle_ = true;
+    if (dragRestricted_) {
+        dragRestricted_ = false;
+        if (tutorialGateClosed() || !dragCell_.onBoard()) return;
+        const bool done = !permitted_.restricted() ||
+                          standingCell(permitted_.fromRow, permitted_.fromColumn) ==
+                              BoardCell{permitted_.toRow, permitted_.toColumn};
+        PostMovePuzzleRestrict(point, done);
+        return;
+    }
     if (!dragCell_.onBoard()) return;
     (void)point;
     // Where the dragged block stands now: its home moved along the axis by the drag, wrapped.
@@ -1147,6 +1204,8 @@ void BattleFlow::TimeOutPuzzleMovingTimeInput() {
     presenter_.MoveWindow(0.0f);
     windowRemaining_ = 0.0f;
     if (!idle_) TouchEnded(dragPoint_);
+    // Past its scripted moves, map 50001 counts each ordinary move to the end of its script.
+    if (tutorialBattle_ && setup_.mapId == tutorial::kFirstMap && tutorialStep_ > 3) ++tutorialStep_;
     resetMoveValues();
     callback_StateMove(E_BATTLE_STATE_FIND_SOLUTION);
     HideSolutionIndicator(true);
@@ -1199,6 +1258,24 @@ bool BattleFlow::autoUseSkill() {
         }
         const _ST_SKILL* skill = skill_.GetAvatarSkillByID(member.skill3Id);
         if (!skill || !skill_.GetSkillData(member.skill3Number)) continue;
+        // A skill whose turn-count function (while the switch is on) or attack function would
+        // stack with a like one already in force is not used.
+        bool stacks = false;
+        for (const _ST_SKILL_FUNC& definition : skill->functions) {
+            const int kind = definition.functionType;
+            if (kind != 11 && !(kind == 32 && skill_.GetAttackTurnNoOver())) continue;
+            _ST_SKILL_FUNC function = definition;
+            function.ownerSlot = slot;
+            function.enemy = false;
+            const bool toEnemies =
+                !function.targets.empty() && !function.targets[0].values.empty() && function.targets[0].values[0] < 0.0f;
+            const float amount = function.amounts.empty() ? 0.0f : function.amounts[0];
+            if (HaveSameSkillGroup(function, kind, toEnemies, amount)) {
+                stacks = true;
+                break;
+            }
+        }
+        if (stacks) continue;
         // The functions from the last to the first: the first usable one makes the skill usable.
         bool usable = false;
         for (std::size_t i = skill->functions.size(); i-- > 0 && !usable;) {
@@ -1226,7 +1303,7 @@ bool BattleFlow::autoUseSkill() {
             }
             usable = found;
         }
-        if (!usable) continue;
+        if (!usable || HaveSameSkill_Func(34)) continue;
         if (!skill->triggers.empty()) {
             std::vector<_ST_TARGET> triggers = skill->triggers;
             int passes = 0;
@@ -1240,6 +1317,58 @@ bool BattleFlow::autoUseSkill() {
         presenter_.SetAvatarSkillGauge(slot, member.skillTurns, 0.0f);
         callback_StateMove(E_BATTLE_STATE_ACTIVATE_SKILL);
         return true;
+    }
+    return false;
+}
+
+namespace {
+
+// A first amount of 0 or more goes with an amount above 0, a negative one with a negative amount.
+bool sameSign(float first, float amount) {
+    return (first >= 0.0f && amount > 0.0f) || (first < 0.0f && amount < 0.0f);
+}
+
+bool groupedKind(int skillKind) {
+    return skillKind != 5 && skillKind != 7;
+}
+
+bool sharesMember(const std::vector<int>& a, const std::vector<int>& b) {
+    return std::any_of(a.begin(), a.end(), [&b](int x) { return std::find(b.begin(), b.end(), x) != b.end(); });
+}
+
+}  // namespace
+
+bool BattleFlow::HaveSameSkillGroup(_ST_SKILL_FUNC& function, int kind, bool toEnemies, float amount) {
+    _ST_TARGET_LIST mine;
+    mine.GetTarget(function, skill_);
+    for (auto& entry : skill_.GetMyTeamActivatedSkill()) {
+        _ST_SKILL_FUNC& active = entry.second;
+        if (active.functionType != kind || !groupedKind(active.skillKind)) continue;
+        const float first = active.amounts.empty() ? 0.0f : active.amounts[0];
+        if (!sameSign(first, amount)) continue;
+        _ST_TARGET_LIST theirs;
+        theirs.GetTarget(active, skill_);
+        if (sharesMember(mine.myTeam, theirs.myTeam) || sharesMember(mine.enemies, theirs.enemies)) return true;
+    }
+    for (int slot : toEnemies ? mine.enemies : mine.myTeam) {
+        const _ST_SKILL_ATTRIBUTE* member = toEnemies ? skill_.GetEnemyAttribute(slot) : skill_.GetMyTeamAttribute(slot);
+        if (!member || member->memberId <= 0) continue;
+        for (const _ST_APPLY_SKILL& effect : member->lastingEffects) {
+            if (effect.functionType == kind && groupedKind(effect.skillKind) && sameSign(effect.appliedAmount, amount)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool BattleFlow::HaveSameSkill_Func(int kind) const {
+    for (int slot = 0; slot < skill_.GetEnemyCount(); ++slot) {
+        const _ST_SKILL_ATTRIBUTE* enemy = skill_.GetEnemyAttribute(slot);
+        if (!enemy || enemy->HP <= 0) continue;
+        for (const _ST_APPLY_SKILL& effect : enemy->lastingEffects) {
+            if (effect.functionType == kind && groupedKind(effect.skillKind)) return true;
+        }
     }
     return false;
 }
@@ -1557,12 +1686,12 @@ BattleMemory BattleFlow::collectBattleMemory() const {
     memory.value153 = tutorialBattle_;
     memory.value154 = tutorialStep_;
     memory.value155 = board_.tutorialRefillIndex;
-    memory.value157 = carriedMove_.allowedRow;
-    memory.value158 = carriedMove_.allowedColumn;
-    memory.value159 = carriedMove_.moveFromRow;
-    memory.value160 = carriedMove_.moveFromColumn;
-    memory.value161 = carriedMove_.moveToRow;
-    memory.value162 = carriedMove_.moveToColumn;
+    memory.value157 = static_cast<std::int8_t>(std::clamp(permitted_.allowedRow, -1, puzzle::kRows - 1));
+    memory.value158 = static_cast<std::int8_t>(std::clamp(permitted_.allowedColumn, -1, puzzle::kColumns - 1));
+    memory.value159 = permitted_.fromRow;
+    memory.value160 = permitted_.fromColumn;
+    memory.value161 = permitted_.toRow;
+    memory.value162 = permitted_.toColumn;
     for (int i = 0; i < puzzle::kColours; ++i) {
         memory.limitBlockSlots[static_cast<std::size_t>(i)] = board_.blockLimit(i);
         memory.specialLimitBlockSlots[static_cast<std::size_t>(i)] = board_.specialBlockLimit(i);

@@ -33,6 +33,7 @@
 #include "game/zq/ui/battle/core/PuzzleCascade.h"
 #include "game/zq/ui/battle/core/PuzzleGeometry.h"
 #include "game/zq/ui/battle/core/PuzzleHint.h"
+#include "game/zq/ui/battle/core/PuzzleTutorial.h"
 #include "game/zq/ui/battle/core/SkillBattleHost.h"
 #include "game/zq/ui/battle/core/ZQBattleSkill.h"
 
@@ -138,6 +139,14 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     // Switches auto-play on or off (never on in a tutorial battle).
     void SetAutoPlay(bool on);
     bool AutoPlayOn() const { return config_.autoPlayMode && config_.autoPlayUser; }
+    // Whether a function of a skill about to be used would stack with a like one in force: a
+    // function of the party's activated table of this kind (not of skill kind 5 or 7) sharing a
+    // target with it and with a first amount of the same sign, or a lasting effect of this kind
+    // with such an amount on one of its targets (its enemies when toEnemies, else its members).
+    bool HaveSameSkillGroup(_ST_SKILL_FUNC& function, int kind, bool toEnemies, float amount);
+    // Whether a living enemy carries a lasting effect of this function kind (not of skill kind 5
+    // or 7).
+    bool HaveSameSkill_Func(int kind) const;
     // The auto-play step of state 6: the turn's plan carried out as simulated touches, one step a
     // frame. When the plan is used up (or was empty) before any move opened the window, the idle
     // hint's move (else row 0 by one) is dragged the same way, so a battle under auto-play never
@@ -154,6 +163,36 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     static constexpr int kButtonQuit = 51104;
     static constexpr int kButtonSkillInfo = 51105;
     void menu_Callback(int tag);
+
+    // ---- The tutorial battles (maps 50001 to 50004 of the tutorial zone). While the tutorial
+    // battle flag is set (and, on map 50001, up to step 3) drags are restricted: only the
+    // permitted move's row or column moves, the drag ends by itself once the block stands where
+    // the script asks, a drag released elsewhere puts the whole board back, and the moves of
+    // steps that wait for a skill, a target or a strategy card are refused. The script's popups,
+    // hints, arrows and boxes run through the presenter; its next buttons come back here.
+    bool tutorialBattle() const { return tutorialBattle_; }
+    int tutorialStep() const { return tutorialStep_; }
+    const tutorial::PermittedMove& permittedMove() const { return permitted_; }
+    // The next button of the top speech popup (its tag without the thousands), 0 when no popup
+    // with a next button is open.
+    int TutorialNextButton() const;
+    // Whether a scripted wait runs (the pause after the skill, the strategy box's fades).
+    bool TutorialTimerRunning() const { return tutorialTimerAction_ != 0; }
+    // Lays out a board of plain blocks of the given colours and sets the tutorial battle flag.
+    void SetupTutorialPuzzle(const tutorial::FixedBoard& colours);
+    void EnableMovingPuzzleBlock(int fromRow, int fromColumn, int toRow, int toColumn);
+    // The speech popup's next button (the pressed tag; the thousands are dropped).
+    void callback_TutorialPopup(int tag);
+    // Map 50004: the strategy box has faded; the waiting popup's parts and its next button 108.
+    void callback_TutorialNext();
+    // Map 50002: the pause after the skill is over; step 3 opens.
+    void callback_TutorialSkill();
+    // What the script waits for from the rest of the battle: the skill used on map 50002 at step
+    // 1, the enemy chosen as target on map 50003 at step 0, the strategy card used on map 50004
+    // at step 2. Any other time they do nothing.
+    void TutorialSkillUsed();
+    void TutorialTargetChosen();
+    void TutorialStrategyCardUsed();
 
     // ---- Snapshot.
     // What GameContext::SaveMemoryScene writes itself (BattleSnapshot::writeMemory).
@@ -319,6 +358,18 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     bool autoUseSkill();
     void planAutoPlay();
     void restoreEnemies(const BattleRunningSnapshot& s);
+    // The tutorial: whether the restricted handlers run, whether this step refuses touches, the
+    // script's actions, the map's hint at the present step.
+    bool tutorialRestricted() const;
+    bool tutorialGateClosed() const;
+    void runTutorialScript(tutorial::Script script);
+    void showTutorialHint();
+    bool PreMovePuzzleRestrict(BoardPoint point);
+    void MovingPuzzleRestrict(BoardPoint point, BoardPoint previous);
+    void PostMovePuzzleRestrict(BoardPoint point, bool done);
+    // Where the block of a cell stands now, the drag counted in (wrapped over the board).
+    BoardCell standingCell(int row, int column) const;
+    void playTick();
 
     BattleSetup setup_;
     BattleConfiguration config_;
@@ -357,7 +408,17 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     float stageTime_ = 0.0f;
     bool tutorialBattle_ = false;
     int tutorialStep_ = 0;
-    BattleCarriedValues carriedMove_;
+    tutorial::PermittedMove permitted_;
+    tutorial::FixedBoard boardBeforeDrag_{};
+    // The open speech popup's next button (0: none); empty when no speech popup is open.
+    std::vector<int> tutorialPopups_;
+    // A scripted wait: what runs when it is over (0 none, 1 the skill step, 2 the strategy box).
+    float tutorialTimer_ = 0.0f;
+    int tutorialTimerAction_ = 0;
+    // The battle's own clock (the sum of frame times) and when the restricted drag last ticked.
+    double clock_ = 0.0;
+    double tickTime_ = -1.0;
+    bool dragRestricted_ = false;
 
     int partyHP_ = 0;
     int strategy_ = 0;

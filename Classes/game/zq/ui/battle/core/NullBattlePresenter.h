@@ -64,4 +64,17 @@ class NullBattlePresenter : public BattlePresenter {
     float EnemyChange(int, float, int) override { return 0.0f; }
     float EnemySkillDeath(int, float) override { return 0.0f; }
     void callback_RemoveSkill(int, float) override {}
+    void ShowTutorialPopup(int, int, bool) override {}
+    void SetTutorialNextButton(int) override {}
+    void CloseTutorialPopup() override {}
+    void ShowTutorialPopupParts() override {}
+    void RotateTutorialPopupParts() override {}
+    void ShowTutorialArrow(int) override {}
+    void HideTutorialArrow() override {}
+    void ShowTutorialBox(int) override {}
+    void RemoveTutorialBox() override {}
+    void ShowTutorialCircles(const std::vector<int>&) override {}
+    void RemoveTutorialCircles() override {}
+    void PlayTutorialVoice(int, int) override {}
+    void StopTutorialVoice() override {}
 };

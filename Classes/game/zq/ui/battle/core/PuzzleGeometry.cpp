@@ -45,10 +45,10 @@ float WrapDragCoordinate(float value, float span) {
     return value;
 }
 
-int DecideDragAxis(BoardPoint start, BoardPoint point, BoardPoint previous) {
+int DecideDragAxis(BoardPoint start, BoardPoint point, BoardPoint previous, float threshold) {
     const double dx = static_cast<double>(point.x) - start.x;
     const double dy = static_cast<double>(point.y) - start.y;
-    if (!(std::sqrt(dx * dx + dy * dy) > 15.0)) return E_MOVETYPE_NONE;
+    if (!(std::sqrt(dx * dx + dy * dy) > static_cast<double>(threshold))) return E_MOVETYPE_NONE;
     const float stepX = std::fabs(point.x - previous.x);
     const float stepY = std::fabs(point.y - previous.y);
     return stepX > stepY ? E_MOVETYPE_ROW : E_MOVETYPE_COLUMN;

@@ -43,10 +43,11 @@ BoardPoint PuzzleBlockCentre(int row, int column);
 // far-off values are reduced in one step, so no drag can make this loop long.
 float WrapDragCoordinate(float value, float span);
 
-// The axis a drag decides once the finger is more than 15 units from where it began: a row when
-// the last step (previous to point) went further sideways than up or down, else a column; none
-// within 15 units (also for NaN points).
-int DecideDragAxis(BoardPoint start, BoardPoint point, BoardPoint previous);
+// The axis a drag decides once the finger is more than threshold units (15 for an ordinary drag,
+// 5 for a tutorial's restricted one) from where it began: a row when the last step (previous to
+// point) went further sideways than up or down, else a column; none within the threshold (also
+// for NaN points).
+int DecideDragAxis(BoardPoint start, BoardPoint point, BoardPoint previous, float threshold = 15.0f);
 
 // The image of a block: "ZQ/Image/ZQ_UI_battle_block" + kind digit + colour digit + ".png", the
 // kind digit being 1 for a plain block, 7 column clear, 5 row clear, 6 cross clear. Empty when
