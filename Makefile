@@ -3,12 +3,16 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
-# The plain edition's start road: install, sign-in as a new guest, the data-load chain, the
-# start press (host/samples/start_press.script) and the main menu.
-DEMO_ARGS ?= --fresh --lockstep --seconds 600 --publisher 2 --script host/samples/start_press.script \
+# The publisher's start road on a fresh install: the terms agreement, the sign-in as this
+# device's guest, the data-load chain, the start press (host/samples/agreement_guest.script) and
+# the main menu. demo-kakao signs in with Kakao instead and brings the friends along
+# (host/samples/kakao_signin.script).
+DEMO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/agreement_guest.script \
+	--until placeholder_scene_shown
+DEMO_KAKAO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/kakao_signin.script \
 	--until placeholder_scene_shown
 
-.PHONY: deps build layers test test-asan test-tsan test-fuzz demo bench clean
+.PHONY: deps build layers test test-asan test-tsan test-fuzz demo demo-kakao bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -46,6 +50,11 @@ test-fuzz:
 demo: build
 	./build/release/host/zq-host run $(DEMO_ARGS) --writable build/demo-writable --trace build/demo-trace.jsonl
 	@echo "trace: build/demo-trace.jsonl ($$(wc -l < build/demo-trace.jsonl) events)"
+
+demo-kakao: build
+	./build/release/host/zq-host run $(DEMO_KAKAO_ARGS) --writable build/demo-kakao-writable \
+	    --trace build/demo-kakao-trace.jsonl
+	@echo "trace: build/demo-kakao-trace.jsonl ($$(wc -l < build/demo-kakao-trace.jsonl) events)"
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release

@@ -97,6 +97,13 @@ void MenuItemSprite::setEnabled(bool enabled) {
     updateImages();
 }
 
+void MenuItemSprite::setColor(const Color3B& color) {
+    MenuItem::setColor(color);
+    for (Node* image : {normal_, selectedImage_, disabled_}) {
+        if (image) image->setColor(color);
+    }
+}
+
 void MenuItemSprite::updateImages() {
     Node* shown = normal_;
     if (!isEnabled()) {

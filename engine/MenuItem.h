@@ -51,6 +51,8 @@ class MenuItemSprite : public MenuItem {
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
+    // The item's tint is the tint of its images (a greyed-out button).
+    void setColor(const Color3B& color) override;
 
     Node* normalImage() const { return normal_; }
     Node* selectedImage() const { return selectedImage_; }

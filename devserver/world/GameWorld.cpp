@@ -76,6 +76,18 @@ void overlay(Json::Value& into, const Json::Value& from) {
     for (const std::string& name : from.getMemberNames()) into[name] = from[name];
 }
 
+// The non-empty parts of a ":"-joined list.
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        if (end > start) parts.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 std::size_t countFields(const GameRequest& request, const std::string& name) {
     std::size_t n = 0;
     for (const FormField& f : request.fields)
@@ -94,6 +106,7 @@ std::string GameWorld::defaultDataDir() {
 bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
     std::lock_guard<std::mutex> lock(mutex_);
     players_.clear();
+    snsPlayers_.clear();
     sessions_.clear();
     wars_.clear();
     sharedReplies_ = Json::Value(Json::objectValue);
@@ -116,6 +129,15 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
     chatAddress_ = config_.chatAddress.empty() ? textOf(member(world, "chatAddress")) : config_.chatAddress;
     templatePlayer_ = intOf(member(world, "template"));
     if (member(world, "replies").isObject()) sharedReplies_ = member(world, "replies");
+    const Json::Value& snsPlayers = member(world, "snsPlayers");
+    if (snsPlayers.isObject()) {
+        for (const std::string& id : snsPlayers.getMemberNames()) {
+            const int number = intOf(snsPlayers[id]);
+            if (id.empty() || number <= 0)
+                return fail(config_.dataDir + "/" + kWorldFile + ": bad \"snsPlayers\" entry");
+            snsPlayers_[id] = number;
+        }
+    }
 
     const Json::Value& files = member(world, "players");
     if (!files.isArray()) return fail(config_.dataDir + "/" + kWorldFile + ": \"players\" is not a list");
@@ -136,6 +158,14 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
         if (player.guild < 0)
             return fail(config_.dataDir + "/" + file + ": negative \"slGuildUniqueNumber\"");
         if (member(data, "replies").isObject()) player.replies = member(data, "replies");
+        const Json::Value& friends = member(data, "snsFriends");
+        for (Json::ArrayIndex i = 0; friends.isArray() && i < friends.size(); ++i) {
+            const std::string id = textOf(member(friends[i], "sl64UID"));
+            const int number = intOf(member(friends[i], "slPlayerUniqueNumber"));
+            if (id.empty() || number <= 0)
+                return fail(config_.dataDir + "/" + file + ": bad \"snsFriends\" entry");
+            player.snsFriends.emplace_back(id, number);
+        }
         players_[player.number] = std::move(player);
     }
     if (!players_.count(templatePlayer_))
@@ -169,6 +199,7 @@ GameWorld::Player& GameWorld::addFromTemplate() {
     fresh.account["status"] = "active";
     fresh.rewardDay = 1;
     fresh.guild = 0;
+    fresh.snsFriends.clear();
     return players_[fresh.number] = std::move(fresh);
 }
 
@@ -282,6 +313,82 @@ Json::Value GameWorld::answer(const std::string& cmd, int player) const {
     auto it = players_.find(player);
     if (it != players_.end()) overlay(reply, member(it->second.replies, cmd.c_str()));
     return reply;
+}
+
+Json::Value GameWorld::snsFriendList(int player) const {
+    Json::Value reply = answer("snsfriend_list_get", player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    Json::Value list(Json::arrayValue);
+    auto it = players_.find(player);
+    if (it != players_.end()) {
+        for (const auto& [id, number] : it->second.snsFriends) {
+            Json::Value entry(Json::objectValue);
+            entry["sl64UID"] = id;
+            entry["slPlayerUniqueNumber"] = number;
+            list.append(entry);
+        }
+    }
+    reply["aSNSFriendList"] = list;
+    return reply;
+}
+
+Json::Value GameWorld::connectSnsFriends(int player, const std::string& userIds) {
+    const std::vector<std::string> ids = splitList(userIds);
+    if (ids.empty()) return GameServer::error(kBadField);
+    Json::Value reply = answer("snsfriend_relation_connect", player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    std::vector<std::pair<std::string, int>>& friends = it->second.snsFriends;
+    int added = 0;
+    for (const std::string& id : ids) {
+        int number = 0;
+        if (auto known = snsPlayers_.find(id); known != snsPlayers_.end()) {
+            number = known->second;
+        } else if (const Player* other = findByField("slKAKAOTALKUID", id)) {
+            number = other->number;
+        }
+        if (number == 0 || number == player) continue;
+        const bool listed = std::any_of(friends.begin(), friends.end(), [&](const auto& f) { return f.first == id; });
+        if (listed) continue;
+        friends.emplace_back(id, number);
+        ++added;
+    }
+    reply["slConnectCount"] = added;
+    return reply;
+}
+
+Json::Value GameWorld::disconnectSnsFriends(int player, const std::string& playerNumbers) {
+    const std::vector<std::string> parts = splitList(playerNumbers);
+    if (parts.empty()) return GameServer::error(kBadField);
+    std::vector<int> numbers;
+    for (const std::string& part : parts) {
+        const int number = intOf(Json::Value(part));
+        if (number <= 0) return GameServer::error(kBadField);
+        numbers.push_back(number);
+    }
+    Json::Value reply = answer("snsfriend_relation_disconnect", player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    std::vector<std::pair<std::string, int>>& friends = it->second.snsFriends;
+    const std::size_t before = friends.size();
+    friends.erase(std::remove_if(friends.begin(), friends.end(),
+                                 [&](const auto& f) {
+                                     return std::find(numbers.begin(), numbers.end(), f.second) != numbers.end();
+                                 }),
+                  friends.end());
+    reply["slDisconnectCount"] = static_cast<int>(before - friends.size());
+    return reply;
+}
+
+std::vector<std::string> GameWorld::snsFriendIds(int player) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> ids;
+    auto it = players_.find(player);
+    if (it == players_.end()) return ids;
+    for (const auto& entry : it->second.snsFriends) ids.push_back(entry.first);
+    return ids;
 }
 
 bool GameWorld::changeNickName(int player, const std::string& nickName) {

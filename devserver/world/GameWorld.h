@@ -17,6 +17,13 @@
 // session's key; a request that carries only a player number must name a player with a session.
 // Identity fields given twice (or both player numbers) are refused.
 //
+// Social friends: each player file may list the player's game friends of the social network
+// ("snsFriends": objects with "sl64UID", the friend's social user id as text, and
+// "slPlayerUniqueNumber"); "world.json" names the social user ids of the people who play
+// ("snsPlayers": user id → player number), besides the players' own "slKAKAOTALKUID". Connecting
+// adds the listed user ids that play, disconnecting removes friends by player number; a new
+// player starts without friends.
+//
 // Guilds: each player belongs to at most one guild ("slGuildUniqueNumber" of the player file, 0
 // or absent for none); founding, accepting an invitation and leaving change it. A guild war is
 // registered by a signed-in member of the attacking guild and ended by the end call of the same
@@ -34,6 +41,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <json/value.h>
 
@@ -98,6 +106,19 @@ class GameWorld {
     // Changes the nickname that the player-info answer carries. False for an unknown player.
     bool changeNickName(int player, const std::string& nickName);
 
+    // The answer to "snsfriend_list_get": answer() with "aSNSFriendList", the player's social
+    // game friends in the order they were made.
+    Json::Value snsFriendList(int player) const;
+    // Connects the player with the ":"-joined social user ids that play (unknown ids, the
+    // player's own and friends already listed are passed over); "slConnectCount" tells how many
+    // were added. kBadField for an empty list.
+    Json::Value connectSnsFriends(int player, const std::string& userIds);
+    // Disconnects the ":"-joined player numbers; "slDisconnectCount" tells how many were
+    // removed. kBadField for an empty list or an entry that is not a player number.
+    Json::Value disconnectSnsFriends(int player, const std::string& playerNumbers);
+    // The social user ids of the player's game friends (tests).
+    std::vector<std::string> snsFriendIds(int player) const;
+
     // The player's guild; 0 for none or an unknown player.
     int guildOf(int player) const;
     // Founds a guild for a player without one and returns its new number; 0 (nothing changed)
@@ -127,6 +148,8 @@ class GameWorld {
         int rewardDay = 0;
         int guild = 0;
         Json::Value replies{Json::objectValue};
+        // Social game friends: (social user id, player number).
+        std::vector<std::pair<std::string, int>> snsFriends;
     };
 
     std::string serverTimeText() const;
@@ -142,6 +165,7 @@ class GameWorld {
     int templatePlayer_ = 0;
     Json::Value sharedReplies_{Json::objectValue};
     std::map<int, Player> players_;
+    std::map<std::string, int> snsPlayers_;
     std::map<int, std::int16_t> sessions_;
     std::set<std::pair<int, int>> wars_;
     std::mt19937 keys_;

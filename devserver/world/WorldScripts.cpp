@@ -240,6 +240,18 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     answerFromData(server, "vungle.php", {"vungle_reward_receive"}, world);
     answerFromData(server, "qap_social.php", kSocialCommands, world);
+    // The social game friends change with the relation commands and are listed as they stand.
+    server.on("qap_loaddata.php", "snsfriend_list_get", withSession(world, [world](const GameRequest& request) {
+                  return world->snsFriendList(playerOf(request));
+              }));
+    server.on("qap_social.php", "snsfriend_relation_connect",
+              withSession(world, [world](const GameRequest& request) {
+                  return world->connectSnsFriends(playerOf(request), request.text("str64UIDList"));
+              }));
+    server.on("qap_social.php", "snsfriend_relation_disconnect",
+              withSession(world, [world](const GameRequest& request) {
+                  return world->disconnectSnsFriends(playerOf(request), request.text("strFriendUniqueNumberList"));
+              }));
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
 }

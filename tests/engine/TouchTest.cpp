@@ -402,6 +402,11 @@ TEST_F(MenuTest, MenuItemSpriteShowsTheImageForItsState) {
     item->unselected();
     item->setEnabled(false);
     EXPECT_TRUE(!normal->isVisible() && disabled->isVisible());
+
+    // A tint reaches every image, shown or not.
+    item->setColor(Color3B{100, 100, 100});
+    for (Node* image : {normal, selected, disabled}) EXPECT_EQ(image->color().g, 100);
+    EXPECT_EQ(item->color().r, 100);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // event queue delivering into the game, and the trace written as JSON lines.
 
 #include "host/GameRun.h"
+#include "host/JavaPart.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -256,6 +258,74 @@ TEST_F(GameRunTest, StartRoadSignsInAGuestLoadsTheAccountAndTheStartPressOpensTh
     for (const Json::Value& e : named(lines, "devserver_request"))
         if (loginFields.empty() && e["cmd"].asString() == "login") loginFields = e["fields"].asString();
     EXPECT_NE(loginFields.find("\"wstrPlayerID\":\"guest-10002\""), std::string::npos) << loginFields;
+}
+
+// The publisher's edition (the built-in one) from a fresh install with the sample scripts of
+// `make demo` and `make demo-kakao` (their screenshots in the test's folder): the terms agreement first, then a
+// guest or a Kakao sign-in whose friends the server's relations follow, then the main menu.
+TEST_F(GameRunTest, PublishersEditionAgreesToTheTermsThenSignsInAsAGuestOrWithKakao) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> commands;  // the game server's, from the agreement to the chain
+        std::vector<int> kakaoChannels;
+    };
+    const Case cases[] = {
+        {"agreement_guest.script", {"setAgreementInfo", "login", "loadplayerinfo"}, {}},
+        {"kakao_signin.script",
+         {"setAgreementInfo", "login", "snsfriend_list_get", "snsfriend_relation_connect", "snsfriend_list_get",
+          "snsfriend_relation_disconnect", "snsfriend_list_get", "loadplayerinfo"},
+         {25, 28, 29}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        resetProcess();
+        std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/host/samples/" + c.script);
+        std::string script;
+        for (std::string line; std::getline(in, line);) {
+            for (std::size_t at; (at = line.find(" build/")) != std::string::npos;)
+                line.replace(at, 7, " " + (dir_ / "").string());
+            script += line + "\n";
+        }
+        ASSERT_NE(script.find("press"), std::string::npos);
+        RunOptions o = options(60 * 600);
+        o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
+        o.lockstepNetwork = true;
+        o.until = "placeholder_scene_shown";
+        o.script = writeFile("road.script", script);
+        ASSERT_EQ(GameRun(o).run().exitCode, 0) << "the main menu is reached before the time-out";
+        const std::vector<Json::Value> lines = trace();
+        EXPECT_TRUE(named(lines, "message_box").empty()) << "every file and text the road needs is installed";
+        EXPECT_TRUE(named(lines, "script_error").empty());
+
+        std::vector<std::string> commands;
+        std::map<std::string, std::string> fields;
+        for (const Json::Value& e : named(lines, "devserver_request")) {
+            const std::string cmd = e["cmd"].asString();
+            if (e["server"].asString() != "game" || (commands.empty() && cmd != "setAgreementInfo")) continue;
+            if (commands.size() < c.commands.size()) commands.push_back(cmd);
+            if (!fields.count(cmd)) fields[cmd] = e["fields"].asString();
+        }
+        EXPECT_EQ(commands, c.commands);
+        EXPECT_NE(fields["setAgreementInfo"].find("\"strUUID\":\""), std::string::npos);
+        std::vector<int> kakao;
+        for (const Json::Value& e : named(lines, "java_channel")) {
+            const int channel = e["channel"].asInt();
+            if (channel >= 25 && channel <= 29) kakao.push_back(channel);
+        }
+        EXPECT_EQ(kakao, c.kakaoChannels);
+        if (c.kakaoChannels.empty()) continue;
+        // The sample player's friend world: Kakao's friends 88000102 and 88000103 play and are
+        // connected; 88000201 (who does not play) and 88000999 (whom Kakao does not know) go.
+        const std::string& login = fields["login"];
+        EXPECT_NE(login.find("\"slKAKAOTALKUID\":\"88000001\""), std::string::npos) << login;
+        EXPECT_NE(login.find("\"wstrAccessToken\":\"***\""), std::string::npos) << login;
+        EXPECT_NE(login.find("\"ucPublisherInfoOpen\":\"1\""), std::string::npos) << login;
+        EXPECT_NE(fields["snsfriend_relation_connect"].find("\"str64UIDList\":\"88000102:88000103\""),
+                  std::string::npos);
+        EXPECT_NE(fields["snsfriend_relation_disconnect"].find("\"strFriendUniqueNumberList\":\"10201:10999\""),
+                  std::string::npos);
+        EXPECT_EQ(traceText().find(JavaPart::kKakaoAccessToken), std::string::npos) << "the token is never traced";
+    }
 }
 
 TEST_F(GameRunTest, FirstRunFetchesTheCardArchiveAndPatchesAndTheNextRunNothingAlreadyCurrent) {

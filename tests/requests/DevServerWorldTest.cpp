@@ -13,6 +13,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/TempFolder.h"
 #include "devserver/GameServer.h"
@@ -336,6 +338,63 @@ TEST_F(DevServerWorldTest, AGuestWithoutAnIdGetsOneIssuedAndSignsInWithItLater) 
     EXPECT_EQ(wrong["errcode"].asInt(), devserver::GameWorld::kLoginFailed);
     Json::Value noPassword = call([&] { net().req_login(target.get(), kCollect, 0, 2, "", "", 0, "", ""); });
     EXPECT_EQ(noPassword["errcode"].asInt(), devserver::GameWorld::kLoginFailed);
+}
+
+TEST_F(DevServerWorldTest, SocialFriendsChangeWithTheRelationCommandsAndAreListedAsTheyStand) {
+    // The host's Kakao account is the sample player, whose server list holds three friends.
+    Json::Value login = call([&] { net().req_login(target.get(), kCollect, 3, 1, "88000001", "token", 1, "Me", ""); });
+    ASSERT_EQ(login["success"].asString(), "true");
+    const int player = login["slPlayerUniqueNumber"].asInt();
+    const short key = static_cast<short>(login["ssSecurityKey"].asInt());
+    ASSERT_EQ(player, 10001);
+    auto listed = [&] {
+        Json::Value reply = call([&] { net().req_snsfriend_list_get(target.get(), kCollect, player, 3); });
+        EXPECT_EQ(reply["success"].asString(), "true");
+        std::vector<std::pair<std::string, int>> friends;
+        for (const Json::Value& entry : reply["aSNSFriendList"])
+            friends.emplace_back(entry["sl64UID"].asString(), entry["slPlayerUniqueNumber"].asInt());
+        return friends;
+    };
+    using Friends = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(listed(), (Friends{{"88000101", 10101}, {"88000201", 10201}, {"88000999", 10999}}));
+
+    // Unknown ids, the player's own and a friend already listed are passed over.
+    Json::Value connect = call([&] {
+        net().req_snsfriend_relation_connect(target.get(), kCollect, player,
+                                             "88000102:88000103:88000101:nobody:88000001", 3, key);
+    });
+    EXPECT_EQ(connect["success"].asString(), "true");
+    EXPECT_EQ(connect["slConnectCount"].asInt(), 2);
+    Json::Value disconnect = call([&] {
+        net().req_snsfriend_relation_disconnect(target.get(), kCollect, player, "10201:10999:4242", 3, key);
+    });
+    EXPECT_EQ(disconnect["slDisconnectCount"].asInt(), 2);
+    EXPECT_EQ(listed(), (Friends{{"88000101", 10101}, {"88000102", 10102}, {"88000103", 10103}}));
+
+    const struct {
+        const char* name;
+        std::function<void()> build;
+        int errcode;
+    } refused[] = {
+        {"empty connect list",
+         [&] { net().req_snsfriend_relation_connect(target.get(), kCollect, player, "", 3, key); },
+         devserver::GameWorld::kBadField},
+        {"a number that is none",
+         [&] { net().req_snsfriend_relation_disconnect(target.get(), kCollect, player, "10101:x", 3, key); },
+         devserver::GameWorld::kBadField},
+        {"wrong key",
+         [&] { net().req_snsfriend_relation_disconnect(target.get(), kCollect, player, "10101", 3, key + 1); },
+         devserver::GameWorld::kSignInAgain},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(call(c.build)["errcode"].asInt(), c.errcode) << c.name;
+    }
+    EXPECT_EQ(world->snsFriendIds(player), (std::vector<std::string>{"88000101", "88000102", "88000103"}))
+        << "a refused request changes nothing";
+
+    // A new player made from the sample player starts without friends.
+    Json::Value guest = call([&] { net().req_login(target.get(), kCollect, 0, 1, "guest-91", "gpw", 0, "", ""); });
+    EXPECT_TRUE(world->snsFriendIds(guest["slPlayerUniqueNumber"].asInt()).empty());
 }
 
 TEST(GameWorld, AMissingOrBrokenDataFolderFailsToLoad) {

@@ -157,6 +157,7 @@ void ZQKAKAOStartLayer::menuCallback(engine::Ref* sender) {
         startKakaoSignIn();
     } else if (tag == kGroup + kGuestButton) {
         playSound(kClickSound);
+        engine::trace::emit("start_guest_question", {});
         LayoutManager* layout = LayoutManager::getLayoutManager();
         PopupDialog* popup = layout->createPriorityPopupDialog(
             this, engine::MenuCallback(this, &ZQKAKAOStartLayer::menuNetworkPopupCallback), kGuestPopup,

@@ -40,7 +40,7 @@
 // entries), "friend_sync_list" (step, success, listed, marked), "friend_sync_failed" (step,
 // outcome),
 // "start_agreement" (texts), "start_agreement_checks" (first, second, confirm),
-// "start_agreement_sent", "start_signin_choice" (shown). GL thread only.
+// "start_agreement_sent", "start_signin_choice" (shown), "start_guest_question". GL thread only.
 
 #include <cstddef>
 #include <string>
