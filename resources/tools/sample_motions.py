@@ -141,6 +141,25 @@ puzzle = [
     motion("ZQ_EFF_Penta_Clear", [banner(24, "ZQ_EFF_Banner.png"), ring(24), flash(24)]),
     motion("ZQ_EFF_Multi_Clear", [banner(24, "ZQ_EFF_Banner.png"), ring(24), flash(24)]),
 ]
+# The board's cascade: the match marks, the bursts of cleared blocks (children 1 to 5 take the
+# colour's burst pieces), a square's cells, a special block going off and one being made (their
+# children take the block's picture), and the thunder along a cleared line.
+puzzle += [
+    motion("ZQ_Indicator", [pulse(15, "ZQ_EFF_Ring.png")]),
+    motion("Block_Destory1", [spark(12, "ZQ_EFF_Spark.png", dx=dx, dy=dy) for dx, dy in
+                              ((-40, 30), (40, 30), (-30, -40), (30, -40), (0, 50))]),
+    motion("Block_Destory_SquareX2", [ring(12), flash(12)]),
+    motion("specailBlockDestory", [pulse(9, "ZQ_EFF_Spark.png"), flash(9)]),
+    motion("specailBlockEFF", [node("ZQ_EFF_Spark.png", [kf(0, scaleX="2", scaleY="2", alpha="0", onStart="visible:1"),
+                                                         kf(9, tween="1", scaleX="1", scaleY="1", alpha="1"),
+                                                         kf(3, onComplete="visible:0")]), ring(12)]),
+]
+for colour in range(1, 7):
+    puzzle.append(motion("EFF_ThunderEFF_%d" % colour, [node("ZQ_EFF_Thunder.png",
+                                                             [kf(0, alpha="1", scaleX="1", scaleY="0.2", onStart="visible:1"),
+                                                              kf(3, tween="1", scaleY="1"),
+                                                              kf(6, tween="1", alpha="0", onComplete="visible:0")],
+                                                             Modulate="1")]))
 for colour in range(1, 6):
     puzzle.append(motion("ZQ_EFF_2SQUARE_%d_LOOP" % colour, [pulse(30, "ZQ_EFF_Ring.png")], loop=True))
     puzzle.append(motion("ZQ_EFF_2SQUARE_%d_DESTORY" % colour, [ring(15), flash(15)]))

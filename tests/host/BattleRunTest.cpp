@@ -1,16 +1,23 @@
 // zq-host run --battle MAP: the sample battle as scene 4, with its music, start voice, start
-// effect and state changes in the trace.
+// effect and state changes in the trace, reaching the same battle as the headless simulator for
+// the same seed and move.
 
 #include "host/BattleRun.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/ProcessReset.h"
+#include "engine/AtomicFile.h"
 #include "common/TempFolder.h"
 
 namespace host {
@@ -85,6 +92,60 @@ TEST_F(BattleRun, MapWithoutSampleSetUpIsRefusedWithItsReason) {
     const RunResult result = runBattle(options(999, 10));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.reason.find("battle-map-999.json"), std::string::npos) << result.reason;
+}
+
+// The save points of a run of zq-battle-sim (state, turn, digest), in order.
+std::vector<std::string> simulatorSavePoints(const std::string& arguments, int& status) {
+    const std::string command = std::string("'") + ZQ_BINARY_DIR + "/tools/zq-battle-sim' " + arguments + " 2>&1";
+    std::string out;
+    status = -1;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::vector<char> chunk(4096);
+    std::size_t n = 0;
+    while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) out.append(chunk.data(), n);
+    const int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::vector<std::string> points;
+    std::istringstream lines(out);
+    std::string line;
+    Json::CharReaderBuilder builder;
+    while (std::getline(lines, line)) {
+        Json::Value value;
+        std::string errors;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        if (!reader->parse(line.data(), line.data() + line.size(), &value, &errors) || !value.isMember("save")) continue;
+        points.push_back(std::to_string(value["state"].asInt()) + "/" + std::to_string(value["turn"].asInt()) + "/" +
+                         value["digest"].asString());
+    }
+    return points;
+}
+
+TEST_F(BattleRun, ShownBattleReachesTheSimulatorsBattleForTheSameSeedAndMove) {
+    // Row 3's block of column 3 dragged one cell right (100 design units at 1080 pixels wide),
+    // then the turn plays out with the sample motions' lengths until the battle waits again.
+    const std::string script = folder_.file("drag.script");
+    ASSERT_TRUE(engine::AtomicFile::write(script, "@100 drag 540 1232 709 1232 60\n").ok());
+    RunOptions o = options(5, 3000);
+    o.script = script;
+    const RunResult result = runBattle(o);
+    ASSERT_EQ(result.exitCode, 0) << result.reason;
+    std::vector<std::string> shown;
+    for (const Json::Value& e : trace()) {
+        if (e["ev"].asString() != "battle_save_point") continue;
+        shown.push_back(std::to_string(e["state"].asInt()) + "/" + std::to_string(e["turn"].asInt()) + "/" +
+                        e["digest"].asString());
+    }
+    ASSERT_GE(shown.size(), 3u) << "the set-up's, turn 1's and turn 2's save points";
+
+    int status = 0;
+    const std::vector<std::string> simulated =
+        simulatorSavePoints("--map 5 --seed 3 --moves 'r3:3>4' --max-turns 3", status);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(simulated.size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], simulated[i]) << "save point " << i;
+    }
 }
 
 }  // namespace

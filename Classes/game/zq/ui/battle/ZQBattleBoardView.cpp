@@ -1,11 +1,15 @@
 #include "game/zq/ui/battle/ZQBattleBoardView.h"
 
+#include <algorithm>
+
 #include "engine/FileSystem.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
+#include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
+#include "manager/ActionManager.h"
 
 namespace {
 
@@ -46,6 +50,19 @@ bool ZQBattleBoardView::build(engine::Node* parent) {
     ghost->setVisible(false);
     board->addChild(ghost);
     ghost_ = ghost;
+    engine::Node* squares = engine::Node::create();
+    board->addChild(squares, 1, kSquaresTag);
+    squares_ = squares;
+    marks_.clear();
+    // Under the blocks, so the blocks show through where the picture is opaque.
+    engine::Sprite* rowIndicator = engine::Sprite::create();
+    rowIndicator->setVisible(false);
+    board->addChild(rowIndicator, -1, kRowIndicatorTag);
+    rowIndicator_ = rowIndicator;
+    engine::Sprite* columnIndicator = engine::Sprite::create();
+    columnIndicator->setVisible(false);
+    board->addChild(columnIndicator, -1, kColumnIndicatorTag);
+    columnIndicator_ = columnIndicator;
     return true;
 }
 
@@ -62,6 +79,8 @@ BoardPoint ZQBattleBoardView::toBoardUnits(const engine::Vec2& glPoint) const {
 }
 
 void ZQBattleBoardView::show(engine::Sprite* sprite, std::string& shown, const _ST_PUZZLE_NODE& cell) {
+    // An emptied cell keeps its picture while the removal fades it out.
+    if (cell.colour == E_PUZZLE_NODE_EMPTY) return;
     const std::string image = PuzzleBlockImageName(cell.colour, cell.kind);
     if (image != shown) {
         if (!setImage(sprite, image)) {
@@ -82,10 +101,13 @@ void ZQBattleBoardView::draw(const BattleFlow& flow) {
             engine::Sprite* sprite = block(row, column);
             if (!sprite) continue;
             show(sprite, images_[static_cast<std::size_t>(index(row, column))], grid.cells[row][column]);
+            if (sprite->actionByTag(kFallTag)) continue;
             const BoardPoint centre = PuzzleBlockCentre(row, column);
             sprite->setPosition(centre.x, centre.y);
         }
     }
+    drawSquareMarks(flow.board().squareMap());
+    drawIndicators(flow);
     engine::Sprite* ghost = ghost_.get();
     if (ghost) ghost->setVisible(false);
 
@@ -134,5 +156,76 @@ void ZQBattleBoardView::draw(const BattleFlow& flow) {
         ghost->setPosition(ghostAt, centre.y);
     } else {
         ghost->setPosition(centre.x, ghostAt);
+    }
+}
+
+void ZQBattleBoardView::drawIndicators(const BattleFlow& flow) {
+    engine::Sprite* rowIndicator = rowIndicator_.get();
+    engine::Sprite* columnIndicator = columnIndicator_.get();
+    if (!rowIndicator || !columnIndicator) return;
+    const BoardCell cell = flow.dragCell();
+    const bool down = flow.dragging() && cell.onBoard();
+    const int colour = down ? flow.board().cell(cell.row, cell.column).colour : 0;
+    if (!down || colour == E_PUZZLE_NODE_EMPTY) {
+        rowIndicator->setVisible(false);
+        columnIndicator->setVisible(false);
+        return;
+    }
+    const int axis = flow.dragAxis();
+    const BoardPoint centre = PuzzleBlockCentre(cell.row, cell.column);
+    const std::string digit = std::to_string(colour);
+    auto place = [](engine::Sprite* sprite, std::string& shown, const std::string& image, bool visible, float x,
+                    float y) {
+        if (image != shown) {
+            if (!setImage(sprite, image)) {
+                shown.clear();
+                sprite->setVisible(false);
+                return;
+            }
+            shown = image;
+        }
+        sprite->setPosition(x, y);
+        sprite->setVisible(visible);
+    };
+    place(rowIndicator, rowIndicatorImage_, "ZQ/Image/ZQ_Battle_indicater" + digit + "_1.png",
+          axis != E_MOVETYPE_COLUMN, 5.0f + puzzle::kBoardWidth / 2, centre.y);
+    place(columnIndicator, columnIndicatorImage_, "ZQ/Image/ZQ_Battle_indicater" + digit + "_2.png",
+          axis != E_MOVETYPE_ROW, centre.x, 5.0f + puzzle::kBoardHeight / 2);
+}
+
+void ZQBattleBoardView::drawSquareMarks(const PuzzleSquareMap& squares) {
+    engine::Node* container = squares_.get();
+    if (!container) return;
+    // Drop the marks the board no longer has (or whose effect went), keep the rest.
+    std::vector<SquareMark> kept;
+    kept.reserve(marks_.size());
+    for (SquareMark& mark : marks_) {
+        const int at = squares.find(mark.key);
+        const bool stays = at >= 0 && squares.square(at).colour == mark.colour;
+        // A mark whose effect could not be made stays as it is: no second try every frame.
+        if (stays && (mark.effect.get() || !mark.made)) {
+            kept.push_back(std::move(mark));
+        } else if (engine::Node* effect = mark.effect.get()) {
+            effect->removeFromParent();
+        }
+    }
+    marks_ = std::move(kept);
+    if (static_cast<int>(marks_.size()) == squares.size()) return;
+    for (int i = 0; i < squares.size(); ++i) {
+        const _SQUARE_GRID key = squares.key(i);
+        const bool shown = std::any_of(marks_.begin(), marks_.end(), [&](const SquareMark& m) { return m.key == key; });
+        if (shown) continue;
+        const _ST_SQUARE_GROUP& square = squares.square(i);
+        float length = 0.0f;
+        engine::Node* effect = ZQ::ActionManager::getActionManager()->startEffect(
+            ZQBattleView::kPuzzleEffects, "ZQ_EFF_2SQUARE_" + std::to_string(square.colour) + "_LOOP", &length, false,
+            false, 0.0f, true, 1.0f);
+        SquareMark mark{key, square.colour, {}, effect != nullptr};
+        if (effect) {
+            effect->setPosition(square.centreX, square.centreY);
+            container->addChild(effect, static_cast<int>(container->childCount()) + 100, key.column + 7 * key.row);
+            mark.effect = effect;
+        }
+        marks_.push_back(std::move(mark));
     }
 }

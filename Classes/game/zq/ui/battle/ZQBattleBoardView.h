@@ -5,15 +5,26 @@
 // (or five) sprites following the finger along the axis, wrapped over the board, with a ghost
 // of the sprite crossing an edge standing on the far side beyond the board (x beyond 630, y beyond
 // 450, or below 0), so the line reads as a ring. The board model is the flow's; this only draws
-// it, once a frame (draw). A cell without a block, or a block whose picture is missing, shows
-// nothing. Holds its nodes weakly: once the board part is gone, draw does nothing. GL thread only.
+// it, once a frame (draw). A cell emptied by a removal keeps its last picture (the removal fades
+// it out); a block whose picture is missing shows nothing. A sprite running a fall (an action
+// tagged kFallTag) is left where the fall has it.
+//
+// While a finger is down on a block, the row indicator ("ZQ/Image/ZQ_Battle_indicater<colour>_1.png")
+// lies along its row and the column indicator ("..._2.png") along its column; once the drag
+// chooses an axis only that one stays. The marked 2x2 squares of the board each show their
+// looping effect "ZQ_EFF_2SQUARE_<colour>_LOOP" at the square's centre in the square container,
+// made and dropped as the board's square marks come and go.
+//
+// Holds its nodes weakly: once the board part is gone, draw does nothing. GL thread only.
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 #include "game/zq/ui/battle/core/PuzzleGeometry.h"
+#include "game/zq/ui/battle/core/PuzzleMatch.h"
 #include "game/zq/ui/battle/core/PuzzleNode.h"
 
 class BattleFlow;
@@ -27,6 +38,12 @@ class ZQBattleBoardView {
     // The board node's tag in the board part, and its depth (over the board picture, under the cover).
     static constexpr int kBoardTag = 9000;
     static constexpr int kBoardDepth = 10;
+    // Children of the board node.
+    static constexpr int kSquaresTag = 3000;
+    static constexpr int kRowIndicatorTag = 203;
+    static constexpr int kColumnIndicatorTag = 204;
+    // The tag of a block sprite's fall, which draw leaves alone.
+    static constexpr int kFallTag = 7001;
 
     ZQBattleBoardView() = default;
     ZQBattleBoardView(const ZQBattleBoardView&) = delete;
@@ -43,13 +60,33 @@ class ZQBattleBoardView {
     engine::Node* board() const { return board_.get(); }
     engine::Sprite* block(int row, int column) const;
     engine::Sprite* ghost() const { return ghost_.get(); }
+    engine::Node* squares() const { return squares_.get(); }
+    engine::Sprite* rowIndicator() const { return rowIndicator_.get(); }
+    engine::Sprite* columnIndicator() const { return columnIndicator_.get(); }
+    // The board's square marks drawn (with or without an effect).
+    int squareMarkCount() const { return static_cast<int>(marks_.size()); }
 
  private:
     void show(engine::Sprite* sprite, std::string& shown, const _ST_PUZZLE_NODE& cell);
+    void drawIndicators(const BattleFlow& flow);
+    void drawSquareMarks(const PuzzleSquareMap& squares);
+
+    struct SquareMark {
+        _SQUARE_GRID key;
+        int colour = 0;
+        engine::WeakRef<engine::Node> effect;
+        bool made = false;
+    };
 
     engine::WeakRef<engine::Node> board_;
     std::array<engine::WeakRef<engine::Sprite>, puzzle::kRows * puzzle::kColumns> blocks_;
     std::array<std::string, puzzle::kRows * puzzle::kColumns> images_;
     engine::WeakRef<engine::Sprite> ghost_;
     std::string ghostImage_;
+    engine::WeakRef<engine::Node> squares_;
+    std::vector<SquareMark> marks_;
+    engine::WeakRef<engine::Sprite> rowIndicator_;
+    engine::WeakRef<engine::Sprite> columnIndicator_;
+    std::string rowIndicatorImage_;
+    std::string columnIndicatorImage_;
 };

@@ -119,8 +119,10 @@ void ZQBattleLayer::SaveBattlePoint(BattleFlow& flow) {
         context->SaveMemoryScene(&memory);
         context->SaveBattleScene();
     }
-    engine::trace::emit("battle_save_point",
-                        {{"state", flow.GetCurrentBattleState()}, {"turn", flow.turn()}, {"saved", saving}});
+    engine::trace::emit("battle_save_point", {{"state", flow.GetCurrentBattleState()},
+                                              {"turn", flow.turn()},
+                                              {"saved", saving},
+                                              {"digest", flow.Digest()}});
 }
 
 void ZQBattleLayer::ShowRetryPopup() {

@@ -13,9 +13,9 @@
 // at its report, which is then sent again.
 //
 // Trace: "battle_view_ready" (states, dialog, seed) once set up, "battle_save_point" (state,
-// turn, saved), "battle_result" (won, cmd) when the report is sent, "battle_report_reply" (cmd,
-// outcome, errcode), "battle_record_ended", "battle_leave" (scene) and "battle_retry" when the
-// flow asks for it; the view traces the steps. GL thread only.
+// turn, saved, the battle's digest), "battle_result" (won, cmd) when the report is sent,
+// "battle_report_reply" (cmd, outcome, errcode), "battle_record_ended", "battle_leave" (scene) and
+// "battle_retry" when the flow asks for it; the view traces the steps. GL thread only.
 
 #include <memory>
 #include <string>

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/Ref.h"
+#include "game/zq/ui/battle/ZQBattleBoardEffects.h"
 #include "game/zq/ui/battle/ZQBattleHintView.h"
 #include "game/zq/ui/battle/core/NullBattlePresenter.h"
 
@@ -55,11 +56,22 @@ class ZQBattleView final : public NullBattlePresenter {
 
     // ---- The board's steps (ZQBattleView_board.cpp).
     // board: the block sprites' view (owned by the layer, outlives this view; may be null). Makes
-    // the idle hint's hand on its board node.
+    // the idle hint's hand on its board node, sizes the board cover (the board part's child
+    // kBoardCoverTag) over the board and shows it.
+    static constexpr int kBoardCoverTag = 5000;
     void setBoard(ZQBattleBoardView* board);
     void ShowSolutionIndicator(const PuzzleHint& hint) override;
     void HideSolutionIndicator() override;
+    float SquareIndicator(const PuzzleSolution& solution) override;
+    float MatchIndicator(const PuzzleSolution& solution, bool multi) override;
+    float RemoveBlocks(const PuzzlePassReport& pass) override;
+    float ReplaceSpecialBlocks(const PuzzlePassReport& pass) override;
+    float DropBlocks(const PuzzlePassReport& pass) override;
+    float SpecialBlockDestroyLength(const _ST_PUZZLE_NODE& block) override;
+    float ChangeBlock(float delay, const std::vector<PuzzleBlockChange>& changes, int effect) override;
+    void EnablePuzzle(bool enabled, float delay) override;
     const ZQBattleHintView& hintView() const { return hint_; }
+    const ZQBattleBoardEffects& boardEffects() const { return effects_; }
 
     // The locale of voice files ("Locale" of the string table unless set).
     void setLocale(std::string locale) { locale_ = std::move(locale); }
@@ -74,6 +86,7 @@ class ZQBattleView final : public NullBattlePresenter {
     engine::WeakRef<engine::Node> dialog_;
     ZQBattleBoardView* board_ = nullptr;
     ZQBattleHintView hint_;
+    ZQBattleBoardEffects effects_;
     std::string locale_;
     std::function<bool(int)> bossOfBossStage_;
 };

@@ -1,12 +1,32 @@
-// The board's presentation steps of the battle view: the idle hint box with its blinking block
-// and hand.
+// The board's presentation steps of the battle view: the idle hint box with its blinking block and
+// hand, the match indicators, the cascade's bursts, new special blocks and falls, the recolour
+// of blocks and the board cover.
 
+#include "engine/Node.h"
+#include "engine/Trace.h"
 #include "game/zq/ui/battle/ZQBattleBoardView.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
+#include "manager/StringManager.h"
+
+namespace {
+
+// The cover picture is one small tile; it is stretched over the 630 by 450 board.
+constexpr float kCoverScaleX = 7.61f;
+constexpr float kCoverScaleY = 5.45f;
+
+}  // namespace
 
 void ZQBattleView::setBoard(ZQBattleBoardView* board) {
     board_ = board;
-    hint_.build(board ? board->board() : nullptr);
+    engine::Node* boardNode = board ? board->board() : nullptr;
+    hint_.build(boardNode);
+    engine::Node* part = boardNode ? boardNode->parent() : nullptr;
+    engine::Node* cover = part ? part->childByTag(kBoardCoverTag) : nullptr;
+    if (cover) cover->setScale(kCoverScaleX, kCoverScaleY);
+    const std::string locale =
+        locale_.empty() ? StringManager::getStringManager()->getStringValue("Locale") : locale_;
+    effects_.build(board, cover, [this](int number, float delay) { PlaySound(number, delay); }, locale);
+    EnablePuzzle(false, 0.001f);
 }
 
 void ZQBattleView::ShowSolutionIndicator(const PuzzleHint& hint) {
@@ -15,4 +35,38 @@ void ZQBattleView::ShowSolutionIndicator(const PuzzleHint& hint) {
 
 void ZQBattleView::HideSolutionIndicator() {
     hint_.hide();
+}
+
+float ZQBattleView::SquareIndicator(const PuzzleSolution&) {
+    // The square marks follow the board's own marks frame by frame (the board view); showing
+    // them takes no time.
+    return 0.0f;
+}
+
+float ZQBattleView::MatchIndicator(const PuzzleSolution& solution, bool) {
+    return effects_.matchIndicator(solution);
+}
+
+float ZQBattleView::RemoveBlocks(const PuzzlePassReport& pass) {
+    return effects_.removeBlocks(pass);
+}
+
+float ZQBattleView::ReplaceSpecialBlocks(const PuzzlePassReport& pass) {
+    return effects_.replaceSpecialBlocks(pass);
+}
+
+float ZQBattleView::DropBlocks(const PuzzlePassReport& pass) {
+    return effects_.dropBlocks(pass);
+}
+
+float ZQBattleView::SpecialBlockDestroyLength(const _ST_PUZZLE_NODE&) {
+    return effects_.specialBlockDestroyLength();
+}
+
+float ZQBattleView::ChangeBlock(float delay, const std::vector<PuzzleBlockChange>& changes, int effect) {
+    return effects_.changeBlock(delay, changes, effect);
+}
+
+void ZQBattleView::EnablePuzzle(bool enabled, float delay) {
+    effects_.enablePuzzle(enabled, delay);
 }

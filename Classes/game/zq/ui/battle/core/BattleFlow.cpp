@@ -35,11 +35,12 @@ BattleFlow::BattleFlow(const BattleSetup& setup, BattleRandom& random, BattlePre
       config_(setup.config),
       random_(random),
       presenter_(presenter),
+      cascadeTiming_(presenter),
       host_(host),
       machine_(*this),
       combat_(skill_, *this),
       board_(random),
-      cascade_(board_) {
+      cascade_(board_, &cascadeTiming_) {
     skill_.SetBattleHost(this);
     icons_.InitIconTag();
     combat_.SetIncompatibleRates(config_.incompatibleRates);

@@ -371,10 +371,23 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     BoardCell standingCell(int row, int column) const;
     void playTick();
 
+    // The cascade's effect lengths, as the presenter plays them.
+    class CascadeTiming final : public PuzzleCascadeTiming {
+     public:
+        explicit CascadeTiming(BattlePresenter& presenter) : presenter_(presenter) {}
+        float specialBlockDestroyLength(const _ST_PUZZLE_NODE& block) override {
+            return presenter_.SpecialBlockDestroyLength(block);
+        }
+
+     private:
+        BattlePresenter& presenter_;
+    };
+
     BattleSetup setup_;
     BattleConfiguration config_;
     BattleRandom& random_;
     BattlePresenter& presenter_;
+    CascadeTiming cascadeTiming_;
     BattleFlowHost& host_;
     C_StateMachine machine_;
     ZQBattleSkill skill_;

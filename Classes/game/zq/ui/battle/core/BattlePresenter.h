@@ -77,6 +77,9 @@ class BattlePresenter {
     virtual float RemoveBlocks(const PuzzlePassReport& pass) = 0;
     virtual float ReplaceSpecialBlocks(const PuzzlePassReport& pass) = 0;
     virtual float DropBlocks(const PuzzlePassReport& pass) = 0;
+    // The length of the effect a special block plays before its lines go off (the cascade times
+    // the lines' removals after it).
+    virtual float SpecialBlockDestroyLength(const _ST_PUZZLE_NODE& block) = 0;
     // The move window's bar: opened with its length, closed with 0.
     virtual void MoveWindow(float seconds) = 0;
     // The idle hint: the box at the target cell, the from cell's block blinking and the hand

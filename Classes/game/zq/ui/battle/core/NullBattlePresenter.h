@@ -32,6 +32,7 @@ class NullBattlePresenter : public BattlePresenter {
     float RemoveBlocks(const PuzzlePassReport&) override { return 0.0f; }
     float ReplaceSpecialBlocks(const PuzzlePassReport&) override { return 0.0f; }
     float DropBlocks(const PuzzlePassReport&) override { return 0.0f; }
+    float SpecialBlockDestroyLength(const _ST_PUZZLE_NODE&) override { return 0.0f; }
     void MoveWindow(float) override {}
     void ShowSolutionIndicator(const PuzzleHint&) override {}
     void HideSolutionIndicator() override {}

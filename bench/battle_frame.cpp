@@ -1,0 +1,139 @@
+// The busiest frame of a battle on screen: the move window has just closed on a board holding
+// several clusters at once (one running through a row-clear block), so the frame plays the bursts
+// of every cleared block, the thunder of the line, the combo banners and whatever the party's
+// orbs and numbers put in flight, while the flow, the board's sprites and the square marks are
+// drawn. Such a frame should cost under 4 ms of game work on one core (a quarter of a 60 Hz
+// frame). The scene is the sample battle of map 5 with the built sample assets (layout, motions,
+// pictures), as zq-host run --battle plays it.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <json/json.h>
+
+#include "engine/Director.h"
+#include "engine/FileSystem.h"
+#include "engine/GLView.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "game/zq/SkillUniqueCounters.h"
+#include "game/zq/data/BattleSetupJson.h"
+#include "game/zq/ui/battle/ZQBattleLayer.h"
+#include "game/zq/ui/battle/ZQBattleView.h"
+#include "manager/ActionManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+BattleSetup sampleSetup(int map) {
+    std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/tools/samples/battle-map-" + std::to_string(map) + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Json::CharReaderBuilder builder;
+    Json::Value root;
+    std::string errors;
+    Json::parseFromStream(builder, text, &root, &errors);
+    std::optional<BattleSetup> setup = BattleSetupJson::read(root);
+    return setup ? *setup : BattleSetup{};
+}
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Director::instance().mainLoop(kFrame);
+}
+
+// A battle on screen brought to the first frames of a big cascade.
+class BusyBattle {
+ public:
+    BusyBattle() {
+        engine::FileSystem::instance().setWritableRoot(std::string(ZQ_BINARY_DIR) + "/resources/assets/");
+        engine::GLView::shared().setFrameSize(640, 960);
+        engine::GLView::shared().setDesignResolutionSize(640, 960, engine::ResolutionPolicy::FixedWidth);
+        engine::Director::instance().setGLView(&engine::GLView::shared());
+        ZQ::ActionManager* motions = ZQ::ActionManager::getActionManager();
+        motions->LoadXML(ZQBattleView::kPuzzleEffects);
+        motions->LoadXML(ZQBattleView::kBattleEffects);
+        setup_ = sampleSetup(5);
+    }
+    ~BusyBattle() {
+        layer_.reset();
+        scene_.reset();
+        engine::Director::instance().end();
+        ZQ::ActionManager::getActionManager()->reset();
+        engine::AutoreleasePool::current().drain();
+    }
+
+    // A fresh battle waiting for input, its board set so that the closing window clears three
+    // clusters (one through a row-clear block) and a square, then the frames up to the removal.
+    bool reset() {
+        layer_.reset();
+        engine::Director::instance().end();
+        CSkillUnique::Instance() = 0;
+        CFuncUnique::Instance() = 0;
+        scene_ = engine::RefPtr<engine::Scene>(engine::Scene::create());
+        engine::Director::instance().runWithScene(scene_.get());
+        layer_ = engine::RefPtr<ZQBattleLayer>(ZQBattleLayer::create(setup_, 11));
+        if (!layer_) return false;
+        scene_->addChild(layer_.get());
+        if (!layer_->InitView()) return false;
+        BattleFlow& flow = *layer_->flow();
+        for (int i = 0; i < 2000 && flow.CurrentStateId() != E_BATTLE_STATE_WAIT_INPUT; ++i) frames(1);
+        if (flow.CurrentStateId() != E_BATTLE_STATE_WAIT_INPUT) return false;
+        PuzzleBoard& board = flow.board();
+        auto set = [&board](int r, int c, int colour, int kind = 0) {
+            board.cell(r, c).colour = colour;
+            board.cell(r, c).kind = kind;
+        };
+        for (int r = 0; r < puzzle::kRows; ++r)
+            for (int c = 0; c < puzzle::kColumns; ++c) set(r, c, (c + 2 * r) % 6 + 1);
+        for (int c = 0; c < 5; ++c) set(0, c, 1, c == 2 ? E_PUZZLE_BOMB_ROW : 0);
+        for (int c = 0; c < 3; ++c) set(2, c, 2);
+        for (int r = 2; r < 5; ++r) set(r, 6, 3);
+        for (int c = 3; c < 6; ++c) set(4, c, 4);
+        flow.TimeOutPuzzleMovingTimeInput();
+        for (int i = 0; i < 600 && flow.CurrentStateId() != E_BATTLE_STATE_REMOVE_BLOCK; ++i) frames(1);
+        if (flow.CurrentStateId() != E_BATTLE_STATE_REMOVE_BLOCK) return false;
+        frames(2);
+        return true;
+    }
+
+    std::size_t boardNodes() const {
+        const engine::Node* board = layer_ ? layer_->boardView()->board() : nullptr;
+        return board ? board->childCount() : 0;
+    }
+
+ private:
+    BattleSetup setup_;
+    engine::RefPtr<engine::Scene> scene_;
+    engine::RefPtr<ZQBattleLayer> layer_;
+};
+
+void BM_BusiestBattleFrame(benchmark::State& state) {
+    BusyBattle battle;
+    if (!battle.reset()) {
+        state.SkipWithError("the battle did not reach its cascade");
+        return;
+    }
+    std::size_t nodes = battle.boardNodes();
+    int played = 0;
+    for (auto _ : state) {
+        engine::Director::instance().mainLoop(kFrame);
+        // The bursts run about a third of a second; then the same moment is set up again.
+        if (++played == 12) {
+            state.PauseTiming();
+            played = 0;
+            if (!battle.reset()) state.SkipWithError("the battle did not reach its cascade");
+            nodes = std::max(nodes, battle.boardNodes());
+            state.ResumeTiming();
+        }
+    }
+    state.counters["board_nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
