@@ -139,6 +139,11 @@ inline constexpr DataTableFile kGuildUpgrade{"ZQ/data/ZQ_GuildUpgrade.xml", Data
 // The exchange houses' texts and pictures.
 inline constexpr DataTableFile kExchangeInfo{"ZQ/%s/data/ZQ_ExchangeInfo.xml", DataTableSource::Localised};
 
+// The first-run tutorial's teams and spoken lines, and the feature guides.
+inline constexpr DataTableFile kTutorialTeamInfo{"ZQ/data/ZQ_TutorialTeamInfo.xml", DataTableSource::Pack};
+inline constexpr DataTableFile kTutorialScript{"ZQ/%s/data/ZQ_TutorialScript.xml", DataTableSource::Localised};
+inline constexpr DataTableFile kGuideInfo{"ZQ/%s/data/ZQ_GuideInfo.xml", DataTableSource::Localised};
+
 // Where file is: the language (Localised) or number (a numbered family; ignored otherwise)
 // filled in. A language value that would lead the path out of its folder gives a refused
 // location.

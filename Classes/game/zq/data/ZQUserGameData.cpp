@@ -189,7 +189,7 @@ void ZQUserGameData::initXmData() {
     m_GuildData.initXmlData();
     m_ExchangeData.initXmlData();
     m_StoryInfoData.initXmlData();
-    // The tutorial data joins here when it is built.
+    m_TutorialData.initXmlData();
     m_TeamData.initTeamData();
     m_PVPTeamData.initTeamData();
     // The exchange houses' table joins here when it is built.
@@ -271,7 +271,7 @@ void ZQUserGameData::UpdateMainMenuNewGiftCount(std::int32_t count) {
 }
 
 bool ZQUserGameData::getIsTutorialComplete() {
-    return m_bTutorialComplete;
+    return m_TutorialData.getIsTutorialComplete();
 }
 void ZQUserGameData::ResetTotalSecretPlan() {
     m_UserBattleData.ResetTotalSecretPlan();

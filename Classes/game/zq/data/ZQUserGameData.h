@@ -59,6 +59,7 @@
 #include "game/zq/data/ZQSoulStarPriceTableData.h"
 #include "game/zq/data/ZQStoryInfoData.h"
 #include "game/zq/data/ZQTeamData.h"
+#include "game/zq/data/ZQTutorialData.h"
 #include "game/zq/data/ZQResultData.h"
 #include "game/zq/data/ZQTheOtherCardData.h"
 #include "game/zq/data/ZQUserBattleData.h"
@@ -134,6 +135,7 @@ class ZQUserGameData : public AbsUserGameData {
     ZQUserPVPData* getZQUserPVPData() { return &m_UserPVPData; }
     ZQPVPResultData* getZQPVPResultData() { return &m_PVPResultData; }
     ZQUserRankingData* getZQUserRankingData() { return &m_UserRankingData; }
+    ZQTutorialData* getZQTutorialData() { return &m_TutorialData; }
 
     // --- Replies of the sign-in and the data-load chain. Each takes the whole reply after the
     // caller's shared reply check; a missing or mistyped value reads as 0, false or empty, an
@@ -360,6 +362,7 @@ class ZQUserGameData : public AbsUserGameData {
     ZQSoulStarPriceTableData m_SoulStarPriceTableData;
     ZQGuildData m_GuildData;
     ZQStoryInfoData m_StoryInfoData;
+    ZQTutorialData m_TutorialData;
     ZQAchievementPairedCardData m_AchievementPairedCardData;
     ZQAchievementStoryData m_AchievementStoryData;
     ZQAchievementIdiomData m_AchievementIdiomData;
@@ -384,8 +387,6 @@ class ZQUserGameData : public AbsUserGameData {
     bool m_bBattleDataWritable = true;
     bool m_bOriginalBattleDataWritable = true;
     bool m_bDecoding = false;
-    // Set once a player-info reply has been loaded (the tutorial data's completion mark).
-    bool m_bTutorialComplete = false;
     BattleCarriedValues m_carried;
     int m_nExpBuffStatus = 0;
     int m_nGameMoneyBuffStatus = 0;

@@ -164,7 +164,7 @@ void ZQUserGameData::setLoadplayerinfo(const Json::Value& reply) {
         profile.SetInviteMessageDailyMaxCount(JsonRead::integer(policy, "slInviteMessageDailyMaxCount"));
     }
 
-    m_bTutorialComplete = true;
+    m_TutorialData.setIsTutorialComplete(true);
 
     if (has(info, "dtStaminaUseDate")) profile.SetPVEStaminaUseDate(dateOf(info, "dtStaminaUseDate"));
     if (has(info, "dtPVPStaminaUseDate")) profile.SetPVPStaminaUseDate(dateOf(info, "dtPVPStaminaUseDate"));
