@@ -50,6 +50,8 @@ bool ZQBattleLayer::InitView() {
     view_->setBoard(&board_);
     flow_ = std::make_unique<BattleFlow>(setup_, random_, *view_, *this);
     BattleFlow* flow = flow_.get();
+    view_->setFlow(flow);
+    view_->enemies().setRandomSeed(seed_);
     view_->setBossOfBossStage([flow](int slot) {
         const _ST_BATTLE_STAGE* stage = flow->currentStage();
         if (!stage || stage->boss == 0 || slot < 0 || static_cast<std::size_t>(slot) >= stage->enemies.size())
@@ -61,6 +63,7 @@ bool ZQBattleLayer::InitView() {
     engine::trace::emit("battle_view_ready", {{"stages", setup_.stageCount()},
                                               {"dialog", dialog != nullptr},
                                               {"seed", static_cast<std::int64_t>(seed_)}});
+    view_->InitTopDialog();
     flow_->InitView();
     board_.draw(*flow_);
     return true;
@@ -84,6 +87,7 @@ void ZQBattleLayer::onExit() {
 
 bool ZQBattleLayer::ccTouchBegan(engine::Touch* touch) {
     if (!flow_ || !touch) return false;
+    if (view_) view_->HideEnemyInfoDlg();
     return flow_->TouchBegan(board_.toBoardUnits(touch->location()));
 }
 

@@ -31,7 +31,11 @@ std::string BattleSoundPath(int number, const std::string& locale) {
     return "ZQ/Sound/" + (number > 9 ? std::to_string(number) : twoDigits(number)) + ".mp3";
 }
 
-ZQBattleView::ZQBattleView(engine::Node* dialog) : dialog_(dialog) {}
+ZQBattleView::ZQBattleView(engine::Node* dialog) : dialog_(dialog), enemies_(dialog), drops_(dialog) {
+    auto sound = [this](int number, float delay) { PlaySound(number, delay); };
+    enemies_.setSoundPlayer(sound);
+    drops_.setSoundPlayer(sound);
+}
 
 void ZQBattleView::StateEntered(int id, int turn, int stageIndex) {
     engine::trace::emit("battle_state", {{"id", id}, {"turn", turn}, {"stage", stageIndex}});
@@ -62,11 +66,11 @@ float ZQBattleView::BattleStart(int, int) {
 }
 
 float ZQBattleView::BattleClear() {
-    return banner(kPuzzleEffects, "ZQ_EFF_BattleClear", 0.5f, 0.5f, kBannerDepth);
+    return banner(kPuzzleEffects, "ZQ_EFF_BattleClear", 0.5f, 0.75f, kBannerDepth);
 }
 
 float ZQBattleView::BattleFail() {
-    return banner(kPuzzleEffects, "ZQ_EFF_BattleFail", 0.5f, 0.5f, kBannerDepth);
+    return banner(kPuzzleEffects, "ZQ_EFF_BattleFail", 0.5f, 0.75f, kBannerDepth);
 }
 
 void ZQBattleView::playSoundFile(const std::string& path, float delay) {
@@ -107,11 +111,8 @@ void ZQBattleView::StopMusic() {
 
 float ZQBattleView::AttackOrb(const _ST_ATTACKORB& hit, int, float delay, bool) {
     const bool boss = bossOfBossStage_ ? bossOfBossStage_(hit.enemySlot) : false;
+    // The orb strikes 0.2 s after it sets off.
+    EnemyHitLanded(hit, delay + 0.2f);
     return AttackFlightEndTime(hit, delay, boss);
 }
 
-void ZQBattleView::EnemyAttack(const EnemyAttackRecord& record) {
-    engine::trace::emit("battle_enemy_attack", {{"slot", record.slot},
-                                                {"hp_after", record.hpAfter},
-                                                {"delay", static_cast<double>(record.delay)}});
-}

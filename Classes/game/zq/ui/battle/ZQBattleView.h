@@ -14,14 +14,19 @@
 // "battle_music" (path, volume, loop; or stopped). GL thread only.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Ref.h"
 #include "game/zq/ui/battle/ZQBattleBoardEffects.h"
+#include "game/zq/ui/battle/ZQBattleDropView.h"
+#include "game/zq/ui/battle/ZQBattleEnemyView.h"
 #include "game/zq/ui/battle/ZQBattleHintView.h"
 #include "game/zq/ui/battle/core/NullBattlePresenter.h"
 
+class BattleFlow;
 class ZQBattleBoardView;
+
 namespace engine {
 class Node;
 }
@@ -52,7 +57,40 @@ class ZQBattleView final : public NullBattlePresenter {
     void PlayMusic(const char* file, float volume, bool loop) override;
     void StopMusic() override;
     float AttackOrb(const _ST_ATTACKORB& hit, int attackerSlot, float delay, bool lockOn) override;
+
+    // ---- The enemy side (ZQBattleView_enemies.cpp): the enemies' views, entry and places, their
+    // counters and gauges, the targeting marks, taps and the information popup, their strikes,
+    // deaths and drops, the stage banners and the enemy skill banner.
+    // The flow whose enemies are shown (read for their states and records; taps go to it).
+    void setFlow(BattleFlow* flow);
+    float StageBanner(int stageIndex, int stageCount, int kind) override;
+    void StageLabel(int stageNumber, int stageCount) override;
+    float ShowEnemyCreate(int slot, float delay, float& extra, bool isNew, int cardId) override;
+    float EnemyReposition(const EnemyLayout& layout, float delay) override;
     void EnemyAttack(const EnemyAttackRecord& record) override;
+    void EnemyAttackTurn(int slot, int counter) override;
+    void ShowTargetting(const std::array<int, 5>& order) override;
+    float RunEnemyHPGauge(int slot, int from, int to, float delay) override;
+    void SetEnemyAttackTurnCount(int slot, int value, float delay) override;
+    float SetEnemySkillGauge(int slot, int turn, int maxTurn, float delay) override;
+    void ShowEnemySkillGauge(int slot, int on) override;
+    void ShowEnemyAttackTurn(int slot, bool on) override;
+    float EnemySkillBanner(int slot, int skillId, float delay) override;
+    float EnemySkillDeath(int slot, float delay) override;
+    float EnemyChange(int slot, float delay, int enemyId) override;
+    // The hit of a party member on an enemy lands at impact: the enemy's HP counter runs to the
+    // hit's HP and a killing hit plays the death and the drop.
+    void EnemyHitLanded(const _ST_ATTACKORB& hit, float impact);
+    // A touch on an enemy's sprite (1 began, 2 tapped, 3 long touch, 4 released after a long
+    // touch): a tap chooses the target, a long touch opens the enemy's information popup.
+    bool callback_TargetSprite(int event, int slot, float x, float y);
+    void ShowEnemyInfoDlg(int slot, float x, float y);
+    // Closes the information popup (a touch on the battle began).
+    void HideEnemyInfoDlg();
+    // The drop counters start as the battle's drop counters stand (a resume counts earlier kills).
+    void InitTopDialog();
+    ZQBattleEnemyView& enemies() { return enemies_; }
+    ZQBattleDropView& drops() { return drops_; }
 
     // ---- The board's steps (ZQBattleView_board.cpp).
     // board: the block sprites' view (owned by the layer, outlives this view; may be null). Makes
@@ -83,10 +121,19 @@ class ZQBattleView final : public NullBattlePresenter {
     float banner(const char* file, const char* name, float x, float y, int depth);
     void playSoundFile(const std::string& path, float delay);
 
+    // Whether the enemy in slot is the boss of the stage's boss.
+    bool isBoss(int slot) const;
+    // What the view shows of the enemy in slot as its stage is set up.
+    EnemyViewSetup enemySetup(int slot) const;
+    void setUpStageEnemies();
+
     engine::WeakRef<engine::Node> dialog_;
     ZQBattleBoardView* board_ = nullptr;
     ZQBattleHintView hint_;
     ZQBattleBoardEffects effects_;
+    BattleFlow* flow_ = nullptr;
+    ZQBattleEnemyView enemies_;
+    ZQBattleDropView drops_;
     std::string locale_;
     std::function<bool(int)> bossOfBossStage_;
 };

@@ -409,14 +409,17 @@ void BattleFlow::EndState(int id) {
             skill_.ApplySkill(true);
             skillRequestId_ = 0;
             skillRequest_ = false;
+            presenter_.ShowTargetting(combat_.targettingOrder);
             combat_.targetKilled = false;
             if (!stageCleared_) presenter_.EnablePuzzle(true, 0.0f);
             break;
         case E_BATTLE_STATE_MYTEAM_ATTACK:
+            if (combat_.targetKilled) presenter_.ShowTargetting(combat_.targettingOrder);
             combat_.targetKilled = false;
             break;
         case E_BATTLE_STATE_ENEMY_ACTIVATE_SKILL:
             skillRequestId_ = 0;
+            if (combat_.targetKilled) presenter_.ShowTargetting(combat_.targettingOrder);
             combat_.targetKilled = false;
             if (!stageCleared_) presenter_.EnablePuzzle(true, 0.0f);
             break;
@@ -567,6 +570,7 @@ int BattleFlow::PREPARE_STAGE1() {
         options.mapId = setup_.mapId;
         options.enemyLeaderSkill = config_.enemyLeaderSkill;
         options.attackIntervals = setup_.stages[static_cast<std::size_t>(stageIndex_)].attackIntervals;
+        clearTargetting();
         const StageSetupResult setupResult = InitStageEnemy(skill_, *stage, options, partyHP_);
         if (!setupResult.allDead) {
             AdjustEnemyAttackTurn(skill_, stageIndex_, stage->boss, partyHP_);
@@ -858,10 +862,12 @@ int BattleFlow::ENEMY_ATTACK() {
             enemy->attackTurns = enemy->maxAttackTurns;
             if (attacks) {
                 presenter_.EnemyAttackTurn(slot, 0);
+                const int hpBefore = hp;
                 hp = combat_.EnemyAttackResult(slot);
                 partyHP_ = hp;
                 EnemyAttackRecord record;
                 record.slot = slot;
+                record.hpBefore = hpBefore;
                 record.hpAfter = hp;
                 record.reloadedCounter = enemy->attackTurns;
                 record.element = enemy->element;
@@ -963,6 +969,24 @@ int BattleFlow::UPDATE_TURN() {
     return next;
 }
 
+void BattleFlow::clearTargetting() {
+    combat_.InitTargetting();
+    presenter_.ShowTargetting(combat_.targettingOrder);
+}
+
+bool BattleFlow::EnemyInfoAllowed() const {
+    return machine_.CurrentId() == E_BATTLE_STATE_WAIT_INPUT && !inputLock_ && !tutorialBattle_;
+}
+
+bool BattleFlow::TargetEnemy(int slot) {
+    if (!EnemyInfoAllowed() || slot < 0 || slot >= skill_.GetEnemyCount()) return false;
+    const _ST_SKILL_ATTRIBUTE* enemy = skill_.GetEnemyAttribute(slot);
+    if (!enemy || enemy->HP <= 0) return false;
+    combat_.SetTargettingRect(slot, false);
+    presenter_.ShowTargetting(combat_.targettingOrder);
+    return true;
+}
+
 void BattleFlow::prepareStageCommon() {
     board_.ResetMove();
     combat_.comboMultiplier = config_.comboRate;
@@ -1001,6 +1025,7 @@ int BattleFlow::PREPARE_STAGE() {
     for (int slot = 0; slot < kSlots; ++slot) {
         options.resumedStates[static_cast<std::size_t>(slot)] = *skill_.GetEnemyAttribute(slot);
     }
+    clearTargetting();
     const StageSetupResult result = InitStageEnemy(skill_, entry.stage, options, partyHP_);
     int next = E_BATTLE_STATE_STAGE_SKILL;
     if (result.allDead) {

@@ -136,6 +136,12 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     float idleTime() const { return idleTime_; }
     // No tutorial battle, or the first tutorial map once its script left the board free.
     bool normalBoard() const;
+    // A tap on the enemy in slot while the battle waits for input with no lock (and no tutorial
+    // battle, whose taps are its own): the enemy becomes the target, or, when it already was,
+    // every choice is cleared; the marks are redrawn. False when refused.
+    bool TargetEnemy(int slot);
+    // Whether a long touch on an enemy may open its information popup (the same conditions).
+    bool EnemyInfoAllowed() const;
     // Switches auto-play on or off (never on in a tutorial battle).
     void SetAutoPlay(bool on);
     bool AutoPlayOn() const { return config_.autoPlayMode && config_.autoPlayUser; }
@@ -350,6 +356,8 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     void setBlockRandomTable(int stageKind);
     int stageKind(int index) const;
     void prepareStageCommon();
+    // Every enemy choice cleared (a new stage) and the marks taken away.
+    void clearTargetting();
     void clearAvatarAttackCounter();
     void countDownBoardLimits();
     float enemyReposition(float t);

@@ -13,6 +13,7 @@
 //
 // Called on the GL thread only; the presenter outlives the flow that calls it.
 
+#include <array>
 #include <vector>
 
 #include "game/zq/ui/battle/core/BattleCombat.h"
@@ -24,6 +25,8 @@
 // One enemy hit on the party, as the view plays it after its delay.
 struct EnemyAttackRecord {
     int slot = 0;
+    // The party HP before and after the hit.
+    int hpBefore = 0;
     int hpAfter = 0;
     int reloadedCounter = 0;
     int element = 0;
@@ -99,6 +102,9 @@ class BattlePresenter {
     // One enemy hit on the party, played after the record's delay.
     virtual void EnemyAttack(const EnemyAttackRecord& record) = 0;
     virtual void EnemyAttackTurn(int slot, int counter) = 0;
+    // The targeting marks of the enemies for their order (0 not chosen, 1 the target, 2 the one
+    // chosen before it, ...); all 0 takes every mark away.
+    virtual void ShowTargetting(const std::array<int, 5>& order) = 0;
     // "ZQ_EFF_BattleClear", "ZQ_EFF_BattleFail" and the ranking time bonus; their lengths.
     virtual float BattleClear() = 0;
     virtual float BattleFail() = 0;

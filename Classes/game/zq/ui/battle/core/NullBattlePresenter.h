@@ -41,6 +41,7 @@ class NullBattlePresenter : public BattlePresenter {
     float PartyHealthGauge(int, int, int, float) override { return 0.0f; }
     void EnemyAttack(const EnemyAttackRecord&) override {}
     void EnemyAttackTurn(int, int) override {}
+    void ShowTargetting(const std::array<int, 5>&) override {}
     float BattleClear() override { return 0.0f; }
     float BattleFail() override { return 0.0f; }
     float RankingTimeBonus(int) override { return 0.0f; }

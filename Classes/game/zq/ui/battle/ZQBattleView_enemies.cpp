@@ -1,0 +1,367 @@
+// The presenter's enemy side: the stage's enemies set up on their views as the first of them
+// enters, their counters and gauges, the targeting marks and the enemy information popup, their
+// strikes on the party, their deaths and drops, and the stage and enemy skill banners.
+
+#include <algorithm>
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Node.h"
+#include "engine/Trace.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/battle/ZQBattleView.h"
+#include "game/zq/ui/battle/core/BattleFlow.h"
+#include "manager/ActionManager.h"
+#include "manager/LayoutManager.h"
+#include "manager/SoundManager.h"
+#include "manager/StringManager.h"
+#include "uicontrol/BaseCounter.h"
+#include "uicontrol/UnitTTF.h"
+#include "uicontrol/ZQPoupupCardInfo.h"
+
+namespace {
+
+constexpr const char* kEnemyInfoPopup = "ZQBattleCardInfoPopup.xml";
+constexpr int kBoardPart = 53000;
+constexpr int kMemberPanel = 1000;
+constexpr int kMemberWeakText = 207;
+constexpr int kMemberAttackCounter = 401;
+constexpr int kInfoHistoryText = 300;
+constexpr int kSkillBannerDepth = 10001;
+
+ZQcardInfoData* cardTables() {
+    GameContext* context = GameContext::getCtx();
+    ZQUserGameData* game = context ? context->getZQUserGameData() : nullptr;
+    return game ? game->getZQcardInfoData() : nullptr;
+}
+
+}  // namespace
+
+void ZQBattleView::setFlow(BattleFlow* flow) {
+    flow_ = flow;
+}
+
+bool ZQBattleView::isBoss(int slot) const {
+    const _ST_BATTLE_STAGE* stage = flow_ ? flow_->currentStage() : nullptr;
+    if (!stage || stage->boss == 0 || slot < 0 || static_cast<std::size_t>(slot) >= stage->enemies.size()) return false;
+    return stage->enemies[static_cast<std::size_t>(slot)].bossMark != 0;
+}
+
+EnemyViewSetup ZQBattleView::enemySetup(int slot) const {
+    EnemyViewSetup setup;
+    if (!flow_ || slot < 0 || slot >= flow_->skill().GetEnemyCount()) return setup;
+    const _ST_SKILL_ATTRIBUTE* enemy = flow_->skill().GetEnemyAttribute(slot);
+    if (!enemy || enemy->HP <= 0) return setup;
+    setup.alive = true;
+    setup.element = enemy->element;
+    setup.level = enemy->level;
+    setup.hp = enemy->HP;
+    setup.maxHP = enemy->maxHP;
+    setup.attackTurns = enemy->attackTurns;
+    setup.skillIcon = enemy->skill3Id >= 1;
+    setup.skillTurnNumber = setup.skillIcon && enemy->maxSkillTurns > 0;
+    setup.skillTurns = enemy->skillTurns;
+    setup.attackTurnMark = CheckAttackAndSkillTurn(*enemy, flow_->skill());
+    if (ZQcardInfoData* cards = cardTables()) setup.cardId = cards->getZQEnemyStatusbyID(enemy->memberId).cardId;
+    return setup;
+}
+
+void ZQBattleView::setUpStageEnemies() {
+    engine::Node* dialog = dialog_.get();
+    auto tap = TargetingCallback::named(
+        "enemy_tap", [this](int event, int slot, float x, float y) { return callback_TargetSprite(event, slot, x, y); },
+        dialog);
+    enemies_.InitEnemyView(tap);
+    for (int slot = 0; slot < ZQBattleEnemyView::kSlots; ++slot) enemies_.SetupEnemy(slot, enemySetup(slot));
+    if (flow_) enemies_.EnemyReposition(::EnemyReposition(flow_->skill()), 0.0f, false);
+}
+
+float ZQBattleView::ShowEnemyCreate(int slot, float delay, float& extra, bool isNew, int) {
+    // The flow brings a stage's living enemies in slot order: the first one sets the stage up.
+    if (flow_) {
+        int first = -1;
+        for (int i = 0; i < flow_->skill().GetEnemyCount() && first < 0; ++i) {
+            const _ST_SKILL_ATTRIBUTE* enemy = flow_->skill().GetEnemyAttribute(i);
+            if (enemy && enemy->HP > 0) first = i;
+        }
+        if (slot == first) setUpStageEnemies();
+    }
+    return enemies_.ShowEnemyCreate(slot, delay, extra, isNew, isBoss(slot), false);
+}
+
+float ZQBattleView::EnemyReposition(const EnemyLayout& layout, float delay) {
+    return enemies_.EnemyReposition(layout, delay, true);
+}
+
+float ZQBattleView::StageBanner(int stageIndex, int stageCount, int kind) {
+    engine::Node* dialog = dialog_.get();
+    const char* name = nullptr;
+    int sound = 0;
+    bool voice = false;
+    switch (kind) {
+        case 0:
+        case 4: name = "ZQ_EFF_Battle_Number"; sound = 24; break;
+        case 1: name = "ZQ_EFF_BattleFinal"; sound = 26; break;
+        case 2: name = "ZQ_EFF_BattleBoss"; sound = 26; voice = true; break;
+        case 3: name = "ZQ_EFF_EnemyBoss"; sound = 26; voice = true; break;
+        default: break;
+    }
+    if (!name || !dialog) return 0.0f;
+    ZQ::ActionManager* motions = ZQ::ActionManager::getActionManager();
+    // The map slides on to the next stage, then the banner.
+    float move = 0.0f;
+    engine::Node* field = enemies_.part(ZQBattleEnemyView::kFieldPart);
+    engine::Node* map = field ? field->childByTag(200) : nullptr;
+    if (map) {
+        if (engine::Node* slide = motions->startEffect(kPuzzleEffects, "ZQ_MapMove", &move, false, false, 0.0f, false, 1.0f)) {
+            slide->setPosition(map->contentSize().width * 0.5f, map->contentSize().height * 0.5f);
+            map->addChild(slide);
+        } else {
+            move = 0.0f;
+        }
+    }
+    float length = 0.0f;
+    engine::Node* banner = motions->startEffect(kPuzzleEffects, name, &length, false, false, move, false, 1.0f);
+    if (banner) {
+        if (kind == 0 || kind == 4) {
+            // Children 1 to 3 and 4 to 6 show the stage's number, 7 to 9 the number of stages.
+            for (int child = 1; child <= 9; ++child) {
+                const int number = child <= 6 ? stageIndex + 1 : stageCount;
+                if (auto* digit = dynamic_cast<engine::Sprite*>(banner->childByTag(child)))
+                    digit->initWithFile(writablePath("ZQ/Image/ZQ_EFF_Battle_TX_0" + std::to_string(number % 10) + ".png"));
+            }
+        }
+        const engine::Size size = dialog->contentSize();
+        banner->setPosition(size.width * 0.5f, size.height * 0.75f);
+        dialog->addChild(banner, kBannerDepth);
+    } else {
+        length = 0.0f;
+    }
+    PlaySound(sound, 0.0f);
+    if (voice) {
+        const std::string locale =
+            locale_.empty() ? StringManager::getStringManager()->getStringValue("Locale") : locale_;
+        if (!locale.empty() && locale.find_first_of("/\\.") == std::string::npos)
+            playSoundFile("ZQ/" + locale + "/Sound/Boss stage2.mp3", 0.0f);
+    }
+    engine::trace::emit("battle_effect", {{"file", kPuzzleEffects},
+                                          {"motion", name},
+                                          {"length", static_cast<double>(move + length)},
+                                          {"made", banner != nullptr}});
+    return move + length;
+}
+
+void ZQBattleView::StageLabel(int stageNumber, int stageCount) {
+    engine::Node* top = enemies_.part(ZQBattleEnemyView::kTopPart);
+    const std::string map = flow_ ? std::to_string(flow_->setup().mapId) : std::string();
+    const std::string text =
+        "[ " + map + ", " + std::to_string(stageNumber) + "/" + std::to_string(stageCount) + " ]";
+    for (int tag : {302, 303}) {
+        if (auto* label = dynamic_cast<UnitTTF*>(top ? top->childByTag(tag) : nullptr)) label->initWithString(text);
+    }
+    engine::trace::emit("battle_stage_label", {{"text", text}});
+}
+
+void ZQBattleView::EnemyAttack(const EnemyAttackRecord& record) {
+    engine::trace::emit("battle_enemy_attack", {{"slot", record.slot},
+                                                {"hp_after", record.hpAfter},
+                                                {"delay", static_cast<double>(record.delay)}});
+    engine::Node* panel = enemies_.gauges(record.slot);
+    if (!panel) panel = dialog_.get();
+    if (!panel) return;
+    const int sound = ZQBattleEnemyView::hitSound(record.element, record.rankGroup);
+    const EnemyAttackRecord kept = record;
+    panel->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(record.delay), engine::CallFunc::create([this, sound, kept] {
+             if (sound) PlaySound(sound, 0.0f);
+             // end_EnemyAttack: the strike, then the party's gauge falls as the blow lands.
+             const float a = enemies_.end_EnemyAttack(kept.slot, kept.element, kept.rankGroup);
+             const int max = flow_ ? static_cast<int>(flow_->combat().TeamMaxHealthTotal()) : 0;
+             PartyHealthGauge(kept.hpBefore, kept.hpAfter, max, a * 0.3f + 0.19f);
+             if (kept.reloadedCounter > 0) enemies_.SetEnemyAttackTurnCount(kept.slot, kept.reloadedCounter, false, 0);
+         })}));
+}
+
+void ZQBattleView::EnemyAttackTurn(int slot, int counter) {
+    enemies_.SetEnemyAttackTurnCount(slot, counter, false, 0.0f);
+}
+
+void ZQBattleView::ShowTargetting(const std::array<int, 5>& order) {
+    enemies_.ShowTargetting(order);
+    // The members' element hints against the target's element, none without a target.
+    int target = -1;
+    for (int slot = 0; slot < 5; ++slot) {
+        if (order[static_cast<std::size_t>(slot)] == 1) target = slot;
+    }
+    const _ST_SKILL_ATTRIBUTE* enemy = flow_ && target >= 0 ? flow_->skill().GetEnemyAttribute(target) : nullptr;
+    engine::Node* board = enemies_.part(kBoardPart);
+    engine::Node* panel = board ? board->childByTag(kMemberPanel) : nullptr;
+    for (int slot = 0; slot < 5 && flow_; ++slot) {
+        const _ST_SKILL_ATTRIBUTE* member = flow_->skill().GetMyTeamAttribute(slot);
+        if (!member || member->memberId <= 0) continue;
+        engine::Node* memberView = panel ? panel->childByTag((slot + 1) * 1000) : nullptr;
+        auto* hint = dynamic_cast<BaseSprite*>(memberView ? memberView->childByTag(kMemberWeakText) : nullptr);
+        if (!hint) continue;
+        const WeakHint shown = enemy ? ::ShowWeakText(member->element, enemy->element) : WeakHint{};
+        std::string picture;
+        const TiXmlElement* element = hint->getElement();
+        const char* list = element ? element->Attribute("srcArray") : nullptr;
+        if (enemy && list && StringManager::getStringManager()->getStringByIndex(list, picture, shown.entry))
+            hint->initWithFile(picture);
+        hint->setVisible(shown.visible);
+    }
+}
+
+float ZQBattleView::RunEnemyHPGauge(int slot, int from, int to, float delay) {
+    const _ST_SKILL_ATTRIBUTE* enemy = flow_ ? flow_->skill().GetEnemyAttribute(slot) : nullptr;
+    enemies_.SetEnemyHealPointGauge(slot, from, to, enemy ? enemy->maxHP : 0, true, 1.0f, delay);
+    return 0.0f;
+}
+
+void ZQBattleView::SetEnemyAttackTurnCount(int slot, int value, float delay) {
+    enemies_.SetEnemyAttackTurnCount(slot, value, delay > 0.0f, delay);
+}
+
+float ZQBattleView::SetEnemySkillGauge(int slot, int turn, int maxTurn, float delay) {
+    return enemies_.SetEnemySkillGauge(slot, delay, turn, maxTurn);
+}
+
+void ZQBattleView::ShowEnemySkillGauge(int slot, int on) {
+    enemies_.ShowEnemySkillGauge(slot, on != 0);
+}
+
+void ZQBattleView::ShowEnemyAttackTurn(int slot, bool on) {
+    enemies_.ShowEnemyAttackTurn(slot, on);
+}
+
+float ZQBattleView::EnemySkillBanner(int slot, int skillId, float delay) {
+    engine::Node* dialog = dialog_.get();
+    _ST_SKILL_NAME texts;
+    if (ZQcardInfoData* cards = cardTables()) texts = cards->getEnemySkillNamebyID(skillId);
+    float length = 0.0f;
+    engine::Node* banner =
+        dialog ? ZQ::ActionManager::getActionManager()->startEffect(kPuzzleEffects, "ZQ_EFF_SkillInfoSimple", &length,
+                                                                     false, false, delay, false, 1.0f)
+               : nullptr;
+    if (banner) {
+        banner->setPosition(320, 740);
+        dialog->addChild(banner, kSkillBannerDepth);
+    } else {
+        length = 0.0f;
+    }
+    engine::trace::emit("enemy_skill_banner", {{"slot", slot},
+                                               {"skill", skillId},
+                                               {"name", texts.name},
+                                               {"made", banner != nullptr},
+                                               {"length", static_cast<double>(length)}});
+    return length;
+}
+
+void ZQBattleView::EnemyHitLanded(const _ST_ATTACKORB& hit, float impact) {
+    engine::Node* dialog = dialog_.get();
+    if (!dialog) return;
+    const bool boss = isBoss(hit.enemySlot);
+    const _ST_ATTACKORB kept = hit;
+    dialog->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(std::max(0.0f, impact)), engine::CallFunc::create([this, kept, boss] {
+             enemies_.SetEnemyHealPointGauge(kept.enemySlot, kept.hpBefore, kept.hpAfter, kept.maxHP, true, 1.0f, 0.0f);
+             if (!kept.killed || kept.hpAfter >= 1) return;
+             // callback_EnemyDeath: the death, then what the enemy leaves.
+             const float e = enemies_.EnemyDeath(kept.enemySlot, kept.attackerElement, kept.enemyElement, kept.rankGroup,
+                                                 boss, 0.0f, false);
+             drops_.ShowDrop(kept.dropKind, kept.dropAmount, kept.dropCardId, enemies_.landingPoint(kept.enemySlot), e);
+         })}));
+}
+
+float ZQBattleView::EnemySkillDeath(int slot, float delay) {
+    const _ST_BATTLE_STAGE* stage = flow_ ? flow_->currentStage() : nullptr;
+    _ST_ATTACKORB hit;
+    int element = 0;
+    if (stage && slot >= 0 && static_cast<std::size_t>(slot) < stage->enemies.size()) {
+        FillDrop(stage->enemies[static_cast<std::size_t>(slot)], hit);
+        element = stage->enemies[static_cast<std::size_t>(slot)].element;
+    }
+    enemies_.EnemyDeath(slot, 0, element, 0, isBoss(slot), delay, true);
+    drops_.ShowDrop(hit.dropKind, hit.dropAmount, hit.dropCardId, enemies_.landingPoint(slot), delay);
+    return 0.0f;
+}
+
+float ZQBattleView::EnemyChange(int slot, float delay, int) {
+    const _ST_SKILL_ATTRIBUTE* enemy = flow_ ? flow_->skill().GetEnemyAttribute(slot) : nullptr;
+    if (!enemy) return 0.0f;
+    if (enemy->HP > 0) {
+        // Back from the dead: full again, brought in anew, the row closes around it.
+        enemies_.SetEnemyHealPointGauge(slot, 0, enemy->HP, enemy->maxHP, false, 0.01f, 0.0f);
+        if (engine::Node* v = enemies_.view(slot)) v->setVisible(true);
+        if (TargetingSprite* s = enemies_.sprite(slot)) {
+            s->setEnable(true);
+            s->setVisible(false);
+        }
+        float duration = 0.0f;
+        enemies_.ShowEnemyCreate(slot, delay, duration, false, isBoss(slot), false);
+        return enemies_.EnemyReposition(::EnemyReposition(flow_->skill()), duration, true);
+    }
+    // Gone by its own hand: no impact, no drop.
+    enemies_.EnemyDeath(slot, 0, enemy->element, 0, isBoss(slot), delay, true);
+    return 0.0f;
+}
+
+bool ZQBattleView::callback_TargetSprite(int event, int slot, float x, float y) {
+    switch (event) {
+        case 1: return true;
+        case 2: return flow_ && flow_->TargetEnemy(slot);
+        case 3:
+            if (!flow_ || !flow_->EnemyInfoAllowed()) return false;
+            ShowEnemyInfoDlg(slot, x, y);
+            return true;
+        case 4: return flow_ && flow_->EnemyInfoAllowed();
+        default: return false;
+    }
+}
+
+void ZQBattleView::ShowEnemyInfoDlg(int slot, float, float) {
+    engine::Node* dialog = dialog_.get();
+    if (!dialog) return;
+    PlaySound(5037, 0.0f);
+    ZQPoupupCardInfo* popup =
+        LayoutManager::getLayoutManager()->createZQPoupupCardInfoDialog(dialog, dialog, kEnemyInfoPopup);
+    const _ST_BATTLE_STAGE* stage = flow_ ? flow_->currentStage() : nullptr;
+    const _ST_BATTLE_ENEMY* record = stage && slot >= 0 && static_cast<std::size_t>(slot) < stage->enemies.size()
+                                         ? &stage->enemies[static_cast<std::size_t>(slot)]
+                                         : nullptr;
+    const int enemyId = record ? record->enemyId : 0;
+    bool filled = false;
+    // An enemy id of 0 or below leaves the popup empty.
+    if (popup && enemyId > 0) {
+        ZQcardInfoData* cards = cardTables();
+        const int cardId = cards ? cards->getZQEnemyStatusbyID(enemyId).cardId : 0;
+        popup->initWithCardInfo(cardId, record->exp, 0, 0, 1.0f, false, false, enemyId,
+                                flow_->skill().GetEnemyAttribute(slot));
+        if (auto* history = dynamic_cast<UnitTTF*>(popup->childByTag(kInfoHistoryText)); history && cards)
+            history->initWithString(cards->getwstrCardHistorybyID(cardId));
+        filled = true;
+    }
+    engine::trace::emit("enemy_info", {{"slot", slot}, {"enemy", enemyId}, {"shown", popup != nullptr}, {"filled", filled}});
+}
+
+void ZQBattleView::HideEnemyInfoDlg() {
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    if (!layouts->getCardInfoPopup()) return;
+    layouts->removeZQPoupupCardInfoDialog(dialog_.get());
+    engine::Node* board = enemies_.part(kBoardPart);
+    engine::Node* panel = board ? board->childByTag(kMemberPanel) : nullptr;
+    for (int slot = 0; slot < 5 && panel; ++slot) {
+        engine::Node* memberView = panel->childByTag((slot + 1) * 1000);
+        if (auto* counter = dynamic_cast<BaseCounter*>(memberView ? memberView->childByTag(kMemberAttackCounter) : nullptr)) {
+            counter->setVisible(false);
+            counter->setFromValue(0);
+        }
+    }
+}
+
+void ZQBattleView::InitTopDialog() {
+    if (!flow_) return drops_.InitTopDialog(0, 0, 0);
+    const BattleCombat& combat = flow_->combat();
+    drops_.InitTopDialog(combat.gainCoins, combat.gainSouls, combat.gainMaterials);
+}
