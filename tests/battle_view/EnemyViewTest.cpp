@@ -75,7 +75,8 @@ std::string battleLayout() {
                  "</DefaultDialog></DefaultDialog>";
     }
     return "<ROOT><DefaultDialog tag=\"DEFAULTDLG_ROOT\" src=\"ZQ/Image/root.png\">"
-           "<DefaultDialog tag=\"DEFAULTDLG_MIDDLE\" src=\"ZQ/Image/zeropoint.png\" x=\"320\" y=\"622\">" +
+           "<DefaultDialog tag=\"DEFAULTDLG_MIDDLE\" src=\"ZQ/Image/zeropoint.png\" x=\"320\" y=\"622\">"
+           "<UnitSprite tag=\"SPRITE_1\" src=\"ZQ/Image/enemy.png\" y=\"130\"/>" +
            views +
            "</DefaultDialog>"
            "<DefaultDialog tag=\"DEFAULTDLG_TOP\" src=\"ZQ/Image/zeropoint.png\" x=\"320\" y=\"920\">"
@@ -100,7 +101,11 @@ class EnemyViewTest : public ui_test::UiTest {
               "<UnitSprite tag=\"ZQCardInfo_front\" src=\"ZQ/Image/enemy.png\"/></ZQPoupupCardInfo></ROOT>");
         write(ZQBattleView::kPuzzleEffects, "<Motions>" + motion("ZQ_EFF_BattleStart", 30) +
                                                 motion("EnemyAttack", 12) + motion("EFF_Get", 15) +
-                                                motion("EnemyHit", 9) + motion("Targetting_EFF", 15) + "</Motions>");
+                                                motion("EnemyHit", 9) + motion("Targetting_EFF", 15) +
+                                                motion("ZQ_MapMove", 10) + motion("ZQ_EFF_Battle_Number", 30) +
+                                                motion("ZQ_EFF_BattleFinal", 45) + motion("ZQ_EFF_BattleBoss", 60) +
+                                                motion("ZQ_EFF_EnemyBoss", 75) + motion("ZQ_EFF_SkillInfoSimple", 40) +
+                                                "</Motions>");
         ASSERT_TRUE(ZQ::ActionManager::getActionManager()->LoadXML(ZQBattleView::kPuzzleEffects));
     }
     void TearDown() override {
@@ -310,6 +315,40 @@ TEST_F(EnemyViewTest, StageEnemiesStandInTheirViewsWithThePlaceholderPicture) {
         EXPECT_GT(x, previous);
         previous = x;
     }
+}
+
+TEST_F(EnemyViewTest, StageBannersWaitForTheMapMoveAndTheirKindsBanner) {
+    ZQBattleLayer* layer = start(fiveEnemies());
+    ASSERT_TRUE(layer);
+    struct Case {
+        int kind;
+        const char* banner;
+        int sound;
+        float wait;
+    };
+    // The map move takes 10 frames of 30 a second, the banners 30 to 75.
+    const Case cases[] = {
+        {0, "ZQ_EFF_Battle_Number", 24, 40.0f / 30}, {1, "ZQ_EFF_BattleFinal", 26, 55.0f / 30},
+        {2, "ZQ_EFF_BattleBoss", 26, 70.0f / 30},    {3, "ZQ_EFF_EnemyBoss", 26, 85.0f / 30},
+        {4, "ZQ_EFF_Battle_Number", 24, 40.0f / 30}, {5, nullptr, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        engine::trace::Capture capture;
+        EXPECT_NEAR(layer->view()->StageBanner(1, 3, c.kind), c.wait, 1e-5);
+        const std::vector<engine::TraceEvent> effects = capture.named("battle_effect");
+        const std::vector<engine::TraceEvent> sounds = capture.named("battle_sound");
+        if (!c.banner) {
+            EXPECT_TRUE(effects.empty());
+            EXPECT_TRUE(sounds.empty());
+            continue;
+        }
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0].text("motion"), c.banner);
+        ASSERT_EQ(sounds.size(), 1u);
+        EXPECT_EQ(sounds[0].integer("number"), c.sound);
+    }
+    EXPECT_NEAR(layer->view()->EnemySkillBanner(0, 77, 0.5f), 40.0f / 30, 1e-5) << "the skill banner's own length";
 }
 
 }  // namespace

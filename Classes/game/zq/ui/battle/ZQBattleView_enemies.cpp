@@ -6,6 +6,8 @@
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
 #include "engine/Node.h"
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
@@ -17,6 +19,7 @@
 #include "manager/SoundManager.h"
 #include "manager/StringManager.h"
 #include "uicontrol/BaseCounter.h"
+#include "uicontrol/CCTTFSprite.h"
 #include "uicontrol/UnitTTF.h"
 #include "uicontrol/ZQPoupupCardInfo.h"
 
@@ -87,7 +90,9 @@ float ZQBattleView::ShowEnemyCreate(int slot, float delay, float& extra, bool is
         }
         if (slot == first) setUpStageEnemies();
     }
-    return enemies_.ShowEnemyCreate(slot, delay, extra, isNew, isBoss(slot), false);
+    // A stage resumed without its entry shows its enemies at once.
+    const bool instant = flow_ && flow_->stageBannerCounter() == 0;
+    return enemies_.ShowEnemyCreate(slot, delay, extra, isNew, isBoss(slot), instant);
 }
 
 float ZQBattleView::EnemyReposition(const EnemyLayout& layout, float delay) {
@@ -247,6 +252,34 @@ float ZQBattleView::EnemySkillBanner(int slot, int skillId, float delay) {
     if (banner) {
         banner->setPosition(320, 740);
         dialog->addChild(banner, kSkillBannerDepth);
+        const _ST_SKILL_ATTRIBUTE* owner = flow_ ? flow_->skill().GetEnemyAttribute(slot) : nullptr;
+        if (engine::Node* tinted = banner->childByTag(3); tinted && owner) {
+            static constexpr engine::Color3B kElementColours[4] = {
+                {199, 4, 4}, {74, 255, 69}, {255, 225, 5}, {85, 243, 255}};
+            if (owner->element >= 1 && owner->element <= 4) tinted->setColor(kElementColours[owner->element - 1]);
+        }
+        if (engine::Node* title = banner->childByTag(2)) {
+            if (engine::Sprite* text = CCTTFSprite::initSpriteTTFWithString(
+                    texts.name, 55, engine::Color3B{255, 234, 162}, engine::Color3B{131, 125, 22}, 2, -2,
+                    engine::Color3B{0, 0, 0}, 3, -4))
+                title->addChild(text);
+        }
+        if (engine::Node* line = banner->childByTag(1)) {
+            if (engine::Sprite* text = CCTTFSprite::initSpriteTTFWithString(
+                    texts.script, 30, engine::Color3B{155, 134, 50}, engine::Color3B{25, 21, 0}, 2, -2,
+                    engine::Color3B{0, 0, 0}, 3, -4)) {
+                // The description scrolls through the banner from right to left, round and round.
+                const float w = text->contentSize().width;
+                const float scale = engine::Director::instance().contentScaleFactor();
+                text->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+                text->setPosition(w / 2 + 400, 0);
+                text->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                    {engine::MoveTo::create((w / 2 + 800) * 0.007f * scale, engine::Vec2(-(w / 2 + 400) * scale, 0)),
+                     engine::Hide::create(), engine::MoveTo::create(0.001f, engine::Vec2((w / 2 + 400) * scale, 0)),
+                     engine::Show::create()})));
+                line->addChild(text);
+            }
+        }
     } else {
         length = 0.0f;
     }

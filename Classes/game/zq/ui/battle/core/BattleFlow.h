@@ -225,6 +225,8 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     const BattleSetup& setup() const { return setup_; }
     const std::array<std::int32_t, 6>& dailyMissions() const { return dailyMissions_; }
     bool inputLocked() const { return inputLock_; }
+    // Not 0 while a stage is entered with its entry presentation (0 when resuming into a stage).
+    int stageBannerCounter() const { return stageBanner_; }
 
     // ---- BattleStateOwner.
     int RunStateStep(int id) override;
