@@ -101,7 +101,7 @@ float ZQBattleDropView::ShowDrop(int kind, int amount, int cardId, engine::Vec2 
                                         {"made", motion != nullptr},
                                         {"length", static_cast<double>(length)}});
     engine::WeakRef<engine::Node> weakDialog(dialog);
-    auto later = [this, weakDialog](float after, std::function<void()> step) {
+    auto later = [weakDialog](float after, std::function<void()> step) {
         if (engine::Node* d = weakDialog.get())
             d->runAction(engine::Sequence::create({engine::DelayTime::create(after), engine::CallFunc::create(step)}));
     };
