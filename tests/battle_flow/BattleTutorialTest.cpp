@@ -328,6 +328,23 @@ TEST(TutorialBattle, AResumedTutorialBattleKeepsItsStep) {
     EXPECT_TRUE(late.presenter.calls.empty()) << "no hint past the tables";
 }
 
+// Map 50003's first step waits for the first enemy to be chosen: other enemies are refused, the
+// first one becomes the target and moves the script on, and the tutorial takes no more taps.
+TEST(TutorialBattle, MapThreeTakesOnlyTheFirstEnemyAsItsTarget) {
+    Tutorial t(50003);
+    t.flow.InitView();
+    ASSERT_TRUE(t.toInput());
+    t.pressAll();
+    ASSERT_EQ(t.flow.tutorialStep(), 0);
+    EXPECT_FALSE(t.flow.TargetEnemy(1)) << "not the enemy the lesson points at";
+    EXPECT_EQ(t.flow.combat().touchTarget, -1);
+    EXPECT_TRUE(t.flow.TargetEnemy(0));
+    EXPECT_EQ(t.flow.combat().touchTarget, 0);
+    EXPECT_EQ(t.flow.tutorialStep(), 1);
+    EXPECT_FALSE(t.flow.TargetEnemy(0)) << "the lesson's later steps take no taps";
+    EXPECT_EQ(t.flow.combat().touchTarget, 0);
+}
+
 // Map 50002 refuses touches while it waits for the skill; after the pause the last popup ends
 // the tutorial and the board is the player's.
 TEST(TutorialBattle, MapTwoWaitsForTheSkillThenEnds) {

@@ -979,7 +979,15 @@ bool BattleFlow::EnemyInfoAllowed() const {
 }
 
 bool BattleFlow::TargetEnemy(int slot) {
-    if (!EnemyInfoAllowed() || slot < 0 || slot >= skill_.GetEnemyCount()) return false;
+    if (machine_.CurrentId() != E_BATTLE_STATE_WAIT_INPUT || inputLock_ || slot < 0 ||
+        slot >= skill_.GetEnemyCount())
+        return false;
+    if (tutorialBattle_) {
+        // A tutorial battle takes only the tap its script waits for: the first enemy, on the
+        // targeting lesson's first step.
+        if (setup_.mapId != 50003 || tutorialStep_ != 0 || slot != 0) return false;
+        TutorialTargetChosen();
+    }
     const _ST_SKILL_ATTRIBUTE* enemy = skill_.GetEnemyAttribute(slot);
     if (!enemy || enemy->HP <= 0) return false;
     combat_.SetTargettingRect(slot, false);

@@ -136,9 +136,10 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     float idleTime() const { return idleTime_; }
     // No tutorial battle, or the first tutorial map once its script left the board free.
     bool normalBoard() const;
-    // A tap on the enemy in slot while the battle waits for input with no lock (and no tutorial
-    // battle, whose taps are its own): the enemy becomes the target, or, when it already was,
-    // every choice is cleared; the marks are redrawn. False when refused.
+    // A tap on the enemy in slot while the battle waits for input with no lock: the enemy becomes
+    // the target, or, when it already was, every choice is cleared; the marks are redrawn. A
+    // tutorial battle takes only the first enemy on map 50003 at step 0, which also moves its
+    // script on. False when refused.
     bool TargetEnemy(int slot);
     // Whether a long touch on an enemy may open its information popup (the same conditions).
     bool EnemyInfoAllowed() const;
