@@ -48,6 +48,8 @@ bool ZQBattleLayer::InitView() {
 
     view_ = std::make_unique<ZQBattleView>(dialog);
     view_->setBoard(&board_);
+    view_->tutorial().setPopupOwner(this, engine::MenuCallback(this, &ZQBattleLayer::callback_TutorialPopup));
+    if (setup_.zone == kTutorialZone) view_->tutorial().makeArrow();
     flow_ = std::make_unique<BattleFlow>(setup_, random_, *view_, *this);
     BattleFlow* flow = flow_.get();
     view_->setFlow(flow);
@@ -111,6 +113,14 @@ void ZQBattleLayer::menu_Callback(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node || !flow_) return;
     flow_->menu_Callback(node->tag());
+}
+
+void ZQBattleLayer::callback_TutorialPopup(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node || !flow_) return;
+    engine::trace::emit("battle_tutorial_next", {{"tag", node->tag()}, {"step", flow_->tutorialStep()}});
+    flow_->callback_TutorialPopup(node->tag());
+    board_.draw(*flow_);
 }
 
 void ZQBattleLayer::SaveBattlePoint(BattleFlow& flow) {

@@ -60,6 +60,8 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     void ccTouchCancelled(engine::Touch* touch) override;
     // The battle dialog's buttons, by the pressed node's tag.
     void menu_Callback(engine::Ref* sender);
+    // The next buttons of the tutorial's speech popups, by the pressed item's tag.
+    void callback_TutorialPopup(engine::Ref* sender);
 
     BattleFlow* flow() { return flow_.get(); }
     ZQBattleView* view() { return view_.get(); }

@@ -31,7 +31,8 @@ std::string BattleSoundPath(int number, const std::string& locale) {
     return "ZQ/Sound/" + (number > 9 ? std::to_string(number) : twoDigits(number)) + ".mp3";
 }
 
-ZQBattleView::ZQBattleView(engine::Node* dialog) : dialog_(dialog), enemies_(dialog), drops_(dialog) {
+ZQBattleView::ZQBattleView(engine::Node* dialog)
+    : dialog_(dialog), enemies_(dialog), drops_(dialog), tutorial_(dialog) {
     auto sound = [this](int number, float delay) { PlaySound(number, delay); };
     enemies_.setSoundPlayer(sound);
     drops_.setSoundPlayer(sound);

@@ -22,6 +22,7 @@
 #include "game/zq/ui/battle/ZQBattleDropView.h"
 #include "game/zq/ui/battle/ZQBattleEnemyView.h"
 #include "game/zq/ui/battle/ZQBattleHintView.h"
+#include "game/zq/ui/battle/ZQBattleTutorialView.h"
 #include "game/zq/ui/battle/core/NullBattlePresenter.h"
 
 class BattleFlow;
@@ -111,6 +112,22 @@ class ZQBattleView final : public NullBattlePresenter {
     const ZQBattleHintView& hintView() const { return hint_; }
     const ZQBattleBoardEffects& boardEffects() const { return effects_; }
 
+    // The tutorial battles' script (ZQBattleTutorialView).
+    void ShowTutorialPopup(int tutorial, int page, bool showNext) override { tutorial_.ShowTutorialPopup(tutorial, page, showNext); }
+    void SetTutorialNextButton(int id) override { tutorial_.SetTutorialNextButton(id); }
+    void CloseTutorialPopup() override { tutorial_.CloseTutorialPopup(); }
+    void ShowTutorialPopupParts() override { tutorial_.ShowTutorialPopupParts(); }
+    void RotateTutorialPopupParts() override { tutorial_.RotateTutorialPopupParts(); }
+    void ShowTutorialArrow(int target) override { tutorial_.ShowTutorialArrow(target); }
+    void HideTutorialArrow() override { tutorial_.HideTutorialArrow(); }
+    void ShowTutorialBox(int kind) override { tutorial_.ShowTutorialBox(kind); }
+    void RemoveTutorialBox() override { tutorial_.RemoveTutorialBox(); }
+    void ShowTutorialCircles(const std::vector<int>& slots) override { tutorial_.ShowTutorialCircles(slots); }
+    void RemoveTutorialCircles() override { tutorial_.RemoveTutorialCircles(); }
+    void PlayTutorialVoice(int tutorial, int page) override { tutorial_.PlayTutorialVoice(tutorial, page); }
+    void StopTutorialVoice() override { tutorial_.StopTutorialVoice(); }
+    ZQBattleTutorialView& tutorial() { return tutorial_; }
+
     // The locale of voice files ("Locale" of the string table unless set).
     void setLocale(std::string locale) { locale_ = std::move(locale); }
     // Whether the enemy in a slot is the boss of a boss stage (its death plays a second longer).
@@ -136,4 +153,5 @@ class ZQBattleView final : public NullBattlePresenter {
     ZQBattleDropView drops_;
     std::string locale_;
     std::function<bool(int)> bossOfBossStage_;
+    ZQBattleTutorialView tutorial_;
 };
