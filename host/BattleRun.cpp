@@ -9,7 +9,10 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/BattleSetupJson.h"
+#include "game/zq/data/ZQTutorialData.h"
+#include "game/zq/ui/battle/ZQBattleLayer.h"
 #include "game/zq/ui/battle/ZQBattleScene.h"
+#include "platform/ZipExtractor.h"
 #include "host/LayoutViewer.h"
 #include "manager/ActionManager.h"
 #include "manager/LayoutManager.h"
@@ -23,6 +26,29 @@ namespace host {
 std::string battleSetupFile(int map) {
     return std::string(ZQ_BATTLE_SAMPLES_DIR) + "/battle-map-" + std::to_string(map) + ".json";
 }
+
+namespace {
+
+// The tutorial's lines live in the language archive, which a battle run does not install: it is
+// unpacked into the run's writable folder and read from there, and the battle speaks from it.
+ZQTutorialData& standInTutorial() {
+    static ZQTutorialData data;
+    return data;
+}
+
+void loadTutorialData(Host& run) {
+    const std::string folder = run.folders().writable + "battle_language/";
+    const ZipExtractor::Result unpacked = ZipExtractor::extract(run.folders().assets + "Resources_en.zip", folder);
+    engine::FileSystem& files = engine::FileSystem::instance();
+    const std::string assets = files.writableRoot();
+    files.setWritableRoot(folder);
+    standInTutorial().initXmlData();
+    files.setWritableRoot(assets);
+    ZQBattleLayer::setStandInTutorialData(&standInTutorial());
+    engine::trace::emit("battle_tutorial_data", {{"unpacked", unpacked.ok}, {"files", unpacked.filesWritten}});
+}
+
+}  // namespace
 
 RunResult runBattle(const RunOptions& options) {
     Host host(options);
@@ -52,6 +78,7 @@ RunResult runBattle(const RunOptions& options) {
         CSkillUnique::Instance() = 0;
         CFuncUnique::Instance() = 0;
         engine::trace::emit("battle_run", {{"map", map}, {"setup", battleSetupFile(map)}, {"seed", run.seed()}});
+        if (setup->zone == kTutorialZone) loadTutorialData(run);
         ZQBattleScene::setNextBattle(*setup, static_cast<long>(run.seed()));
         GameContext* context = GameContext::getCtx();
         context->CreateScene(ZQBattleScene::kSceneId);
@@ -59,6 +86,7 @@ RunResult runBattle(const RunOptions& options) {
         return director.runningSceneIs<ZQBattleScene>();
     });
     host.addRunEndHook([] {
+        ZQBattleLayer::setStandInTutorialData(nullptr);
         ZQBattleScene::clearNextBattle();
         ZQ::ActionManager::getActionManager()->reset();
     });

@@ -9,9 +9,28 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/ZQBackUpGameData.h"
+#include "game/zq/data/ZQTutorialData.h"
+#include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/BattleFlowMemory.h"
 #include "manager/LayoutManager.h"
 #include "uicontrol/BaseDialog.h"
+
+namespace {
+
+ZQTutorialData* standInTutorialData = nullptr;
+
+// The player's tutorial data, else the stand-in of a battle played without the player's data.
+ZQTutorialData* tutorialData() {
+    GameContext* context = GameContext::getCtx();
+    ZQUserGameData* data = context ? context->getZQUserGameData() : nullptr;
+    return data ? data->getZQTutorialData() : standInTutorialData;
+}
+
+}  // namespace
+
+void ZQBattleLayer::setStandInTutorialData(ZQTutorialData* data) {
+    standInTutorialData = data;
+}
 
 ZQBattleLayer* ZQBattleLayer::create(const BattleSetup& setup, long seed) {
     auto* layer = new ZQBattleLayer(setup, seed);
@@ -49,6 +68,19 @@ bool ZQBattleLayer::InitView() {
     view_ = std::make_unique<ZQBattleView>(dialog);
     view_->setBoard(&board_);
     view_->tutorial().setPopupOwner(this, engine::MenuCallback(this, &ZQBattleLayer::callback_TutorialPopup));
+    // The speech popups and voices of the game's tutorial data (none without the player's data).
+    view_->tutorial().setPopupOpener(
+        [](engine::Node* owner, const engine::MenuCallback& next, const std::string& line, bool voice) -> engine::Node* {
+            ZQTutorialData* data = tutorialData();
+            return data ? data->showTutorialPopupAndNextBtn(owner, next, line, voice) : nullptr;
+        });
+    view_->tutorial().setVoice(
+        [](const std::string& line) {
+            if (ZQTutorialData* data = tutorialData()) data->startTutorialEffSound(line);
+        },
+        [] {
+            if (ZQTutorialData* data = tutorialData()) data->stopTutorialEffSound();
+        });
     if (setup_.zone == kTutorialZone) view_->tutorial().makeArrow();
     flow_ = std::make_unique<BattleFlow>(setup_, random_, *view_, *this);
     BattleFlow* flow = flow_.get();

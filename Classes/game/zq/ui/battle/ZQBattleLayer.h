@@ -31,6 +31,8 @@
 
 class CCHttpData;
 
+class ZQTutorialData;
+
 class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
  public:
     static constexpr const char* kLayout = "ZQBattleGame.xml";
@@ -42,6 +44,10 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     // A layer that plays setup with the battle generator seeded once with seed (autoreleased;
     // null when the engine layer cannot be made). Nothing is built before InitView.
     static ZQBattleLayer* create(const BattleSetup& setup, long seed);
+    // The tutorial data a battle speaks from when the game holds no player's data (a battle
+    // played on its own, as the host's battle run does); null for none. Not owned; it must
+    // outlive the battles that use it.
+    static void setStandInTutorialData(ZQTutorialData* data);
     ~ZQBattleLayer() override;
 
     std::string className() const override { return "ZQBattleLayer"; }
