@@ -1002,6 +1002,7 @@ void BattleFlow::prepareStageCommon() {
     combat_.ClearBlockDamage();
     stageCleared_ = false;
     combat_.stageCleared = false;
+    noReadyEffect_ = false;
 }
 
 int BattleFlow::PREPARE_STAGE() {

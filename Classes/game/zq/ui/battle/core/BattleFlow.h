@@ -103,6 +103,24 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     bool ResultSent() const { return resultSent_; }
     bool RetryShown() const { return retryShown_; }
 
+    // ---- Continue after a defeat (BattleContinue.cpp). Both are for the continue popup's
+    // answers, while the defeat left no state running; anything else is refused (false).
+    // The party's full HP: the sum of the maximum HP of the members present (element above 0).
+    int FullPartyHP() const;
+    // A continue the server granted: the battle music again, the party at full HP (the counter
+    // running up with sound 9), the skills' lasting effects applied, a save point holding the
+    // restored HP, the stage clock of the ranking zone running, every living enemy's exhausted
+    // skill and attack countdowns (below 1) refilled and redrawn, the buff icons redrawn; then
+    // the turn update (state 20). While it lasts into the next stage a filling skill gauge plays
+    // no ready effect.
+    bool ContinueBattle();
+    // The continue of a zone that charges nothing: music and full HP only, straight to waiting
+    // for input (state 6); no save point, no countdown changes.
+    bool FreeContinue();
+    bool NoReadyEffect() const { return noReadyEffect_; }
+    bool StageTimerRunning() const { return stageTimerRunning_; }
+    bool RankingZone() const { return rankingZone_; }
+
     // ---- Input (board units). A touch is refused (false) unless the battle waits for input and
     // no lock is set. simulated marks auto-play's own touches: they leave auto-play on.
     bool TouchBegan(BoardPoint point, bool simulated = false);
@@ -381,6 +399,9 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     // Where the block of a cell stands now, the drag counted in (wrapped over the board).
     BoardCell standingCell(int row, int column) const;
     void playTick();
+    // The music and full HP of both continues; false when no defeat waits for an answer.
+    bool restoreParty();
+    void moveOnFromDefeat(int id);
 
     // The cascade's effect lengths, as the presenter plays them.
     class CascadeTiming final : public PuzzleCascadeTiming {
@@ -421,6 +442,7 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     int skillRequestId_ = 0;
     bool resultSent_ = false;
     bool retryShown_ = false;
+    bool noReadyEffect_ = false;
 
     int stageIndex_ = 0;
     bool stageCleared_ = false;
