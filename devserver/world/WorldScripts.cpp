@@ -1,6 +1,7 @@
 #include "devserver/world/WorldScripts.h"
 
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/PremiumScripts.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -254,6 +255,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
+    installPremiumScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

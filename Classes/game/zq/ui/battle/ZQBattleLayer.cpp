@@ -46,6 +46,7 @@ ZQBattleLayer::ZQBattleLayer(const BattleSetup& setup, long seed) : setup_(setup
 
 ZQBattleLayer::~ZQBattleLayer() {
     unschedule(&ZQBattleLayer::FrameMove);
+    unschedule(&ZQBattleLayer::schedule_PerFiveMinutesProcess);
 }
 
 bool ZQBattleLayer::InitView() {
@@ -53,7 +54,8 @@ bool ZQBattleLayer::InitView() {
     LayoutManager* layouts = LayoutManager::getLayoutManager();
     std::unique_ptr<TiXmlDocument> document = layouts->getXmlDocWithFile(kLayout);
     DefaultDialog* dialog = layouts->createDefaultDialog(this, engine::MenuCallback(this, &ZQBattleLayer::menu_Callback),
-                                                         DrawListItemCallback(), document.get());
+                                                         DrawListItemCallback(this, &ZQBattleLayer::callback_DrawListItem),
+                                                         document.get());
     dialog_ = dialog;
     if (dialog) {
         if (engine::Node* field = dialog->childByTag(kFieldPart)) field->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
@@ -94,6 +96,8 @@ bool ZQBattleLayer::InitView() {
     });
 
     schedule(&ZQBattleLayer::FrameMove);
+    schedule(&ZQBattleLayer::schedule_PerFiveMinutesProcess, kConnectLogSeconds);
+    platform_ = storePlatform();
     engine::trace::emit("battle_view_ready", {{"stages", setup_.stageCount()},
                                               {"dialog", dialog != nullptr},
                                               {"seed", static_cast<std::int64_t>(seed_)}});
@@ -104,7 +108,7 @@ bool ZQBattleLayer::InitView() {
 }
 
 void ZQBattleLayer::FrameMove(float dt) {
-    if (!flow_) return;
+    if (!flow_ || leaving_) return;
     flow_->FrameMove(dt);
     board_.draw(*flow_);
 }
@@ -169,10 +173,6 @@ void ZQBattleLayer::SaveBattlePoint(BattleFlow& flow) {
                                               {"turn", flow.turn()},
                                               {"saved", saving},
                                               {"digest", flow.Digest()}});
-}
-
-void ZQBattleLayer::ShowRetryPopup() {
-    engine::trace::emit("battle_retry", {});
 }
 
 int& ZQBattleLayer::skillUniqueCounter() {

@@ -16,20 +16,34 @@
 // turn, saved, the battle's digest), "battle_result" (won, cmd) when the report is sent,
 // "battle_report_reply" (cmd, outcome, errcode), "battle_record_ended", "battle_leave" (scene) and
 // "battle_retry" when the flow asks for it; the view traces the steps. GL thread only.
+//
+// A lost battle offers a continue for soul stars ("dungeon_retry"; free in zone 0), a give-up
+// and, when the balance is short, the in-battle soul star shop: the store's products, the store
+// purchase through the host and "buy_soulstar" with the store's proof. The proof stays in the
+// pending-purchase keys (one save) until the server has credited it. Every request waits for
+// its own reply: a reply that nobody waits for any more (a second one, or one after the layer
+// moved on) is ignored. While the layer lives it sends the connect log every 300 s.
+//
+// The continue and the shop trace "battle_continue_popup", "battle_continue_reply",
+// "battle_continued", "battle_shop_list", "battle_store_answer", "purchase_keys_saved",
+// "buy_soulstar_sent", "buy_soulstar_reply", "purchase_credited", "battle_debug_report" and
+// "battle_connect_log".
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Layer.h"
 #include "engine/Ref.h"
+#include "game/zq/data/PurchaseItem.h"
 #include "game/zq/ui/battle/EngineBattleRandom.h"
 #include "game/zq/ui/battle/ZQBattleBoardView.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
 #include "uicontrol/BaseDialog.h"
 
-
 class CCHttpData;
+class PopupDialog;
 
 class ZQTutorialData;
 
@@ -78,7 +92,6 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     // ---- BattleFlowHost.
     void SaveBattlePoint(BattleFlow& flow) override;
     void callback_ResultBattle() override;
-    void ShowRetryPopup() override;
     int& skillUniqueCounter() override;
     int& funcUniqueCounter() override;
 
@@ -114,10 +127,60 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     // True while a report was sent and its reply has not come.
     bool reportPending() const { return reportPending_; }
 
+    // ---- Continue after a defeat (ZQBattleLayer_continue.cpp).
+    // Seconds between two connect logs.
+    static constexpr float kConnectLogSeconds = 300.0f;
+    // The continue popup (zone 0: the free-continue popup); nothing is charged until a choice.
+    void ShowRetryPopup() override;
+    void ShowRetryNotPopup();
+    void ShowRetryFailPopup();
+    void res_dungeon_retry(CCHttpData* reply);
+    // The debug-report popup of an unreadable reply, its handler and the report's reply.
+    void sendDebugData();
+    void sendDebugDatauPopupCallback(engine::Ref* sender);
+    void res_senddebugdata(CCHttpData* reply);
+    void schedule_PerFiveMinutesProcess(float dt);
+    bool leaving() const { return leaving_; }
+    // The continue's figures as the game data hold them (0 without game data).
+    int continuePrice() const;
+    int premiumBalance() const;
+
+    // ---- The in-battle soul star shop (ZQBattleLayer_purchase.cpp).
+    void ShowBuySoulStarPopup();
+    void res_get_shop_iteminfos(CCHttpData* reply);
+    void req_checkErrorbuySoulStar(bool ok, const char* text, const char* extra);
+    void menu_ChargingSoulStarPopup(engine::Ref* sender);
+    void callback_DrawListItem(DefaultDialog* cell, int row, int number);
+    void req_buy_soulstar(bool ok, const char* text, const char* extra);
+    void res_buy_soulstar(CCHttpData* reply);
+    // Forgets the kept purchase: the pending-purchase keys and the two proof texts.
+    void InitInAppData();
+    void sendSDKLogBuyCash(int row);
+    const std::vector<_ST_PURCHASEITEM>& products() const { return products_.items; }
+    int chosenRow() const { return chosenRow_; }
+
  private:
     void sendReport(bool ranking);
     void closeFirstFloor();
     ZQBattleLayer(const BattleSetup& setup, long seed);
+
+    // A popup of file on the first floor with text in label 300 (none when empty).
+    PopupDialog* openPopup(const char* file, const engine::MenuCallback& handler, const std::string& text);
+    // Gives the popup's button a new action (its menu item's tag 1000 + action).
+    static void retag(PopupDialog* popup, int button, int action);
+    // A message popup whose buttons both take action.
+    void showNotice(const char* file, const std::string& text, int action, bool errorSound);
+    void sendRetry();
+    void continued(bool paid);
+    void giveUp();
+    void showChargeList();
+    void buyChosenProduct(bool retry);
+    void sendBuySoulStar();
+    void showFirstPurchaseOrList(bool firstPurchase);
+    // ZQItemData::getPlatformEnum (the store's answer); 0 without game data.
+    int storePlatform() const;
+    // The continue's and the shop's actions of menu_PopupCallback; false for another action.
+    bool continueAction(int action);
 
     BattleSetup setup_;
     long seed_;
@@ -127,6 +190,23 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     ZQBattleBoardView board_;
     bool reportPending_ = false;
     bool leaving_ = false;
+    // The requests and store calls whose answers the layer waits for.
+    bool retryPending_ = false;
+    bool debugReportPending_ = false;
+    bool shopListPending_ = false;
+    bool storePending_ = false;
+    bool buyPending_ = false;
+    // The shop: the store platform, the last product list, the choice and the kept proof.
+    int platform_ = 0;
+    PurchaseItemList products_;
+    int firstPurchaseCouponCount_ = 0;
+    int firstPurchase_ = 0;
+    int chosenRow_ = 0;
+    std::string chosenProductId_;
+    int chosenCount_ = 0;
+    int ageBracket_ = 0;
+    std::string receipt_;
+    std::string extraReceipt_;
     // Last, so that it goes first: it holds references to the generator and the view.
     std::unique_ptr<BattleFlow> flow_;
 };

@@ -157,7 +157,7 @@ void ZQBattleLayer::res_dungeon_clear(CCHttpData* reply) {
             ShowMessagePopup(stringValue("WebError"), network, kActionResendClear);
             return;
         case replycheck::Outcome::Unreadable:
-            UiGameHooks::instance().sendDebugData();
+            sendDebugData();
             return;
         case replycheck::Outcome::Maintenance:
             EndBattleRecord();
@@ -240,7 +240,7 @@ void ZQBattleLayer::res_update_score(CCHttpData* reply) {
             ShowMessagePopup(stringValue("WebError"), network, kActionResendScore);
             return;
         case replycheck::Outcome::Unreadable:
-            UiGameHooks::instance().sendDebugData();
+            sendDebugData();
             return;
         case replycheck::Outcome::Maintenance:
             EndBattleRecord();
@@ -269,6 +269,7 @@ void ZQBattleLayer::menu_NetworkPopup(engine::Ref* sender) {
     engine::trace::emit("battle_network_popup", {{"action", action}});
     switch (action) {
         case kActionResendClear: sendReport(false); break;
+        case kActionResendRetry: sendRetry(); break;
         case kActionResendScore: sendReport(true); break;
         default: break;
     }
@@ -302,6 +303,8 @@ void ZQBattleLayer::menu_PopupCallback(engine::Ref* sender) {
             LeaveBattle(kSceneInit);
             break;
         default:
+            // The continue's and the shop's actions.
+            continueAction(action);
             break;
     }
 }

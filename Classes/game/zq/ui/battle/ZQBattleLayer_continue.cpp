@@ -1,0 +1,353 @@
+// The battle layer after a defeat: the continue, free-continue, give-up and not-enough popups,
+// the "dungeon_retry" exchange, the battle popups' common handler, the debug report of an
+// unreadable reply and the connect log.
+
+#include <string>
+
+#include <json/value.h>
+
+#include "engine/Trace.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/data/ZQBackUpGameData.h"
+#include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/battle/ZQBattleLayer.h"
+#include "manager/LayoutManager.h"
+#include "manager/NetworkManager.h"
+#include "manager/ReplyCheck.h"
+#include "manager/SoundManager.h"
+#include "manager/StringManager.h"
+#include "network/CCHttpData.h"
+#include "platform/CCInAppPurchase.h"
+#include "platform/JsonRead.h"
+#include "platform/RBWebView.h"
+#include "platform/SafeFormat.h"
+#include "uicontrol/BaseButton.h"
+#include "uicontrol/PopupDialog.h"
+
+namespace {
+
+constexpr const char* kErrorSound = "ZQ/Sound/20.mp3";
+constexpr const char* kButtonSound = "ZQ/Sound/19.mp3";
+constexpr const char* kMessagePopup = "ZQDefualtPopup.xml";
+constexpr const char* kRetryPopup = "ZQBattleGmae_RetryPopup.xml";
+constexpr const char* kRetryNotPopup = "ZQBattleGmae_RetryNotPopup.xml";
+constexpr const char* kRetryFailPopup = "ZQBattleGmae_RetryFailPopup.xml";
+// The server's code of a continue that costs more than the player has.
+constexpr int kNotEnoughCurrency = 11017;
+
+ZQUserGameData* gameData() {
+    GameContext* context = GameContext::getCtx();
+    return context ? context->getZQUserGameData() : nullptr;
+}
+
+const std::string& stringValue(const char* key) {
+    return StringManager::getStringManager()->getStringValue(key);
+}
+
+void playSound(const char* path) {
+    SoundManager::getSoundManager()->playEffect(path, 1, false);
+}
+
+// The action of a pressed button: its tag less its group, the tag's thousands (a list row's
+// 45000 or 46000 among them, so a row's action is its row).
+int actionOf(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    return node ? node->tag() % 1000 : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared popups
+
+PopupDialog* ZQBattleLayer::openPopup(const char* file, const engine::MenuCallback& handler, const std::string& text) {
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    PopupDialog* popup = layout->createPriorityPopupDialog(popupParent(), handler, file, PRIORITY_1STFLOOR);
+    if (!text.empty()) layout->setUnitTTFinPriorityPopupDialog(300, text);
+    return popup;
+}
+
+void ZQBattleLayer::retag(PopupDialog* popup, int button, int action) {
+    if (!popup) return;
+    if (auto* item = dynamic_cast<BaseButton*>(popup->childByTag(button))) item->setTagCCMenuItem(1000 + action);
+}
+
+void ZQBattleLayer::showNotice(const char* file, const std::string& text, int action, bool errorSound) {
+    if (errorSound) playSound(kErrorSound);
+    PopupDialog* popup = openPopup(file, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), text);
+    // Both answers of the message layout mean the one action: its second button must not fall
+    // through to an action of its own.
+    retag(popup, 105, action);
+    retag(popup, 106, action);
+}
+
+// ---------------------------------------------------------------- the continue popups
+
+int ZQBattleLayer::continuePrice() const {
+    ZQUserGameData* data = gameData();
+    return data ? data->getZQUserBattleData()->GetRetryRazideRade() : 0;
+}
+
+int ZQBattleLayer::premiumBalance() const {
+    ZQUserGameData* data = gameData();
+    return data ? data->getZQUserCommonData()->GetRazideRadeCount() : 0;
+}
+
+void ZQBattleLayer::ShowRetryPopup() {
+    const bool free = setup_.zone == 0;
+    engine::trace::emit("battle_retry", {});
+    engine::trace::emit("battle_continue_popup",
+                        {{"free", free}, {"price", continuePrice()}, {"balance", premiumBalance()}});
+    if (free) {
+        showNotice(kMessagePopup, stringValue("BattleRetry1"), 113, false);
+        return;
+    }
+    openPopup(kRetryPopup, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), stringValue("BattleRetry1"));
+    LayoutManager::getLayoutManager()->setUnitTTFinPriorityPopupDialog(
+        301, SafeFormat::format(stringValue("BattleRetry2"), continuePrice(), premiumBalance()));
+}
+
+void ZQBattleLayer::ShowRetryNotPopup() {
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    PopupDialog* popup = openPopup(kRetryNotPopup, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), "");
+    ZQUserGameData* data = gameData();
+    if (setup_.zone == kRankingZone) {
+        layout->setUnitTTFinPriorityPopupDialog(300, stringValue("BattleRetryNot2"));
+        if (engine::Node* image = popup ? popup->childByTag(200) : nullptr) image->setVisible(false);
+        const int score = data ? data->getZQUserRankingData()->SumRankingData() : 0;
+        layout->setUnitTTFinPriorityPopupDialog(304, SafeFormat::format(stringValue("GetPoint"), score));
+        return;
+    }
+    layout->setUnitTTFinPriorityPopupDialog(300, stringValue("BattleRetryNot"));
+    // What the battle has picked up so far; the drop counters belong to the enemies' drops and
+    // read 0 until they are kept.
+    layout->setUnitTTFinPriorityPopupDialog(302, SafeFormat::format("%d", 0));
+    layout->setUnitTTFinPriorityPopupDialog(
+        301, SafeFormat::format("%d", data ? data->getZQUserBattleData()->GetClearMapExp() : 0));
+    layout->setUnitTTFinPriorityPopupDialog(303, SafeFormat::format(stringValue("strCardCountText"), 0));
+    playSound(kErrorSound);
+}
+
+void ZQBattleLayer::ShowRetryFailPopup() {
+    openPopup(kRetryFailPopup, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback),
+              stringValue("BattleRetryFail"));
+}
+
+// ---------------------------------------------------------------- the popups' handler
+
+bool ZQBattleLayer::continueAction(int action) {
+    if (action < 107 || action > 123 || action == 118) return false;
+    // A second press while the request or store call of the first waits does nothing more.
+    const bool waiting = (action == 107 && retryPending_) || ((action == 116 || action == 119) && shopListPending_) ||
+                         (action == 120 && buyPending_) || ((action == 115 || action == 121) && storePending_);
+    if (waiting) return true;
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    ZQUserGameData* data = gameData();
+    // Every action but the store purchase's first closes the popup it came from.
+    if (action != 115) closeFirstFloor();
+    switch (action) {
+        case 114:
+            leaving_ = true;
+            EndBattleRecord();
+            if (data) data->getZQUserBattleData()->Clear();
+            LeaveBattle(kSceneInit);
+            break;
+        case 107:
+            if (premiumBalance() < continuePrice()) {
+                ShowRetryFailPopup();
+            } else {
+                sendRetry();
+            }
+            break;
+        case 108:
+        case 112:
+            ShowRetryNotPopup();
+            break;
+        case 109:
+            giveUp();
+            break;
+        case 110:
+            ShowRetryPopup();
+            break;
+        case 111: {
+            const bool signedIn = data && data->getIntValue("LoginType") != 0;
+            if (signedIn || layout->getIsTestMode()) {
+                ShowBuySoulStarPopup();
+                break;
+            }
+            const int publisher = GameContext::getCtx() ? GameContext::getCtx()->getPublisher() : -1;
+            std::string text;
+            if (publisher == 0) text = stringValue("strGuestBuyRazideradeDesFacebook");
+            if (publisher == 1) text = stringValue("strGuestBuyRazideradeDes");
+            showNotice(kMessagePopup, text, 110, false);
+            break;
+        }
+        case 113:
+            continued(false);
+            break;
+        case 115:
+            buyChosenProduct(false);
+            break;
+        case 116:
+        case 119:
+            ShowBuySoulStarPopup();
+            break;
+        case 117:
+        case 122:
+            showChargeList();
+            break;
+        case 120:
+            ShowWaitingPopup();
+            sendBuySoulStar();
+            break;
+        case 121:
+            buyChosenProduct(true);
+            break;
+        case 123:
+            RBWebView::sharedWebView()->removeWebView();
+            ShowBuySoulStarPopup();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void ZQBattleLayer::giveUp() {
+    ZQUserGameData* data = gameData();
+    if (data) data->setIntValue("IsPlaying", 0);
+    ClearSaveGameData();
+    if (setup_.zone == kRankingZone) {
+        // The score reached so far is reported as a won ranking battle's would be.
+        sendReport(true);
+        return;
+    }
+    if (GameContext* context = GameContext::getCtx()) context->setEnterBattleSucess(false);
+    if (data) data->getZQUserBattleData()->Clear();
+    LeaveBattle(kSceneMainMenu);
+}
+
+// ---------------------------------------------------------------- "dungeon_retry"
+
+void ZQBattleLayer::sendRetry() {
+    ShowWaitingPopup();
+    retryPending_ = true;
+    ZQUserGameData* data = gameData();
+    const int player = data ? data->getZQUserCommonData()->GetPlayerUniqueNumber() : 0;
+    const short key = data ? data->getZQUserCommonData()->GetSecurityKey() : 0;
+    const int map = data ? data->getZQMapInfoData()->getCurMapID() : setup_.mapId;
+    engine::trace::emit("battle_continue_request", {{"map", map}, {"price", continuePrice()}});
+    NetworkManager::getNetworkManager()->req_dungeon_retry(this, httpreply_selector(ZQBattleLayer::res_dungeon_retry),
+                                                           player, map, key);
+}
+
+void ZQBattleLayer::res_dungeon_retry(CCHttpData* reply) {
+    // A reply nobody waits for (a second one, or one after the battle moved on) changes nothing.
+    if (!retryPending_ || leaving_) return;
+    retryPending_ = false;
+    closeFirstFloor();
+    Json::Value value;
+    const replycheck::Outcome outcome = replycheck::classify(reply, value);
+    const int errcode = JsonRead::integer(value, "errcode");
+    ZQUserGameData* data = gameData();
+    if (outcome == replycheck::Outcome::Usable && data) {
+        // The server's figures are the true ones, whether it charged or refused.
+        if (JsonRead::has(value, "slRetryRazideRade"))
+            data->getZQUserBattleData()->SetRetryRazideRade(JsonRead::integer(value, "slRetryRazideRade"));
+        if (errcode == kNotEnoughCurrency && JsonRead::has(value, "slRazideRade"))
+            data->getZQUserCommonData()->SetRazideRadeCount(JsonRead::integer(value, "slRazideRade"));
+    }
+    engine::trace::emit("battle_continue_reply", {{"outcome", replycheck::name(outcome)},
+                                                  {"errcode", errcode},
+                                                  {"price", continuePrice()},
+                                                  {"balance", premiumBalance()}});
+    switch (outcome) {
+        case replycheck::Outcome::NetworkError:
+        case replycheck::Outcome::NotFound: {
+            playSound(kErrorSound);
+            const char* text = outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect";
+            PopupDialog* popup =
+                openPopup(kMessagePopup, engine::MenuCallback(this, &ZQBattleLayer::menu_NetworkPopup), stringValue(text));
+            retag(popup, 105, 106);
+            retag(popup, 106, 106);
+            return;
+        }
+        case replycheck::Outcome::Unreadable:
+            sendDebugData();
+            return;
+        case replycheck::Outcome::Maintenance:
+            EndBattleRecord();
+            if (data) data->getZQUserBattleData()->Clear();
+            LeaveBattle(kSceneInit);
+            return;
+        case replycheck::Outcome::Usable:
+            break;
+    }
+    if (errcode == kNotEnoughCurrency) {
+        showNotice(kMessagePopup, stringValue("strErrorRazideRade"), 110, true);
+        return;
+    }
+    if (errcode != 0) {
+        showNotice(kMessagePopup, SafeFormat::format(stringValue("ErrorCode"), errcode), 110, true);
+        return;
+    }
+    if (data) {
+        ZQUserCommonData& profile = *data->getZQUserCommonData();
+        profile.SetRazideRadeCount(profile.GetRazideRadeCount() - continuePrice());
+    }
+    continued(true);
+}
+
+void ZQBattleLayer::continued(bool paid) {
+    if (!flow_) return;
+    const bool done = paid ? flow_->ContinueBattle() : flow_->FreeContinue();
+    if (done) {
+        if (ZQUserGameData* data = gameData()) data->getZQUserBattleData()->SetCurrentHealPoint(flow_->partyHP());
+    }
+    engine::trace::emit("battle_continued",
+                        {{"paid", paid}, {"done", done}, {"hp", flow_->partyHP()}, {"balance", premiumBalance()}});
+}
+
+// ---------------------------------------------------------------- the debug report
+
+void ZQBattleLayer::sendDebugData() {
+    engine::trace::emit("battle_debug_report", {{"asked", false}});
+    playSound(kErrorSound);
+    PopupDialog* popup = openPopup(kMessagePopup, engine::MenuCallback(this, &ZQBattleLayer::sendDebugDatauPopupCallback),
+                                   SafeFormat::format("%s", stringValue("ServerResponseDataError")));
+    retag(popup, 105, 106);
+}
+
+void ZQBattleLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
+    playSound(kButtonSound);
+    const int action = actionOf(sender);
+    if (action == 105) {
+        closeFirstFloor();
+    } else if (action == 106) {
+        closeFirstFloor();
+        ShowWaitingPopup();
+        debugReportPending_ = true;
+        engine::trace::emit("battle_debug_report", {{"asked", true}});
+        ZQUserGameData* data = gameData();
+        // The transport's last request goes with its proofs, keys and passwords blanked.
+        NetworkManager::getNetworkManager()->req_senddebugdata(
+            this, httpreply_selector(ZQBattleLayer::res_senddebugdata),
+            data ? data->getZQUserCommonData()->GetPlayerUniqueNumber() : 0);
+    }
+}
+
+void ZQBattleLayer::res_senddebugdata(CCHttpData*) {
+    if (!debugReportPending_) return;
+    debugReportPending_ = false;
+    // The battle stays where the unreadable reply left it.
+    closeFirstFloor();
+}
+
+// ---------------------------------------------------------------- the connect log
+
+void ZQBattleLayer::schedule_PerFiveMinutesProcess(float) {
+    ZQUserGameData* data = gameData();
+    const int player = data ? data->getZQUserCommonData()->GetPlayerUniqueNumber() : 0;
+    engine::trace::emit("battle_connect_log", {{"player", player}});
+    NetworkManager::getNetworkManager()->req_log_player_connect_info(
+        player, data ? data->getZQUserCommonData()->GetSecurityKey() : 0);
+}

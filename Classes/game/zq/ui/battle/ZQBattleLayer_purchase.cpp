@@ -1,0 +1,403 @@
+// The battle layer's soul star shop: the product list from the game server, the store's
+// unfinished-purchase check, the list and its confirmation, the store purchase through the Java
+// part, the pending-purchase keys and "buy_soulstar", whose success credits the count and shows
+// the continue popup with the new balance.
+//
+// Money first: the store's proof is parked by the store bridge before it reaches the layer, the
+// layer writes the purchase's six keys in one save before it sends the proof, and the keys are
+// cleared only once the server has credited it. A refused, lost or unreadable answer keeps them,
+// so the proof is sent again from the popup or at the next sign-in.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <json/value.h>
+
+#include "engine/Director.h"
+#include "engine/Trace.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/battle/ZQBattleLayer.h"
+#include "manager/LayoutManager.h"
+#include "manager/NetworkManager.h"
+#include "manager/ReplyCheck.h"
+#include "manager/SoundManager.h"
+#include "manager/StringManager.h"
+#include "network/CCHttpData.h"
+#include "platform/CCAdjust.h"
+#include "platform/CCInAppPurchase.h"
+#include "platform/JsonRead.h"
+#include "platform/SafeFormat.h"
+#include "uicontrol/BaseListView.h"
+#include "uicontrol/LayoutElement.h"
+#include "uicontrol/PopupDialog.h"
+#include "uicontrol/UnitSprite.h"
+#include "uicontrol/UnitTTF.h"
+
+namespace {
+
+constexpr const char* kErrorSound = "ZQ/Sound/20.mp3";
+constexpr const char* kButtonSound = "ZQ/Sound/19.mp3";
+constexpr const char* kMessagePopup = "ZQDefualtPopup.xml";
+constexpr const char* kQuestionPopup = "ZQDefualtPopup2.xml";
+constexpr const char* kBigPopup = "ZQDefualtBigPopup.xml";
+constexpr const char* kChargePopup = "ZQBattleGmae_ChargeCashPopup.xml";
+// The store platform that asks for unfinished purchases first.
+constexpr int kGooglePlay = 2;
+// Seconds the player data's last refresh moves back after a first purchase with coupons.
+constexpr int kCouponRefreshSeconds = 1200;
+
+ZQUserGameData* gameData() {
+    GameContext* context = GameContext::getCtx();
+    return context ? context->getZQUserGameData() : nullptr;
+}
+
+const std::string& stringValue(const char* key) {
+    return StringManager::getStringManager()->getStringValue(key);
+}
+
+void playSound(const char* path) {
+    SoundManager::getSoundManager()->playEffect(path, 1, false);
+}
+
+int actionOf(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    return node ? node->tag() % 1000 : 0;
+}
+
+void setLabel(engine::Node* parent, int tag, const std::string& text) {
+    if (auto* label = dynamic_cast<UnitTTF*>(parent ? parent->childByTag(tag) : nullptr)) label->setString(text);
+}
+
+int countOf(const char* text) {
+    return text ? static_cast<int>(std::count(text, text + std::char_traits<char>::length(text), '+')) : 0;
+}
+
+}  // namespace
+
+int ZQBattleLayer::storePlatform() const {
+    ZQUserGameData* data = gameData();
+    return data ? data->getZQItemData()->getPlatformEnum() : 0;
+}
+
+// ---------------------------------------------------------------- the product list
+
+void ZQBattleLayer::ShowBuySoulStarPopup() {
+    ShowWaitingPopup();
+    shopListPending_ = true;
+    ZQUserGameData* data = gameData();
+    NetworkManager::getNetworkManager()->req_get_shop_iteminfos(
+        this, httpreply_selector(ZQBattleLayer::res_get_shop_iteminfos),
+        data ? data->getZQUserCommonData()->GetPlayerUniqueNumber() : 0, static_cast<unsigned char>(platform_),
+        nullptr);
+}
+
+void ZQBattleLayer::res_get_shop_iteminfos(CCHttpData* reply) {
+    if (!shopListPending_ || leaving_) return;
+    shopListPending_ = false;
+    closeFirstFloor();
+    Json::Value value;
+    const replycheck::Outcome outcome = replycheck::classify(reply, value);
+    switch (outcome) {
+        case replycheck::Outcome::NetworkError:
+        case replycheck::Outcome::NotFound:
+            engine::trace::emit("battle_shop_list", {{"outcome", replycheck::name(outcome)}});
+            showNotice(kMessagePopup,
+                       stringValue(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"), 116,
+                       true);
+            return;
+        case replycheck::Outcome::Unreadable:
+            engine::trace::emit("battle_shop_list", {{"outcome", replycheck::name(outcome)}});
+            sendDebugData();
+            return;
+        case replycheck::Outcome::Maintenance:
+            engine::trace::emit("battle_shop_list", {{"outcome", replycheck::name(outcome)}});
+            LeaveBattle(kSceneInit);
+            return;
+        case replycheck::Outcome::Usable:
+            break;
+    }
+    ZQUserGameData* data = gameData();
+    if (data) data->getZQUserCommonData()->SetServerVersion(value);
+    products_ = ReadPurchaseItems(value);
+    firstPurchaseCouponCount_ = JsonRead::integer(value, "ucFirstPurchasePremiumCouponCount");
+    const int firstPurchase = JsonRead::integer(value, "ucFirstPurchase");
+    engine::trace::emit("battle_shop_list", {{"outcome", "usable"},
+                                             {"products", static_cast<std::int64_t>(products_.items.size())},
+                                             {"firstPurchase", firstPurchase},
+                                             {"platform", platform_}});
+    if (platform_ == kGooglePlay) {
+        firstPurchase_ = firstPurchase;
+        ShowWaitingPopup();
+        storePending_ = true;
+        CCInAppPurchase::sharedIAP()->checkErrorbuySoulStar(products_.productListText.c_str(), this,
+                                                            iap_selector(ZQBattleLayer::req_checkErrorbuySoulStar));
+        return;
+    }
+    showFirstPurchaseOrList(firstPurchase >= 1);
+}
+
+void ZQBattleLayer::showFirstPurchaseOrList(bool firstPurchase) {
+    if (!firstPurchase) {
+        showChargeList();
+        return;
+    }
+    CCAdjust::shareds_psharedAdjust()->send_ADJUST_FIRSTPAY();
+    showNotice(kMessagePopup, stringValue("FirstPurchase"), 117, true);
+}
+
+void ZQBattleLayer::req_checkErrorbuySoulStar(bool, const char* text, const char*) {
+    if (!storePending_ || leaving_) return;
+    storePending_ = false;
+    closeFirstFloor();
+    const std::string product = text ? text : "";
+    engine::trace::emit("battle_store_answer", {{"check", true}, {"unfinished", !product.empty()}});
+    // With no product in the list there is nothing the unfinished purchase could be shown as;
+    // the list opens as usual and the store reports the purchase again when a row is bought.
+    if (product.empty() || products_.items.empty()) {
+        showFirstPurchaseOrList(firstPurchase_ >= 1);
+        return;
+    }
+    receipt_ = product;
+    const auto& items = products_.items;
+    auto row = std::find_if(items.begin(), items.end(),
+                            [&](const _ST_PURCHASEITEM& item) { return item.strItemCode == product; });
+    const _ST_PURCHASEITEM& shown = row != items.end() ? *row : items.front();
+    showNotice(kBigPopup, SafeFormat::format(stringValue("ErrorBuyRazideradeOnGooglePlay"), shown.ssDefaultRazideradeCount),
+               122, false);
+}
+
+void ZQBattleLayer::showChargeList() {
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    layout->setListItemRowNumofListview1(static_cast<int>(products_.items.size()));
+    PopupDialog* popup = openPopup(kChargePopup, engine::MenuCallback(this, &ZQBattleLayer::menu_ChargingSoulStarPopup),
+                                   stringValue("BatleBuySoul"));
+    engine::trace::emit("battle_shop_shown", {{"rows", static_cast<std::int64_t>(products_.items.size())}});
+    if (!popup) return;
+    if (engine::Node* cover = popup->childByTag(200)) {
+        const engine::Size window = engine::Director::instance().winSize();
+        const float scale = layout->getLayoutScale() > 0 ? layout->getLayoutScale() : 1.0f;
+        const float content = engine::Director::instance().contentScaleFactor();
+        const engine::Size size = cover->contentSize();
+        if (size.width > 0 && size.height > 0) {
+            cover->setScaleX(window.width / scale * content / size.width);
+            cover->setScaleY(window.height / scale * content / size.height);
+        }
+    }
+}
+
+void ZQBattleLayer::callback_DrawListItem(DefaultDialog* cell, int row, int) {
+    // The strategy-card list draws its own rows; every other list here is the product list.
+    const BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
+    const TiXmlElement* element = list ? list->getElement() : nullptr;
+    const char* name = element ? element->Attribute("name") : nullptr;
+    if (name && std::string(name) == "StrategyList") return;
+    if (!cell || row < 0 || static_cast<std::size_t>(row) >= products_.items.size()) return;
+    const _ST_PURCHASEITEM& item = products_.items[static_cast<std::size_t>(row)];
+    setLabel(cell, 300, SafeFormat::format("%d", item.ssDefaultRazideradeCount));
+    setLabel(cell, 301, item.strItemPrice);
+    if (auto* ribbon = dynamic_cast<UnitSprite*>(cell->childByTag(204))) {
+        ribbon->setVisible(item.ssBonusRazideradeCount > 0);
+        if (item.ssBonusRazideradeCount > 0)
+            ribbon->setRotation(static_cast<float>(layout::real(ribbon->getElement(), "rot", 0)));
+    }
+    const std::int64_t bonus =
+        static_cast<std::int64_t>(item.ssBonusRazideradeCount) + item.ssChanceBonusRazideradeCount;
+    if (auto* mark = dynamic_cast<UnitSprite*>(cell->childByTag(205))) mark->setVisible(bonus >= 1);
+    if (engine::Node* text = cell->childByTag(302)) text->setVisible(bonus >= 1);
+    if (bonus >= 1) setLabel(cell, 302, SafeFormat::format(stringValue("strBonusText"), static_cast<int>(bonus)));
+}
+
+void ZQBattleLayer::menu_ChargingSoulStarPopup(engine::Ref* sender) {
+    playSound(kButtonSound);
+    const int action = actionOf(sender);
+    closeFirstFloor();
+    engine::trace::emit("battle_shop_press", {{"action", action}});
+    if (action == 106) {
+        ShowRetryPopup();
+        return;
+    }
+    if (action == 107 || action == 108) {
+        ZQUserGameData* data = gameData();
+        const std::string url = data ? data->getZQCommunityURLData()->getURLbyKey(action) : std::string();
+        PopupDialog* page = LayoutManager::getLayoutManager()->createWebviewPopupDialog(
+            popupParent(), engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), url, true,
+            PRIORITY_1STFLOOR);
+        retag(page, 108, 123);
+        return;
+    }
+    if (action < 0 || static_cast<std::size_t>(action) >= products_.items.size()) return;
+    const _ST_PURCHASEITEM& item = products_.items[static_cast<std::size_t>(action)];
+    chosenRow_ = action + 1;
+    chosenProductId_ = item.strItemCode;
+    chosenCount_ = item.ssDefaultRazideradeCount;
+    const int publisher = GameContext::getCtx() ? GameContext::getCtx()->getPublisher() : 0;
+    if (chosenProductId_.empty() || publisher > 1) return;
+    PopupDialog* popup = openPopup(kQuestionPopup, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback),
+                                   SafeFormat::format("%s\n%s", SafeFormat::format(stringValue("BuyRaziderade2"), chosenCount_),
+                                                      SafeFormat::format(stringValue("BuyRaziderade3"), item.strItemPrice)));
+    retag(popup, 105, 111);
+    retag(popup, 106, 115);
+}
+
+// ---------------------------------------------------------------- the store purchase
+
+void ZQBattleLayer::buyChosenProduct(bool retry) {
+    // One store purchase at a time: a second press while the store is asked does nothing.
+    if (storePending_) return;
+    closeFirstFloor();
+    ShowWaitingPopup();
+    storePending_ = true;
+    engine::trace::emit("battle_store_asked", {{"product", chosenProductId_}, {"retry", retry}});
+    CCInAppPurchase* store = CCInAppPurchase::sharedIAP();
+    if (retry) {
+        store->retrybuySoulStar(chosenProductId_.c_str(), this, iap_selector(ZQBattleLayer::req_buy_soulstar));
+    } else {
+        store->buySoulStar(chosenProductId_.c_str(), this, iap_selector(ZQBattleLayer::req_buy_soulstar));
+    }
+}
+
+void ZQBattleLayer::req_buy_soulstar(bool ok, const char* text, const char* extra) {
+    if (!storePending_ || leaving_) return;
+    storePending_ = false;
+    engine::trace::emit("battle_store_answer", {{"check", false}, {"ok", ok}, {"text", text != nullptr}});
+    if (ok) {
+        receipt_ = text ? text : "";
+        extraReceipt_ = extra ? extra : "";
+        PendingPurchaseRecord record;
+        bool saved = false;
+        if (ZQUserGameData* data = gameData()) {
+            record = data->loadPendingPurchase();
+            record.platform = platform_;
+            record.data = receipt_;
+            record.extraData = extraReceipt_;
+            record.itemIndex = chosenRow_;
+            record.changeCount = chosenCount_;
+            record.ageIndex = ageBracket_;
+            saved = data->savePendingPurchase(record);
+        }
+        engine::trace::emit("purchase_keys_saved", {{"saved", saved}, {"row", chosenRow_}, {"count", chosenCount_}});
+        sendBuySoulStar();
+        return;
+    }
+    if (text) {
+        // The store holds an unconsumed purchase of the product: it can be delivered again.
+        receipt_ = text;
+        showNotice(kMessagePopup, stringValue("RetryBuyRazideradeOnGooglePlay"), 121, false);
+        return;
+    }
+    closeFirstFloor();
+    showNotice(kMessagePopup, stringValue("BuyRazideradeFail"), 119, false);
+}
+
+void ZQBattleLayer::sendBuySoulStar() {
+    ZQUserGameData* data = gameData();
+    const int player = data ? data->getZQUserCommonData()->GetPlayerUniqueNumber() : 0;
+    const short key = data ? data->getZQUserCommonData()->GetSecurityKey() : 0;
+    const bool sent = NetworkManager::getNetworkManager()->req_buy_soulstar(
+        this, httpreply_selector(ZQBattleLayer::res_buy_soulstar), player, 0, key, platform_, receipt_.c_str(),
+        extraReceipt_.c_str(), chosenCount_, static_cast<unsigned char>(ageBracket_));
+    // The proofs never go into the trace; how many of their '+' the request escapes does.
+    engine::trace::emit("buy_soulstar_sent", {{"sent", sent},
+                                              {"platform", platform_},
+                                              {"plusEscaped", countOf(receipt_.c_str()) + countOf(extraReceipt_.c_str())}});
+    if (!sent) {
+        // A proof the request cannot carry stays kept; the player is back at the shop.
+        closeFirstFloor();
+        showNotice(kMessagePopup, stringValue("BuyRazideradeFail"), 119, false);
+        return;
+    }
+    buyPending_ = true;
+}
+
+void ZQBattleLayer::res_buy_soulstar(CCHttpData* reply) {
+    if (!buyPending_ || leaving_) return;
+    buyPending_ = false;
+    closeFirstFloor();
+    Json::Value value;
+    const replycheck::Outcome outcome = replycheck::classify(reply, value);
+    const bool success = JsonRead::text(value, "success") == "true";
+    const int errcode = JsonRead::integer(value, "errcode");
+    const std::int32_t count = JsonRead::integer(value, "ssItemCount");
+    engine::trace::emit("buy_soulstar_reply", {{"outcome", replycheck::name(outcome)},
+                                               {"success", success},
+                                               {"errcode", errcode},
+                                               {"count", count}});
+    ZQUserGameData* data = gameData();
+    switch (outcome) {
+        case replycheck::Outcome::NetworkError:
+        case replycheck::Outcome::NotFound:
+            showNotice(kMessagePopup,
+                       stringValue(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"), 120,
+                       true);
+            return;
+        case replycheck::Outcome::Unreadable:
+            sendDebugData();
+            return;
+        case replycheck::Outcome::Maintenance:
+            EndBattleRecord();
+            if (data) data->getZQUserBattleData()->Clear();
+            LeaveBattle(kSceneInit);
+            return;
+        case replycheck::Outcome::Usable:
+            break;
+    }
+    if (data) data->getZQUserCommonData()->SetServerVersion(value);
+    if (!success) {
+        if (errcode != 0) {
+            playSound(kErrorSound);
+            PopupDialog* popup = openPopup(kQuestionPopup, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback),
+                                           stringValue("BuyRazideradeFail2"));
+            retag(popup, 105, 119);
+            retag(popup, 106, 120);
+        } else {
+            // Neither credited nor refused: the player is not left without a popup.
+            ShowRetryPopup();
+        }
+        return;
+    }
+    InitInAppData();
+    std::int32_t added = 0;
+    if (count > 0 && data) {
+        ZQUserCommonData& profile = *data->getZQUserCommonData();
+        const std::int64_t total = static_cast<std::int64_t>(profile.GetRazideRadeCount()) + count;
+        const std::int64_t capped = std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max());
+        added = static_cast<std::int32_t>(capped - profile.GetRazideRadeCount());
+        profile.SetRazideRadeCount(static_cast<std::int32_t>(capped));
+    }
+    engine::trace::emit("purchase_credited", {{"count", count}, {"added", added}, {"balance", premiumBalance()}});
+    if (count > 0) {
+        if (chosenRow_ > 0) sendSDKLogBuyCash(chosenRow_);
+        if (firstPurchaseCouponCount_ > 0) {
+            if (data) data->SetForceRefreshTime(kCouponRefreshSeconds);
+            showNotice(kMessagePopup,
+                       SafeFormat::format(stringValue("FirstBuyRaziderade"), count, firstPurchaseCouponCount_), 105,
+                       false);
+            firstPurchaseCouponCount_ = 0;
+        } else {
+            showNotice(kMessagePopup, SafeFormat::format(stringValue("BuyRaziderade"), count), 105, false);
+        }
+    }
+    // The continue popup, now with the new balance, takes the notice's place.
+    ShowRetryPopup();
+    chosenRow_ = 0;
+}
+
+void ZQBattleLayer::InitInAppData() {
+    if (!receipt_.empty()) CCInAppPurchase::pendingPurchaseStore().remove(receipt_);
+    bool cleared = true;
+    if (ZQUserGameData* data = gameData()) cleared = data->clearPendingPurchase();
+    receipt_.clear();
+    extraReceipt_.clear();
+    engine::trace::emit("purchase_keys_cleared", {{"cleared", cleared}});
+}
+
+void ZQBattleLayer::sendSDKLogBuyCash(int row) {
+    CCAdjust* adjust = CCAdjust::shareds_psharedAdjust();
+    adjust->send_ADJUST_DAILYPAYUSER();
+    adjust->send_ADJUST_DAILYPAYUSER_UNIQUE();
+    if (row >= 1 && static_cast<std::size_t>(row) <= products_.items.size())
+        adjust->send_ADJUST_PURCHASE_PRICE(products_.items[static_cast<std::size_t>(row) - 1].fItemPrice);
+}
