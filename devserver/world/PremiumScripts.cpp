@@ -98,18 +98,26 @@ class PremiumLedger {
             purchaseText = request.text("responseData");
             complete = !purchaseText.empty() && !request.text("signature").empty();
         }
-        std::optional<Json::Value> purchase = complete ? parseObject(purchaseText) : std::nullopt;
-        const Product* product = purchase ? productOf(textOf(*purchase, "productId")) : nullptr;
+        if (!complete) return GameServer::error(PremiumCodes::kBadProof);
+        const std::optional<Json::Value> purchase = parseObject(purchaseText);
+        const std::string productId = purchase ? textOf(*purchase, "productId") : std::string();
+        const Product* product = productOf(productId);
+        // A purchase of a product the store does not sell is refused; a proof of another form
+        // (a platform's receipt text) is credited with the world's canned count.
+        if (!productId.empty() && !product) return GameServer::error(PremiumCodes::kBadProof);
         std::string order = purchase ? textOf(*purchase, "orderId") : std::string();
         if (order.empty() && purchase) order = textOf(*purchase, "purchaseToken");
-        if (!product || order.empty()) return GameServer::error(PremiumCodes::kBadProof);
+        if (order.empty()) order = purchaseText;
 
-        const int count = product->defaultCount + product->bonusCount + product->chanceBonusCount;
+        const Json::Value canned = world_->answer(request.cmd, player);
+        const Json::Value& cannedCount = canned["ssItemCount"];
+        const int count = product ? product->defaultCount + product->bonusCount + product->chanceBonusCount
+                                  : (cannedCount.isIntegral() ? cannedCount.asInt() : 0);
         std::lock_guard<std::mutex> lock(mutex_);
         std::int64_t& balance = balanceLocked(player);
         // One credit per order: a proof sent again after a lost reply is answered the same way.
         if (credited_.insert(order).second) balance += count;
-        Json::Value reply = world_->answer(request.cmd, player);
+        Json::Value reply = canned;
         reply["success"] = "true";
         reply["errcode"] = 0;
         reply["ssItemCount"] = count;

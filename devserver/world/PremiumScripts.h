@@ -7,12 +7,13 @@
 //     otherwise (the world's answer of the command overrides every key);
 //   - "buy_soulstar" (qap_shop.php): the store proof of the asked platform's form (Google Play:
 //     "responseData", the purchase's JSON, with "signature"; 1: "strReceipt"; 3: "signdata" and
-//     "txid"). The purchase must be a JSON object naming a known "productId" and an order
-//     ("orderId" or "purchaseToken"), and every text of the form must be present; otherwise the
-//     answer is {"success":"false","errcode":kBadProof}. A good proof credits the product's
-//     default, bonus and chance-bonus counts once per order: the same order sent again (a reply
-//     lost on the way) gets the same answer without a second credit. The answer carries
-//     "success" "true", "ssItemCount" (the count of that order) and "slRazideRade" (the balance);
+//     "txid"). A form missing one of its texts, or a purchase naming a "productId" the store does
+//     not sell, answers {"success":"false","errcode":kBadProof}. A purchase of a known product
+//     credits its default, bonus and chance-bonus counts; a proof of another form the world's
+//     canned "ssItemCount". Each order ("orderId", else "purchaseToken", else the proof text) is
+//     credited once: sent again (a reply lost on the way) it gets the same answer without a
+//     second credit. The answer carries "success" "true", "ssItemCount" (the count of that order)
+//     and "slRazideRade" (the balance);
 //   - "dungeon_retry" (qap_dungeon.php): a continue for "slMapInfoID" (> 0, else kBadField) at
 //     the player's continue price (the world's "slRetryRazideRade" of "dungeon_enter", else
 //     kDefaultContinuePrice). A balance below the price answers errcode kNotEnough with

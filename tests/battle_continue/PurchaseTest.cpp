@@ -203,9 +203,9 @@ TEST_F(PurchaseTest, LostOrRefusedConfirmationKeepsTheProofAndSendingAgainCredit
     EXPECT_EQ(events("buy_soulstar_reply").back().integer("count"), 38);
 }
 
-TEST_F(PurchaseTest, ProofTheServerCannotReadIsRefusedAndKept) {
+TEST_F(PurchaseTest, ProofOfAProductTheStoreDoesNotSellIsRefusedAndKept) {
     buySecondRow();
-    const std::string bad = R"({"orderId":"GPA.4"})";  // names no product
+    const std::string bad = purchaseData("zq.unknown", "GPA.4");
     CCInAppPurchase::sharedIAP()->completeBuySoulStar(bad.c_str(), kSignature);
     settle();
     EXPECT_EQ(events("buy_soulstar_reply").back().integer("errcode"), devserver::PremiumCodes::kBadProof);
