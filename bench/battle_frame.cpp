@@ -1,8 +1,8 @@
-// The busiest frame of a battle on screen: the move window has just closed on a board holding
-// several clusters at once (one running through a row-clear block), so the frame plays the bursts
-// of every cleared block, the thunder of the line, the combo banners and whatever the party's
-// orbs and numbers put in flight, while the flow, the board's sprites and the square marks are
-// drawn. Such a frame should cost under 4 ms of game work on one core (a quarter of a 60 Hz
+// The busiest frames of a battle on screen: the move window has just closed on a board holding
+// several clusters at once (one running through a row-clear block), so the frames play the bursts
+// of every cleared block, the thunder of the line, the combo banners and the orbs of the runs
+// (argument: the removal state), then the party's orbs to the enemies and the numbers (argument:
+// the party's attack state), while the flow, the board's sprites and the square marks are drawn. Such a frame should cost under 4 ms of game work on one core (a quarter of a 60 Hz
 // frame). The scene is the sample battle of map 5 with the built sample assets (layout, motions,
 // pictures), as zq-host run --battle plays it.
 
@@ -66,9 +66,11 @@ class BusyBattle {
         engine::AutoreleasePool::current().drain();
     }
 
-    // A fresh battle waiting for input, its board set so that the closing window clears three
-    // clusters (one through a row-clear block) and a square, then the frames up to the removal.
-    bool reset() {
+    // A fresh battle waiting for input, its board set so that the closing window clears four
+    // clusters (one through a row-clear block), then the frames up to the state given: the
+    // removal (the bursts, the thunder and the orbs of the runs) or the party's attack (the orbs
+    // to the enemies and the numbers), and two frames into it.
+    bool reset(int moment) {
         layer_.reset();
         engine::Director::instance().end();
         CSkillUnique::Instance() = 0;
@@ -94,8 +96,8 @@ class BusyBattle {
         for (int r = 2; r < 5; ++r) set(r, 6, 3);
         for (int c = 3; c < 6; ++c) set(4, c, 4);
         flow.TimeOutPuzzleMovingTimeInput();
-        for (int i = 0; i < 600 && flow.CurrentStateId() != E_BATTLE_STATE_REMOVE_BLOCK; ++i) frames(1);
-        if (flow.CurrentStateId() != E_BATTLE_STATE_REMOVE_BLOCK) return false;
+        for (int i = 0; i < 3000 && flow.CurrentStateId() != moment; ++i) frames(1);
+        if (flow.CurrentStateId() != moment) return false;
         frames(2);
         return true;
     }
@@ -112,8 +114,9 @@ class BusyBattle {
 };
 
 void BM_BusiestBattleFrame(benchmark::State& state) {
+    const int moment = static_cast<int>(state.range(0));
     BusyBattle battle;
-    if (!battle.reset()) {
+    if (!battle.reset(moment)) {
         state.SkipWithError("the battle did not reach its cascade");
         return;
     }
@@ -125,14 +128,17 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
         if (++played == 12) {
             state.PauseTiming();
             played = 0;
-            if (!battle.reset()) state.SkipWithError("the battle did not reach its cascade");
+            if (!battle.reset(moment)) state.SkipWithError("the battle did not reach its cascade");
             nodes = std::max(nodes, battle.boardNodes());
             state.ResumeTiming();
         }
     }
     state.counters["board_nodes"] = static_cast<double>(nodes);
 }
-BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestBattleFrame)
+    ->Arg(E_BATTLE_STATE_REMOVE_BLOCK)
+    ->Arg(E_BATTLE_STATE_MYTEAM_ATTACK)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
