@@ -28,6 +28,20 @@ bool setImage(engine::Sprite* sprite, const std::string& image) {
     return true;
 }
 
+// Keeps sprite showing image, shown being what it shows: true once it does. A picture that cannot
+// be loaded is remembered (shown holds it after a '!'), so it is not looked for again every frame
+// until the image changes.
+bool keepImage(engine::Sprite* sprite, std::string& shown, const std::string& image) {
+    if (image == shown) return true;
+    if (!shown.empty() && shown[0] == '!' && shown.compare(1, std::string::npos, image) == 0) return false;
+    if (!setImage(sprite, image)) {
+        shown = "!" + image;
+        return false;
+    }
+    shown = image;
+    return true;
+}
+
 }  // namespace
 
 bool ZQBattleBoardView::build(engine::Node* parent) {
@@ -82,15 +96,11 @@ void ZQBattleBoardView::show(engine::Sprite* sprite, std::string& shown, const _
     // An emptied cell keeps its picture while the removal fades it out.
     if (cell.colour == E_PUZZLE_NODE_EMPTY) return;
     const std::string image = PuzzleBlockImageName(cell.colour, cell.kind);
-    if (image != shown) {
-        if (!setImage(sprite, image)) {
-            sprite->setVisible(false);
-            shown.clear();
-            return;
-        }
-        shown = image;
+    if (image.empty() || !keepImage(sprite, shown, image)) {
+        sprite->setVisible(false);
+        return;
     }
-    sprite->setVisible(!image.empty());
+    sprite->setVisible(true);
 }
 
 void ZQBattleBoardView::draw(const BattleFlow& flow) {
@@ -176,13 +186,9 @@ void ZQBattleBoardView::drawIndicators(const BattleFlow& flow) {
     const std::string digit = std::to_string(colour);
     auto place = [](engine::Sprite* sprite, std::string& shown, const std::string& image, bool visible, float x,
                     float y) {
-        if (image != shown) {
-            if (!setImage(sprite, image)) {
-                shown.clear();
-                sprite->setVisible(false);
-                return;
-            }
-            shown = image;
+        if (!keepImage(sprite, shown, image)) {
+            sprite->setVisible(false);
+            return;
         }
         sprite->setPosition(x, y);
         sprite->setVisible(visible);
