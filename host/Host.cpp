@@ -1,6 +1,7 @@
 #include "host/Host.h"
 #include "host/MiddleSteps.h"
 #include "host/CardPopupSteps.h"
+#include "host/GuideSteps.h"
 #include "host/PopupSteps.h"
 
 #include "engine/AtomicFile.h"
@@ -463,6 +464,14 @@ void Host::runStep(const ScriptStep& step) {
             std::string error;
             if (!openScriptCardPopup(step.tag, step.experience, error))
                 engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
+            break;
+        }
+        case StepKind::Guide:
+        case StepKind::GuideNext: {
+            std::string error;
+            const bool done = step.kind == StepKind::Guide ? startScriptGuide(step.tag, step.experience, error)
+                                                           : resumeScriptGuide(step.tag, error);
+            if (!done) engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
             break;
         }
     }

@@ -263,6 +263,16 @@ struct LineParser {
             if (!toInt32(args[0].text, step.tag)) return fail("cardpopup needs a whole-number card id");
             if (args.size() > 1 && (!toInt32(args[1].text, step.experience) || step.experience < 0))
                 return fail("cardpopup's EXPERIENCE must be a whole number, 0 or more");
+        } else if (command == "guide") {
+            step.kind = StepKind::Guide;
+            if (!arity(args, 1, 2, "guide GUIDE [STEP]")) return false;
+            if (!toInt32(args[0].text, step.tag)) return fail("guide needs a whole-number guide id");
+            if (args.size() > 1 && (!toInt32(args[1].text, step.experience) || step.experience < 0))
+                return fail("guide's STEP must be a whole number, 0 or more");
+        } else if (command == "guidenext") {
+            step.kind = StepKind::GuideNext;
+            if (!arity(args, 1, 1, "guidenext GUIDE")) return false;
+            if (!toInt32(args[0].text, step.tag)) return fail("guidenext needs a whole-number guide id");
         } else if (command == "screenshot") {
             step.kind = StepKind::Screenshot;
             if (!arity(args, 1, 1, "screenshot FILE")) return false;

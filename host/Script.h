@@ -18,6 +18,9 @@
 //                                with PARAMETER (absent: none) (host/MiddleSteps.h)
 //   cardpopup CARD [EXPERIENCE]  open the card information popup for a character card
 //                                (host/CardPopupSteps.h)
+//   guide GUIDE [STEP]           start a feature guide at STEP (0 when absent) over the running
+//                                screen (host/GuideSteps.h)
+//   guidenext GUIDE              the screen resumes the guide (host/GuideSteps.h)
 //   type TEXT                    type the rest of the line (or one quoted token) on the keyboard,
 //                                one character a key
 //   delete | return              the keyboard's delete-backward and return keys
@@ -64,7 +67,9 @@ enum class StepKind {
     Effect,
     Pinch,
     Middle,
-    CardPopup
+    CardPopup,
+    Guide,
+    GuideNext
 };
 
 struct ScriptStep {
@@ -80,7 +85,7 @@ struct ScriptStep {
     int dragFrames = 0;  // drag and pinch: frames of the move
     bool loop = false;   // effect: played in a loop
     int tag = 0;       // press: the tag; popup: the floor; cardpopup: the card
-    int experience = 0;  // cardpopup
+    int experience = 0;  // cardpopup; guide: the first step
     std::string text;  // typed text, the screenshot file, the popup or middle layout, or the motion file
     std::string name;  // effect: the motion
     std::optional<std::string> parameter;  // middle: the parameter text

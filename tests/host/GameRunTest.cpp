@@ -263,6 +263,48 @@ TEST_F(GameRunTest, StartRoadSignsInAGuestLoadsTheAccountAndTheStartPressOpensTh
 // The publisher's edition (the built-in one) from a fresh install with the sample scripts of
 // `make demo` and `make demo-kakao` (their screenshots in the test's folder): the terms agreement first, then a
 // guest or a Kakao sign-in whose friends the server's relations follow, then the main menu.
+TEST_F(GameRunTest, SampleGuideRunsOnceForAFreshPlayerAndStaysCompleteAfterARestart) {
+    std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/host/samples/guide.script");
+    std::string script;
+    // The pictures go to the test's folder.
+    for (std::string line; std::getline(in, line);) {
+        if (const std::size_t at = line.find(" screenshot guide_"); at != std::string::npos)
+            line.replace(at, 12, " screenshot " + (dir_ / "").string());
+        script += line + "\n";
+    }
+    ASSERT_NE(script.find("guide 10003 0"), std::string::npos);
+    RunOptions o = options(60 * 600);
+    o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
+    o.publisher = 2;
+    o.lockstepNetwork = true;
+    o.script = writeFile("guide.script", script);
+    ASSERT_EQ(GameRun(o).run().exitCode, 0);
+    std::vector<Json::Value> lines = trace();
+    EXPECT_TRUE(named(lines, "script_error").empty());
+    EXPECT_TRUE(fs::exists(dir_ / "guide_speech.png"));
+    std::vector<int> steps;
+    for (const Json::Value& e : named(lines, "guide_step")) steps.push_back(e["type"].asInt());
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 7}));
+    // The pointer step hands the title screen's start button to the screen.
+    const std::vector<Json::Value> handed = named(lines, "screen_menu");
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0]["tag"].asInt(), 50105);
+    const std::vector<Json::Value> complete = named(lines, "guide_complete");
+    ASSERT_EQ(complete.size(), 1u);
+    const std::string setting = complete[0]["setting"].asString();
+    EXPECT_EQ(setting.rfind("Guide_10003_", 0), 0u) << setting;
+
+    // The same device and player again: the stored setting keeps the guide complete.
+    resetProcess();
+    o.fresh = false;
+    ASSERT_EQ(GameRun(o).run().exitCode, 0);
+    lines = trace();
+    EXPECT_TRUE(named(lines, "guide_step").empty());
+    const std::vector<Json::Value> skipped = named(lines, "guide_skipped");
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0]["reason"].asString(), "complete");
+}
+
 TEST_F(GameRunTest, PublishersEditionAgreesToTheTermsThenSignsInAsAGuestOrWithKakao) {
     struct Case {
         const char* script;

@@ -1,10 +1,10 @@
 #include "game/zq/data/TutorialPopupSupport.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Director.h"
 #include "engine/Node.h"
-#include "manager/LayoutManager.h"
 #include "manager/SoundManager.h"
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseButton.h"
@@ -35,15 +35,20 @@ engine::Node* buttonItem(engine::Node* node) {
 
 void coverScreen(engine::Node* node) {
     if (!node) return;
-    engine::Director& director = engine::Director::instance();
-    const float perPoint = LayoutManager::getLayoutManager()->getLayoutScale() * director.contentScaleFactor();
-    if (perPoint <= 0) return;
-    const engine::Size window = director.winSizeInPixels();
+    // The window measured in the node's parent's space, whatever scales stand between them.
+    const engine::Size window = engine::Director::instance().winSize();
+    const engine::Node* parent = node->parent();
+    engine::Vec2 low(0, 0);
+    engine::Vec2 high(window.width, window.height);
+    if (parent) {
+        low = parent->convertToNodeSpace(low);
+        high = parent->convertToNodeSpace(high);
+    }
     engine::Size shown = node->contentSize();
     if (engine::Node* item = buttonItem(node)) shown = item->contentSize();
     const float w = std::max(1.0f, shown.width);
     const float h = std::max(1.0f, shown.height);
-    node->setScale(window.width / perPoint / w, window.height / perPoint / h);
+    node->setScale(std::fabs(high.x - low.x) / w, std::fabs(high.y - low.y) / h);
 }
 
 float shownHeight(const engine::Node* node) {

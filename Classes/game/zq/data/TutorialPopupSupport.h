@@ -21,8 +21,8 @@ void stopVoice(unsigned handle);
 // The button click every guide button makes.
 void playClick();
 
-// Scales node on both axes so that it covers the whole window: the window's size in the popup's
-// units (the window's pixels over the layout scale times the content scale factor) over the size of
+// Scales node on both axes so that it covers the whole window: the window measured in the node's
+// parent's space (through every scale between them, the layout scale included) over the size of
 // what the node shows (a button's item picture, else its own picture; 1 point when it has none).
 void coverScreen(engine::Node* node);
 

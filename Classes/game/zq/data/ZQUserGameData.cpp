@@ -73,9 +73,16 @@ MainMenuDataHooks* mainMenu() {
 }  // namespace
 
 // What the profile asks of the other tables of this aggregate.
-class ZQUserGameData::Links : public ZQProfileLinks {
+class ZQUserGameData::Links : public ZQProfileLinks, public ZQGuideData::Progress {
  public:
     explicit Links(ZQUserGameData* data) : data_(data) {}
+
+    int playerUniqueNumber() const override { return data_->m_UserCommonData.GetPlayerUniqueNumber(); }
+    int newestMapId() const override { return data_->m_MapInfoData.getNewMapID(); }
+    int playerLevel() const override {
+        return data_->m_PlayerData.getPlayerLevelbyEXP(data_->m_UserCommonData.GetPVEExp());
+    }
+    int treasureCompleteCount() const override { return data_->m_UserCommonData.GetTreasureCompleteCount(); }
 
     int cardType(int cardId) override { return ZQcardInfoData::getCardTypebyID(cardId); }
     void cardObtained(int cardId) override { data_->updateAchievement(cardId); }
@@ -109,6 +116,7 @@ class ZQUserGameData::Installed {
 
 ZQUserGameData::ZQUserGameData() : m_pLinks(std::make_unique<Links>(this)) {
     m_UserCommonData.setLinks(m_pLinks.get());
+    m_GuideData.setProgress(m_pLinks.get());
     m_UserPVPData.setCardTable(&m_CardInfoData);
     m_UserBattleData.setStrategyCardCosts([this] {
         std::vector<int> costs;

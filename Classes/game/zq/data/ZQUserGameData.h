@@ -47,6 +47,7 @@
 #include "game/zq/data/ZQCommunityURLData.h"
 #include "game/zq/data/ZQCouponEventData.h"
 #include "game/zq/data/ZQDailyLoginBonusInfoData.h"
+#include "game/zq/data/ZQGuideData.h"
 #include "game/zq/data/ZQGuildData.h"
 #include "game/zq/data/ZQItemData.h"
 #include "game/zq/data/ZQLocaleData.h"
@@ -136,6 +137,8 @@ class ZQUserGameData : public AbsUserGameData {
     ZQPVPResultData* getZQPVPResultData() { return &m_PVPResultData; }
     ZQUserRankingData* getZQUserRankingData() { return &m_UserRankingData; }
     ZQTutorialData* getZQTutorialData() { return &m_TutorialData; }
+    // The feature guides; loaded at the end of the data-load chain, once the player is known.
+    ZQGuideData* getZQGuideData() { return &m_GuideData; }
 
     // --- Replies of the sign-in and the data-load chain. Each takes the whole reply after the
     // caller's shared reply check; a missing or mistyped value reads as 0, false or empty, an
@@ -363,6 +366,7 @@ class ZQUserGameData : public AbsUserGameData {
     ZQGuildData m_GuildData;
     ZQStoryInfoData m_StoryInfoData;
     ZQTutorialData m_TutorialData;
+    ZQGuideData m_GuideData;
     ZQAchievementPairedCardData m_AchievementPairedCardData;
     ZQAchievementStoryData m_AchievementStoryData;
     ZQAchievementIdiomData m_AchievementIdiomData;

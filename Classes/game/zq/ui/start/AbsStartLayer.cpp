@@ -325,6 +325,8 @@ void AbsStartLayer::onChainReply(int index, CCHttpData* reply) {
 void AbsStartLayer::loadEnd() {
     ZQUserGameData* game = gameData();
     if (!game) return;
+    // The guides' completion is stored per player: they load once the player is known.
+    game->getZQGuideData()->initXmlData();
     int field = game->getIntValue("LastPlayBattleFieldNum");
     if (field <= 0) {
         field = 1;

@@ -141,7 +141,8 @@ TEST_F(TutorialDataTest, SpeechPopupShowsTheLineOverAScreenWideNextButton) {
     const float imageHeight = image->contentSize().height * image->scaleY();
     EXPECT_FLOAT_EQ(image->position().y, label->position().y - (imageHeight + labelHeight * 0.5f));
 
-    // The next button covers the window (1080 x 1920 points, layout scale 1.6875).
+    // The next button covers the window (1080 x 1920 points; the popup stands unscaled on the
+    // scene).
     auto* next = dynamic_cast<BaseButton*>(popup->childByTag(105));
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->isVisible());
@@ -149,9 +150,8 @@ TEST_F(TutorialDataTest, SpeechPopupShowsTheLineOverAScreenWideNextButton) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->tag(), 1105);
     EXPECT_EQ(item->opacity(), 128);
-    const float perPoint = manager().getLayoutScale();
-    EXPECT_NEAR(next->scaleX() * item->contentSize().width, 1080 / perPoint, 0.01);
-    EXPECT_NEAR(next->scaleY() * item->contentSize().height, 1920 / perPoint, 0.01);
+    EXPECT_NEAR(next->scaleX() * item->contentSize().width, 1080, 0.01);
+    EXPECT_NEAR(next->scaleY() * item->contentSize().height, 1920, 0.01);
 
     // The speech box on node 200 is as tall as the label and the image plus 60.
     engine::Node* holder = popup->childByTag(200);
