@@ -369,6 +369,36 @@ class LayoutManager : public engine::Ref {
     // A missing reader or value logs the assertion line and yields 0.
     int parse_and_checkError(const Json::CharReaderBuilder* reader, Json::Value* value, const CCHttpData* reply);
 
+    // --- Replies that fill game data (LayoutManager_gameReplies.cpp) -------------------------
+    static constexpr const char* kNotificationExchangeList = "nc_update_exchange_house_list";
+    static constexpr const char* kNotificationGuildUpgradeList = "nc_update_guild_upgrade_list";
+    static constexpr const char* kNotificationCodeError = "nc_code_error";
+    // The object of "nc_code_error": the server's error code.
+    class ReplyErrorCode : public engine::Ref {
+     public:
+        explicit ReplyErrorCode(int code);
+        int code() const { return m_nCode; }
+
+     private:
+        int m_nCode;
+    };
+    // Posts "nc_code_error" with code.
+    void postErrorCode(int code);
+    // The trade-list replies: the list of kind 1 (the shop's exchange house; the first closes
+    // the current popup, the main screen's does not), 2 (the guild's exchange house) and 3 (the
+    // guild's buff exchange), each closing the current popup first. After the reply check the
+    // server version is kept, the kind's list replaced from "rows" and recomputed, and
+    // "nc_update_exchange_house_list" posted once.
+    void res_exchange_house_tradeList(CCHttpData* reply);
+    void res_exchange_house_tradeList_by_mainlayer(CCHttpData* reply);
+    void res_guild_exchange_house_tradeList(CCHttpData* reply);
+    void res_guild_buffexchange_house_tradeList(CCHttpData* reply);
+    void _res_exchangeHouse_tradeList(CCHttpData* reply, int kind);
+    // The guild status answer: a refusal posts "nc_code_error" with its code (none for code 0);
+    // an accepted answer with "status" hands it to the guild data and posts
+    // "nc_update_guild_upgrade_list".
+    void res_guild_info_status(CCHttpData* reply);
+
     // --- Scale factors and placement maths --------------------------------------------------
     // The three factors from a screen of width by height pixels: width / 640, height / 960 and
     // the smaller of the two.

@@ -19,8 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Random.h"
 #include "game/zq/data/GuildRecords.h"
+
+namespace engine {
+class Node;
+}
+class PopupDialog;
 
 class ZQGuildData {
  public:
@@ -54,6 +60,16 @@ class ZQGuildData {
     void setGuildOccupyPointInfo(const Json::Value& points);
     // The guild status object; nothing in it is kept.
     void setGuildInfoStatus(const Json::Value& status);
+
+    // The member detail popup "ZQGuildAllianceDetailInfoPopup.xml" on floor 1 of parent, its
+    // buttons reporting to buttons: "[position]nickname" (300), contribution (301), PVP battle
+    // level (302), last login (303), player level (304), the backdrop 200 over the screen at
+    // opacity 120, and each of the member's cards with an id (cells 1000 to 4000) shown with its
+    // touch area 202 armed for cards with the card's index. Null when the layout builds nothing.
+    static constexpr const char* kAllianceDetailPopup = "ZQGuildAllianceDetailInfoPopup.xml";
+    PopupDialog* showGuildAllianceDetailInfoPopup(engine::Node* parent, const engine::MenuCallback& buttons,
+                                                  const engine::Callback<bool(int, int, float, float)>& cards,
+                                                  const _ST_GUILDALLIANCE& member);
 
     // Order books usable now: the stored count plus one per recover period since the last use,
     // at most the maximum count.

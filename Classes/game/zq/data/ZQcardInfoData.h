@@ -316,6 +316,19 @@ class ZQcardInfoData : public engine::Ref {
     // The list view's rows: four cards a row, plus one for the blank card.
     int getSortCardListRowCount() const;
 
+    // --- The sort and filter popup (ZQcardInfoDataSortPopup.cpp) ---
+    // The popup's buttons, only while list view 1 is idle: a button's id is its tag less its
+    // group (the tag's thousands). 104 closes the popup, rebuilds and draws the list; in group
+    // 7000 the sort kind becomes id - 105; in groups 1000 to 6000 the filter of group / 1000 at
+    // position id - 105 toggles; after a change the popup's marks are redrawn. Every press
+    // clicks.
+    void menuSortPopupCallback(engine::Ref* sender);
+    // The current popup's marks: the sort kinds' arrows (panel 7000), "all" (1000), the filters
+    // (2000 to 5000) and the skill panel (6000, when shown).
+    void updateSortPopupDlg();
+    // List view 1 gets the visible list's row count and is redrawn from its first row.
+    void drawSortCardList();
+
  private:
     void loadCards();
     void loadHistoryLibrary();
