@@ -160,6 +160,7 @@ TEST(TutorialBattle, StartsFromTheMapsFixedBoardWithItsFirstPopupAndNoAutoPlay) 
     EXPECT_EQ(t.colours(), *tutorial::FixedBoardOf(50001));
     EXPECT_EQ(t.presenter.calls, (std::vector<std::string>{"popup 1,1"}));
     EXPECT_EQ(t.flow.TutorialNextButton(), 105);
+    EXPECT_FALSE(t.flow.AutoPlayOn()) << "the set-up's auto-play is switched off";
     t.flow.SetAutoPlay(true);
     EXPECT_FALSE(t.flow.AutoPlayOn());
     EXPECT_EQ(t.flow.permittedMove().allowedRow, 2);

@@ -29,6 +29,8 @@ int BattleFlow::TutorialNextButton() const {
 }
 
 void BattleFlow::SetupTutorialPuzzle(const tutorial::FixedBoard& colours) {
+    // Auto-play switched on by the battle's set-up does not play a tutorial battle.
+    if (!tutorialBattle_ && AutoPlayOn()) SetAutoPlay(false);
     tutorialBattle_ = true;
     board_.tutorialBattle = true;
     for (int r = 0; r < puzzle::kRows; ++r) {
