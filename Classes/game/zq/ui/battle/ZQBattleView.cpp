@@ -32,7 +32,7 @@ std::string BattleSoundPath(int number, const std::string& locale) {
 }
 
 ZQBattleView::ZQBattleView(engine::Node* dialog)
-    : dialog_(dialog), enemies_(dialog), drops_(dialog), tutorial_(dialog) {
+    : dialog_(dialog), enemies_(dialog), drops_(dialog), tutorial_(dialog), team_(dialog) {
     auto sound = [this](int number, float delay) { PlaySound(number, delay); };
     enemies_.setSoundPlayer(sound);
     drops_.setSoundPlayer(sound);
@@ -67,6 +67,8 @@ float ZQBattleView::BattleStart(int, int) {
 }
 
 float ZQBattleView::BattleClear() {
+    team_.ClearAvatarAttackCounter();
+    team_.StopHeartSound();
     return banner(kPuzzleEffects, "ZQ_EFF_BattleClear", 0.5f, 0.75f, kBannerDepth);
 }
 
@@ -108,12 +110,5 @@ void ZQBattleView::PlayMusic(const char* file, float volume, bool loop) {
 void ZQBattleView::StopMusic() {
     engine::trace::emit("battle_music", {{"stopped", true}});
     SoundManager::getSoundManager()->stopBGM();
-}
-
-float ZQBattleView::AttackOrb(const _ST_ATTACKORB& hit, int, float delay, bool) {
-    const bool boss = bossOfBossStage_ ? bossOfBossStage_(hit.enemySlot) : false;
-    // The orb strikes 0.2 s after it sets off.
-    EnemyHitLanded(hit, delay + 0.2f);
-    return AttackFlightEndTime(hit, delay, boss);
 }
 

@@ -16,13 +16,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/Random.h"
 #include "engine/Ref.h"
 #include "game/zq/ui/battle/ZQBattleBoardEffects.h"
 #include "game/zq/ui/battle/ZQBattleDropView.h"
 #include "game/zq/ui/battle/ZQBattleEnemyView.h"
 #include "game/zq/ui/battle/ZQBattleHintView.h"
 #include "game/zq/ui/battle/ZQBattleTutorialView.h"
+#include "game/zq/ui/battle/ZQBattleTeamView.h"
 #include "game/zq/ui/battle/core/NullBattlePresenter.h"
 
 class BattleFlow;
@@ -31,6 +34,7 @@ class ZQBattleBoardView;
 namespace engine {
 class Node;
 }
+class BattleFlow;
 
 // The sound file of battle sound number n: the voices (39 to 46, 54 and 71 to 78) are
 // "ZQ/<locale>/Sound/%02d.mp3", any other number above 9 "ZQ/Sound/%d.mp3", the rest
@@ -128,6 +132,32 @@ class ZQBattleView final : public NullBattlePresenter {
     void StopTutorialVoice() override { tutorial_.StopTutorialVoice(); }
     ZQBattleTutorialView& tutorial() { return tutorial_; }
 
+    // ---- The party and the skills (ZQBattleView_team.cpp).
+    float ComboCounter(int slot, int from, int to) override;
+    float PartyHealthGauge(int from, int to, int max, float delay) override;
+    float RunTeamHPCounter(int from, int to, float delay) override;
+    void SetTeamHPCounter(int teamMax, int hp) override;
+    float SetAvatarSkillGauge(int slot, int counter, float delay) override;
+    float StartLeaderSkillEffect(float delay, int slot, int skillId, bool upper) override;
+    float StartMapSkillEffect(float delay, int skillId) override;
+    float StartNormalSkillEffect(float delay, int slot, int skillId) override;
+    float StartSecretPlanSkillEffect(float delay, int cardId) override;
+    float PlayEffect_Sequence(float delay, int number) override;
+    float PlayEffect_7(float delay, int number) override;
+    float ShowSkillFuncEffect(const _ST_SKILL_FUNC& function, float delay) override;
+    void CreateBuff(const std::vector<int>& removed, const std::vector<int>& runOut) override;
+    void SetTotalSecretPlanAni(int points, float delay) override;
+    // The orbs of one cleared run fly from the run's centre (board point) to the members they
+    // fed, the party HP or the strategy-card view, starting after delay.
+    void FindAvatarAttackOrbMove(BoardPoint centre, int colour, int cells, const std::vector<MemberOrb>& fed,
+                                 int healPoints, int strategyTotal, float delay) override;
+    // The party HP counter against the party's total max HP, and the low-HP warning with it.
+    void SetAvatarHealPointGauge(int value, bool animate, float delay, float duration);
+    void PlayHeartSound(float delay);
+    // A hit that did not kill lands: its impact, its number and the enemy's flinch.
+    void callback_EnemyHitEnd(const _ST_ATTACKORB& hit, engine::Vec2 landing);
+    ZQBattleTeamView& team() { return team_; }
+
     // The locale of voice files ("Locale" of the string table unless set).
     void setLocale(std::string locale) { locale_ = std::move(locale); }
     // Whether the enemy in a slot is the boss of a boss stage (its death plays a second longer).
@@ -154,4 +184,12 @@ class ZQBattleView final : public NullBattlePresenter {
     std::string locale_;
     std::function<bool(int)> bossOfBossStage_;
     ZQBattleTutorialView tutorial_;
+    // The party's side.
+    float teamMaxHP(int fallback) const;
+    int memberElement(int slot) const;
+    ZQBattleTeamView team_;
+    // Delayed calls hold the view weakly: they do nothing once it is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Draws for looks only (angles, number offsets); never the battle generator.
+    engine::Rand48 cosmetic_{48};
 };

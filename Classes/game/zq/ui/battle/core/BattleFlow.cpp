@@ -748,9 +748,17 @@ int BattleFlow::REMOVE_BLOCK() {
     ++passesThisMove_;
     // Points of the removed runs, and one block's worth for each block cleared outside them.
     combat_.multiClearMultiplier = board_.multiClearMultiplier;
-    for (const PuzzleRunRemoval& run : pass_.runs) combat_.BookClearedRun(run.colour, run.cells, run.squareBonus);
+    for (const PuzzleRunRemoval& run : pass_.runs) {
+        const std::vector<MemberOrb> fed = combat_.BookClearedRun(run.colour, run.cells, run.squareBonus);
+        presenter_.FindAvatarAttackOrbMove(run.centre, run.colour, run.cells, fed, combat_.healPoints, strategy_,
+                                           run.start);
+    }
     for (const PuzzleBlockRemoval& removal : pass_.removals) {
-        if (removal.outside && removal.colour > 0) combat_.BookClearedRun(removal.colour, 1, 0);
+        if (!removal.outside || removal.colour <= 0) continue;
+        const std::vector<MemberOrb> fed = combat_.BookClearedRun(removal.colour, 1, 0);
+        const BoardPoint centre{static_cast<float>(removal.column) * 90.0f + 50.0f,
+                                static_cast<float>(removal.row) * 90.0f + 50.0f};
+        presenter_.FindAvatarAttackOrbMove(centre, removal.colour, 1, fed, combat_.healPoints, strategy_, removal.time);
     }
     SetWaitState(std::max(wait, presenter_.RemoveBlocks(pass_)));
     return E_BATTLE_STATE_REPLACE_SPECIALBLOCK;

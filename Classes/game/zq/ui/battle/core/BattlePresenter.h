@@ -93,6 +93,11 @@ class BattlePresenter {
     virtual void HideSolutionIndicator() = 0;
 
     // Combat.
+    // The orbs of one cleared run (or of one block cleared outside every run) fly from its centre
+    // (board units) after delay: to each member fed (its attack value before and after), to the
+    // party HP with the turn's heal points, or to the strategy-card view with the new total.
+    virtual void FindAvatarAttackOrbMove(BoardPoint centre, int colour, int cells, const std::vector<MemberOrb>& fed,
+                                         int healPoints, int strategyTotal, float delay) = 0;
     // A member's attack counter counting up to its points after the combo; its length.
     virtual float ComboCounter(int slot, int from, int to) = 0;
     // An orb's flight and hit; answers its end time (AttackFlightEndTime for the plain timing).

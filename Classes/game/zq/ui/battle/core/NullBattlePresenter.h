@@ -36,6 +36,7 @@ class NullBattlePresenter : public BattlePresenter {
     void MoveWindow(float) override {}
     void ShowSolutionIndicator(const PuzzleHint&) override {}
     void HideSolutionIndicator() override {}
+    void FindAvatarAttackOrbMove(BoardPoint, int, int, const std::vector<MemberOrb>&, int, int, float) override {}
     float ComboCounter(int, int, int) override { return 0.0f; }
     float AttackOrb(const _ST_ATTACKORB&, int, float delay, bool) override { return delay; }
     float PartyHealthGauge(int, int, int, float) override { return 0.0f; }
