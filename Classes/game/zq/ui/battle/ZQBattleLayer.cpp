@@ -3,6 +3,8 @@
 #include <tinyxml.h>
 
 #include "engine/Director.h"
+#include "engine/FileSystem.h"
+#include "engine/LabelTTF.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/Trace.h"
@@ -13,6 +15,8 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/BattleFlowMemory.h"
 #include "manager/LayoutManager.h"
+#include "manager/StringManager.h"
+#include "uicontrol/BaseCounter.h"
 #include "uicontrol/BaseDialog.h"
 
 namespace {
@@ -59,6 +63,9 @@ bool ZQBattleLayer::InitView() {
     dialog_ = dialog;
     if (dialog) {
         if (engine::Node* field = dialog->childByTag(kFieldPart)) field->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+        // The two effect holders of the skills and their functions.
+        dialog->addChild(engine::Node::create(), ZQBattleTeamView::kEffectDepth, ZQBattleTeamView::kEffectNodeTag);
+        dialog->addChild(engine::Node::create(), ZQBattleTeamView::kEffectDepth, ZQBattleTeamView::kSkillEffectNodeTag);
     }
     // Without its part (or without a layout) the board stands on the dialog, else on the layer.
     engine::Node* boardPart = dialog ? dialog->childByTag(kBoardPart) : nullptr;
@@ -101,10 +108,107 @@ bool ZQBattleLayer::InitView() {
     engine::trace::emit("battle_view_ready", {{"stages", setup_.stageCount()},
                                               {"dialog", dialog != nullptr},
                                               {"seed", static_cast<std::int64_t>(seed_)}});
-    view_->InitTopDialog();
+    if (resume_) {
+        const BattleResume restored = flow_->Restore(*resume_);
+        resume_.reset();
+        if (restored.ok) {
+            resumed_ = true;
+            InitTopDialog();
+            InitAvatar();
+            // The icons of the functions in force, their slots written again from the tables.
+            ZQBattleSkill& skill = flow_->skill();
+            view_->CreateBuffIcon(skill.GetStageActivatedSkill(), true, true);
+            view_->CreateBuffIcon(skill.GetSecretPlanActivatedSkill(), false, true);
+            view_->CreateBuffIcon(skill.GetMyTeamActivatedSkill(), false, true);
+            view_->CreateBuffIcon(skill.GetEnemyActivatedSkill(), false, true);
+            view_->PlayHeartSound(0.0f);
+            engine::trace::emit("battle_resumed", {{"state", restored.enteredState},
+                                                   {"stage", flow_->stageIndex()},
+                                                   {"turn", flow_->turn()},
+                                                   {"hp", flow_->partyHP()}});
+            board_.draw(*flow_);
+            flow_->callback_StateMove(restored.enteredState);
+            board_.draw(*flow_);
+            return true;
+        }
+        engine::trace::emit("battle_not_resumed", {{"unreadable", restored.why}});
+    }
     flow_->InitView();
+    InitTopDialog();
+    InitAvatar();
     board_.draw(*flow_);
     return true;
+}
+
+void ZQBattleLayer::InitTopDialog() {
+    if (!flow_) return;
+    BattleCombat& combat = flow_->combat();
+    combat.ClearGainCoin();
+    if (resumed_) {
+        const int current = flow_->stageIndex();
+        for (int index = 0; index <= current && index < setup_.stageCount(); ++index) {
+            const _ST_BATTLE_STAGE& stage = setup_.stages[static_cast<std::size_t>(index)].stage;
+            for (std::size_t slot = 0; slot < stage.enemies.size(); ++slot) {
+                if (index == current) {
+                    const _ST_SKILL_ATTRIBUTE* state = flow_->skill().GetEnemyAttribute(static_cast<int>(slot));
+                    const bool dead = state && state->HP < 1 && (index != 0 || state->maxHP > 0);
+                    if (!dead) continue;
+                }
+                combat.UpdateGainCoin(stage.enemies[slot]);
+            }
+        }
+    }
+    if (view_) view_->InitTopDialog();
+}
+
+void ZQBattleLayer::InitAvatar() {
+    if (!flow_ || !view_) return;
+    ZQBattleTeamView& team = view_->team();
+    const std::string locale = StringManager::getStringManager()->getStringValue("Locale");
+    for (int slot = 0; slot < BattleFlow::kSlots; ++slot) {
+        engine::Node* view = team.memberView(slot);
+        if (!view) continue;
+        const _ST_SKILL_ATTRIBUTE* member = flow_->skill().GetMyTeamAttribute(slot);
+        const bool present = member && member->memberId > 0;
+        const int element = present ? member->element : 0;
+        if (auto* icon = dynamic_cast<BaseSprite*>(view->childByTag(ZQBattleTeamView::kElementIcon)))
+            icon->initWithFile("ZQ/Image/ZQ_UI_battle_element_" + std::to_string(element) + ".png");
+        if (engine::Node* frame = view->childByTag(ZQBattleTeamView::kFrame))
+            frame->setColor(present ? ZQBattleTeamView::ElementColour(element) : engine::Color3B(199, 199, 199));
+        if (engine::Node* portrait = view->childByTag(ZQBattleTeamView::kPortrait)) {
+            // An empty slot's portrait shows disabled.
+            portrait->setColor(present ? engine::Color3B(255, 255, 255) : engine::Color3B(120, 120, 120));
+        }
+        if (BaseCounter* counter = team.attackCounter(slot)) {
+            counter->setDuration(0.001f);
+            counter->start(0, 0, 0, 0.0f);
+            counter->setDuration(0.2f);
+            counter->setVisible(false);
+        }
+        engine::Node* mark = view->childByTag(ZQBattleTeamView::kSkillMark);
+        if (mark) mark->setVisible(false);
+        if (!present || member->skill3Id <= 0) continue;
+        for (const auto& [tag, suffix] : {std::pair<int, const char*>{ZQBattleTeamView::kSkillButton, ".png"},
+                                          std::pair<int, const char*>{ZQBattleTeamView::kSkillButtonGlow, "_1.png"}}) {
+            const std::string picture = "ZQ/" + locale + "/Image/ZQ_EFF_SkillText_" + std::to_string(element) + suffix;
+            auto* button = dynamic_cast<BaseSprite*>(view->childByTag(tag));
+            if (button && locale.find_first_of("/\\.") == std::string::npos &&
+                engine::FileSystem::instance().exists(picture))
+                button->initWithFile(picture);
+        }
+        if (mark) mark->setVisible(true);
+        view_->SetAvatarSkillGauge(slot, member->skillTurns, 0.0f);
+    }
+    if (auto* points = dynamic_cast<engine::LabelTTF*>(team.memberChild(5, ZQBattleTeamView::kSkillMark)))
+        points->setString(std::to_string(flow_->strategyPoints()));
+    if (engine::Node* frame = team.memberChild(5, ZQBattleTeamView::kFrame)) frame->setColor(engine::Color3B(224, 24, 239));
+    if (BaseCounter* hp = team.partyHPCounter()) {
+        hp->setTextFormat("%d/%d");
+        hp->setDuration(0.2f);
+        hp->start(0, flow_->partyHP(), TruncToInt(flow_->combat().TeamMaxHealthTotal()), 0.0f);
+        hp->setDuration(1.0f);
+        if (UnitTTF* extra = hp->ttf2()) extra->setVisible(false);
+    }
 }
 
 void ZQBattleLayer::FrameMove(float dt) {

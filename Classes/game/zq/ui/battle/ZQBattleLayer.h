@@ -30,14 +30,18 @@
 // "battle_connect_log".
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <json/value.h>
 
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "game/zq/data/PurchaseItem.h"
 #include "game/zq/ui/battle/EngineBattleRandom.h"
 #include "game/zq/ui/battle/ZQBattleBoardView.h"
+#include "game/zq/ui/battle/ZQBattleParticles.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
 #include "uicontrol/BaseDialog.h"
@@ -70,6 +74,17 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     // battle looks up reads as absent), makes the flow, schedules FrameMove and enters state 1.
     // False when the engine layer failed; the scene then shows empty.
     bool InitView();
+    // The battle InitView resumes from this running snapshot instead of starting afresh (the
+    // saved board, HP, members, enemies and buff icons); a snapshot the flow refuses starts the
+    // battle afresh.
+    void setResume(Json::Value running) { resume_ = std::move(running); }
+    bool resumed() const { return resumed_; }
+    // The top counters (coins and the two item counts; on a resume counted again from the
+    // enemies already dead) and the member views (element icons and frames, skill gauges,
+    // hidden attack counters, the strategy-card view and the party HP counter counting up).
+    void InitTopDialog();
+    void InitAvatar();
+    ZQBattleParticles& particles() { return particles_; }
     // The frame driver: the flow's frame step.
     void FrameMove(float dt);
     void onEnter() override;
@@ -186,6 +201,9 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     long seed_;
     EngineBattleRandom random_;
     engine::WeakRef<DefaultDialog> dialog_;
+    std::optional<Json::Value> resume_;
+    bool resumed_ = false;
+    ZQBattleParticles particles_;
     std::unique_ptr<ZQBattleView> view_;
     ZQBattleBoardView board_;
     bool reportPending_ = false;

@@ -1,7 +1,10 @@
 #include "game/zq/ui/battle/ZQBattleScene.h"
 
 #include "engine/Clock.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "game/zq/GameContext.h"
+#include "game/zq/data/BattleSnapshot.h"
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/BattleSetupFromGameData.h"
@@ -39,6 +42,18 @@ BattleSetup setupFromGameData() {
     return MakeBattleSetup(sources);
 }
 
+// The running snapshot of a battle being resumed (the game data decoded it as the scene was made);
+// none for a fresh battle.
+std::optional<Json::Value> resumeSnapshot() {
+    GameContext* context = GameContext::getCtx();
+    ZQUserGameData* data = context ? context->getZQUserGameData() : nullptr;
+    if (!data || !data->GetIsDecoding()) return std::nullopt;
+    const char* stored = data->GetZQUserBattleData("S");
+    if (!stored) return std::nullopt;
+    std::string why;
+    return BattleSnapshot::decode(stored, &why);
+}
+
 }  // namespace
 
 void ZQBattleScene::setNextBattle(const BattleSetup& setup, long seed) {
@@ -49,13 +64,50 @@ void ZQBattleScene::clearNextBattle() {
     nextBattle().reset();
 }
 
+const std::vector<std::string>& ZQBattleScene::PreloadedTextureNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const char* name :
+             {"BlockRemoveEmitter.png", "BlockRemoveEmitter1.png", "BossBackEmitter.png", "BossEmitter.png",
+              "DestroyBlockEmitter.png", "DestroyBlockEmitter1.png", "HPEmitter.png", "HPEmitter1.png",
+              "OrbEndEmitter.png", "particleGetSoul.png", "SkillHoleEmitter.png", "SkillHoleParticle.png",
+              "SkillOrbEmitter.png", "SkillOrbParticle.png", "StrengthenStartEmitter.png"})
+            all.push_back(std::string("ZQ/Particle/") + name);
+        for (const char* name :
+             {"ZQ_EFF_attack1_3.jpg", "ZQ_EFF_attack1_4.jpg", "ZQ_EFF_attack1_5.jpg", "ZQ_EFF_attack1_6.jpg",
+              "ZQ_EFF_attack2_1.jpg", "ZQ_EFF_attack2_3.jpg", "ZQ_EFF_attack2_4.jpg", "ZQ_EFF_attack3_1.png",
+              "ZQ_EFF_attack3_2.png", "ZQ_EFF_attack3_3.png", "ZQ_EFF_attack3_4.png", "ZQ_EFF_attack3_5.jpg",
+              "ZQ_EFF_attack4_1.jpg", "ZQ_EFF_attack4_3.jpg", "ZQ_EFF_attack4_4.jpg", "ZQ_EFF_attack4_5.jpg",
+              "ZQ_EFF_67_1.png", "ZQ_EFF_67_2.png", "ZQ_EFF_67_3.png", "ZQ_EFF_67_4.png"})
+            all.push_back(std::string("ZQ/Image/") + name);
+        return all;
+    }();
+    return names;
+}
+
+void ZQBattleScene::LoadPreTexture() {
+    preloaded_.clear();
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    for (const std::string& name : PreloadedTextureNames()) {
+        if (engine::Texture* texture = cache.addImage(name)) preloaded_.emplace_back(texture);
+    }
+}
+
+void ZQBattleScene::UnLoadPreTexture() {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    for (const engine::RefPtr<engine::Texture>& texture : preloaded_) cache.removeTexture(texture.get());
+    preloaded_.clear();
+}
+
 ZQBattleScene::ZQBattleScene() {
+    LoadPreTexture();
     ZQ::ActionManager* motions = ZQ::ActionManager::getActionManager();
     motions->LoadXML(ZQBattleView::kBattleEffects);
     motions->LoadXML(ZQBattleView::kPuzzleEffects);
 }
 
 ZQBattleScene::~ZQBattleScene() {
+    UnLoadPreTexture();
     ZQ::ActionManager* motions = ZQ::ActionManager::getActionManager();
     motions->RemoveXML(ZQBattleView::kBattleEffects);
     motions->RemoveXML(ZQBattleView::kPuzzleEffects);
@@ -66,15 +118,20 @@ void ZQBattleScene::runThisScene() {
     BattleSetup setup;
     // The battle generator is seeded once, here: from the engine clock unless a seed was given.
     long seed = static_cast<long>(engine::Clock::instance().wall().seconds);
+    bool fromGameData = false;
     if (std::optional<NextBattle>& next = nextBattle()) {
         setup = next->setup;
         seed = next->seed;
         next.reset();
     } else {
         setup = setupFromGameData();
+        fromGameData = true;
     }
     layer_ = ZQBattleLayer::create(setup, seed);
     if (layer_) {
+        if (fromGameData) {
+            if (std::optional<Json::Value> running = resumeSnapshot()) layer_->setResume(std::move(*running));
+        }
         addChild(layer_);
         layer_->InitView();
     }

@@ -7,11 +7,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <json/value.h>
+
+#include "engine/Ref.h"
 
 #include "game/zq/AbsScene.h"
 #include "game/zq/ui/battle/core/BattleSetup.h"
 
 class ZQBattleLayer;
+namespace engine {
+class Texture;
+}
 
 class ZQBattleScene : public AbsScene {
  public:
@@ -25,6 +33,14 @@ class ZQBattleScene : public AbsScene {
 
     ZQBattleLayer* layer() const { return layer_; }
 
+    // The battle's pictures held in the texture cache while the scene lives: the particle
+    // pictures under "ZQ/Particle/" and the attack pictures under "ZQ/Image/" (a file that cannot
+    // be loaded is skipped). The constructor loads them, the destructor drops them.
+    static const std::vector<std::string>& PreloadedTextureNames();
+    void LoadPreTexture();
+    void UnLoadPreTexture();
+    int preloadedCount() const { return static_cast<int>(preloaded_.size()); }
+
     // The next battle scene plays this set-up with this seed instead of the game data's (the
     // host's --battle run, tests); it is used once. clearNextBattle drops it.
     static void setNextBattle(const BattleSetup& setup, long seed);
@@ -32,4 +48,5 @@ class ZQBattleScene : public AbsScene {
 
  private:
     ZQBattleLayer* layer_ = nullptr;  // a child of this scene
+    std::vector<engine::RefPtr<engine::Texture>> preloaded_;
 };

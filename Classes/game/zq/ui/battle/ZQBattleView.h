@@ -14,6 +14,7 @@
 // "battle_music" (path, volume, loop; or stopped). GL thread only.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,9 @@ class ZQBattleView final : public NullBattlePresenter {
     void PlayHeartSound(float delay);
     // A hit that did not kill lands: its impact, its number and the enemy's flinch.
     void callback_EnemyHitEnd(const _ST_ATTACKORB& hit, engine::Vec2 landing);
+    // Rebuilds bar icons from a table of functions in force, writing their slots again; a
+    // resumed battle leaves out functions that fire once.
+    void CreateBuffIcon(const std::map<int, _ST_SKILL_FUNC>& table, bool clearFirst, bool resumed);
     ZQBattleTeamView& team() { return team_; }
 
     // The locale of voice files ("Locale" of the string table unless set).

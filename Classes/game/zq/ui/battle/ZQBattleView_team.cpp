@@ -485,3 +485,20 @@ void ZQBattleView::SetTotalSecretPlanAni(int points, float delay) {
          }),
          engine::RemoveSelf::create()}));
 }
+
+void ZQBattleView::CreateBuffIcon(const std::map<int, _ST_SKILL_FUNC>& table, bool clearFirst, bool resumed) {
+    if (clearFirst) team_.ClearBuffIcons();
+    if (!flow_) return;
+    for (const auto& entry : table) {
+        const _ST_SKILL_FUNC& function = entry.second;
+        if (function.buffIconTag <= 0) continue;
+        if (resumed && function.retentionKind == 1 && function.retentionAmount == 1) continue;
+        const bool negativeTarget =
+            !function.targets.empty() && !function.targets[0].values.empty() && function.targets[0].values[0] < 0;
+        if (function.retentionKind == 1 && negativeTarget && function.retentionAmount < 3) continue;
+        flow_->buffIcons().SetBuffIconTag(function.buffIconTag, function.retentionKind, function.duration,
+                                          function.enemy, function.skillId, function.ownerSlot, function.casterValueB,
+                                          flow_->stageIndex());
+        team_.PlaceBuffIcon(function.buffIconTag, function.icon, function.retentionKind > 0 && function.duration == 1);
+    }
+}
