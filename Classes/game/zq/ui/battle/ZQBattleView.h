@@ -146,6 +146,13 @@ class ZQBattleView final : public NullBattlePresenter {
     float PlayEffect_Sequence(float delay, int number) override;
     float PlayEffect_7(float delay, int number) override;
     float ShowSkillFuncEffect(const _ST_SKILL_FUNC& function, float delay) override;
+    float ShowActiveSkillEffect(const _ST_TARGET_LIST& targets, int number, float delay) override;
+    float ShowActiveSkillEffectTrigger(const _ST_TARGET_LIST& targets, int number, float delay) override;
+    // "ZQ_EFF_%d" of number (1 when negative) over a member view or an enemy view, with the
+    // skill icon sound of the number; its length.
+    float PlayEffect_AvatarTarget(int slot, float delay, int number);
+    float PlayEffect_EnemyTarget(int slot, float delay, int number);
+    void PlaySkillIconSound(float delay, int index);
     void CreateBuff(const std::vector<int>& removed, const std::vector<int>& runOut) override;
     void SetTotalSecretPlanAni(int points, float delay) override;
     // The orbs of one cleared run fly from the run's centre (board point) to the members they

@@ -19,6 +19,7 @@
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
+#include "game/zq/ui/battle/core/SkillTargetList.h"
 #include "manager/LayoutManager.h"
 #include "manager/SoundManager.h"
 #include "uicontrol/BaseCounter.h"
@@ -448,13 +449,59 @@ float ZQBattleView::PlayEffect_7(float delay, int) {
 }
 
 float ZQBattleView::ShowSkillFuncEffect(const _ST_SKILL_FUNC& function, float delay) {
-    float t = delay;
-    if (function.sequence != 0) t += PlayEffect_Sequence(t, function.sequence);
     // A function kept beyond its firing shows its icon in the bar; one that fires once has none.
-    if (function.icon > 0 && !(function.retentionKind == 1 && function.retentionAmount == 1) &&
-        function.buffIconTag != 0)
-        t += team_.AddBuffIcon(function.buffIconTag, function.icon, t);
-    return t - delay;
+    if (function.icon <= 0 || (function.retentionKind == 1 && function.retentionAmount == 1)) return 0.0f;
+    return team_.AddBuffIcon(function.buffIconTag, function.icon, delay);
+}
+
+void ZQBattleView::PlaySkillIconSound(float delay, int index) {
+    static constexpr int kIconSounds[18] = {0,    5020, 5019, 5018, 5026, 5032, 5030, 0,    5022,
+                                            5021, 5023, 5024, 5025, 5033, 5034, 5035, 5029, 5031};
+    if (index < 0 || index >= 18 || kIconSounds[index] == 0) return;
+    PlaySound(kIconSounds[index], delay);
+}
+
+float ZQBattleView::PlayEffect_AvatarTarget(int slot, float delay, int number) {
+    if (number < 0) number = 1;
+    engine::Node* view = team_.memberView(slot);
+    if (!view) return 0.0f;
+    float length = 0.0f;
+    engine::Node* effect = team_.startEffect("ZQ_EFF_" + std::to_string(number), length, delay, false);
+    if (effect) {
+        if (engine::Node* anchor = view->childByTag(ZQBattleTeamView::kFrame)) effect->setPosition(anchor->position());
+        view->addChild(effect, static_cast<int>(view->childCount()) + 1);
+    }
+    PlaySkillIconSound(delay, number);
+    return effect ? length : 0.0f;
+}
+
+float ZQBattleView::PlayEffect_EnemyTarget(int slot, float delay, int number) {
+    if (number < 0) number = 1;
+    engine::Node* field = team_.dialog() ? team_.dialog()->childByTag(kFieldPart) : nullptr;
+    engine::Node* enemyView = field ? field->childByTag((slot + 1) * 1000) : nullptr;
+    engine::Node* body = enemyView ? enemyView->childByTag(1000) : nullptr;
+    if (!body) return 0.0f;
+    float length = 0.0f;
+    engine::Node* effect = team_.startEffect("ZQ_EFF_" + std::to_string(number), length, delay, false);
+    if (effect) {
+        if (engine::Node* anchor = enemyView->childByTag(202)) effect->setPosition(carry(anchor, engine::Vec2(0, 0), body));
+        body->addChild(effect, static_cast<int>(body->childCount()) + 1);
+    }
+    PlaySkillIconSound(delay, number);
+    return effect ? length : 0.0f;
+}
+
+float ZQBattleView::ShowActiveSkillEffect(const _ST_TARGET_LIST& targets, int number, float delay) {
+    float last = 0.0f;
+    for (int slot : targets.myTeam) last = PlayEffect_AvatarTarget(slot, delay, number);
+    for (int slot : targets.enemies) last = PlayEffect_EnemyTarget(slot, delay, number);
+    return last;
+}
+
+float ZQBattleView::ShowActiveSkillEffectTrigger(const _ST_TARGET_LIST& targets, int number, float delay) {
+    float last = 0.0f;
+    for (int slot : targets.enemies) last = PlayEffect_EnemyTarget(slot, delay, number);
+    return last;
 }
 
 void ZQBattleView::CreateBuff(const std::vector<int>& removed, const std::vector<int>& runOut) {

@@ -145,6 +145,8 @@ class BattleCombat {
     // ---- Targeting.
     void InitTargetting();
     void SetTargettingRect(int slot, bool remove);
+    // Clears an enemy's place in the targeting order; every later place moves up by one.
+    void dropFromTargetting(int enemySlot);
 
     // ---- Team hits.
     // The enemy the member aims at: the touch target when it is below the stage's enemy count,
@@ -210,7 +212,6 @@ class BattleCombat {
     int tierPoints(float v, int p, int cells, int bonus) const;
     void raiseRun(std::array<int, kColours>& table, int colour, int cells);
     // A killed enemy leaves the targeting order.
-    void dropFromTargetting(int enemySlot);
     _ST_ATTACKORB makeHit(const _ST_SKILL_ATTRIBUTE& attacker, int enemySlot, int hpBefore, int hpAfter,
                           int rawAttack, int damage, bool killed) const;
 

@@ -500,7 +500,75 @@ float BattleFlow::activate(_ST_SKILL_DATA& record, float t, bool enemy) {
     skill_.SetDelay(t);
     _ST_SKILL* fired = skill_.ActivateSkill(record, stageIndex_, turn_, tag);
     if (!fired) return 0.0f;
-    return presenter_.ShowSkillEffect(fired->id, t);
+    return ShowSkillEffect(*fired, t);
+}
+
+float BattleFlow::ShowSkillEffect(_ST_SKILL& skill, float delay) {
+    if (partyHP_ == 0) return 0.0f;
+    float t = delay;
+    for (_ST_SKILL_FUNC& function : skill.functions) t += ShowSkillFuncEffect(function, t);
+    return t - delay;
+}
+
+float BattleFlow::ShowSkillFuncEffect(_ST_SKILL_FUNC& function, float delay) {
+    float t = delay;
+    _ST_TARGET_LIST targets;
+    targets.GetTarget(function, skill_);
+    const int enemies = std::min(skill_.GetEnemyCount(), kSlots);
+    std::array<bool, kSlots> deadBefore{};
+    for (int slot = 0; slot < enemies; ++slot) deadBefore[static_cast<std::size_t>(slot)] = skill_.GetEnemyAttribute(slot)->HP < 1;
+    // A death the skill engine already handed over while carrying the function out is not
+    // handed over (and its drop not counted) a second time.
+    skillDeathShown_.fill(false);
+
+    if (function.sequence != 0) t += presenter_.PlayEffect_Sequence(t, function.sequence);
+    t += skill_.RouteSkillFunction(t, function, targets);
+    if (!(function.functionType >= 100 && function.functionType <= 109) && function.effect > 0)
+        t += presenter_.ShowActiveSkillEffect(targets, function.effect, t);
+
+    // Enemies this function killed (a self-destruct shows its own end).
+    if (function.functionType != kSelfDestructFunction) {
+        const bool refresh = (function.retentionKind == -1 && function.retentionAmount >= 0) ||
+                             (function.retentionKind > 0 && function.retentionAmount > 0);
+        bool died = false;
+        bool boss = false;
+        bool dropped = false;
+        for (int slot = 0; slot < enemies; ++slot) {
+            _ST_SKILL_ATTRIBUTE* enemy = skill_.GetEnemyAttribute(slot);
+            if (enemy->memberId <= 0 && enemy->element <= 0) continue;
+            if (enemy->HP < 1 && !deadBefore[static_cast<std::size_t>(slot)] &&
+                !skillDeathShown_[static_cast<std::size_t>(slot)]) {
+                const SkillDeathResult death = EnemySkillDeath(slot, t);
+                died = true;
+                boss = boss || death.boss;
+                dropped = dropped || death.dropped;
+                if (slot == combat_.touchTarget) {
+                    combat_.SetTargettingRect(slot, true);
+                    combat_.targetKilled = true;
+                } else if (combat_.targettingOrder[static_cast<std::size_t>(slot)] > 0) {
+                    combat_.dropFromTargetting(slot);
+                }
+            }
+            if (refresh) {
+                for (const _ST_APPLY_SKILL& effect : enemy->lastingEffects) {
+                    if (effect.buffIconTag != 0) icons_.refreshList.push_back(effect.buffIconTag);
+                }
+            }
+        }
+        if (died) t += 1.5f;
+        if (boss) t += 1.0f;
+        if (dropped) t += 1.0f;
+    }
+
+    // A function that fires once frees its icon slot; one kept shows its icon.
+    if (function.icon > 0) {
+        if (function.retentionKind == 1 && function.retentionAmount == 1) {
+            if (function.buffIconTag != 0) icons_.RemoveIconTag(function.buffIconTag);
+        } else if (function.buffIconTag != 0) {
+            t += presenter_.ShowSkillFuncEffect(function, t);
+        }
+    }
+    return t - delay;
 }
 
 float BattleFlow::activateRecord(int number, float t, bool enemy) {
@@ -835,7 +903,7 @@ int BattleFlow::ENEMY_ACTIVATE_SKILL() {
     }
     for (_ST_SKILL_FUNC& function : skill_.UpdateTurnEnemy()) {
         if (function.icon > 0) t = presenter_.SkillInvoker(true, function.ownerSlot, function.icon, t + 0.6f);
-        t += presenter_.ShowSkillFuncEffect(function, t);
+        t += ShowSkillFuncEffect(function, t);
     }
     std::vector<_ST_SKILL_DATA> fired;
     skill_.UpdateTriggerEnemySkill(fired);
@@ -953,11 +1021,11 @@ int BattleFlow::UPDATE_TURN() {
     for (_ST_SKILL_DATA& record : fired) {
         if (_ST_SKILL_DATA* live = skill_.GetSkillData(record.skillNumber)) t += activate(*live, t, false);
     }
-    for (_ST_SKILL_FUNC& function : skill_.UpdateTurnAvatar()) t += presenter_.ShowSkillFuncEffect(function, t);
+    for (_ST_SKILL_FUNC& function : skill_.UpdateTurnAvatar()) t += ShowSkillFuncEffect(function, t);
     countDownBoardLimits();
     for (_ST_SKILL_FUNC& function : skill_.UpdateTurnStage()) {
         if (function.icon > 0) presenter_.PlaySound(0, t);
-        t += presenter_.ShowSkillFuncEffect(function, t);
+        t += ShowSkillFuncEffect(function, t);
     }
     if (GetCurEnemyCount() != before) t = enemyReposition(t);
 
@@ -1077,8 +1145,8 @@ int BattleFlow::STAGE_SKILL() {
         skill_.ClearStageActivatedSkill();
         CreateBuff();
         stageTurn_ = 1;
-        for (_ST_SKILL_FUNC& function : skill_.UpdateTurnEnemy()) t += presenter_.ShowSkillFuncEffect(function, t);
-        for (_ST_SKILL_FUNC& function : skill_.UpdateTurnAvatar()) t += presenter_.ShowSkillFuncEffect(function, t);
+        for (_ST_SKILL_FUNC& function : skill_.UpdateTurnEnemy()) t += ShowSkillFuncEffect(function, t);
+        for (_ST_SKILL_FUNC& function : skill_.UpdateTurnAvatar()) t += ShowSkillFuncEffect(function, t);
     }
     countDownBoardLimits();
     if (!resumed_) {
@@ -1621,6 +1689,7 @@ SkillDeathResult BattleFlow::EnemySkillDeath(int slot, float delay) {
         result.dropped = hit.dropKind != kDropNone;
         if (result.dropped) combat_.ReceiveDrop(hit);
     }
+    if (slot >= 0 && slot < kSlots) skillDeathShown_[static_cast<std::size_t>(slot)] = true;
     presenter_.EnemySkillDeath(slot, delay);
     return result;
 }

@@ -319,6 +319,15 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     BuffIconSlots& buffIcons() override { return icons_; }
     void CreateBuff() override;
     float PlayEffect_Sequence(float delay, int number) override { return presenter_.PlayEffect_Sequence(delay, number); }
+    // Plays a fired skill function by function (nothing while the party has no HP), and one
+    // function: its targets chosen, its sequence effect, the skill engine carrying it out, its
+    // effect on the targets, the enemies it killed handed to their death (1.5 s, +1 for the boss
+    // of a boss stage, +1 for a drop) and out of the targeting, then its icon. Each answers the
+    // time it adds after delay.
+    float ShowSkillEffect(_ST_SKILL& skill, float delay);
+    float ShowSkillFuncEffect(_ST_SKILL_FUNC& function, float delay);
+    // The function kind that destroys its owner (its end is shown by the destruction itself).
+    static constexpr int kSelfDestructFunction = 132;
     float PlayEffect_7(float delay, int number) override { return presenter_.PlayEffect_7(delay, number); }
     float RunTeamHPCounter(int from, int to, float delay) override { return presenter_.RunTeamHPCounter(from, to, delay); }
     void SetTeamHPCounter(int teamMax, int hp) override { presenter_.SetTeamHPCounter(teamMax, hp); }
@@ -468,6 +477,8 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
 
     int partyHP_ = 0;
     int strategy_ = 0;
+    // Enemies handed to their skill death during the function being played.
+    std::array<bool, kSlots> skillDeathShown_{};
     int strategyAdd_ = 0;
     int strategyApply_ = 0;
     std::vector<int> allAttack_;

@@ -64,7 +64,6 @@ class BattlePresenter {
 
     // Skills. Each answers a length.
     virtual float StartMapSkillEffect(float delay, int skillId) = 0;
-    virtual float ShowSkillEffect(int skillId, float delay) = 0;
     // The attack pose, sound and invoker effect of a member (team) or an enemy; answers the end
     // time.
     virtual float SkillInvoker(bool enemy, int slot, int icon, float delay) = 0;
@@ -72,7 +71,12 @@ class BattlePresenter {
     virtual float StartNormalSkillEffect(float delay, int slot, int skillId) = 0;
     virtual float StartSecretPlanSkillEffect(float delay, int cardId) = 0;
     virtual float EnemySkillBanner(int slot, int skillId, float delay) = 0;
+    // The icon of a skill function in force (its icon tag and number) joins the icon bar at
+    // delay; answers the length of its start (0 for tag 0: no icon).
     virtual float ShowSkillFuncEffect(const _ST_SKILL_FUNC& function, float delay) = 0;
+    // The effect number on every member and enemy a skill function acted on, all at delay;
+    // answers the length of the last one.
+    virtual float ShowActiveSkillEffect(const _ST_TARGET_LIST& targets, int number, float delay) = 0;
 
     // The board's steps. Each answers a length.
     virtual float SquareIndicator(const PuzzleSolution& solution) = 0;

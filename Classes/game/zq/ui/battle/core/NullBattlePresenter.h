@@ -20,13 +20,13 @@ class NullBattlePresenter : public BattlePresenter {
     void PlayMusic(const char*, float, bool) override {}
     void StopMusic() override {}
     float StartMapSkillEffect(float, int) override { return 0.0f; }
-    float ShowSkillEffect(int, float) override { return 0.0f; }
     float SkillInvoker(bool, int, int, float delay) override { return delay; }
     float StartLeaderSkillEffect(float, int, int, bool) override { return 0.0f; }
     float StartNormalSkillEffect(float, int, int) override { return 0.0f; }
     float StartSecretPlanSkillEffect(float, int) override { return 0.0f; }
     float EnemySkillBanner(int, int, float) override { return 0.0f; }
     float ShowSkillFuncEffect(const _ST_SKILL_FUNC&, float) override { return 0.0f; }
+    float ShowActiveSkillEffect(const _ST_TARGET_LIST&, int, float) override { return 0.0f; }
     float SquareIndicator(const PuzzleSolution&) override { return 0.0f; }
     float MatchIndicator(const PuzzleSolution&, bool) override { return 0.0f; }
     float RemoveBlocks(const PuzzlePassReport&) override { return 0.0f; }
