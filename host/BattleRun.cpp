@@ -1,7 +1,13 @@
 #include "host/BattleRun.h"
 
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
 
-
+#include "devserver/DevServers.h"
+#include "devserver/Fault.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/GLView.h"
@@ -10,18 +16,100 @@
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/BattleSetupJson.h"
 #include "game/zq/data/ZQTutorialData.h"
+#include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/ZQBattleLayer.h"
 #include "game/zq/ui/battle/ZQBattleScene.h"
 #include "platform/ZipExtractor.h"
 #include "host/LayoutViewer.h"
 #include "manager/ActionManager.h"
 #include "manager/LayoutManager.h"
+#include "manager/NetworkManager.h"
+#include "manager/StringManager.h"
+#include "network/CCAsyncHttp.h"
+#include "platform/BuildSettings.h"
+#include "platform/CCPackFileSystem.h"
+#include "platform/ZipExtractor.h"
 
 #ifndef ZQ_BATTLE_SAMPLES_DIR
 #define ZQ_BATTLE_SAMPLES_DIR "tools/samples"
 #endif
+#ifndef ZQ_DEFAULT_DOWNLOAD_DIR
+#define ZQ_DEFAULT_DOWNLOAD_DIR "resources/download"
+#endif
 
 namespace host {
+
+namespace {
+
+// The development world's sample account, and the entry proof its dungeon entry would leave.
+constexpr const char* kSampleAccount = "zqtester";
+constexpr const char* kSamplePassword = "zqtester-pass";
+constexpr const char* kSampleEnterKey = "WlFg";
+constexpr std::chrono::seconds kLockstepWait{10};
+
+// Waits until every accepted request has its reply queued, so replies reach the battle at the
+// same frame on every run.
+void waitForHttpReplies() {
+    CCAsyncHttp* http = CCAsyncHttp::sharedAsyncHttp();
+    const auto deadline = std::chrono::steady_clock::now() + kLockstepWait;
+    while (http->size() > http->waitingReplies() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The run's own copy of the sample assets: the battle reads its layouts and pictures there and
+// keeps its game data, resume documents and reward picture there, never in the built assets.
+bool copyAssets(const std::string& from, const std::string& to, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(to, ec);
+    std::filesystem::copy(from, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          ec);
+    if (ec) why = "cannot copy the sample assets to " + to + ": " + ec.message();
+    return !ec;
+}
+
+// The development download folder's resource pack, as the install leaves it in the writable
+// folder.
+bool copyPack(const std::string& writable, std::string& why) {
+    std::error_code ec;
+    std::filesystem::copy_file(std::string(ZQ_DEFAULT_DOWNLOAD_DIR) + "/ZQ.dat", writable + "ZQ.dat",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) why = "cannot copy the resource pack to " + writable + ": " + ec.message();
+    return !ec;
+}
+
+// Signs the sample player in at the world directly, as the start scene would have.
+bool signIn(devserver::DevServers& servers, ZQUserGameData& game, std::string& why) {
+    devserver::GameRequest login;
+    login.method = "POST";
+    login.script = "qap_login.php";
+    login.cmd = "login";
+    login.fields = {{"cmd", "login"},
+                    {"ssLoginType", "2"},
+                    {"wstrPlayerID", kSampleAccount},
+                    {"wstrPlayerPW", kSamplePassword}};
+    const Json::Value answer = servers.world()->login(login);
+    const int player = answer["slPlayerUniqueNumber"].isInt() ? answer["slPlayerUniqueNumber"].asInt() : 0;
+    if (player <= 0) {
+        why = "the development world refused the sample player's sign-in";
+        return false;
+    }
+    game.getZQUserCommonData()->SetPlayerUniqueNumber(player);
+    game.getZQUserCommonData()->SetSecurityKey(static_cast<std::int16_t>(answer["ssSecurityKey"].asInt()));
+    return true;
+}
+
+// The request's fields in the order they were sent, as "name=value&...", secret values masked.
+std::string formText(const devserver::LoggedRequest& entry) {
+    std::string out;
+    for (const auto& field : entry.fields) {
+        if (!out.empty()) out += '&';
+        out += field.name + "=" + (devserver::RequestLog::isSecretField(field.name) ? "***" : field.value);
+    }
+    return out;
+}
+
+}  // namespace
 
 std::string battleSetupFile(int map) {
     return std::string(ZQ_BATTLE_SAMPLES_DIR) + "/battle-map-" + std::to_string(map) + ".json";
@@ -53,14 +141,48 @@ void loadTutorialData(Host& run) {
 RunResult runBattle(const RunOptions& options) {
     Host host(options);
     const int map = options.battleMap;
-    host.setStartup([map](Host& run, int width, int height) {
+    auto servers = std::make_shared<devserver::DevServers>();
+    auto lastSeen = std::make_shared<std::uint64_t>(0);
+    host.setStartup([map, servers, &options](Host& run, int width, int height) {
         std::string why;
         std::optional<BattleSetup> setup = BattleSetupJson::readFile(battleSetupFile(map), why);
         if (!setup) {
             run.failStartup(why);
             return false;
         }
-        engine::FileSystem::instance().setWritableRoot(run.folders().assets);
+        if (!copyAssets(run.folders().assets, run.folders().writable, why)) {
+            run.failStartup(why);
+            return false;
+        }
+        engine::FileSystem::instance().setWritableRoot(run.folders().writable);
+
+        devserver::DevServersConfig config;
+        config.dataDir = ZQ_DEFAULT_DOWNLOAD_DIR;
+        config.world.seed = static_cast<std::uint32_t>(run.seed() == 0 ? 1 : run.seed());
+        config.world.clock = [] { return static_cast<std::time_t>(engine::Clock::instance().wall().seconds); };
+        if (!servers->start(config)) {
+            run.failStartup("the development servers did not start: " + servers->lastError());
+            return false;
+        }
+        for (const auto& [cmd, fault] : options.faults) {
+            if (cmd == "*") {
+                servers->game().faults().setGlobal(fault);
+            } else {
+                servers->game().faults().set(cmd, fault);
+            }
+        }
+        const std::string base = servers->gameBaseUrl();
+        BuildSettings& settings = BuildSettings::instance();
+        if (!settings.set(BuildSettings::kAllowLoopbackHttp, "1", &why)) {
+            run.failStartup(why);
+            return false;
+        }
+        NetworkManager::getNetworkManager()->setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(),
+                                                    "NONE");
+        CCAsyncHttp::setOriginalGameServerURL(base);
+        engine::trace::emit("devservers_started",
+                            {{"game", base}, {"download", servers->downloadBaseUrl()}, {"data", config.dataDir}});
+
         engine::GLView& view = engine::GLView::shared();
         view.setFrameSize(static_cast<float>(width), static_cast<float>(height));
         engine::Director& director = engine::Director::instance();
@@ -71,27 +193,84 @@ RunResult runBattle(const RunOptions& options) {
         LayoutManager::getLayoutManager()->reset();
         LayoutManager::getLayoutManager()->setScreenSizeInPixels(static_cast<float>(width),
                                                                   static_cast<float>(height));
-        if (!loadLocaleTable("en", why)) {
+
+        // The player's game data, as the campaign leaves it after entering the dungeon: the
+        // resource pack the patch step fetches holds its tables.
+        // The language archive the install unpacks holds the localised tables.
+        const ZipExtractor::Result unpacked =
+            ZipExtractor::extract(run.folders().assets + "Resources_en.zip", run.folders().writable);
+        if (!unpacked.ok) {
+            run.failStartup("cannot unpack the sample language archive: " + unpacked.reason);
+            return false;
+        }
+        if (!copyPack(run.folders().writable, why) || !loadLocaleTable("en", why)) {
             run.failStartup(why);
             return false;
         }
+        CCPackFileSystem::getPackageManager()->zip_open("ZQ.dat");
+        GameContext* context = GameContext::getCtx();
+        context->setZQUserGameData(std::make_unique<ZQUserGameData>());
+        ZQUserGameData& game = *context->getZQUserGameData();
+        game.initXmData();
+        // The game's own strings, as the init scene loads them.
+        StringManager::getStringManager()->initData("ZQ/en/data/ZQStringData.xml", true);
+        if (!signIn(*servers, game, why)) {
+            run.failStartup(why);
+            return false;
+        }
+        game.getZQMapInfoData()->setCurMapID(setup->mapId);
+        game.setCharValue("Dungeon_Enter_Key", kSampleEnterKey);
         CSkillUnique::Instance() = 0;
         CFuncUnique::Instance() = 0;
-        engine::trace::emit("battle_run", {{"map", map}, {"setup", battleSetupFile(map)}, {"seed", run.seed()}});
+        engine::trace::emit("battle_run", {{"map", map},
+                                           {"setup", battleSetupFile(map)},
+                                           {"seed", run.seed()},
+                                           {"player", game.getZQUserCommonData()->GetPlayerUniqueNumber()}});
         if (setup->zone == kTutorialZone) loadTutorialData(run);
         ZQBattleScene::setNextBattle(*setup, static_cast<long>(run.seed()));
-        GameContext* context = GameContext::getCtx();
         context->CreateScene(ZQBattleScene::kSceneId);
         context->RunScene();
         return director.runningSceneIs<ZQBattleScene>();
     });
-    host.addRunEndHook([] {
+    const auto traceRequests = [servers, lastSeen] {
+        if (!servers->running()) return;
+        for (const devserver::LoggedRequest& entry : servers->log().entriesAfter(*lastSeen)) {
+            *lastSeen = entry.sequence;
+            engine::trace::emit("devserver_request", {{"sequence", static_cast<std::int64_t>(entry.sequence)},
+                                                      {"server", entry.server},
+                                                      {"path", entry.path},
+                                                      {"cmd", entry.cmd},
+                                                      {"form", formText(entry)},
+                                                      {"outcome", entry.outcome}});
+        }
+    };
+    auto autoplayPending = std::make_shared<bool>(options.battleAutoplay);
+    host.addFrameEndHook([traceRequests, autoplayPending] {
+        if (*autoplayPending) {
+            // Once the battle stands, it plays itself, as its auto-play button would have it.
+            auto* scene = dynamic_cast<ZQBattleScene*>(engine::Director::instance().runningScene());
+            ZQBattleLayer* layer = scene ? scene->layer() : nullptr;
+            if (layer && layer->flow()) {
+                layer->flow()->SetAutoPlay(true);
+                *autoplayPending = false;
+                engine::trace::emit("battle_autoplay", {{"on", layer->flow()->AutoPlayOn()}});
+            }
+        }
+        waitForHttpReplies();
+        traceRequests();
+    });
+    host.addRunEndHook([traceRequests] {
+        CCAsyncHttp::purgeSharedAsyncHttp();
+        traceRequests();
         ZQBattleLayer::setStandInTutorialData(nullptr);
         ZQBattleScene::clearNextBattle();
         ZQ::ActionManager::getActionManager()->reset();
+        CCPackFileSystem::getPackageManager()->zip_close();
     });
     RunResult result = host.run();
     GameContext::removeCtx();
+    servers->stop();
+    CCAsyncHttp::setOriginalGameServerURL("");
     return result;
 }
 

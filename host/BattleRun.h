@@ -1,11 +1,16 @@
 #pragma once
 // zq-host run --battle MAP: the puzzle battle of the sample set-up of one map, played as scene 4
-// without servers or the game's start-up, as the campaign leaves it after the dungeon is entered.
-// The built sample assets serve as the writable folder (the battle reads its layout, motion
-// files, pictures and sounds there and writes nothing), the string table holds only the locale
-// "en", and the battle generator is seeded with the run's seed, so a run with a seed and a
-// script is the same every time. Everything else is an ordinary run: the script, the trace, the
-// screenshots and the frame limit. GL thread.
+// as the campaign leaves it after the dungeon is entered: the development servers run on
+// loopback (with the run's --fault faults), the development world's sample player is signed in
+// with its entry proof stored, and the won battle is reported to the game server, its reply
+// applied and the main menu asked for. The built sample assets are copied into the run's writable
+// folder with the language archive unpacked and the resource pack beside it, where the battle reads
+// its layout, motion files, pictures, sounds and tables and keeps its game data; the strings are
+// the game's own of the locale "en", and the battle generator is seeded with the run's seed, so
+// a run with a seed and a script is the same every time. Every request the servers logged is
+// traced as "devserver_request" (its fields in order, secret values masked) at the end
+// of the frame, and each frame waits for the replies of its requests. Everything else is an
+// ordinary run: the script, the trace, the screenshots and the frame limit. GL thread.
 
 #include <string>
 

@@ -214,6 +214,13 @@ bool GameRun::startServers() {
         return false;
     }
 
+    for (const auto& [cmd, fault] : options_.faults) {
+        if (cmd == "*") {
+            servers_->game().faults().setGlobal(fault);
+        } else {
+            servers_->game().faults().set(cmd, fault);
+        }
+    }
     engine::trace::emit("devservers_started", {{"game", servers_->gameBaseUrl()},
                                                {"download", servers_->downloadBaseUrl()},
                                                {"data", data},

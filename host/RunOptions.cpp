@@ -117,6 +117,13 @@ struct Parser {
             if (!parseInteger(value, n) || n < 1 || n > 1000000)
                 return fail("--battle needs a map number, got \"" + value + "\"");
             options.battleMap = static_cast<int>(n);
+        } else if (name == "--fault") {
+            const std::size_t eq = value.find('=');
+            std::optional<devserver::Fault> fault =
+                eq == std::string::npos || eq == 0 ? std::nullopt : devserver::parseFault(value.substr(eq + 1));
+            if (!fault) return fail("--fault needs CMD=FAULT (drop, 404, empty, nonjson, array, maintenance, "
+                                    "errcode:N or delay:MS, with #N for the next N requests), got \"" + value + "\"");
+            options.faults.emplace_back(value.substr(0, eq), *fault);
         } else if (name == "--outcome") {
             std::string reason;
             std::optional<DeviceOutcome> outcome = parseDeviceOutcome(value, reason);
@@ -139,7 +146,7 @@ bool takesValue(const std::string& name) {
         "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
         "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
-        "--start-road", "--language", "--battle"};
+        "--start-road", "--language", "--battle", "--fault"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -267,6 +274,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             parsed.options.demoScene = true;
             continue;
         }
+        if (arg == "--autoplay") {
+            parsed.options.battleAutoplay = true;
+            continue;
+        }
         std::string name = arg;
         std::string value;
         bool inlineValue = false;
@@ -275,7 +286,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        if (name == "--realtime" || name == "--fresh" || name == "--demo-scene" || name == "--lockstep")
+        if (name == "--realtime" || name == "--fresh" || name == "--demo-scene" || name == "--lockstep" ||
+            name == "--autoplay")
             return failWith(name + " takes no value");
         if (!takesValue(name)) {
             if (!name.empty() && name[0] == '-') return failWith("unknown option " + name);
@@ -290,6 +302,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
     const RunOptions& o = parsed.options;
     if (o.battleMap && o.demoScene) return failWith("--battle and --demo-scene are two different runs");
+    if (o.battleAutoplay && !o.battleMap) return failWith("--autoplay plays the battle of --battle");
     if (o.demoScene && parsed.command == Command::Run) {
         // The demo runs no game: options that configure the game would silently do nothing.
         const char* gameOption = !o.server.empty()   ? "--server"
@@ -347,7 +360,12 @@ std::string usageText() {
            "                         kakao success|fail (default: success, none, watch, success)\n"
            "  --demo-scene           run the engine's demo scene instead of the game\n"
            "  --battle MAP           run the puzzle battle of the sample set-up of map MAP (scene 4), its\n"
-           "                         generator seeded with the run's seed; no servers\n"
+           "                         generator seeded with the run's seed, against the development\n"
+           "                         servers with the sample player signed in\n"
+           "  --fault CMD=FAULT      the development game server answers CMD (\"*\": every command) with\n"
+           "                         FAULT: drop, 404, empty, nonjson, array, maintenance, errcode:N or\n"
+           "                         delay:MS, with #N for the next N requests only (repeatable)\n"
+           "  --autoplay             the battle of --battle plays itself (auto-play from its start)\n"
            "\n"
            "layout: builds FILE (a file, or a name below the assets folder) on an empty screen,\n"
            "prints the widget tree one line a widget and with --screenshot writes the frame as PNG\n"

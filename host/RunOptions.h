@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "devserver/Fault.h"
 #include "host/DeviceOutcome.h"
 #include "host/LayoutViewer.h"
 
@@ -58,8 +60,14 @@ struct RunOptions {
     std::vector<DeviceOutcome> outcomes;
     // Run the engine's demo scene instead of the game (no servers, no settings).
     bool demoScene = false;
-    // Run the puzzle battle of the sample set-up of this map as scene 4 (no servers); 0: none.
+    // Run the puzzle battle of the sample set-up of this map as scene 4 against the development
+    // servers, with the sample player signed in; 0: none.
     int battleMap = 0;
+    // Faults the development game server injects, by command ("*": every request), in order
+    // (--fault CMD=FAULT, repeatable).
+    std::vector<std::pair<std::string, devserver::Fault>> faults;
+    // The battle of --battle plays itself (auto-play on from its start) (--autoplay).
+    bool battleAutoplay = false;
     // Every HTTP request is answered before the next frame starts (the frame loop waits for the
     // transport), so that replies reach the game at the same frame on every run. The bench's runs
     // and the demo use it (--lockstep).

@@ -19,6 +19,7 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/BattleSetupJson.h"
+#include "game/zq/data/SkillTables.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/ZQBattleLayer.h"
 #include "game/zq/ui/battle/ZQBattleScene.h"
@@ -30,6 +31,7 @@
 #include "network/CCAsyncHttp.h"
 #include "network/CCHttpData.h"
 #include "platform/BuildSettings.h"
+#include "platform/CCPackFileSystem.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/PopupDialog.h"
 
@@ -39,8 +41,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kStringKeys[] = {"NetworkDisconnect", "WebError", "NetworkWait", "ClearError",
-                                       "strPleaseRetryLogin", "ErrorCode", "Locale"};
+constexpr const char* kStringKeys[] = {"NetworkDisconnect", "WebError",     "NetworkWait",    "ClearError",
+                                       "strPleaseRetryLogin", "ErrorCode",   "Locale",         "SkillNoCost",
+                                       "SkillDontUse",      "SkillNoOverlap", "SkillNoTarget"};
 
 // A reply target keeping the last body.
 class LoginTarget : public engine::Ref {
@@ -59,7 +62,11 @@ void ReportTest::SetUp() {
     fs::create_directories(writable);
     const fs::path assets = fs::path(ZQ_BINARY_DIR) / "resources" / "assets";
     fs::copy(assets / "ZQ", writable / "ZQ", fs::copy_options::recursive);
-    for (const char* name : {"ZQDefualtPopup.xml", "ZQNetworkWait.xml"}) fs::copy(assets / name, writable / name);
+    for (const char* name : {"ZQDefualtPopup.xml", "ZQNetworkWait.xml", "ZQBattleSkillOnPopup.xml",
+                             "ZQBattleStrategyCardPopup.xml"})
+        fs::copy(assets / name, writable / name);
+    // The built resource pack, for the card tables.
+    fs::copy(fs::path(ZQ_BINARY_DIR) / "resources" / "download" / "ZQ.dat", writable / "ZQ.dat");
     std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString>";
     for (const char* key : kStringKeys) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
     strings += "</GameString></String>\n";
@@ -90,6 +97,8 @@ void ReportTest::SetUp() {
 
     GameContext* context = GameContext::getCtx();
     context->setPublisher(2);
+    CCPackFileSystem::getPackageManager()->zip_open("ZQ.dat");
+    SkillTables::shared().reset();
     context->setZQUserGameData(std::make_unique<ZQUserGameData>());
     game().initXmData();
     useTestStrings();

@@ -1,6 +1,7 @@
 // zq-host run --battle MAP: the sample battle as scene 4, with its music, start voice, start
 // effect and state changes in the trace, reaching the same battle as the headless simulator for
-// the same seed and move.
+// the same seed and move; played to its win, its report reaches the development game server and
+// the main menu is asked for.
 
 #include "host/BattleRun.h"
 
@@ -19,6 +20,7 @@
 #include "common/ProcessReset.h"
 #include "engine/AtomicFile.h"
 #include "common/TempFolder.h"
+#include "devserver/Fault.h"
 
 namespace host {
 namespace {
@@ -86,6 +88,62 @@ TEST_F(BattleRun, SampleBattleStartsWithItsMusicVoiceAndStartEffect) {
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.front(), 1);
     EXPECT_NEAR(stateTwoAt, 1.0, 0.02) << "state 1 waits for the start effect";
+}
+
+// The trace events of a name.
+std::vector<Json::Value> named(const std::vector<Json::Value>& lines, const std::string& name) {
+    std::vector<Json::Value> out;
+    for (const Json::Value& e : lines)
+        if (e["ev"].asString() == name) out.push_back(e);
+    return out;
+}
+
+TEST_F(BattleRun, WonBattleIsReportedToTheGameServerAndTheMainMenuIsAsked) {
+    RunOptions o = options(5, 60000);
+    o.battleAutoplay = true;
+    o.until = "battle_leave";
+    const RunResult result = runBattle(o);
+    ASSERT_EQ(result.exitCode, 0) << result.reason;
+    EXPECT_EQ(result.reason, "until") << "the battle was won and left";
+    const std::vector<Json::Value> lines = trace();
+    std::vector<std::string> reports;
+    for (const Json::Value& e : named(lines, "devserver_request"))
+        if (e["cmd"].asString() == "dungeon_clear") reports.push_back(e["form"].asString());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("cmd=dungeon_clear&slPlayerUniqueNumber=", 0), 0u) << reports[0];
+    EXPECT_NE(reports[0].find("&slMapInfoID=5&ssSecurityKey=***&wstrSoulKey=***"), std::string::npos)
+        << reports[0] << ": the key and the proof never show in the trace";
+    const std::vector<Json::Value> applied = named(lines, "battle_report_applied");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0]["cards"].asInt(), 1) << "of the two cards won, the one with card id 0 counts for nothing";
+    const std::vector<Json::Value> leaves = named(lines, "battle_leave");
+    ASSERT_FALSE(leaves.empty());
+    EXPECT_EQ(leaves.back()["scene"].asInt(), 3);
+    bool menuAsked = false;
+    for (const Json::Value& e : named(lines, "scene_created")) menuAsked = menuAsked || e["requested"].asInt() == 3;
+    EXPECT_TRUE(menuAsked);
+}
+
+TEST_F(BattleRun, FirstReportLostIsSentAgainFromThePopup) {
+    RunOptions o = options(5, 60000);
+    o.battleAutoplay = true;
+    o.until = "battle_leave";
+    o.faults.emplace_back("dungeon_clear", *devserver::parseFault("drop#1"));
+    // The popup's button, pressed every few seconds until the report went through.
+    std::string script;
+    for (int frame = 600; frame < 60000; frame += 300) script += "@" + std::to_string(frame) + " press 1105\n";
+    testing_support::TempFolder::writeAll(folder_.file("resend.script"), script);
+    o.script = folder_.file("resend.script");
+    const RunResult result = runBattle(o);
+    ASSERT_EQ(result.exitCode, 0) << result.reason;
+    const std::vector<Json::Value> lines = trace();
+    std::vector<std::string> outcomes;
+    for (const Json::Value& e : named(lines, "devserver_request"))
+        if (e["cmd"].asString() == "dungeon_clear") outcomes.push_back(e["outcome"].asString());
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_NE(outcomes[0], "ok");
+    EXPECT_EQ(outcomes[1], "ok");
+    EXPECT_EQ(named(lines, "battle_report_applied").size(), 1u);
 }
 
 TEST_F(BattleRun, MapWithoutSampleSetUpIsRefusedWithItsReason) {

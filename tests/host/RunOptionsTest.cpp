@@ -172,6 +172,29 @@ TEST(RunOptions, OutcomesAreCollectedInOrderAndBadOnesRefused) {
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << "the error is one line";
 }
 
+TEST(RunOptions, FaultsAreCollectedInOrderForTheServersAndAutoplayBelongsToABattle) {
+    ParseResult r = parseArguments({"run", "--battle", "5", "--autoplay", "--fault", "dungeon_clear=drop#1",
+                                    "--fault=*=delay:20"});
+    ASSERT_TRUE(r.parsed) << r.error;
+    const RunOptions& o = r.parsed->options;
+    EXPECT_TRUE(o.battleAutoplay);
+    ASSERT_EQ(o.faults.size(), 2u);
+    EXPECT_EQ(o.faults[0].first, "dungeon_clear");
+    EXPECT_EQ(o.faults[0].second.kind, devserver::FaultKind::Drop);
+    EXPECT_EQ(o.faults[0].second.times, 1);
+    EXPECT_EQ(o.faults[1].first, "*");
+    EXPECT_EQ(o.faults[1].second.delay.count(), 20);
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"run", "--fault", "dungeon_clear"}, {"run", "--fault", "=drop"},
+          {"run", "--fault", "dungeon_clear=explode"}, {"run", "--fault", "dungeon_clear=drop#0"},
+          {"run", "--autoplay"}, {"run", "--battle", "5", "--autoplay=1"}}) {
+        r = parseArguments(bad);
+        EXPECT_FALSE(r.parsed) << bad.back();
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
 TEST(RunOptions, BenchTakesNoOptions) {
     ParseResult bench = parseArguments(split("bench"));
     ASSERT_TRUE(bench.parsed) << bench.error;

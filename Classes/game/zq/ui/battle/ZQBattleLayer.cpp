@@ -95,6 +95,7 @@ bool ZQBattleLayer::InitView() {
     BattleFlow* flow = flow_.get();
     view_->setFlow(flow);
     view_->enemies().setRandomSeed(seed_);
+    view_->setSkillInfoPopup([this] { ShowSkillInfoPopup(); });
     view_->setBossOfBossStage([flow](int slot) {
         const _ST_BATTLE_STAGE* stage = flow->currentStage();
         if (!stage || stage->boss == 0 || slot < 0 || static_cast<std::size_t>(slot) >= stage->enemies.size())

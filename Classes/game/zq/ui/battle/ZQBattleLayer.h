@@ -174,9 +174,35 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     const std::vector<_ST_PURCHASEITEM>& products() const { return products_.items; }
     int chosenRow() const { return chosenRow_; }
 
+    // ---- Skills fired by hand (ZQBattleLayer_skills.cpp).
+    // A member's skill button (events 1 began, 2 tapped, 3 long touch, 4 released after one):
+    // a touch that began runs the checks and opens the skill popup.
+    bool callback_TargetSkill(int event, int slot, float x, float y);
+    void ShowSkillPopup(int slot);
+    // The skill popup: 105 cancel, 106 use.
+    void callback_SkillPopup(engine::Ref* sender);
+    // The strategy-card popup, when the battle has strategy cards.
+    void ShowSecretPlanCardInfoPopup();
+    void menu_SecretPlanPopup(engine::Ref* sender);
+    // Plays the strategy card: its cost and skill checked, then "dungeon_usehiddencard" (a
+    // tutorial battle plays it at once).
+    void PlaySecretPlan(int cardId);
+    void res_used_strategy(CCHttpData* reply);
+    int chosenSecretPlan() const { return chosenSecretPlan_; }
+    // The battle-information popup: the skills in force and the enemies defeated so far (the
+    // battle dialog's info button).
+    void ShowSkillInfoPopup();
+    const std::vector<_ST_APPLY_SKILL>& infoRows() const { return infoRows_; }
+    bool strategyPending() const { return strategyPending_; }
+
  private:
     void sendReport(bool ranking);
     void closeFirstFloor();
+    std::string secretPlanDescription(int cardId) const;
+    void showSkillRefusal(const SkillCheck& check, const std::string& noTargetText, const std::string& notNowText);
+    void closeSecretPlanPopup();
+    // A row of the strategy-card list ("StrategyList"); a negative column chooses the row.
+    void drawStrategyListItem(DefaultDialog* cell, int row, int column);
     ZQBattleLayer(const BattleSetup& setup, long seed);
 
     // A popup of file on the first floor with text in label 300 (none when empty).
@@ -225,6 +251,10 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     int ageBracket_ = 0;
     std::string receipt_;
     std::string extraReceipt_;
+    int chosenSecretPlan_ = 0;
+    bool strategyPending_ = false;
+    SecretPlanCardRecord pendingSecretPlan_;
+    std::vector<_ST_APPLY_SKILL> infoRows_;
     // Last, so that it goes first: it holds references to the generator and the view.
     std::unique_ptr<BattleFlow> flow_;
 };

@@ -188,12 +188,15 @@ void ZQBattleLayer::showChargeList() {
     }
 }
 
-void ZQBattleLayer::callback_DrawListItem(DefaultDialog* cell, int row, int) {
+void ZQBattleLayer::callback_DrawListItem(DefaultDialog* cell, int row, int number) {
     // The strategy-card list draws its own rows; every other list here is the product list.
     const BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
     const TiXmlElement* element = list ? list->getElement() : nullptr;
     const char* name = element ? element->Attribute("name") : nullptr;
-    if (name && std::string(name) == "StrategyList") return;
+    if (name && std::string(name) == "StrategyList") {
+        drawStrategyListItem(cell, row, number);
+        return;
+    }
     if (!cell || row < 0 || static_cast<std::size_t>(row) >= products_.items.size()) return;
     const _ST_PURCHASEITEM& item = products_.items[static_cast<std::size_t>(row)];
     setLabel(cell, 300, SafeFormat::format("%d", item.ssDefaultRazideradeCount));

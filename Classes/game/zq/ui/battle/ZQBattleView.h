@@ -171,6 +171,11 @@ class ZQBattleView final : public NullBattlePresenter {
 
     // The locale of voice files ("Locale" of the string table unless set).
     void setLocale(std::string locale) { locale_ = std::move(locale); }
+    // The battle-information popup the battle dialog's info button opens (the layer's).
+    void ShowSkillInfoPopup() override {
+        if (skillInfoPopup_) skillInfoPopup_();
+    }
+    void setSkillInfoPopup(std::function<void()> show) { skillInfoPopup_ = std::move(show); }
     // Whether the enemy in a slot is the boss of a boss stage (its death plays a second longer).
     void setBossOfBossStage(std::function<bool(int)> test) { bossOfBossStage_ = std::move(test); }
 
@@ -203,4 +208,5 @@ class ZQBattleView final : public NullBattlePresenter {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Draws for looks only (angles, number offsets); never the battle generator.
     engine::Rand48 cosmetic_{48};
+    std::function<void()> skillInfoPopup_;
 };

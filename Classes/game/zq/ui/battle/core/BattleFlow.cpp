@@ -754,11 +754,20 @@ int BattleFlow::ACTIVATE_SKILL() {
 }
 
 int BattleFlow::SECRETPLAN_SKILL() {
-    // Strategy cards reach the battle through the server's acceptance, which the flow has no part
-    // of; a request without a known card plays nothing and moves on.
+    // The card reaches the battle once the server accepted its use (or a tutorial played it).
     presenter_.EnablePuzzle(false, 0.0f);
     const int before = GetCurEnemyCount();
     float t = 0.0f;
+    if (secretPlanCard_.skillId > 0) {
+        t += presenter_.StartSecretPlanSkillEffect(t, secretPlanCard_.cardId);
+        _ST_SKILL definition = secretPlanCard_.skill;
+        skill_.InitSkillData(definition);
+        _ST_SKILL_DATA record;
+        record.Set(definition, 0, static_cast<std::int16_t>(kSecretPlanOwnerElement), 0, 0);
+        skill_.InitSkillData(record);
+        t += activateRecord(record.skillNumber, t, false);
+    }
+    secretPlanCard_ = SecretPlanCardRecord();
     HideSolutionIndicator(true);
     savePending_ = true;
     const int next = CheckBattleResult(before, t, E_BATTLE_STATE_WAIT_INPUT, false);
@@ -1369,57 +1378,10 @@ bool BattleFlow::autoUseSkill() {
         }
         const _ST_SKILL* skill = skill_.GetAvatarSkillByID(member.skill3Id);
         if (!skill || !skill_.GetSkillData(member.skill3Number)) continue;
-        // A skill whose turn-count function (while the switch is on) or attack function would
-        // stack with a like one already in force is not used.
-        bool stacks = false;
-        for (const _ST_SKILL_FUNC& definition : skill->functions) {
-            const int kind = definition.functionType;
-            if (kind != 11 && !(kind == 32 && skill_.GetAttackTurnNoOver())) continue;
-            _ST_SKILL_FUNC function = definition;
-            function.ownerSlot = slot;
-            function.enemy = false;
-            const bool toEnemies =
-                !function.targets.empty() && !function.targets[0].values.empty() && function.targets[0].values[0] < 0.0f;
-            const float amount = function.amounts.empty() ? 0.0f : function.amounts[0];
-            if (HaveSameSkillGroup(function, kind, toEnemies, amount)) {
-                stacks = true;
-                break;
-            }
-        }
-        if (stacks) continue;
-        // The functions from the last to the first: the first usable one makes the skill usable.
-        bool usable = false;
-        for (std::size_t i = skill->functions.size(); i-- > 0 && !usable;) {
-            _ST_SKILL_FUNC function = skill->functions[i];
-            const int kind = function.functionType;
-            const int group = kind / 10;
-            const bool firstTarget = !function.targets.empty() && function.targets[0].type != 0;
-            const bool needsTargets = kind == 34 || (group != 4 && group != 5 && group != 12 && firstTarget);
-            if (!needsTargets) {
-                usable = true;
-                break;
-            }
-            function.ownerSlot = slot;
-            function.enemy = false;
-            _ST_TARGET_LIST targets;
-            targets.GetTarget(function, skill_);
-            bool found = !targets.myTeam.empty() || !targets.enemies.empty() || !targets.blocks.empty();
-            if (kind == 34) {
-                bool gaugeNotFull = false;
-                for (int teamSlot : targets.myTeam) {
-                    const _ST_SKILL_ATTRIBUTE* other = skill_.GetMyTeamAttribute(teamSlot);
-                    gaugeNotFull = gaugeNotFull || (other && other->skillTurns > 0);
-                }
-                found = found && (!targets.enemies.empty() || gaugeNotFull);
-            }
-            usable = found;
-        }
-        if (!usable || HaveSameSkill_Func(34)) continue;
-        if (!skill->triggers.empty()) {
-            std::vector<_ST_TARGET> triggers = skill->triggers;
-            int passes = 0;
-            if (!skill_.CheckTrigger(triggers, false, slot, &member, passes)) continue;
-        }
+        // The same checks as the player's skill button: no group already in force, a function
+        // that can act now, no "SkillTurn" effect on an enemy and the skill's triggers holding.
+        if (CheckSkillUse(skill_, *skill, slot, skill_.GetAttackTurnNoOver(), false).refusal != SkillRefusal::None)
+            continue;
         presenter_.EnablePuzzle(false, 0.0f);
         skillRequest_ = true;
         skillRequestSlot_ = slot;
@@ -1432,56 +1394,12 @@ bool BattleFlow::autoUseSkill() {
     return false;
 }
 
-namespace {
-
-// A first amount of 0 or more goes with an amount above 0, a negative one with a negative amount.
-bool sameSign(float first, float amount) {
-    return (first >= 0.0f && amount > 0.0f) || (first < 0.0f && amount < 0.0f);
-}
-
-bool groupedKind(int skillKind) {
-    return skillKind != 5 && skillKind != 7;
-}
-
-bool sharesMember(const std::vector<int>& a, const std::vector<int>& b) {
-    return std::any_of(a.begin(), a.end(), [&b](int x) { return std::find(b.begin(), b.end(), x) != b.end(); });
-}
-
-}  // namespace
-
 bool BattleFlow::HaveSameSkillGroup(_ST_SKILL_FUNC& function, int kind, bool toEnemies, float amount) {
-    _ST_TARGET_LIST mine;
-    mine.GetTarget(function, skill_);
-    for (auto& entry : skill_.GetMyTeamActivatedSkill()) {
-        _ST_SKILL_FUNC& active = entry.second;
-        if (active.functionType != kind || !groupedKind(active.skillKind)) continue;
-        const float first = active.amounts.empty() ? 0.0f : active.amounts[0];
-        if (!sameSign(first, amount)) continue;
-        _ST_TARGET_LIST theirs;
-        theirs.GetTarget(active, skill_);
-        if (sharesMember(mine.myTeam, theirs.myTeam) || sharesMember(mine.enemies, theirs.enemies)) return true;
-    }
-    for (int slot : toEnemies ? mine.enemies : mine.myTeam) {
-        const _ST_SKILL_ATTRIBUTE* member = toEnemies ? skill_.GetEnemyAttribute(slot) : skill_.GetMyTeamAttribute(slot);
-        if (!member || member->memberId <= 0) continue;
-        for (const _ST_APPLY_SKILL& effect : member->lastingEffects) {
-            if (effect.functionType == kind && groupedKind(effect.skillKind) && sameSign(effect.appliedAmount, amount)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return ::HaveSameSkillGroup(skill_, function, kind, toEnemies, amount);
 }
 
 bool BattleFlow::HaveSameSkill_Func(int kind) const {
-    for (int slot = 0; slot < skill_.GetEnemyCount(); ++slot) {
-        const _ST_SKILL_ATTRIBUTE* enemy = skill_.GetEnemyAttribute(slot);
-        if (!enemy || enemy->HP <= 0) continue;
-        for (const _ST_APPLY_SKILL& effect : enemy->lastingEffects) {
-            if (effect.functionType == kind && groupedKind(effect.skillKind)) return true;
-        }
-    }
-    return false;
+    return ::HaveSameSkill_Func(skill_, kind);
 }
 
 void BattleFlow::planAutoPlay() {

@@ -26,6 +26,7 @@
 #include "game/zq/ui/battle/core/BattleCombat.h"
 #include "game/zq/ui/battle/core/BattlePresenter.h"
 #include "game/zq/ui/battle/core/BattleSetup.h"
+#include "game/zq/ui/battle/core/BattleSkillChecks.h"
 #include "game/zq/ui/battle/core/BattleStateMachine.h"
 #include "game/zq/ui/battle/core/BuffIconSlots.h"
 #include "game/zq/ui/battle/core/PuzzleAutoPlay.h"
@@ -218,6 +219,32 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     void TutorialSkillUsed();
     void TutorialTargetChosen();
     void TutorialStrategyCardUsed();
+
+    // ---- Skills fired by hand (BattleFlowSkills.cpp).
+    // What a touch on a member's skill button comes to.
+    enum class SkillButton { Refused, AlreadyOpen, RefusedWithMessage, Opened };
+    // The skill button of team slot: refused while a move runs, outside state 6 or under the
+    // input lock, in a tutorial battle (on the skill tutorial's map at step 1, every slot but 1),
+    // for a locked member or one whose skill has no definition; refused with a message when the
+    // skill checks say so (check tells why); already open while the skill popup is; else the
+    // skill request is opened for slot.
+    SkillButton TouchSkillButton(int slot, SkillCheck& check);
+    bool SkillRequestOpen() const { return skillRequest_; }
+    int SkillRequestSlot() const { return skillRequestSlot_; }
+    // The skill popup's cancel: the request closed, its slot -1.
+    void CancelSkillRequest();
+    // The skill popup's use: the member's gauge reloaded and redrawn and, when it has an active
+    // skill, state 7 fires it (the skill tutorial moves to step 2). The request is closed either
+    // way. False when nothing was fired.
+    bool UseSkillRequest();
+    // The skill checks of a strategy card's skill (owned by no member).
+    SkillCheck CheckSecretPlanSkill(const _ST_SKILL& skill);
+    // State 8 fires the card (consumed on the server already, or played in a tutorial).
+    void PlaySecretPlanCard(const SecretPlanCardRecord& card);
+    // The board's cover, as the skill requests need it.
+    void EnablePuzzle(bool enabled) { presenter_.EnablePuzzle(enabled, 0.0f); }
+    void setTutorialStep(int step) { tutorialStep_ = step; }
+    void setInputLock(bool on) { inputLock_ = on; }
 
     // ---- Snapshot.
     // What GameContext::SaveMemoryScene writes itself (BattleSnapshot::writeMemory).
@@ -449,6 +476,8 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     bool skillRequest_ = false;
     int skillRequestSlot_ = 0;
     int skillRequestId_ = 0;
+    // The strategy card state 8 plays.
+    SecretPlanCardRecord secretPlanCard_;
     bool resultSent_ = false;
     bool retryShown_ = false;
     bool noReadyEffect_ = false;

@@ -1,0 +1,325 @@
+// The battle layer's skills fired by hand: a member's skill button and the skill popup, the
+// strategy-card popup with its list, playing a strategy card through the game server
+// ("dungeon_usehiddencard") and its reply; and the battle-information popup.
+
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+#include <tinyxml.h>
+
+#include "engine/Trace.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/battle/ZQBattleLayer.h"
+#include "game/zq/ui/battle/core/BattleInfoRows.h"
+#include "manager/LayoutManager.h"
+#include "manager/NetworkManager.h"
+#include "manager/ReplyCheck.h"
+#include "manager/SoundManager.h"
+#include "manager/StringManager.h"
+#include "manager/UiGameHooks.h"
+#include "network/CCHttpData.h"
+#include "platform/JsonRead.h"
+#include "platform/SafeFormat.h"
+#include "uicontrol/BaseDialog.h"
+#include "uicontrol/BaseListView.h"
+#include "uicontrol/BaseSprite.h"
+#include "uicontrol/PopupDialog.h"
+
+namespace {
+
+constexpr const char* kButtonSound = "ZQ/Sound/19.mp3";
+constexpr const char* kSkillPopup = "ZQBattleSkillOnPopup.xml";
+constexpr const char* kStrategyPopup = "ZQBattleStrategyCardPopup.xml";
+constexpr const char* kInfoPopup = "ZQBattleSkillInfoPopup.xml";
+// Popup actions of the skill popup and the strategy-card popup.
+constexpr int kCancel = 105;
+constexpr int kUse = 106;
+// Presses of list cells carry their row in this group.
+constexpr int kListCellGroup = 45000;
+
+ZQUserGameData* gameData() {
+    GameContext* context = GameContext::getCtx();
+    return context ? context->getZQUserGameData() : nullptr;
+}
+
+const std::string& stringValue(const char* key) {
+    return StringManager::getStringManager()->getStringValue(key);
+}
+
+int tagOf(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    return node ? node->tag() : 0;
+}
+
+// The description of a card script (its history text).
+std::string scriptDescription(int scriptId) {
+    ZQUserGameData* data = gameData();
+    return data ? data->getZQTheOtherCardData()->getZQCardScriptbyID(scriptId).history : std::string();
+}
+
+void setLabel(engine::Node* popup, int tag, const std::string& text) {
+    if (!popup) return;
+    LayoutManager::getLayoutManager()->setUnitTTFinPriorityPopupDialog(tag, text);
+}
+
+}  // namespace
+
+std::string ZQBattleLayer::secretPlanDescription(int cardId) const {
+    ZQUserGameData* data = gameData();
+    if (!data) return std::string();
+    return scriptDescription(data->getZQTheOtherCardData()->getZQSecretPlanCardInfobyID(cardId).scriptId);
+}
+
+void ZQBattleLayer::showSkillRefusal(const SkillCheck& check, const std::string& noTargetText,
+                                     const std::string& notNowText) {
+    const engine::MenuCallback popups(this, &ZQBattleLayer::menu_PopupCallback);
+    std::string text;
+    switch (check.refusal) {
+        case SkillRefusal::None:
+            return;
+        case SkillRefusal::AttackTurnGroup:
+            text = SafeFormat::format(stringValue("SkillDontUse"), scriptDescription(check.functionSkillId));
+            break;
+        case SkillRefusal::AttackGroup:
+            text = stringValue("SkillNoOverlap");
+            break;
+        case SkillRefusal::NoTarget:
+            text = SafeFormat::format(stringValue("SkillNoTarget"), noTargetText);
+            break;
+        case SkillRefusal::NotNow:
+            text = SafeFormat::format(stringValue("SkillDontUse"), notNowText);
+            break;
+    }
+    engine::trace::emit("battle_skill_refused", {{"reason", static_cast<int>(check.refusal)}});
+    ShowMessagePopup(text, popups, 0);
+}
+
+// ---------------------------------------------------------------- the skill button
+
+bool ZQBattleLayer::callback_TargetSkill(int event, int slot, float, float) {
+    if (event != 1) return event == 3;
+    if (!flow_) return false;
+    SkillCheck check;
+    switch (flow_->TouchSkillButton(slot, check)) {
+        case BattleFlow::SkillButton::Refused:
+            return false;
+        case BattleFlow::SkillButton::AlreadyOpen:
+            return true;
+        case BattleFlow::SkillButton::RefusedWithMessage: {
+            const _ST_SKILL_ATTRIBUTE* member = flow_->skill().GetMyTeamAttribute(slot);
+            ZQUserGameData* data = gameData();
+            const std::string script = data && member
+                                           ? data->getZQcardInfoData()->getAvatarSkillNamebyID(member->skill3Id).script
+                                           : std::string();
+            // The refusal of a member's skill at this point names the strategy card chosen last.
+            showSkillRefusal(check, script, secretPlanDescription(chosenSecretPlan_));
+            return false;
+        }
+        case BattleFlow::SkillButton::Opened:
+            ShowSkillPopup(slot);
+            return true;
+    }
+    return false;
+}
+
+void ZQBattleLayer::ShowSkillPopup(int slot) {
+    LayoutManager::getLayoutManager()->createPriorityPopupDialog(
+        popupParent(), engine::MenuCallback(this, &ZQBattleLayer::callback_SkillPopup), kSkillPopup,
+        PRIORITY_1STFLOOR);
+    const _ST_SKILL_ATTRIBUTE* member = flow_ ? flow_->skill().GetMyTeamAttribute(slot) : nullptr;
+    ZQUserGameData* data = gameData();
+    const _ST_SKILL_NAME names = data && member ? data->getZQcardInfoData()->getAvatarSkillNamebyID(member->skill3Id)
+                                               : _ST_SKILL_NAME();
+    engine::trace::emit("battle_skill_popup",
+                        {{"slot", slot}, {"skill", member ? member->skill3Id : 0}, {"name", names.name}});
+}
+
+void ZQBattleLayer::callback_SkillPopup(engine::Ref* sender) {
+    SoundManager::getSoundManager()->stopAllEffects();
+    SoundManager::getSoundManager()->playEffect(kButtonSound, 1, false);
+    const int action = tagOf(sender) % 1000;
+    engine::trace::emit("battle_skill_popup_pressed", {{"action", action}});
+    if (flow_) {
+        if (action == kCancel) flow_->CancelSkillRequest();
+        if (action == kUse) flow_->UseSkillRequest();
+        // Any other press closes the request as well: the popup goes.
+        if (flow_->SkillRequestOpen()) flow_->CancelSkillRequest();
+    }
+    closeFirstFloor();
+}
+
+// ---------------------------------------------------------------- strategy cards
+
+void ZQBattleLayer::ShowSecretPlanCardInfoPopup() {
+    if (!flow_) return;
+    const std::vector<std::pair<int, int>> cards = flow_->skill().GetSecretPlanList();
+    if (cards.empty()) return;
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    layout->setListItemRowNumofListview1(static_cast<int>(cards.size()));
+    PopupDialog* popup = layout->createPriorityPopupDialog(
+        popupParent(), engine::MenuCallback(this, &ZQBattleLayer::menu_SecretPlanPopup), kStrategyPopup,
+        PRIORITY_1STFLOOR);
+    if (BaseListView* list = layout->getListView1()) list->setMovedSelect(true);
+    chosenSecretPlan_ = cards.front().first;
+    setLabel(popup, 300, SafeFormat::format("%d", static_cast<int>(cards.size())));
+    setLabel(popup, 301, SafeFormat::format("x%d", cards.front().second));
+    setLabel(popup, 302, secretPlanDescription(chosenSecretPlan_));
+    engine::trace::emit("battle_strategy_popup",
+                        {{"cards", static_cast<int>(cards.size())}, {"chosen", chosenSecretPlan_}});
+}
+
+void ZQBattleLayer::drawStrategyListItem(DefaultDialog* cell, int row, int column) {
+    if (!cell || !flow_) return;
+    const std::vector<std::pair<int, int>> cards = flow_->skill().GetSecretPlanList();
+    if (row < 0 || static_cast<std::size_t>(row) >= cards.size()) return;
+    const auto& [cardId, count] = cards[static_cast<std::size_t>(row)];
+    if (column >= 0) {
+        // The card's picture comes with the card popups' composer once the cell is drawn.
+        engine::trace::emit("battle_strategy_row", {{"row", row}, {"card", cardId}});
+        return;
+    }
+    chosenSecretPlan_ = cardId;
+    setLabel(LayoutManager::getLayoutManager()->getCurrentPopupDialog(), 301, SafeFormat::format("x%d", count));
+    setLabel(LayoutManager::getLayoutManager()->getCurrentPopupDialog(), 302, secretPlanDescription(cardId));
+}
+
+void ZQBattleLayer::closeSecretPlanPopup() {
+    closeFirstFloor();
+}
+
+void ZQBattleLayer::menu_SecretPlanPopup(engine::Ref* sender) {
+    SoundManager::getSoundManager()->playEffect(kButtonSound, 1, false);
+    const int tag = tagOf(sender);
+    if (tag >= kListCellGroup && tag < kListCellGroup + 1000) return;  // a row tapped: chosen by moving
+    const int action = tag % 1000;
+    engine::trace::emit("battle_strategy_pressed", {{"action", action}, {"card", chosenSecretPlan_}});
+    if (action == kCancel) {
+        closeSecretPlanPopup();
+        return;
+    }
+    if (action != kUse || chosenSecretPlan_ == 0 || !flow_) return;
+    closeSecretPlanPopup();
+    PlaySecretPlan(chosenSecretPlan_);
+}
+
+void ZQBattleLayer::PlaySecretPlan(int cardId) {
+    ZQUserGameData* data = gameData();
+    if (!flow_ || !data) return;
+    ZQTheOtherCardData& tables = *data->getZQTheOtherCardData();
+    const _ST_SECRETPLANCARD_INFO& info = tables.getZQSecretPlanCardInfobyID(cardId);
+    data->getZQUserBattleData()->CalcMinSecretPlan();
+    const int total = flow_->strategyPoints();
+    const int cost = info.cost;
+    if (total < cost) {
+        ShowMessagePopup(stringValue("SkillNoCost"), engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), 0);
+        return;
+    }
+    if (total < cost - flow_->strategyApplyMore()) return;
+    SecretPlanCardRecord card;
+    card.cardId = cardId;
+    card.cost = cost;
+    card.skillId = info.skillId;
+    card.skill = tables.getSecretplanCardSkillbyID(info.skillId, cardId);
+    const std::string description = secretPlanDescription(cardId);
+    if (card.skillId > 0) {
+        const SkillCheck check = flow_->CheckSecretPlanSkill(card.skill);
+        if (check.refusal != SkillRefusal::None) {
+            showSkillRefusal(check, description, description);
+            return;
+        }
+    }
+    if (flow_->tutorialBattle()) {
+        flow_->setStrategyPoints(total - cost);
+        data->getZQUserBattleData()->SetTotalSecretPlan(total - cost);
+        flow_->TutorialStrategyCardUsed();
+        flow_->skill().SetSecretPlanList({});
+        engine::trace::emit("battle_strategy_played", {{"card", cardId}, {"points", total - cost}, {"sent", false}});
+        flow_->PlaySecretPlanCard(card);
+        return;
+    }
+    const std::vector<std::int64_t> owned = data->getZQUserCommonData()->getSecretPlanUniqueNumbersbyID(cardId);
+    if (owned.empty()) return;
+    if (strategyPending_) return;  // one card at a time: a second press waits for the reply
+    pendingSecretPlan_ = card;
+    strategyPending_ = true;
+    flow_->EnablePuzzle(false);
+    flow_->setInputLock(true);
+    ShowWaitingPopup();
+    NetworkManager::getNetworkManager()->req_dungeon_usehiddencard(
+        this, httpreply_selector(ZQBattleLayer::res_used_strategy),
+        data->getZQUserCommonData()->GetPlayerUniqueNumber(), owned.front(),
+        data->getZQUserCommonData()->GetSecurityKey());
+}
+
+void ZQBattleLayer::res_used_strategy(CCHttpData* reply) {
+    if (!strategyPending_) return;
+    strategyPending_ = false;
+    if (flow_) {
+        flow_->setInputLock(false);
+        flow_->EnablePuzzle(true);
+    }
+    closeFirstFloor();
+    Json::Value value;
+    const replycheck::Outcome outcome = replycheck::classify(reply, value);
+    const int code = JsonRead::integer(value, "errcode");
+    engine::trace::emit("battle_strategy_reply", {{"outcome", replycheck::name(outcome)}, {"errcode", code}});
+    const engine::MenuCallback popups(this, &ZQBattleLayer::menu_PopupCallback);
+    switch (outcome) {
+        case replycheck::Outcome::NetworkError:
+            ShowMessagePopup(stringValue("NetworkDisconnect"), popups, 0);
+            return;
+        case replycheck::Outcome::NotFound:
+            ShowMessagePopup(stringValue("WebError"), popups, 0);
+            return;
+        case replycheck::Outcome::Unreadable:
+            UiGameHooks::instance().sendDebugData();
+            return;
+        case replycheck::Outcome::Maintenance:  // not looked at: the card's answer is the reply's code
+        case replycheck::Outcome::Usable:
+            break;
+    }
+    if (code != 0) {
+        ShowMessagePopup(SafeFormat::format(stringValue("ErrorCode"), code), popups, 0);
+        return;
+    }
+    ZQUserGameData* data = gameData();
+    if (!flow_ || !data) return;
+    const SecretPlanCardRecord card = pendingSecretPlan_;
+    std::vector<std::pair<int, int>> cards = flow_->skill().GetSecretPlanList();
+    for (auto it = cards.begin(); it != cards.end(); ++it) {
+        if (it->first != card.cardId) continue;
+        if (--it->second < 1) cards.erase(it);
+        break;
+    }
+    flow_->skill().SetSecretPlanList(cards);
+    ZQUserCommonData& common = *data->getZQUserCommonData();
+    const std::vector<std::int64_t> owned = common.getSecretPlanUniqueNumbersbyID(card.cardId);
+    if (!owned.empty()) common.RemoveSecretPlan(card.cardId, owned.front());
+    const int total = flow_->strategyPoints() + flow_->strategyApplyMore() - card.cost;
+    flow_->setStrategyPoints(total);
+    data->getZQUserBattleData()->SetTotalSecretPlan(total);
+    engine::trace::emit("battle_strategy_played", {{"card", card.cardId}, {"points", total}, {"sent", true}});
+    flow_->PlaySecretPlanCard(card);
+    data->getZQUserBattleData()->CalcMinSecretPlan();
+}
+
+// ---------------------------------------------------------------- battle information
+
+void ZQBattleLayer::ShowSkillInfoPopup() {
+    if (!flow_) return;
+    infoRows_ = BattleInfoRows::Build(flow_->skill(), flow_->buffIcons(), flow_->setup(), flow_->stageIndex(),
+                                      flow_->turn(), flow_->stageTurn());
+    LayoutManager* layout = LayoutManager::getLayoutManager();
+    PopupDialog* popup = layout->createPriorityPopupDialog(
+        popupParent(), engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), kInfoPopup, PRIORITY_1STFLOOR);
+    ZQUserGameData* data = gameData();
+    setLabel(popup, 307, data ? data->getZQMapInfoData()->getCurBattleMapInfo().name : std::string());
+    setLabel(popup, 308, SafeFormat::format("[%d/%d]", flow_->stageIndex() + 1, flow_->setup().stageCount()));
+    int defeated = 0;
+    for (const _ST_APPLY_SKILL& row : infoRows_)
+        if (row.skillKind == BattleInfoRows::kDefeatedRow) defeated += row.buffIconTag;
+    engine::trace::emit("battle_info_popup",
+                        {{"rows", static_cast<int>(infoRows_.size())}, {"defeated", defeated}});
+}
