@@ -63,7 +63,7 @@ void ReportTest::SetUp() {
     const fs::path assets = fs::path(ZQ_BINARY_DIR) / "resources" / "assets";
     fs::copy(assets / "ZQ", writable / "ZQ", fs::copy_options::recursive);
     for (const char* name : {"ZQDefualtPopup.xml", "ZQNetworkWait.xml", "ZQBattleSkillOnPopup.xml",
-                             "ZQBattleStrategyCardPopup.xml"})
+                             "ZQBattleStrategyCardPopup.xml", "ZQBattleSkillInfoPopup.xml"})
         fs::copy(assets / name, writable / name);
     // The built resource pack, for the card tables.
     fs::copy(fs::path(ZQ_BINARY_DIR) / "resources" / "download" / "ZQ.dat", writable / "ZQ.dat");
