@@ -1,10 +1,9 @@
 #include "battle_continue/ContinueFixture.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "battle_flow/BattleFlowFixture.h"
+#include "common/HttpSettle.h"
 #include "common/ProcessReset.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -141,14 +140,7 @@ void ContinueTest::frames(int n, float dt) {
 }
 
 void ContinueTest::settle(int extra) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    CCAsyncHttp* http = CCAsyncHttp::sharedAsyncHttp();
-    while (http->size() > 0 && std::chrono::steady_clock::now() < deadline) {
-        if (http->waitingReplies() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        frames(1);
-    }
-    EXPECT_EQ(http->size(), 0) << "the transport handed over every reply";
-    frames(extra);
+    testing_support::settleHttp([this](int n) { frames(n); }, extra);
 }
 
 PopupDialog* ContinueTest::popup() const {

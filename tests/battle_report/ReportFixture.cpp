@@ -1,13 +1,12 @@
 #include "battle_report/ReportFixture.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <json/reader.h>
 
+#include "common/HttpSettle.h"
 #include "common/ProcessReset.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -180,14 +179,7 @@ void ReportTest::frames(int n) {
 }
 
 void ReportTest::settle(int extra) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    CCAsyncHttp* http = CCAsyncHttp::sharedAsyncHttp();
-    while (http->size() > 0 && std::chrono::steady_clock::now() < deadline) {
-        if (http->waitingReplies() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        frames(1);
-    }
-    EXPECT_EQ(http->size(), 0) << "the transport handed over every reply";
-    frames(extra);
+    testing_support::settleHttp([this](int n) { frames(n); }, extra);
 }
 
 PopupDialog* ReportTest::popup() const {

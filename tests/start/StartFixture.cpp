@@ -2,11 +2,10 @@
 
 #include <json/writer.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
+#include "common/HttpSettle.h"
 #include "common/ProcessReset.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -211,14 +210,7 @@ void StartTest::frames(int n) {
 }
 
 void StartTest::settle(int extra) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    CCAsyncHttp* http = CCAsyncHttp::sharedAsyncHttp();
-    while (http->size() > 0 && std::chrono::steady_clock::now() < deadline) {
-        if (http->waitingReplies() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        frames(1);
-    }
-    EXPECT_EQ(http->size(), 0u) << "the transport handed over every reply";
-    frames(extra);
+    testing_support::settleHttp([this](int n) { frames(n); }, extra);
 }
 
 PopupDialog* StartTest::popup() const {
