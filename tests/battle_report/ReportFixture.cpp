@@ -20,6 +20,7 @@
 #include "game/zq/data/BattleSetupJson.h"
 #include "game/zq/data/SkillTables.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/battle/BattleSetupFromGameData.h"
 #include "game/zq/ui/battle/ZQBattleLayer.h"
 #include "game/zq/ui/battle/ZQBattleScene.h"
 #include "game/zq/ui/battle/core/PuzzleHint.h"
@@ -138,7 +139,7 @@ ZQUserGameData& ReportTest::game() {
     return *GameContext::getCtx()->getZQUserGameData();
 }
 
-ZQBattleLayer* ReportTest::battle(int map, int zone) {
+ZQBattleLayer* ReportTest::battle(int map, int zone, bool playerCards) {
     std::string why;
     std::optional<BattleSetup> setup =
         BattleSetupJson::readFile(std::string(ZQ_SOURCE_DIR) + "/tools/samples/battle-map-" + std::to_string(map) + ".json",
@@ -146,6 +147,11 @@ ZQBattleLayer* ReportTest::battle(int map, int zone) {
     EXPECT_TRUE(setup) << why;
     if (!setup) return nullptr;
     setup->zone = zone;
+    if (playerCards) {
+        BattleSetupSources sources;
+        sources.player = game().getZQUserCommonData();
+        setup->secretPlans = MakeBattleSetup(sources).secretPlans;
+    }
     game().getZQMapInfoData()->setCurMapID(setup->mapId);
     CSkillUnique::Instance() = 0;
     CFuncUnique::Instance() = 0;

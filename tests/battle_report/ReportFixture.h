@@ -31,8 +31,9 @@ class ReportTest : public ::testing::Test {
     ZQUserGameData& game();
     // The test's string table (each text its key), again after a scene that loads the game's.
     void useTestStrings();
-    // Scene 4 playing the sample set-up of map (its map id made the current map).
-    ZQBattleLayer* battle(int map = 5, int zone = 1);
+    // Scene 4 playing the sample set-up of map (its map id made the current map); with
+    // playerCards its strategy cards are the player's, taken as the game-data set-up takes them.
+    ZQBattleLayer* battle(int map = 5, int zone = 1, bool playerCards = false);
     // Plays the battle until the report has been sent (or a frame bound).
     void playToTheReport(ZQBattleLayer* layer);
     void frames(int n);

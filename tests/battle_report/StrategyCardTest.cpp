@@ -1,4 +1,5 @@
-// A strategy card played from the strategy-card popup against the development server: the card
+// The player's strategy cards brought into the battle's strategy-card popup, and a strategy card
+// played from that popup against the development server: the card
 // consumed by "dungeon_usehiddencard" and played in state 8, its points taken, the row dropped
 // with the last copy; a lost or refused answer consumes nothing; too few points refuse it.
 
@@ -43,6 +44,38 @@ class StrategyCardTest : public ReportTest {
         return false;
     }
 };
+
+TEST_F(StrategyCardTest, BattleBringsThePlayersStrategyCardsIntoThePopup) {
+    // Copies of one card id listed apart come together in one row; rows run by card id.
+    std::vector<_ST_AVATAR> owned(3);
+    owned[0].cardId = kCard;
+    owned[0].uniqueNumber = kFirst;
+    owned[1].cardId = 2001;
+    owned[1].uniqueNumber = 200000000060;
+    owned[2].cardId = kCard;
+    owned[2].uniqueNumber = kSecond;
+    game().getZQUserCommonData()->SetListSecretPlan(owned);
+    ZQBattleLayer* layer = battle(5, 1, true);
+    ASSERT_NE(layer, nullptr);
+    for (int i = 0; i < 2000 && layer->flow()->CurrentStateId() != E_BATTLE_STATE_WAIT_INPUT; ++i) frames(1);
+    EXPECT_EQ(layer->flow()->skill().GetSecretPlanList(), (std::vector<std::pair<int, int>>{{2001, 1}, {kCard, 2}}));
+    layer->ShowSecretPlanCardInfoPopup();
+    ASSERT_NE(popup(), nullptr) << "the strategy-card popup opened";
+    const auto shown = events("battle_strategy_popup");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].integer("cards"), 2);
+    EXPECT_EQ(layer->chosenSecretPlan(), 2001);
+}
+
+TEST_F(StrategyCardTest, PlayerWithoutStrategyCardsGetsNoPopup) {
+    game().getZQUserCommonData()->SetListSecretPlan({});
+    ZQBattleLayer* layer = battle(5, 1, true);
+    ASSERT_NE(layer, nullptr);
+    for (int i = 0; i < 2000 && layer->flow()->CurrentStateId() != E_BATTLE_STATE_WAIT_INPUT; ++i) frames(1);
+    layer->ShowSecretPlanCardInfoPopup();
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_TRUE(events("battle_strategy_popup").empty());
+}
 
 TEST_F(StrategyCardTest, CardAcceptedByTheServerIsConsumedAndPlayedInStateEight) {
     ZQBattleLayer* layer = waitingBattle();

@@ -1,9 +1,12 @@
 #include "game/zq/ui/battle/BattleSetupFromGameData.h"
 
+#include <map>
+
 #include "game/zq/data/MapRecords.h"
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQMapInfoData.h"
 #include "game/zq/data/ZQUserBattleData.h"
+#include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQcardInfoData.h"
 
 std::optional<std::array<int, puzzle::kColours>> ColourPercents(const std::int32_t (&totals)[puzzle::kColours]) {
@@ -15,6 +18,13 @@ std::optional<std::array<int, puzzle::kColours>> ColourPercents(const std::int32
         percents[static_cast<std::size_t>(k)] = static_cast<int>(std::min<long long>(100, running * 100 / total));
     }
     return percents;
+}
+
+std::vector<std::pair<int, int>> SecretPlanList(const ZQUserCommonData& player) {
+    std::map<int, int> counts;
+    for (const _ST_AVATAR& card : player.GetListSecretPlan())
+        if (card.cardId > 0) ++counts[card.cardId];
+    return std::vector<std::pair<int, int>>(counts.begin(), counts.end());
 }
 
 BattleSetup MakeBattleSetup(const BattleSetupSources& sources) {
@@ -52,6 +62,7 @@ BattleSetup MakeBattleSetup(const BattleSetupSources& sources) {
             if (setup.colourTables.empty()) break;
         }
     }
+    if (sources.player) setup.secretPlans = SecretPlanList(*sources.player);
     const ZQUserBattleData* battle = sources.battle;
     if (!battle) return setup;
     ZQUserBattleData& data = const_cast<ZQUserBattleData&>(*battle);

@@ -9,6 +9,7 @@
 class ZQBattleInfo;
 class ZQMapInfoData;
 class ZQUserBattleData;
+class ZQUserCommonData;
 class ZQcardInfoData;
 
 struct BattleSetupSources {
@@ -16,14 +17,18 @@ struct BattleSetupSources {
     const ZQcardInfoData* cards = nullptr;
     const ZQMapInfoData* maps = nullptr;
     const ZQBattleInfo* settings = nullptr;
+    const ZQUserCommonData* player = nullptr;
     int mapId = 0;
     int zone = 1;
 };
 
 // A source that is missing leaves its part at the set-up's defaults (no member, no stage, the
-// default colour table and settings). A member slot without a card, or whose card has no element,
+// default colour table and settings, no strategy card). A member slot without a card, or whose card has no element,
 // stays empty; enemies keep their stage slots.
 BattleSetup MakeBattleSetup(const BattleSetupSources& sources);
+
+// The player's strategy cards as (card id, count), one entry per card id in rising id order.
+std::vector<std::pair<int, int>> SecretPlanList(const ZQUserCommonData& player);
 
 // A map's block row as cumulative percents (its running totals scaled to 100); none when the
 // row draws nothing.

@@ -36,6 +36,7 @@ BattleSetup setupFromGameData() {
         sources.cards = data->getZQcardInfoData();
         sources.maps = data->getZQMapInfoData();
         sources.settings = ZQBattleInfo::share();
+        sources.player = data->getZQUserCommonData();
         sources.mapId = data->getZQMapInfoData()->getCurMapID();
         sources.zone = data->getZQMapInfoData()->getCurBattleZoneNum();
     }

@@ -42,6 +42,7 @@ BattleFlow::BattleFlow(const BattleSetup& setup, BattleRandom& random, BattlePre
       board_(random),
       cascade_(board_, &cascadeTiming_) {
     skill_.SetBattleHost(this);
+    skill_.SetSecretPlanList(setup_.secretPlans);
     icons_.InitIconTag();
     combat_.SetIncompatibleRates(config_.incompatibleRates);
     board_.settings().comboRate = config_.comboRate;

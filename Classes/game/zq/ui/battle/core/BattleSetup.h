@@ -58,6 +58,8 @@ struct BattleSetup {
     // The party's HP at the start; 0 or less means the party's total.
     int partyHP = 0;
     int secretPlan = 0;
+    // The strategy cards the party brings, as (card id, count), in rising card id order.
+    std::vector<std::pair<int, int>> secretPlans;
     BattleConfiguration config;
 
     int stageCount() const { return static_cast<int>(stages.size()); }
