@@ -1,11 +1,19 @@
-// A member's skill button on the battle layer: a refusal shows its message popup and opens
-// nothing, a usable skill opens the skill popup, whose use fires state 7 and whose cancel fires
-// nothing; the battle-information popup lists the enemies defeated so far.
+// A member's skill button on the battle layer: a touch on it reaches the skill only while the
+// gauge is full; a refusal shows its message popup and opens nothing, a usable skill opens the
+// skill popup, whose use fires state 7 and whose cancel fires nothing; the battle-information
+// popup lists the enemies defeated so far.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/Director.h"
+#include "engine/TouchDispatcher.h"
+
 #include "battle_report/ReportFixture.h"
 #include "game/zq/ui/battle/ZQBattleLayer.h"
+#include "game/zq/ui/battle/ZQBattleTeamView.h"
+#include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
 #include "game/zq/ui/battle/core/BattleInfoRows.h"
 
@@ -42,6 +50,16 @@ class SkillButtonTest : public ReportTest {
         member->skillTurns = 0;
         return layer;
     }
+    // A finger down and up again on the middle of a node, through the touch dispatcher.
+    void tap(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size size = node->contentSize();
+        const engine::Vec2 world = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        const engine::Vec2 point = engine::Director::instance().convertToUI(world);
+        engine::TouchDispatcher& touches = engine::Director::instance().touchDispatcher();
+        touches.touchesBegan({1}, {point.x}, {point.y});
+        touches.touchesEnded({1}, {point.x}, {point.y});
+    }
     bool entered(int id) const {
         for (const engine::TraceEvent& e : events("battle_state"))
             if (e.integer("id") == id) return true;
@@ -73,6 +91,37 @@ TEST_F(SkillButtonTest, RefusedSkillShowsItsMessageAndUsableOneOpensThePopup) {
         EXPECT_FALSE(layer->flow()->SkillRequestOpen());
         EXPECT_EQ(popup(), nullptr);
         EXPECT_EQ(entered(E_BATTLE_STATE_ACTIVATE_SKILL), button == 106);
+    }
+}
+
+TEST_F(SkillButtonTest, TouchOnAMembersSkillButtonOpensThePopupOnlyWithAFullGauge) {
+    // The battle dialog itself, with its member views.
+    std::filesystem::copy(std::filesystem::path(ZQ_BINARY_DIR) / "resources" / "assets" / "ZQBattleGame.xml",
+                          folder_.path() / "writable" / "ZQBattleGame.xml");
+    for (int gauge : {0, 3}) {
+        SCOPED_TRACE(gauge == 0 ? "full gauge" : "gauge still counting");
+        capture_.emplace();
+        useTestStrings();
+        ZQBattleLayer* layer = waitingWith(skillAimedAt(10003, "Self"));
+        ASSERT_NE(layer, nullptr);
+        layer->flow()->skill().GetMyTeamAttribute(0)->skillTurns = gauge;
+        layer->view()->SetAvatarSkillGauge(0, gauge, 0.0f);
+        engine::Node* button = layer->view()->team().memberChild(0, ZQBattleTeamView::kSkillButton);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isVisible(), gauge == 0);
+        tap(button);
+        const auto opened = events("battle_skill_popup");
+        if (gauge == 0) {
+            ASSERT_EQ(opened.size(), 1u) << "the touch reached the skill button";
+            EXPECT_EQ(opened[0].integer("slot"), 0);
+            EXPECT_TRUE(layer->flow()->SkillRequestOpen());
+            EXPECT_NE(popup(), nullptr);
+            pressPopup(105);
+        } else {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_FALSE(layer->flow()->SkillRequestOpen());
+            EXPECT_EQ(popup(), nullptr);
+        }
     }
 }
 

@@ -18,8 +18,12 @@
 #include "manager/StringManager.h"
 #include "uicontrol/BaseCounter.h"
 #include "uicontrol/BaseDialog.h"
+#include "uicontrol/TargetingSprite.h"
 
 namespace {
+
+// The picture of the skill buttons' transparency test (they take touches on their whole box).
+constexpr const char* kTouchPicture = "ZQ/Image/zeropoint.png";
 
 ZQTutorialData* standInTutorialData = nullptr;
 
@@ -188,7 +192,12 @@ void ZQBattleLayer::InitAvatar() {
         }
         engine::Node* mark = view->childByTag(ZQBattleTeamView::kSkillMark);
         if (mark) mark->setVisible(false);
-        if (!present || member->skill3Id <= 0) continue;
+        if (!present) continue;
+        // The button shows only while the member's skill is ready, and only a shown target takes a
+        // touch; the skill's own checks come with the touch.
+        if (auto* target = dynamic_cast<TargetingSprite*>(view->childByTag(ZQBattleTeamView::kSkillButton)))
+            target->setData(slot, kTouchPicture, this, &ZQBattleLayer::callback_TargetSkill);
+        if (member->skill3Id <= 0) continue;
         for (const auto& [tag, suffix] : {std::pair<int, const char*>{ZQBattleTeamView::kSkillButton, ".png"},
                                           std::pair<int, const char*>{ZQBattleTeamView::kSkillButtonGlow, "_1.png"}}) {
             const std::string picture = "ZQ/" + locale + "/Image/ZQ_EFF_SkillText_" + std::to_string(element) + suffix;

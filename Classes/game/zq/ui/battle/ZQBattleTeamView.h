@@ -8,8 +8,8 @@
 //
 // Layout tags it reads: the top part 51000 with the bar 203; the board part 53000 with the member
 // panel 1000 (member views 1000 to 5000: 200 portrait, 201 frame, 202 element icon, 205 and 206
-// skill button images, 330 skill mark, 331 plus label, 401 attack counter; the strategy-card view
-// 6000) and the node 2000 with the party HP counter 400.
+// skill button images (205 a touch target, armed by the layer), 330 skill mark, 331 plus label,
+// 401 attack counter; the strategy-card view 6000) and the node 2000 with the party HP counter 400.
 //
 // Trace: "battle_low_hp" (on, sound) when the warning starts or stops, "battle_buff_icon" (tag,
 // icon, shown) when an icon joins the bar, "battle_buff_icon_removed" (tag). GL thread only.
