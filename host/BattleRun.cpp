@@ -96,6 +96,8 @@ bool signIn(devserver::DevServers& servers, ZQUserGameData& game, std::string& w
     }
     game.getZQUserCommonData()->SetPlayerUniqueNumber(player);
     game.getZQUserCommonData()->SetSecurityKey(static_cast<std::int16_t>(answer["ssSecurityKey"].asInt()));
+    // Signed in with an account, not as a guest: the battle's shop sells to this player.
+    game.setIntValue("LoginType", 2);
     return true;
 }
 

@@ -79,7 +79,10 @@ std::vector<ScheduledAnswer> JavaPart::purchaseAnswer(const std::string& product
     purchase["purchaseTime"] = static_cast<Json::Int64>(engine::Clock::instance().wallSeconds() * 1000);
     purchase["purchaseState"] = 0;
     purchase["purchaseToken"] = "host-purchase-token-" + number;
-    return answerWith(event(NativeEventType::kPurchaseResult, compactJson(purchase), __base64_encode("host-test-signature-" + number)));
+    // The signature's first byte makes its Base64 start with '+', as store signatures often hold
+    // one: the proof must reach the game server with it intact.
+    return answerWith(event(NativeEventType::kPurchaseResult, compactJson(purchase),
+                            __base64_encode("\xfb" "host-test-signature-" + number)));
 }
 
 void JavaPart::installDefaults() {

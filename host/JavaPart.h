@@ -6,7 +6,8 @@
 // option changes; callers may also replace the answer of any channel.
 //
 //   0 buy, 3 finish        purchase success: event 0 with the purchase JSON and its signature
-//                          (finishing also consumes the left-over item); failure: event 0
+//                          (finishing also consumes the left-over item; the signature's
+//                          Base64 holds a '+'); failure: event 0
 //                          without texts
 //   1 check unfinished     event 1 with the left-over product id, or without a text for none
 //   18 push registration   event 18 with a test token and a test device id

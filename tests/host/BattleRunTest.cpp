@@ -146,6 +146,19 @@ TEST_F(BattleRun, FirstReportLostIsSentAgainFromThePopup) {
     EXPECT_EQ(named(lines, "battle_report_applied").size(), 1u);
 }
 
+TEST_F(BattleRun, ConnectLogIsSentEveryFiveMinutesOfVirtualTime) {
+    // The battle waits for the player's move; the connect log goes out all the same.
+    const RunResult result = runBattle(options(7, 60 * 601));
+    ASSERT_EQ(result.exitCode, 0) << result.reason;
+    std::vector<double> times;
+    for (const Json::Value& e : trace())
+        if (e["ev"].asString() == "devserver_request" && e["cmd"].asString() == "log_player_connect_info")
+            times.push_back(e["t"].asDouble());
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[0], 300.0, 1.0);
+    EXPECT_NEAR(times[1] - times[0], 300.0, 0.5);
+}
+
 TEST_F(BattleRun, MapWithoutSampleSetUpIsRefusedWithItsReason) {
     const RunResult result = runBattle(options(999, 10));
     EXPECT_EQ(result.exitCode, 1);

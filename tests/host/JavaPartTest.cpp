@@ -153,6 +153,8 @@ TEST(JavaPart, PurchaseAnswerCarriesThePurchaseJsonAndItsSignature) {
     EXPECT_FALSE(purchase["orderId"].asString().empty());
     EXPECT_FALSE(purchase["purchaseToken"].asString().empty());
     EXPECT_TRUE(__base64_decode(*first[0].text2)) << "the signature is Base64";
+    EXPECT_NE(first[0].text2->find('+'), std::string::npos)
+        << "the signature holds a '+', which the game server must receive as it is";
     const Json::Value next = parseJson(*second[0].text1);
     EXPECT_NE(next["orderId"], purchase["orderId"]) << "each purchase is its own order";
     EXPECT_NE(next["purchaseToken"], purchase["purchaseToken"]);
