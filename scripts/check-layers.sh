@@ -4,8 +4,8 @@
 #   Classes/platform, network     services: never the game (game/, manager/, uicontrol/), except
 #                                 the files that assemble the game (the application object, the
 #                                 native entries and the builder of the static objects)
-#   Classes/manager               managers: their headers never include game/ (the game includes
-#                                 them); their sources may, where a reply or a layout fills game data
+#   Classes/manager, uicontrol    the UI framework: never the game (it reaches the game through
+#                                 manager/UiGameEnv.h, which the game implements)
 #   Classes/game                  the game; its battle core (game/zq/ui/battle/core/) is plain code
 #                                 without the engine, the widget toolkit or the managers
 #   devserver/                    test peers: never the game
@@ -47,9 +47,9 @@ while IFS=$'\t' read -r file line header; do
         report "$file" "$line" "$header" "platform and network code reaches the game through PlatformEnv; only the assembling files include game code"
       fi
       ;;
-    Classes/manager/*.h)
+    Classes/manager/* | Classes/uicontrol/*)
       if [[ $header =~ ^game/ ]]; then
-        report "$file" "$line" "$header" "manager headers do not include the game; the game includes them"
+        report "$file" "$line" "$header" "the UI framework reaches the game only through UiGameEnv; the game includes it"
       fi
       ;;
     Classes/game/zq/ui/battle/core/*)

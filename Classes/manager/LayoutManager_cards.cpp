@@ -6,12 +6,9 @@
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
 #include "engine/Texture.h"
-#include "game/zq/GameContext.h"
-#include "game/zq/data/AvatarRecord.h"
-#include "game/zq/data/ZQUserGameData.h"
-#include "game/zq/data/ZQcardInfoData.h"
 #include "manager/LayoutManager.h"
 #include "manager/StringManager.h"
+#include "manager/UiGameEnv.h"
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseDialog.h"
@@ -22,16 +19,9 @@ namespace {
 
 const engine::Vec2 kRightAnchor(1, 0.5f);
 
-const _ST_ZQ_CARD_INFO& cardInfo(int id) {
-    static const _ST_ZQ_CARD_INFO empty;
-    ZQUserGameData* game = GameContext::getCtx()->getZQUserGameData();
-    return game ? game->getZQcardInfoData()->getZQcardInfobyID(id) : empty;
-}
+UiGameEnv& game() { return UiGameEnv::current(); }
 
-ZQcardInfoData* cardTable() {
-    ZQUserGameData* game = GameContext::getCtx()->getZQUserGameData();
-    return game ? game->getZQcardInfoData() : nullptr;
-}
+const _ST_ZQ_CARD_INFO& cardInfo(int id) { return game().cardInfo(id); }
 
 std::string string(const char* key) { return StringManager::getStringManager()->getStringValue(key); }
 
@@ -114,11 +104,10 @@ void moveUp(DefaultDialog* dialog, int tag, float points) {
 
 // The level text of a cell: "LevelString" with the level of the card's experience, red at the
 // card's highest level.
-void cellLevel(DefaultDialog* dialog, int tag, const _ST_AVATAR& card, const _ST_ZQ_CARD_INFO& info) {
+void cellLevel(DefaultDialog* dialog, int tag, const OwnedCardFacts& card, const _ST_ZQ_CARD_INFO& info) {
     engine::Node* label = text(dialog, tag);
-    ZQcardInfoData* table = cardTable();
-    if (!label || !table) return;
-    const int level = table->getCardLevelbyEXP(card.exp, info.levelTable);
+    if (!label || !game().hasCardTables()) return;
+    const int level = game().cardLevel(card.experience, info.levelTable);
     setText(label, SafeFormat::format(string("LevelString"), level));
     if (level == info.levelMax) label->setColor(engine::Color3B(255, 0, 0));
 }
@@ -139,7 +128,7 @@ void cellPictures(DefaultDialog* dialog, const _ST_ZQ_CARD_INFO& info, const eng
     }
 }
 
-void cellOverLevel(DefaultDialog* dialog, int tag, const _ST_AVATAR& card) {
+void cellOverLevel(DefaultDialog* dialog, int tag, const OwnedCardFacts& card) {
     if (card.overLevel != 0) setLabel(dialog, tag, SafeFormat::format("+%d", int(card.overLevel)));
 }
 
@@ -272,24 +261,24 @@ void LayoutManager::SetCardCost(DefaultDialog* dialog, int cost) {
 }
 
 void LayoutManager::SetCardSkill(DefaultDialog* dialog, int cardId, int overSkillLevel, int enemyId) {
-    ZQcardInfoData* table = cardTable();
-    if (cardId <= 0 || !dialog || !table) return;
-    const _ST_ZQ_CARD_INFO& info = table->getZQcardInfobyID(cardId);
+    UiGameEnv& table = game();
+    if (cardId <= 0 || !dialog || !table.hasCardTables()) return;
+    const _ST_ZQ_CARD_INFO& info = table.cardInfo(cardId);
     const bool scripts = enemyId > 0;
 
     if (info.partnerSkills[0] != 0) {
-        const _ST_SKILL_NAME skill = table->getAvatarSkillNamebyID(info.partnerSkills[0]);
+        const _ST_SKILL_NAME skill = table.avatarSkillName(info.partnerSkills[0]);
         setLabel(dialog, 308,
                  withScript(SafeFormat::format(string("strLeaderText"), skill.name), skill, enemyId != 0));
     } else {
         moveUp(dialog, 309, 16);
     }
 
-    int personal = table->getAvatarSkillIDbyID(cardId, 0);
-    _ST_SKILL_NAME skill = table->getAvatarSkillNamebyID(personal);
+    int personal = table.avatarSkillId(cardId, 0);
+    _ST_SKILL_NAME skill = table.avatarSkillName(personal);
     if (personal < 1 && enemyId > 0) {
-        personal = table->getZQEnemyStatusbyID(enemyId).skillId;
-        skill = table->getEnemySkillNamebyID(personal);
+        personal = table.enemySkillId(enemyId);
+        skill = table.enemySkillName(personal);
     }
     if (personal < 1) {
         setLabel(dialog, 309, string("strPersonalNoText") + skill.script);
@@ -300,23 +289,23 @@ void LayoutManager::SetCardSkill(DefaultDialog* dialog, int cardId, int overSkil
                                                       int(info.overSkillMax) + 1));
     }
 
-    setLabel(dialog, 320, table->getAvatarSkillNamebyID(info.leaderSkill).name);
+    setLabel(dialog, 320, table.avatarSkillName(info.leaderSkill).name);
     int next = 310;
     for (int i = 1; i <= 5; ++i) {
         const int id = info.leaderSkills[i - 1];
         if (id == 0) continue;
-        const _ST_SKILL_NAME bond = table->getAvatarSkillNamebyID(id);
+        const _ST_SKILL_NAME bond = table.avatarSkillName(id);
         setLabel(dialog, next++, withScript(SafeFormat::format(string("strBondText"), i), bond, scripts));
     }
 }
 
 void LayoutManager::SetBondSkillAvatar(DefaultDialog* dialog, int id1, int id2, int id3, int id4, int id5) {
     static const engine::Color3B kTints[4] = {{199, 4, 4}, {74, 255, 69}, {255, 225, 5}, {85, 243, 255}};
-    ZQcardInfoData* table = cardTable();
-    if (!dialog || !table) return;
+    UiGameEnv& table = game();
+    if (!dialog || !table.hasCardTables()) return;
     int slot = 0;
     for (int id : {id1, id2, id3, id4, id5}) {
-        const _ST_ZQ_CARD_INFO& info = table->getZQcardInfobyID(id);
+        const _ST_ZQ_CARD_INFO& info = table.cardInfo(id);
         if (info.cardId <= 0) continue;
         show(dialog, 239 + slot, SafeFormat::format("ZQ/Image/avatar/%s", info.smallIcon));
         BaseSprite* frame = picture(dialog, 233 + slot);
@@ -324,7 +313,7 @@ void LayoutManager::SetBondSkillAvatar(DefaultDialog* dialog, int id1, int id2, 
         frame->initWithFile("ZQ/Image/ZQ_EFF_battle_CharFrame.png");
         if (info.element >= 1 && info.element <= 4) frame->setColor(kTints[info.element - 1]);
         show(dialog, 228 + slot, SafeFormat::format("ZQ/Image/ZQ_UI_cardRankBackText_%d.png", int(info.rank)));
-        setLabel(dialog, 301 + slot, table->getwstrCardNamebyID(id));
+        setLabel(dialog, 301 + slot, table.cardName(id));
         ++slot;
     }
 }
@@ -359,7 +348,8 @@ void LayoutManager::SetShopItemCardName(DefaultDialog* dialog, const std::string
     setLabel(dialog, 300, name);
 }
 
-void LayoutManager::setCardFace(DefaultDialog* dialog, const _ST_AVATAR& card, int variant) {
+void LayoutManager::setCardFace(DefaultDialog* dialog, const _ST_AVATAR& owned, int variant) {
+    const OwnedCardFacts card = game().ownedCard(owned);
     if (!dialog || card.cardId <= 0) return;
     const engine::Color3B dark(50, 50, 50), dim(150, 150, 150);
     const engine::Color3B* colour = variant == 0 ? &dark : variant <= 2 ? &dim : nullptr;
@@ -369,9 +359,10 @@ void LayoutManager::setCardFace(DefaultDialog* dialog, const _ST_AVATAR& card, i
     cellOverLevel(dialog, 330, card);
 }
 
-void LayoutManager::setCardMini(DefaultDialog* dialog, const _ST_AVATAR& card, bool bright) {
+void LayoutManager::setCardMini(DefaultDialog* dialog, const _ST_AVATAR& owned, bool bright) {
     static const engine::Color3B kGroupColours[5] = {{159, 159, 159}, {72, 223, 255}, {255, 72, 72}, {255, 255, 255},
                                                      {255, 205, 51}};
+    const OwnedCardFacts card = game().ownedCard(owned);
     if (!dialog || card.cardId <= 0) return;
     const engine::Color3B dim(110, 110, 110);
     const engine::Color3B* colour = bright ? nullptr : &dim;
@@ -384,8 +375,7 @@ void LayoutManager::setCardMini(DefaultDialog* dialog, const _ST_AVATAR& card, b
         shade(country, colour);
     }
     if (engine::Node* name = text(dialog, 300)) {
-        ZQcardInfoData* table = cardTable();
-        engine::Node* label = setText(name, table ? table->getwstrCardNamebyID(info.scriptId) : std::string());
+        engine::Node* label = setText(name, game().cardName(info.scriptId));
         if (label && info.rankGroup >= 0 && info.rankGroup <= 4) label->setColor(kGroupColours[info.rankGroup]);
     }
     cellLevel(dialog, 301, card, info);

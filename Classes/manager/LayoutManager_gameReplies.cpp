@@ -8,20 +8,14 @@
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Trace.h"
-#include "game/zq/GameContext.h"
-#include "game/zq/data/ZQUserGameData.h"
 #include "manager/LayoutManager.h"
+#include "manager/UiGameEnv.h"
 #include "network/CCHttpData.h"
 #include "platform/JsonRead.h"
 
 namespace {
 
 constexpr const char* kAssertFile = "jni/../../Classes/manager/LayoutManager";
-
-ZQUserGameData* gameData() {
-    GameContext* context = GameContext::getCtx();
-    return context ? context->getZQUserGameData() : nullptr;
-}
 
 // The popup the reply answers is closed before the list changes under it.
 void closeCurrentPopup(LayoutManager* layouts) {
@@ -64,11 +58,9 @@ void LayoutManager::_res_exchangeHouse_tradeList(CCHttpData* reply, int kind) {
     const Json::CharReaderBuilder reader;
     Json::Value answer;
     if (parse_and_checkError(&reader, &answer, reply) != 1) return;
-    ZQUserGameData* game = gameData();
-    if (!game) return;
-    game->getZQUserCommonData()->SetServerVersion(answer);
-    game->setExchangeHouseTradeList(JsonRead::member(answer, "rows"), kind);
-    game->rebuildExchangeTradeInfo(kind);
+    UiGameEnv& game = UiGameEnv::current();
+    if (!game.setServerVersion(answer)) return;
+    game.setExchangeHouseTradeList(JsonRead::member(answer, "rows"), kind);
     engine::NotificationCenter::instance().postNotification(kNotificationExchangeList);
 }
 
@@ -77,9 +69,8 @@ void LayoutManager::res_guild_info_status(CCHttpData* reply) {
     const Json::CharReaderBuilder reader;
     Json::Value answer;
     if (parse_and_checkError(&reader, &answer, reply) != 1) return;
-    ZQUserGameData* game = gameData();
-    if (!game) return;
-    game->getZQUserCommonData()->SetServerVersion(answer);
+    UiGameEnv& game = UiGameEnv::current();
+    if (!game.setServerVersion(answer)) return;
     if (JsonRead::text(JsonRead::member(answer, "success")) != "true") {
         // A refused answer carries no status to take.
         const int code = JsonRead::integer(JsonRead::member(answer, "errcode"));
@@ -87,6 +78,6 @@ void LayoutManager::res_guild_info_status(CCHttpData* reply) {
         return;
     }
     if (!JsonRead::has(answer, "status")) return;
-    game->getZQGuildData()->setGuildInfoStatus(JsonRead::member(answer, "status"));
+    game.setGuildInfoStatus(JsonRead::member(answer, "status"));
     engine::NotificationCenter::instance().postNotification(kNotificationGuildUpgradeList);
 }

@@ -16,7 +16,7 @@
 #include "manager/LayoutManager.h"
 #include "manager/MiddleDialogRegistry.h"
 #include "manager/StringManager.h"
-#include "manager/UiGameHooks.h"
+#include "manager/UiGameEnv.h"
 #include "manager/ZQAbsMiddleDialog.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseDialog.h"
@@ -109,7 +109,7 @@ ZQAbsMiddleDialog* LayoutManager::changeMainMenuMiddleLayout(DefaultDialog* main
     m_strMiddleParameter = parameter ? parameter : "";
     const std::string parameterText = m_strMiddleParameter;
 
-    UiGameHooks& game = UiGameHooks::instance();
+    UiGameEnv& game = UiGameEnv::current();
     game.resetMainMenuIdleTime();
     engine::trace::emit("main_menu_idle_reset");
     game.chatDeinit();
@@ -276,7 +276,7 @@ void LayoutManager::UpdateBottomDlg(const char* name) {
     MiddleDialogTab tab = MiddleDialogRegistry::tabOf(number);
     // A campaign screen of the guild war is a guild screen.
     if (tab == MiddleDialogTab::Campaign &&
-        UiGameHooks::instance().currentBattleZone() == kGuildWarBattleZone)
+        UiGameEnv::current().currentBattleZone() == kGuildWarBattleZone)
         tab = MiddleDialogTab::Guild;
     const bool guild = tab == MiddleDialogTab::Guild;
     const int mark = tabMarkOf(tab);
@@ -286,7 +286,7 @@ void LayoutManager::UpdateBottomDlg(const char* name) {
         "bottom_tabs",
         {{"name", name ? name : ""}, {"number", number}, {"mark", mark}, {"guild_mode", guild}});
 
-    UiGameHooks& game = UiGameHooks::instance();
+    UiGameEnv& game = UiGameEnv::current();
     if (guild) {
         game.chatSetIsGuildMode(true);
         return;
@@ -314,7 +314,7 @@ void LayoutManager::setEnableBottomButton(bool on) {
 }
 
 void LayoutManager::UpdateBottomGuildBattleUI(std::uint8_t status) {
-    UiGameHooks& game = UiGameHooks::instance();
+    UiGameEnv& game = UiGameEnv::current();
     const bool stored = status != kRedrawOnlyStatus;
     if (stored) game.setGuildBattleStatus(status);
     const bool redrawn = game.isMainMenuRunning();
@@ -333,7 +333,7 @@ void LayoutManager::setNotiTextbyStringDataKey(const char* key, bool literal) {
         source = "literal";
         line->SetNormalText(false);
         line->setString(key);
-    } else if (std::optional<std::string> message = UiGameHooks::instance().adminPriorityMessage()) {
+    } else if (std::optional<std::string> message = UiGameEnv::current().adminPriorityMessage()) {
         source = "admin";
         // A blank first, so that a message equal to the line's text still restarts its run.
         line->setString(" ");

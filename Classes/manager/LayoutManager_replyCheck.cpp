@@ -12,7 +12,7 @@
 #include "engine/Trace.h"
 #include "manager/LayoutManager.h"
 #include "manager/ReplyCheck.h"
-#include "manager/UiGameHooks.h"
+#include "manager/UiGameEnv.h"
 #include "network/CCHttpData.h"
 #include "platform/JsonRead.h"
 
@@ -71,10 +71,10 @@ int LayoutManager::parse_and_checkError(const Json::CharReaderBuilder* reader, J
             engine::NotificationCenter::instance().postNotification("nc_404_not_found_error");
             return 0;
         case replycheck::Outcome::Unreadable:
-            UiGameHooks::instance().sendDebugData();
+            UiGameEnv::current().sendDebugData();
             return 0;
         case replycheck::Outcome::Maintenance:
-            UiGameHooks::instance().runInitScene();
+            UiGameEnv::current().runInitScene();
             return 0;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "engine/Trace.h"
 #include "manager/LayoutFactorySteps.h"
 #include "manager/LayoutManager.h"
+#include "manager/UiGameEnv.h"
 #include "uicontrol/BaseTableView.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
@@ -14,14 +15,12 @@ namespace {
 // Types 1 and 2 show the chat (with the room title from the parent's label 300), type 4 the
 // simple chat; the chat object hears of the table.
 void handToChat(BaseTableView* table, engine::Node* parent) {
-    const TableCellClasses::ChatHooks& hooks = TableCellClasses::chatHooks();
+    UiGameEnv& chat = UiGameEnv::current();
     const int type = table->getType();
     if (type != 1 && type != 2 && type != 4) return;
-    if (hooks.setChatUI) hooks.setChatUI(table);
+    chat.setChatUI(table);
     if (type == 4 || !parent) return;
-    if (engine::Node* title = parent->childByTag(FONT_TEXT_1)) {
-        if (hooks.setRoomTitle) hooks.setRoomTitle(title);
-    }
+    if (engine::Node* title = parent->childByTag(FONT_TEXT_1)) chat.setChatRoomTitle(title);
 }
 
 }  // namespace
@@ -85,9 +84,8 @@ void LayoutManager::closeChatTable(engine::Node* parent) {
     setListViewsTouchEnabled(true);
     if (table) {
         engine::RefPtr<BaseTableView> keep(table);
-        const TableCellClasses::ChatHooks& hooks = TableCellClasses::chatHooks();
-        if (hooks.setChatUI && (table->getType() == 1 || table->getType() == 2 || table->getType() == 4))
-            hooks.setChatUI(nullptr);
+        if (table->getType() == 1 || table->getType() == 2 || table->getType() == 4)
+            UiGameEnv::current().setChatUI(nullptr);
         if (ZQTableView* view = table->getTableView()) {
             if (view->parent()) view->removeFromParent(true);
         }

@@ -18,8 +18,11 @@ DefaultDialog* MiddleDialogPlaceholder::create(const MiddleDialogEntry& entry, M
         screen->release();
         return nullptr;
     }
-    engine::trace::emit("middle_placeholder_created",
-                        {{"name", entry.layoutName}, {"number", entry.number}, {"class", entry.className}});
+    // The screen's class is not installed (or not built yet): the trace names what stands in.
+    engine::trace::emit("middle_placeholder_created", {{"name", entry.layoutName},
+                                                       {"number", entry.number},
+                                                       {"class", entry.className},
+                                                       {"reason", "not installed"}});
     return screen;
 }
 

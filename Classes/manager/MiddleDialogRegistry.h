@@ -1,13 +1,12 @@
 #pragma once
 // The table of main-menu screens ("middle dialogs"): the "name" of a middle layout's
-// ROOT/DefaultDialog gives the screen number, the screen's class, whether it sits on the bottom
-// bar, and the creator that builds it. The layout manager's middle factory looks screens up here;
-// the screen numbers also choose the bottom bar's tab mark. Names match exactly, letter case
-// included. Read-only after construction, so any thread may read it.
+// ROOT/DefaultDialog gives the screen number, the screen's class and whether it sits on the bottom
+// bar. The layout manager's middle factory looks screens up here; the screen numbers also choose
+// the bottom bar's tab mark. Names match exactly, letter case included.
 //
-// A screen without a class of its own is made by the generic placeholder
-// (MiddleDialogPlaceholder); a screen class is made by the creator of its row in
-// MiddleDialogRegistry.cpp.
+// The table is data; the game installs the creator of each screen class it has built (one call a
+// screen, in game/zq/ScreenList.cpp, at start). A screen that is not installed is made by the
+// generic placeholder (MiddleDialogPlaceholder), whose trace says so. GL thread only.
 
 #include <cstddef>
 #include <memory>
@@ -29,7 +28,6 @@ struct MiddleDialogEntry {
     int number;
     const char* className;
     bool bottomAligned;
-    MiddleDialogCreator create;
 };
 
 // The bottom bar's tab of a screen, by its number's range: campaign 4 to 24, team 26 to 58, shop
@@ -39,7 +37,7 @@ enum class MiddleDialogTab { None, Campaign, Team, Shop, Guild, Social, Other };
 
 class MiddleDialogRegistry {
  public:
-    static const MiddleDialogRegistry& instance();
+    static MiddleDialogRegistry& instance();
 
     static MiddleDialogTab tabOf(int number);
 
@@ -53,6 +51,13 @@ class MiddleDialogRegistry {
     std::size_t size() const;
     const MiddleDialogEntry& at(std::size_t index) const;
 
+    // Installs the creator of a screen class (every row of that class); null puts the placeholder
+    // back. False when no row names the class.
+    bool install(std::string_view className, MiddleDialogCreator create);
+    // The creator an entry's screen is built by: the installed one, else the placeholder's.
+    MiddleDialogCreator creatorOf(const MiddleDialogEntry& entry) const;
+    bool isInstalled(const MiddleDialogEntry& entry) const;
+
     // Builds the entry's screen through its creator (see MiddleDialogCreator).
     DefaultDialog* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) const;
 
@@ -64,4 +69,5 @@ class MiddleDialogRegistry {
 
     std::unordered_map<std::string_view, const MiddleDialogEntry*> byName_;
     std::unordered_map<int, const MiddleDialogEntry*> byNumber_;
+    std::unordered_map<int, MiddleDialogCreator> installed_;
 };

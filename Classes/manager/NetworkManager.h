@@ -34,8 +34,8 @@ class NetworkManager : public engine::Ref {
     static NetworkManager* getNetworkManager();
 
     // Start-up: keeps base as the base URL, hands it to the transport as the configured game
-    // server, and keeps the patch-list and update URLs (the start-up hook hands base to the game
-    // context as well). first is only checked for null. A null argument logs the assertion line
+    // server, and keeps the patch-list and update URLs (start-up hands base to the game context as
+    // well). first is only checked for null. A null argument logs the assertion line
     // and changes nothing.
     void setURL(const char* first, const char* base, const char* patchList, const char* update);
     // The connect server's redirect: the base URL becomes url and the patch-list URL url +

@@ -10,7 +10,7 @@
 #include "manager/ReplyCheck.h"
 #include "manager/SoundManager.h"
 #include "manager/StringManager.h"
-#include "manager/UiGameHooks.h"
+#include "manager/UiGameEnv.h"
 #include "network/CCHttpData.h"
 #include "platform/JsonRead.h"
 #include "platform/SafeFormat.h"
@@ -107,10 +107,10 @@ bool CGlobalPacketReceiver::parse_and_checkError(const Json::CharReaderBuilder* 
             _onError_Web();
             return false;
         case replycheck::Outcome::Unreadable:
-            UiGameHooks::instance().sendDebugData();
+            UiGameEnv::current().sendDebugData();
             return false;
         case replycheck::Outcome::Maintenance:
-            UiGameHooks::instance().runInitScene();
+            UiGameEnv::current().runInitScene();
             return false;
     }
     return false;
@@ -121,7 +121,7 @@ void CGlobalPacketReceiver::res_guild_info_base(CCHttpData* reply) {
     const Json::CharReaderBuilder reader;
     Json::Value answer;
     if (!parse_and_checkError(&reader, &answer, reply)) return;
-    UiGameHooks& game = UiGameHooks::instance();
+    UiGameEnv& game = UiGameEnv::current();
     game.setServerVersion(answer);
 
     if (JsonRead::text(JsonRead::member(answer, "success")) != "true") {
@@ -144,4 +144,10 @@ void CGlobalPacketReceiver::res_guild_info_base(CCHttpData* reply) {
         game.setGuildBoardURL(JsonRead::text(JsonRead::member(answer, "GuildBoardURL")));
     engine::trace::emit("guild_base_info", {{"joined", joined}});
     engine::NotificationCenter::instance().postNotification("nc_update_guild_base_info");
+}
+
+bool CGlobalPacketReceiver::s_bWaitServerFlush = false;
+
+void CGlobalPacketReceiver::flushDailyMissionData() {
+    engine::trace::emit("call_reached_nothing", {{"call", "flushDailyMissionData"}});
 }

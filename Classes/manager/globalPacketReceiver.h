@@ -48,6 +48,13 @@ class CGlobalPacketReceiver : public engine::Node {
     // The reply method of guild_info_base (passed with the receiver as target).
     void res_guild_info_base(CCHttpData* reply);
 
+    // Sends the daily-mission counters gathered in battles; called when the battle scene is left
+    // and no flush waits for its answer. The counters and their request come with the daily
+    // missions; until then the call is traced as reaching nothing and sends nothing.
+    void flushDailyMissionData();
+    // True from the sending of the daily-mission counters until the server has taken them.
+    static bool s_bWaitServerFlush;
+
     // The tick.
     void update(float dt) override;
 

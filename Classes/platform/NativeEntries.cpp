@@ -6,7 +6,8 @@
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Trace.h"
-#include "game/zq/ContextHooks.h"
+#include "game/zq/GameContext.h"
+#include "manager/NetworkManager.h"
 #include "platform/BuildSettings.h"
 #include "platform/GameApplication.h"
 #include "platform/StaticObjects.h"
@@ -38,6 +39,14 @@ GameApplication* gameApplication() {
     return applicationSlot().get();
 }
 
+void setGameServerURLs(const std::string& current, const std::string& base, const std::string& patchList,
+                       const std::string& update) {
+    // The context keeps the configured base URL (for the version text); the network manager keeps
+    // every URL and hands the base URL on to the transport.
+    GameContext::getCtx()->setOriginalGameServerURL(base);
+    NetworkManager::getNetworkManager()->setURL(current.c_str(), base.c_str(), patchList.c_str(), update.c_str());
+}
+
 void nativeInit(int width, int height) {
     engine::Director& director = engine::Director::instance();
     if (director.hasGLView()) {
@@ -53,7 +62,7 @@ void nativeInit(int width, int height) {
     application = std::make_unique<GameApplication>(settings.publisher());
 
     const std::string base = settings.liveBaseURL();
-    ContextHooks::instance().setServerURLs(base, base, settings.patchListURL(), settings.updateURL());
+    setGameServerURLs(base, base, settings.patchListURL(), settings.updateURL());
 
     application->run();
 

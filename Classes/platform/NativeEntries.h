@@ -10,6 +10,8 @@
 //                          GL context) change nothing.
 //   nativeSendEvent(...)   the Java part's answers (see JavaEvents.h).
 
+#include <string>
+
 #include "platform/JavaEvents.h"
 
 class GameApplication;
@@ -19,6 +21,11 @@ inline constexpr int kNativeInterfaceVersion = 0x00010004;
 int nativeLibraryLoad(void* javaVM);
 // The Java VM handed over at library load (null on the desktop host).
 void* nativeJavaVM();
+
+// Hands the game server's addresses to the game context and the network manager, as the native
+// init entry does with the configured ones (tests use it to point the game at their servers).
+void setGameServerURLs(const std::string& current, const std::string& base, const std::string& patchList,
+                       const std::string& update);
 
 // Starts the game: sets the GL view's frame size, creates GameApplication with the configured
 // publisher, hands the network manager its server addresses, runs the engine (which launches the

@@ -5,17 +5,13 @@
 #include "engine/Director.h"
 #include "engine/Texture.h"
 #include "engine/Touch.h"
-#include "game/zq/GameContext.h"
-#include "game/zq/data/ZQLocaleData.h"
-#include "game/zq/data/ZQUserGameData.h"
+#include "manager/UiGameEnv.h"
 #include "uicontrol/BaseSprite.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
 
 std::string currentDefaultFont() {
-    GameContext* context = GameContext::getCtx();
-    ZQUserGameData* data = context ? context->getZQUserGameData() : nullptr;
-    return data ? data->getZQLocaleData()->getCurDefaultFont() : std::string();
+    return UiGameEnv::current().defaultFont();
 }
 
 engine::TextHAlignment horizontalAlignment(const char* name) {

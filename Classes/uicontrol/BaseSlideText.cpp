@@ -6,8 +6,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Texture.h"
-#include "game/zq/GameContext.h"
-#include "game/zq/data/ZQUserGameData.h"
+#include "manager/UiGameEnv.h"
 #include "manager/LayoutManager.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/UnitBMFont.h"
@@ -174,19 +173,15 @@ void BaseSlideText::endStep() {
         startSliding();
         return;
     }
-    ZQUserGameData* data = GameContext::getCtx()->getZQUserGameData();
-    ZQUserCommonData* common = data ? data->getZQUserCommonData() : nullptr;
-    if (common) {
-        if (const char* admin = common->GetNextAdminMessage()) {
-            const std::string message = admin;
-            setString(" ");
-            setString(message);
-            return;
-        }
-        if (const char* activity = common->GetNextActivityMessage()) {
-            setString(activity);
-            return;
-        }
+    UiGameEnv& game = UiGameEnv::current();
+    if (const std::optional<std::string> admin = game.nextAdminMessage()) {
+        setString(" ");
+        setString(*admin);
+        return;
+    }
+    if (const std::optional<std::string> activity = game.nextActivityMessage()) {
+        setString(*activity);
+        return;
     }
     startSliding();
 }

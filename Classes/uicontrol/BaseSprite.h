@@ -14,7 +14,7 @@
 #include "engine/Callback.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
-#include "game/zq/data/BakeCardRecords.h"
+#include "uicontrol/BakeCardRecords.h"
 
 class CCHttpData;
 namespace engine {

@@ -5,11 +5,7 @@
 
 #include "engine/Texture.h"
 #include "engine/Trace.h"
-#include "game/zq/GameContext.h"
-#include "game/zq/data/ZQCardData.h"
-#include "game/zq/data/ZQTheOtherCardData.h"
-#include "game/zq/data/ZQUserGameData.h"
-#include "game/zq/data/ZQcardInfoData.h"
+#include "manager/UiGameEnv.h"
 #include "network/CCHttpData.h"
 #include "network/PictureDownload.h"
 #include "platform/SafeFormat.h"
@@ -21,12 +17,9 @@ namespace {
 constexpr const char* kAvatarFolder = "ZQ/Image/avatar/";
 constexpr const char* kImageFolder = "ZQ/Image/";
 
-ZQCardData* composer() { return GameContext::getCtx()->getZQCardManager(); }
+UiGameEnv& game() { return UiGameEnv::current(); }
 
-std::string downloadUrl() {
-    ZQUserGameData* game = GameContext::getCtx()->getZQUserGameData();
-    return game ? game->getZQUserCommonData()->GetDownloadURL() : std::string();
-}
+std::string downloadUrl() { return game().downloadURL(); }
 
 bool plainFileName(const std::string& name) {
     return SafePath::isSafeRelative(name) && name.find('/') == std::string::npos;
@@ -37,19 +30,6 @@ void request(BaseSprite* widget, const std::string& url, void (BaseSprite::*hand
     PictureDownload::request(url, widget, [weak, handler](CCHttpData* data) {
         if (BaseSprite* live = weak.get()) (live->*handler)(data);
     });
-}
-
-// The art of an item card by its kind; empty for a kind without one.
-std::string itemArt(const _ST_BAKE_ITEMCARD& bake) {
-    ZQUserGameData* game = GameContext::getCtx()->getZQUserGameData();
-    if (!game) return "";
-    const ZQTheOtherCardData* others = game->getZQTheOtherCardData();
-    switch (bake.kind) {
-        case _ST_BAKE_ITEMCARD::kMaterial: return others->getZQMaterialCardInfobyID(bake.cardId).image;
-        case _ST_BAKE_ITEMCARD::kTreasure: return others->getZQTreasureCardInfobyID(bake.cardId).image;
-        case _ST_BAKE_ITEMCARD::kStrategy: return others->getZQSecretPlanCardInfobyID(bake.cardId).image;
-        default: return "";
-    }
 }
 
 }  // namespace
@@ -67,15 +47,14 @@ bool BaseSprite::showComposed(engine::Texture* texture) {
 
 int BaseSprite::initWithDownloadedBakeCardFileOrURL(_ST_BAKE_CARD bake) {
     m_bakeCard = bake;
-    ZQCardData* cards = composer();
-    ZQUserGameData* game = GameContext::getCtx()->getZQUserGameData();
-    if (!cards || !game) return 1;
-    const std::string art = game->getZQcardInfoData()->getZQcardInfobyID(bake.cardId).normalImage;
+    UiGameEnv& cards = game();
+    if (!cards.hasCardComposer() || !cards.hasCardTables()) return 1;
+    const std::string art = cards.cardInfo(bake.cardId).normalImage;
     if (plainFileName(art) && PictureDownload::cached(kAvatarFolder + art)) {
-        showComposed(cards->bakeBigCardbyID(bake));
+        showComposed(cards.bakeBigCard(bake));
         return 1;
     }
-    showComposed(cards->bakeDefaultCard(bake));
+    showComposed(cards.bakeDefaultCard(bake));
     const std::string url = downloadUrl() + kAvatarFolder + art;
     if (!plainFileName(art)) {
         PictureDownload::refused(url, "no plain file name");
@@ -93,22 +72,22 @@ void BaseSprite::initWithDownloadedBakeCardFile(CCHttpData* data) {
         PictureDownload::refused(url, name.empty() ? "no plain file name" : "not a picture");
         return reportFace(true);
     }
-    if (ZQCardData* cards = composer()) {
-        showComposed(cards->bakeBigCardbyID(m_bakeCard));
+    if (game().hasCardComposer()) {
+        showComposed(game().bakeBigCard(m_bakeCard));
         engine::trace::emit("card_rebaked", {{"card", m_bakeCard.cardId}, {"front", m_bakeCard.front}});
     }
 }
 
 int BaseSprite::initWithDownloadedBakeItemCardFileOrURL(_ST_BAKE_ITEMCARD bake) {
     m_bakeItemCard = bake;
-    ZQCardData* cards = composer();
-    if (!cards) return 1;
-    const std::string art = itemArt(bake);
+    UiGameEnv& cards = game();
+    if (!cards.hasCardComposer()) return 1;
+    const std::string art = cards.itemCardArt(bake);
     if (plainFileName(art) && PictureDownload::cached(kImageFolder + art)) {
-        showComposed(cards->bakeItemCardbyID(bake));
+        showComposed(cards.bakeItemCard(bake));
         return 1;
     }
-    showComposed(cards->bakeDefaultItemCardbyID(bake));
+    showComposed(cards.bakeDefaultItemCard(bake));
     const std::string url = downloadUrl() + kImageFolder + art;
     if (!plainFileName(art)) {
         PictureDownload::refused(url, "no plain file name");
@@ -126,16 +105,15 @@ void BaseSprite::initWithDownloadedBakeItemCardFile(CCHttpData* data) {
         PictureDownload::refused(url, name.empty() ? "no plain file name" : "not a picture");
         return reportFace(true);
     }
-    if (ZQCardData* cards = composer()) {
-        showComposed(cards->bakeItemCardbyID(m_bakeItemCard));
+    if (game().hasCardComposer()) {
+        showComposed(game().bakeItemCard(m_bakeItemCard));
         engine::trace::emit("card_rebaked", {{"card", m_bakeItemCard.cardId}, {"front", true}});
     }
 }
 
 int BaseSprite::initWithDownloadedBakeShopItemCardFile(_ST_BAKE_SHOP_ITEMCARD bake) {
     m_bakeShopItemCard = bake;
-    ZQCardData* cards = composer();
     const std::string art = SafeFormat::format("ZQ/Image/ZQ_UI_ShopItemCard_%d.jpg", bake.giftType);
-    if (cards && PictureDownload::cached(art)) showComposed(cards->bakeShopItemCardbyID(bake));
+    if (game().hasCardComposer() && PictureDownload::cached(art)) showComposed(game().bakeShopItemCard(bake));
     return 1;
 }

@@ -8,8 +8,7 @@
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
-#include "game/zq/GameContext.h"
-#include "game/zq/data/ZQUserGameData.h"
+#include "manager/UiGameEnv.h"
 #include "network/CCHttpData.h"
 #include "network/PictureDownload.h"
 #include "platform/SafePath.h"
@@ -37,9 +36,7 @@ void request(BaseSprite* widget, const std::string& url, void (BaseSprite::*hand
 }
 
 std::string downloadUrl() {
-    ZQUserGameData* game = GameContext::getCtx()->getZQUserGameData();
-    ZQUserCommonData* common = game ? game->getZQUserCommonData() : nullptr;
-    return common ? common->GetDownloadURL() : std::string();
+    return UiGameEnv::current().downloadURL();
 }
 
 float heightOfPicture(const std::string& fullPath) {

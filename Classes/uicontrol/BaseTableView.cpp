@@ -8,6 +8,7 @@
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
 #include "manager/LayoutManager.h"
+#include "manager/UiGameEnv.h"
 #include "uicontrol/BaseLabelTTF.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
@@ -84,8 +85,8 @@ bool BaseTableView::initWithFile(const std::string& path) {
     m_nType = layout::integer(element, "type");
     if (m_nType == 3) {
         m_dataSource.reset(buffOwnerOfRunningScene());
-    } else if (const auto& chat = TableCellClasses::chatHooks().chatObject) {
-        m_dataSource.reset(chat());
+    } else {
+        m_dataSource.reset(UiGameEnv::current().chatObject());
     }
 
     ZQTableView* table = ZQTableView::create(this, engine::Size(static_cast<float>(std::max(0, m_nWidth)),

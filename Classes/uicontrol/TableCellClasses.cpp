@@ -59,11 +59,6 @@ std::array<std::shared_ptr<const TableCellClass>, 5>& classes() {
     return table;
 }
 
-TableCellClasses::ChatHooks& hooks() {
-    static TableCellClasses::ChatHooks value;
-    return value;
-}
-
 }  // namespace
 
 namespace TableCellClasses {
@@ -77,14 +72,6 @@ bool install(int type, std::shared_ptr<const TableCellClass> cells) {
 const TableCellClass* forType(int type) {
     if (type < 1 || type > 4) return nullptr;
     return classes()[static_cast<std::size_t>(type)].get();
-}
-
-void setChatHooks(ChatHooks value) {
-    hooks() = std::move(value);
-}
-
-const ChatHooks& chatHooks() {
-    return hooks();
 }
 
 }  // namespace TableCellClasses

@@ -46,13 +46,4 @@ bool install(int type, std::shared_ptr<const TableCellClass> cells);
 // The class of a type, or null for a type outside 1 to 4.
 const TableCellClass* forType(int type);
 
-// The chat object's side of the chat tables; every member may be empty (nothing happens).
-struct ChatHooks {
-    std::function<engine::Ref*()> chatObject;               // the data source of types 1, 2 and 4
-    std::function<void(BaseTableView*)> setChatUI;          // null detaches
-    std::function<void(engine::Node*)> setRoomTitle;
-};
-void setChatHooks(ChatHooks hooks);
-const ChatHooks& chatHooks();
-
 }  // namespace TableCellClasses

@@ -9,11 +9,8 @@
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Trace.h"
-#include "game/zq/GameContext.h"
-#include "game/zq/data/ZQCardData.h"
-#include "game/zq/data/ZQUserGameData.h"
-#include "game/zq/data/ZQcardInfoData.h"
 #include "manager/LayoutManager.h"
+#include "manager/UiGameEnv.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/TargetingSprite.h"
@@ -23,10 +20,7 @@ namespace {
 
 engine::FiniteTimeAction* eased(engine::ActionInterval* action) { return engine::EaseSineInOut::create(action); }
 
-ZQcardInfoData* cardTable() {
-    ZQUserGameData* game = GameContext::getCtx()->getZQUserGameData();
-    return game ? game->getZQcardInfoData() : nullptr;
-}
+UiGameEnv& game() { return UiGameEnv::current(); }
 
 void setLabel(DefaultDialog* dialog, int tag, const std::string& text) {
     if (auto* label = dynamic_cast<engine::LabelTTF*>(dialog->childByTag(tag))) label->setString(text);
@@ -126,17 +120,17 @@ void ZQPoupupCardInfo::setData(int id, TouchReport report, engine::Node* sourceC
 
 void ZQPoupupCardInfo::initWithCardInfo(int cardId, int experience, int overLevel, int overSkillLevel, float scale,
                                         bool showBonuses, bool plain, int enemyId,
-                                        const _ST_SKILL_ATTRIBUTE* member) {
-    ZQcardInfoData* table = cardTable();
+                                        const BattleMemberStats* member) {
+    UiGameEnv& table = game();
     _ST_BAKE_CARD front;
     front.cardId = cardId;
-    front.level = table ? table->getCardLevelbyEXP(experience, table->getZQcardInfobyID(cardId).levelTable) : 1;
+    front.level = table.hasCardTables() ? table.cardLevel(experience, table.cardInfo(cardId).levelTable) : 1;
     front.experience = experience;
     front.overLevel = static_cast<std::uint8_t>(std::max(0, std::min(255, overLevel)));
     front.overSkillLevel = static_cast<std::uint8_t>(std::max(0, std::min(255, overSkillLevel)));
     front.scale = scale;
     front.plain = plain;
-    front.showBonuses = showBonuses && ZQcardInfoData::getCardTypebyID(cardId) == ZQcardInfoData::kCardKindCharacter;
+    front.showBonuses = showBonuses && table.isCharacterCard(cardId);
     front.enemyId = enemyId;
     front.setBattleMember(member);
     _ST_BAKE_CARD back = front;
@@ -164,14 +158,14 @@ void ZQPoupupCardInfo::initWithShopItemCardInfo(_ST_BAKE_SHOP_ITEMCARD bake) {
 
 void ZQPoupupCardInfo::SetCardData(const _ST_BAKE_CARD& front, const _ST_BAKE_CARD& back) {
     if (BaseSprite* picture = m_front.get()) picture->initWithDownloadedBakeCardFileOrURL(front);
-    ZQCardData* cards = GameContext::getCtx()->getZQCardManager();
-    if (BaseSprite* side = m_back.get(); side && cards) {
+    UiGameEnv& cards = game();
+    if (BaseSprite* side = m_back.get(); side && cards.hasCardComposer()) {
         if (auto* dialog = dynamic_cast<DefaultDialog*>(side)) {
             if (auto* picture = dynamic_cast<BaseSprite*>(dialog->childByTag(kHintChildTag)))
-                picture->showComposed(cards->bakeBigCardbyID(back));
+                picture->showComposed(cards.bakeBigCard(back));
             SetBackCardSkill(dialog, back.cardId, 0);
         } else {
-            side->showComposed(cards->bakeBigCardbyID(back));
+            side->showComposed(cards.bakeBigCard(back));
         }
     }
     armBackground();
@@ -188,19 +182,19 @@ void ZQPoupupCardInfo::SetItemCardData(const _ST_BAKE_ITEMCARD& bake) {
 }
 
 void ZQPoupupCardInfo::SetBackCardSkill(DefaultDialog* back, int cardId, int overLevel) {
-    ZQcardInfoData* table = cardTable();
-    if (!back || cardId <= 0 || !table) return;
-    const _ST_ZQ_CARD_INFO& info = table->getZQcardInfobyID(cardId);
+    UiGameEnv& table = game();
+    if (!back || cardId <= 0 || !table.hasCardTables()) return;
+    const _ST_ZQ_CARD_INFO& info = table.cardInfo(cardId);
     if (info.partnerSkills[0] != 0) {
-        setLabel(back, 321, table->getAvatarSkillNamebyID(info.partnerSkills[0]).script);
+        setLabel(back, 321, table.avatarSkillName(info.partnerSkills[0]).script);
     } else if (engine::Node* personal = back->childByTag(322)) {
         personal->setPosition(personal->position().x, personal->position().y + 16);
     }
-    const int personal = table->getAvatarSkillIDbyID(cardId, overLevel);
-    if (personal > 0) setLabel(back, 322, table->getAvatarSkillNamebyID(personal).script);
+    const int personal = table.avatarSkillId(cardId, overLevel);
+    if (personal > 0) setLabel(back, 322, table.avatarSkillName(personal).script);
     int next = 315;
     for (int skill : info.leaderSkills)
-        if (skill > 0) setLabel(back, next++, table->getAvatarSkillNamebyID(skill).script);
+        if (skill > 0) setLabel(back, next++, table.avatarSkillName(skill).script);
 }
 
 BaseButton* ZQPoupupCardInfo::GetPopupButtonByID(int n) const {

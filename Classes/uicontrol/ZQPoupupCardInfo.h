@@ -19,7 +19,7 @@
 #include <tinyxml.h>
 
 #include "engine/Callback.h"
-#include "game/zq/data/BakeCardRecords.h"
+#include "uicontrol/BakeCardRecords.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/TargetingSprite.h"
 
@@ -58,7 +58,7 @@ class ZQPoupupCardInfo : public DefaultDialog {
     // A character card of that experience (its level comes from the card's level table); show
     // bonuses only applies to character cards. member may be null.
     void initWithCardInfo(int cardId, int experience, int overLevel, int overSkillLevel, float scale, bool showBonuses,
-                          bool plain, int enemyId, const _ST_SKILL_ATTRIBUTE* member);
+                          bool plain, int enemyId, const BattleMemberStats* member);
     void initWithItemCardInfo(int cardId, int kind, float scale);
     void initWithShopItemCardInfo(_ST_BAKE_SHOP_ITEMCARD bake);
     void SetCardData(const _ST_BAKE_CARD& front, const _ST_BAKE_CARD& back);

@@ -14,7 +14,6 @@
 #include "engine/LabelTTF.h"
 #include "engine/MenuItem.h"
 #include "engine/UserDefault.h"
-#include "game/zq/ContextHooks.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/BattleSetupJson.h"
@@ -30,6 +29,7 @@
 #include "manager/StringManager.h"
 #include "network/CCAsyncHttp.h"
 #include "network/CCHttpData.h"
+#include "platform/NativeEntries.h"
 #include "platform/BuildSettings.h"
 #include "platform/CCPackFileSystem.h"
 #include "uicontrol/BaseButton.h"
@@ -91,7 +91,7 @@ void ReportTest::SetUp() {
     ASSERT_TRUE(servers_.start(config)) << servers_.lastError();
     ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1"));
     const std::string base = servers_.gameBaseUrl();
-    ContextHooks::instance().setServerURLs(base, base, base + "patchlist.php", "market://zq");
+    setGameServerURLs(base, base, base + "patchlist.php", "market://zq");
     NetworkManager::getNetworkManager()->setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(), "NONE");
     CCAsyncHttp::setOriginalGameServerURL(base);
 

@@ -76,7 +76,8 @@ TEST_F(CardComposerTest, BonusLabelsShowGainsAndLossesAgainstTheBaseStats) {
     member.RP = cards().getCardStatusREC(1, 12, 0);
     member.AGP = cards().getCardStatusAGI(1, 12, 0);
     bake.overLevel = 0;
-    bake.setBattleMember(&member);
+    const BattleMemberStats stats = battleMemberStats(member);
+    bake.setBattleMember(&stats);
     DefaultDialog* hidden = keep(composer().getZQBigCardbyID(bake));
     composer().writeBonusLabels(hidden, bake);
     EXPECT_EQ(text(hidden, 321), "laid out") << "show bonuses is off";

@@ -2,7 +2,7 @@
 // Puts every process-wide object the game tests touch back to how a fresh process starts: the
 // native side shut down, the game context gone, each platform bridge ended, the parked purchase
 // proofs dropped (an earlier test's proof would otherwise be carried into every new store), the
-// secret store uninstalled, scene creators and context hooks back to the real ones, the build
+// secret store uninstalled, scene creators back to the real ones, the build
 // settings at their defaults, no Java backend, the director stopped without a view, the resource
 // pack closed, the message-box history emptied and the autorelease pool drained. Call it in SetUp
 // and TearDown. GL thread only.
@@ -13,7 +13,6 @@
 #include "engine/JavaBridge.h"
 #include "engine/MessageBox.h"
 #include "engine/Ref.h"
-#include "game/zq/ContextHooks.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/SceneFactory.h"
 #include "platform/BuildSettings.h"
@@ -42,7 +41,6 @@ inline void resetProcess() {
     CCFaceBook::end();
     CCPNS::end();
     SecretStore::install(nullptr);
-    ContextHooks::instance().reset();
     SceneFactory::instance().reset();
     BuildSettings::instance().resetToDefaults();
     engine::JavaBridge::instance().setBackend(nullptr);

@@ -7,7 +7,7 @@
 #include "GameDataFixture.h"
 #include "game/zq/AbsScene.h"
 #include "game/zq/SceneFactory.h"
-#include "game/zq/data/MainMenuDataHooks.h"
+#include "common/RecordingMainMenuEnv.h"
 #include "game/zq/data/SocialRecords.h"
 #include "manager/NetworkManager.h"
 #include "manager/RequestDataSource.h"
@@ -19,17 +19,9 @@
 namespace gamedata_test {
 namespace {
 
-std::vector<std::string>& hookLog() {
-    static std::vector<std::string> log;
-    return log;
-}
-
-class FakeMainMenuScene : public AbsScene, public MainMenuDataHooks {
+class FakeMainMenuScene : public AbsScene {
  public:
     void runThisScene() override {}
-    void sendDebugData() override { hookLog().push_back("sendDebugData"); }
-    void UpdateMainMenuBottomData() override { hookLog().push_back("UpdateMainMenuBottomData"); }
-    void UpdateMainMenuSocialCount() override { hookLog().push_back("UpdateMainMenuSocialCount"); }
 };
 
 class FakeBattleScene : public AbsScene {
@@ -48,7 +40,6 @@ class AggregateTest : public GameDataTest {
  protected:
     void TearDown() override {
         SceneFactory::instance().reset();
-        hookLog().clear();
         GameDataTest::TearDown();
     }
 };
@@ -94,6 +85,9 @@ TEST_F(AggregateTest, ItemCountByKindReadsTheProfile) {
 
 TEST_F(AggregateTest, MainMenuHooksActOnlyWhileTheMainMenuIsTheScene) {
     ZQUserGameData& data = open();
+    GameContext::getCtx();
+    testing_support::RecordingMainMenuEnv menu;
+    const std::vector<std::string>& hookLog = menu.calls;
     SceneFactory::instance().setCreator(kSceneMainMenu, &makeMainMenu);
     SceneFactory::instance().setCreator(kSceneBattle, &makeBattle);
 
@@ -102,14 +96,14 @@ TEST_F(AggregateTest, MainMenuHooksActOnlyWhileTheMainMenuIsTheScene) {
     ZQUserGameData::sendDebugData();
     ZQUserGameData::updateMainMenuBottmLayer();
     data.UpdateMainMenuNewGiftCount(4);
-    EXPECT_TRUE(hookLog().empty());
+    EXPECT_TRUE(hookLog.empty());
     EXPECT_EQ(data.getZQUserCommonData()->GetGiftCount(), 4) << "the count is stored in any scene";
 
     GameContext::getCtx()->CreateScene(kSceneMainMenu);
     ZQUserGameData::sendDebugData();
     ZQUserGameData::updateMainMenuBottmLayer();
     data.UpdateMainMenuNewGiftCount(6);
-    EXPECT_EQ(hookLog(), (std::vector<std::string>{"sendDebugData", "UpdateMainMenuBottomData",
+    EXPECT_EQ(hookLog, (std::vector<std::string>{"sendDebugData", "UpdateMainMenuBottomData",
                                                    "UpdateMainMenuSocialCount"}));
     EXPECT_EQ(data.getZQUserCommonData()->GetGiftCount(), 6);
 }

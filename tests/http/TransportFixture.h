@@ -64,14 +64,17 @@ class TransportTest : public ::testing::Test {
     CCAsyncHttp* http() { return CCAsyncHttp::sharedAsyncHttp(); }
     // One frame of 1/60 s: timers (the reply pump), then the end-of-frame release.
     void frame();
+    // The waits below guard against a hang only, so their bound is generous: a sanitized build on
+    // a loaded machine moves a large body far slower than a release build on an idle one.
+    static constexpr std::chrono::seconds kHangGuard{60};
     // Waits (real time) until the worker has finished `count` replies that wait for the pump.
-    bool waitForReplies(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool waitForReplies(int count, std::chrono::milliseconds timeout = kHangGuard);
     // Runs frames until every accepted request has been handed over.
-    bool runUntilIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool runUntilIdle(std::chrono::milliseconds timeout = kHangGuard);
     // Waits (real time, polling every millisecond) until condition holds; false when it still
     // does not after timeout.
     static bool waitUntil(const std::function<bool()>& condition,
-                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                          std::chrono::milliseconds timeout = kHangGuard);
     std::string gameUrl(const std::string& script = "test.php") { return game->baseUrl() + script; }
     std::string downloadUrl(const std::string& path) { return downloads->baseUrl() + path; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ListTestSupport.h"
+#include "common/RecordingUiGameEnv.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/Scale9Sprite.h"
@@ -26,21 +27,21 @@ namespace {
 // The battle layer's side of the skill information list.
 class BuffOwner : public engine::Layer, public BuffListOwner {
  public:
-    const std::vector<_ST_APPLY_SKILL>& getBuffRows() const override { return rows; }
-    const _ST_SKILL* getBuffSkill(const _ST_APPLY_SKILL& row) const override {
-        for (const _ST_SKILL& skill : skills) {
+    const std::vector<BuffRow>& getBuffRows() const override { return rows; }
+    const BuffSkill* getBuffSkill(const BuffRow& row) const override {
+        for (const BuffSkill& skill : skills) {
             if (skill.id == row.skillId) return &skill;
         }
         return nullptr;
     }
     std::string getBuffCardName(int cardId) const override { return "Card" + std::to_string(cardId); }
 
-    std::vector<_ST_APPLY_SKILL> rows;
-    std::vector<_ST_SKILL> skills;
+    std::vector<BuffRow> rows;
+    std::vector<BuffSkill> skills;
 };
 
-_ST_APPLY_SKILL header(int kind, int casterValueA = 0) {
-    _ST_APPLY_SKILL row;
+BuffRow header(int kind, int casterValueA = 0) {
+    BuffRow row;
     row.skillKind = kind;
     row.casterValueA = casterValueA;
     return row;
@@ -69,7 +70,6 @@ class TableViewTest : public ui_test::UiTest {
     }
 
     void TearDown() override {
-        TableCellClasses::setChatHooks({});
         for (int type : {1, 2, 4}) TableCellClasses::install(type, nullptr);
         UiTest::TearDown();
     }
@@ -272,14 +272,14 @@ TEST_F(TableViewTest, buff_rows_show_headers_card_lines_and_empty_rows_by_kind) 
 
 TEST_F(TableViewTest, a_stage_skill_row_is_formatted_above_zero_but_sized_so_only_above_one) {
     auto* owner = addOwner();
-    _ST_SKILL stage;
+    BuffSkill stage;
     stage.id = 77;
     stage.kind = 19;
     stage.name = "Rain";
     stage.script = "All blocks turn blue";
     owner->skills = {stage};
     for (float amount : {0.5f, 2.0f}) {
-        _ST_APPLY_SKILL row;
+        BuffRow row;
         row.skillId = 77;
         row.skillKind = 19;
         row.appliedAmount = amount;
@@ -327,10 +327,8 @@ TEST_F(TableViewTest, a_table_popup_replaces_the_plain_popup_and_closing_it_deta
                       "tag=\"LISTITEMDLG\" w=\"60\" h=\"20\"/></BaseListView></DefaultDialog></ROOT>");
     engine::Node* root = manager().createDefaultDialog(scene_.get(), engine::MenuCallback(), DrawListItemCallback(),
                                                        document_.get());
-    std::vector<BaseTableView*> attached;
-    TableCellClasses::ChatHooks hooks;
-    hooks.setChatUI = [&attached](BaseTableView* table) { attached.push_back(table); };
-    TableCellClasses::setChatHooks(hooks);
+    testing_support::RecordingUiGameEnv game;
+    const std::vector<BaseTableView*>& attached = game.chatTables;
 
     ASSERT_NE(manager().createPopupDialog(root, engine::MenuCallback(), "plain.xml"), nullptr);
     EXPECT_EQ(manager().createBaseTableView(root, engine::MenuCallback(), "missing.xml"), nullptr);

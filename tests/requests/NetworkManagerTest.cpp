@@ -5,11 +5,11 @@
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
-#include "game/zq/ContextHooks.h"
 #include "game/zq/GameContext.h"
 #include "manager/Base64Decoder.h"
 #include "manager/LSecurity.h"
 #include "network/FormEncoding.h"
+#include "platform/NativeEntries.h"
 #include "platform/BuildSettings.h"
 #include "requests/RequestsFixture.h"
 
@@ -32,8 +32,7 @@ TEST_F(NetworkManagerTest, SetUrlConfiguresTheTransportWithTheBaseUrl) {
 }
 
 TEST_F(NetworkManagerTest, StartUpHookHandsTheServerAddressesToTheNetworkManager) {
-    ContextHooks::instance().reset();
-    ContextHooks::instance().setServerURLs("https://live.test/zq/", "https://live.test/zq/",
+    setGameServerURLs("https://live.test/zq/", "https://live.test/zq/",
                                            "https://live.test/zq/patchlist.php", "NONE");
     EXPECT_EQ(net().getBaseURL(), "https://live.test/zq/");
     EXPECT_EQ(net().getPatchListURL(), "https://live.test/zq/patchlist.php");

@@ -3,6 +3,8 @@
 // screen does, so what the player is shown follows from the bytes libcurl handed over.
 
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <json/reader.h>
 #include <json/value.h>
 
@@ -13,7 +15,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Ref.h"
 #include "manager/LayoutManager.h"
-#include "manager/UiGameHooks.h"
+#include "common/RecordingUiGameEnv.h"
 #include "network/CCAsyncHttp.h"
 #include "network/CCHttpData.h"
 #include "requests/RequestsFixture.h"
@@ -44,8 +46,7 @@ class ReplyCheckServerTest : public ::testing::Test {
         engine::NotificationCenter& center = engine::NotificationCenter::instance();
         center.addObserver(screen.get(), &CheckingScreen::curl, "nc_curl_error");
         center.addObserver(screen.get(), &CheckingScreen::notFound, "nc_404_not_found_error");
-        UiGameHooks::instance().sendDebugData = [this] { ++debugReports; };
-        UiGameHooks::instance().runInitScene = [this] { ++initScenes; };
+        game = std::make_unique<testing_support::RecordingUiGameEnv>();
     }
 
     void TearDown() override {
@@ -53,14 +54,13 @@ class ReplyCheckServerTest : public ::testing::Test {
         engine::NotificationCenter& center = engine::NotificationCenter::instance();
         center.removeObserver(screen.get(), "nc_curl_error");
         center.removeObserver(screen.get(), "nc_404_not_found_error");
-        UiGameHooks::instance().reset();
+        game.reset();
         server.stop();
     }
 
     devserver::GameServer server;
     engine::RefPtr<CheckingScreen> screen;
-    int debugReports = 0;
-    int initScenes = 0;
+    std::unique_ptr<testing_support::RecordingUiGameEnv> game;
 };
 
 struct ServerCase {
@@ -90,7 +90,7 @@ TEST_F(ReplyCheckServerTest, EachServerFaultEndsInItsOwnOutcome) {
         screen->results.clear();
         screen->posted.clear();
         screen->value = Json::Value();
-        debugReports = initScenes = 0;
+        game->calls.clear();
 
         CCAsyncHttp::sharedAsyncHttp()->reqHttpAsync(server.baseUrl() + "check.php", "cmd=ping", screen.get(),
                                                      httpreply_selector(CheckingScreen::onReply), 5, 5);
@@ -99,8 +99,8 @@ TEST_F(ReplyCheckServerTest, EachServerFaultEndsInItsOwnOutcome) {
         EXPECT_EQ(screen->results, std::vector<int>{c.expected});
         EXPECT_EQ(screen->posted, *c.notification ? std::vector<std::string>{c.notification}
                                                   : std::vector<std::string>{});
-        EXPECT_EQ(debugReports, c.debugReport ? 1 : 0);
-        EXPECT_EQ(initScenes, c.initScene ? 1 : 0);
+        EXPECT_EQ(game->count("debugReport"), c.debugReport ? 1u : 0u);
+        EXPECT_EQ(game->count("initScene"), c.initScene ? 1u : 0u);
         if (c.expected == 1) {
             EXPECT_TRUE(screen->value.isObject());
         }

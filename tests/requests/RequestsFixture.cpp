@@ -6,9 +6,9 @@
 #include "common/TempFolder.h"
 #include "engine/AtomicFile.h"
 #include "engine/Director.h"
-#include "game/zq/ContextHooks.h"
 #include "manager/StringManager.h"
 #include "network/HttpWire.h"
+#include "platform/NativeEntries.h"
 #include "platform/BuildSettings.h"
 
 namespace {
@@ -95,8 +95,7 @@ void loadStringTable(const std::vector<std::pair<std::string, std::string>>& ent
 void RecordedRequestTest::SetUp() {
     CCAsyncHttp::setWireFactory([] { return std::make_unique<RecordingWire>(); });
     // As start-up configures them: the context and the network manager with the base URL.
-    ContextHooks::instance().reset();
-    ContextHooks::instance().setServerURLs(kBase, kBase, std::string(kBase) + "patchlist.php", "NONE");
+    setGameServerURLs(kBase, kBase, std::string(kBase) + "patchlist.php", "NONE");
     source = std::make_shared<FixedRequestDataSource>();
     net().setDataSource(source);
     target = engine::RefPtr<ReplyCollector>::adopt(new ReplyCollector);

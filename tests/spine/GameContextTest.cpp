@@ -11,6 +11,9 @@
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/ZQBackUpGameData.h"
 #include "game/zq/data/ZQCardData.h"
+#include "manager/LayoutManager.h"
+#include "manager/globalPacketReceiver.h"
+#include "common/RecordingMainMenuEnv.h"
 #include "platform/CCPackFileSystem.h"
 #include "tools/ZipBuilder.h"
 
@@ -189,28 +192,39 @@ TEST_F(GameContextTest, BattleSceneResetsTheStrategyPointsAndDoesNotTouchTheMark
 }
 
 TEST_F(GameContextTest, LeavingTheBattleFlushesTheDailyMissionsUnlessAFlushIsWaiting) {
+    // Until the daily missions are built a flush is traced as reaching nothing.
+    engine::trace::Capture capture;
+    auto flushCount = [&] {
+        int n = 0;
+        for (const engine::TraceEvent& event : capture.named("call_reached_nothing"))
+            n += event.text("call") == "flushDailyMissionData";
+        return n;
+    };
+    bool& waiting = CGlobalPacketReceiver::s_bWaitServerFlush;
+    waiting = false;
     int flushes = 0;
-    bool waiting = false;
-    ContextHooks& hooks = ContextHooks::instance();
-    hooks.flushDailyMissionData = [&] { ++flushes; };
-    hooks.isDailyMissionFlushWaiting = [&] { return waiting; };
 
     enterScene(3);
     ctx()->CreateScene(4);
+    flushes = flushCount();
     EXPECT_EQ(flushes, 0) << "entering the battle sends nothing";
     ctx()->RunScene();
     ctx()->CreateScene(5);
+    flushes = flushCount();
     EXPECT_EQ(flushes, 1);
     ctx()->RunScene();
     ctx()->CreateScene(3);
+    flushes = flushCount();
     EXPECT_EQ(flushes, 1) << "only scene 4 is a battle";
 
     enterScene(4);
     waiting = true;
     ctx()->CreateScene(4);
+    flushes = flushCount();
     EXPECT_EQ(flushes, 1) << "a flush waiting for its answer is not sent twice";
     waiting = false;
     ctx()->CreateScene(7);
+    flushes = flushCount();
     EXPECT_EQ(flushes, 2) << "any request while in scene 4 flushes, even one that creates nothing";
 }
 
@@ -246,15 +260,25 @@ TEST_F(GameContextTest, SecondCreateSceneReleasesTheFirstPendingScene) {
 }
 
 TEST_F(GameContextTest, RunSceneClearsTheLayoutSlotsAndReplacesWithTheFade) {
+    // The layout manager's per-scene slots: a root dialog planted before each run is forgotten
+    // when a scene is run.
+    TiXmlDocument document;
+    document.Parse("<ROOT><DefaultDialog tag=\"DEFAULTDLG_ROOT\"/></ROOT>");
+    engine::RefPtr<engine::Node> holder(engine::makeNode<engine::Node>());
     int cleared = 0;
-    ContextHooks::instance().clearLayoutSceneSlots = [&] { ++cleared; };
+    auto runScene = [&] {
+        LayoutManager* layouts = LayoutManager::getLayoutManager();
+        ASSERT_NE(layouts->createDefaultDialog(holder.get(), {}, {}, &document), nullptr);
+        ctx()->RunScene();
+        if (!layouts->getRootDialog()) ++cleared;
+    };
 
-    ctx()->RunScene();
+    runScene();
     EXPECT_EQ(cleared, 0) << "nothing pending";
 
     ctx()->CreateScene(1);
     engine::trace::Capture capture;
-    ctx()->RunScene();
+    runScene();
     EXPECT_EQ(cleared, 1);
     const auto replaced = capture.named("scene_replaced");
     ASSERT_EQ(replaced.size(), 1u);
@@ -265,7 +289,7 @@ TEST_F(GameContextTest, RunSceneClearsTheLayoutSlotsAndReplacesWithTheFade) {
     EXPECT_EQ(engine::Director::instance().runningScene(), scene);
     EXPECT_EQ(scene->referenceCount(), 1u) << "the context gave up its reference";
 
-    ctx()->RunScene();
+    runScene();
     EXPECT_EQ(cleared, 1) << "a scene runs once";
 }
 
@@ -392,17 +416,17 @@ TEST_F(GameContextTest, SaveBattleSceneWithoutGameDataWritesNothing) {
 }
 
 TEST_F(GameContextTest, LoadEnergyTimeRefreshesOnlyTheRunningMainMenu) {
-    int refreshes = 0;
-    ContextHooks::instance().updateMainMenuStamina = [&] { ++refreshes; };
+    ctx();  // the context hands in the game's main menu; the recorder stands over it
+    testing_support::RecordingMainMenuEnv menu;
     ctx()->loadEnergyTime();
     enterScene(2);
     ctx()->loadEnergyTime();
     ctx()->CreateScene(3);
     ctx()->loadEnergyTime();
-    EXPECT_EQ(refreshes, 0) << "a main menu not yet run does not count";
+    EXPECT_EQ(menu.count("updateMainMenuStamina"), 0u) << "a main menu not yet run does not count";
     ctx()->RunScene();
     ctx()->loadEnergyTime();
-    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(menu.count("updateMainMenuStamina"), 1u);
 }
 
 TEST_F(GameContextTest, DisplayVersionComparesBothURLsWithTheEditionsLiveURL) {

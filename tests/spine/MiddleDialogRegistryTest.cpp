@@ -11,7 +11,7 @@
 
 namespace {
 
-const MiddleDialogRegistry& registry() {
+MiddleDialogRegistry& registry() {
     return MiddleDialogRegistry::instance();
 }
 
@@ -27,7 +27,7 @@ TEST(MiddleDialogRegistry, HoldsEveryScreenOnceWithTheUnassignedNumbersLeftOut) 
         EXPECT_TRUE(numbers.insert(entry.number).second) << entry.number;
         EXPECT_GT(entry.number, previous) << "entries are in number order";
         previous = entry.number;
-        EXPECT_NE(entry.create, nullptr) << entry.layoutName;
+        EXPECT_NE(registry().creatorOf(entry), nullptr) << entry.layoutName;
         EXPECT_EQ(registry().findByName(entry.layoutName), &entry);
         EXPECT_EQ(registry().findByNumber(entry.number), &entry);
         if (entry.bottomAligned) ++bottomAligned;

@@ -19,7 +19,6 @@
 #include "engine/JavaHandlerTable.h"
 #include "engine/MessageBox.h"
 #include "engine/Ref.h"
-#include "game/zq/ContextHooks.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/SceneFactory.h"
 #include "game/zq/data/ZQUserGameData.h"

@@ -9,6 +9,9 @@
 #include "engine/Trace.h"
 #include "game/zq/AbsScene.h"
 #include "game/zq/ui/init/Enterance.h"
+#include "manager/LayoutManager.h"
+#include "manager/NetworkManager.h"
+#include "network/CCAsyncHttp.h"
 #include "platform/GameApplication.h"
 
 namespace spine_test {
@@ -114,17 +117,13 @@ TEST_F(StartupTest, EachEditionShowsItsLogoSequenceAndEndsInTheInitScene) {
 }
 
 TEST_F(StartupTest, LaunchSetsUpTheDirectorAndTheLayoutScale) {
-    std::vector<float> factors;
-    ContextHooks::instance().setLayoutScaleFactors = [&](float h, float v, float layout) {
-        factors = {h, v, layout};
-    };
-    std::vector<std::string> urls;
-    ContextHooks::instance().setServerURLs = [&](const std::string& current, const std::string& base,
-                                                 const std::string& patchList, const std::string& update) {
-        urls = {current, base, patchList, update};
-    };
-
     nativeInit(1080, 1920);
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    const std::vector<float> factors = {layouts->getHorizontalScale(), layouts->getVerticalScale(),
+                                        layouts->getLayoutScale()};
+    NetworkManager* net = NetworkManager::getNetworkManager();
+    const std::vector<std::string> urls = {CCAsyncHttp::getOriginalGameServerURL(), net->getBaseURL(),
+                                           net->getPatchListURL(), net->getUpdateUrl()};
     engine::Director& director = engine::Director::instance();
     ASSERT_TRUE(director.hasGLView());
     EXPECT_DOUBLE_EQ(director.animationInterval(), 1.0 / 60);
@@ -155,11 +154,16 @@ TEST_F(StartupTest, DefaultURLHookGivesTheContextTheConfiguredBaseURL) {
 }
 
 TEST_F(StartupTest, JavaEventDuringTheLaunchIsRefusedAndGoesOutOnceBound) {
+    // The logo is shown while the engine launches, before the sender is bound.
     std::vector<int> answers;
-    ContextHooks::instance().setLayoutScaleFactors = [&](float, float, float) {
-        answers.push_back(GameContext::getCtx()->sendJavaEvent(35, "", 0, 0, ""));
-    };
+    engine::TraceSink previous;
+    previous = engine::trace::setSink([&](const engine::TraceEvent& event) {
+        if (previous) previous(event);
+        if (event.name == "logo_shown" && answers.empty())
+            answers.push_back(GameContext::getCtx()->sendJavaEvent(35, "", 0, 0, ""));
+    });
     nativeInit(1080, 1920);
+    engine::trace::setSink(previous);
     EXPECT_EQ(answers, std::vector<int>{-1});
     EXPECT_TRUE(java_.calls().empty()) << "nothing is sent before the sender is bound";
     EXPECT_EQ(GameContext::getCtx()->sendJavaEvent(44, "token", 0, 0, ""), 0);
@@ -169,10 +173,10 @@ TEST_F(StartupTest, JavaEventDuringTheLaunchIsRefusedAndGoesOutOnceBound) {
 }
 
 TEST_F(StartupTest, SecondNativeInitChangesNothing) {
-    int urlCalls = 0;
-    ContextHooks::instance().setServerURLs = [&](const std::string&, const std::string&, const std::string&,
-                                                 const std::string&) { ++urlCalls; };
     nativeInit(1080, 1920);
+    // A later change of address (the connect reply's) must survive a second init.
+    NetworkManager::getNetworkManager()->setURL("https://moved.test/", "https://moved.test/",
+                                                "https://moved.test/patchlist.php", "NONE");
     GameApplication* first = gameApplication();
     engine::Node* firstScene = engine::Director::instance().runningScene();
     const std::size_t logos = capture_.named("logo_shown").size();
@@ -180,7 +184,7 @@ TEST_F(StartupTest, SecondNativeInitChangesNothing) {
     nativeInit(720, 1280);
     EXPECT_EQ(gameApplication(), first);
     EXPECT_EQ(engine::Director::instance().runningScene(), firstScene);
-    EXPECT_EQ(urlCalls, 1);
+    EXPECT_EQ(NetworkManager::getNetworkManager()->getBaseURL(), "https://moved.test/");
     EXPECT_EQ(capture_.named("logo_shown").size(), logos) << "the engine does not run again";
     EXPECT_FLOAT_EQ(engine::GLView::shared().frameSize().width, 1080);
     EXPECT_EQ(capture_.named("native_init_ignored").size(), 1u);

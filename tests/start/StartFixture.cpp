@@ -12,7 +12,6 @@
 #include "engine/LabelTTF.h"
 #include "engine/MenuItem.h"
 #include "engine/UserDefault.h"
-#include "game/zq/ContextHooks.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/start/AbsStartLayer.h"
@@ -21,6 +20,7 @@
 #include "manager/StringManager.h"
 #include "network/CCAsyncHttp.h"
 #include "network/HttpWire.h"
+#include "platform/NativeEntries.h"
 #include "platform/JavaEvents.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/PopupDialog.h"
@@ -172,7 +172,7 @@ void StartTest::SetUp() {
     StringManager::getStringManager()->initData((writable / "strings.xml").string(), false);
 
     CCAsyncHttp::setWireFactory([] { return std::make_unique<ScriptedWire>(); });
-    ContextHooks::instance().setServerURLs(kBase, kBase, std::string(kBase) + "patchlist.php", "market://zq");
+    setGameServerURLs(kBase, kBase, std::string(kBase) + "patchlist.php", "market://zq");
     GameContext* context = GameContext::getCtx();
     context->setPublisher(2);
     context->setZQUserGameData(std::make_unique<ZQUserGameData>());

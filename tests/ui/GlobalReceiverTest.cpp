@@ -8,7 +8,7 @@
 
 #include "UiFixture.h"
 #include "engine/NotificationCenter.h"
-#include "manager/UiGameHooks.h"
+#include "manager/UiGameEnv.h"
 #include "manager/globalPacketReceiver.h"
 #include "network/CCHttpData.h"
 #include "uicontrol/PopupDialog.h"
@@ -41,6 +41,38 @@ struct GuildRecord {
     std::string url;
 };
 
+// The game as the receiver sees it, writing what it is handed into a record.
+class GuildRecorder : public UiGameEnvWrapper {
+ public:
+    explicit GuildRecorder(GuildRecord& record) : record_(record), scope_(*this) {}
+    void runInitScene() override { record_.calls.push_back("initScene"); }
+    void sendDebugData() override { record_.calls.push_back("debugReport"); }
+    bool setServerVersion(const Json::Value&) override { return add("serverVersion"); }
+    bool setIsJoinGuild(bool joined) override {
+        record_.joined = joined;
+        return true;
+    }
+    bool setGuildUniqueNumber(int number) override {
+        record_.number = number;
+        return true;
+    }
+    bool setGuildInfoBase(const Json::Value&) override { return add("infoBase"); }
+    bool setGuildInfoDefine(const Json::Value&) override { return add("define"); }
+    bool setGuildOccupyPointInfo(const Json::Value&) override { return add("occupy"); }
+    bool setGuildBoardURL(const std::string& url) override {
+        record_.url = url;
+        return true;
+    }
+
+ private:
+    bool add(const char* call) {
+        record_.calls.push_back(call);
+        return true;
+    }
+    GuildRecord& record_;
+    ScopedUiGameEnv scope_;
+};
+
 class ReceiverTest : public UiTest {
  protected:
     void SetUp() override {
@@ -61,20 +93,11 @@ class ReceiverTest : public UiTest {
         receiver_ = CGlobalPacketReceiver::sharedReceiver();
         receiver_->setErrorHandler(nullptr, engine::MenuCallback(), nullptr);
 
-        UiGameHooks& hooks = UiGameHooks::instance();
-        hooks.runInitScene = [this] { record_.calls.push_back("initScene"); };
-        hooks.sendDebugData = [this] { record_.calls.push_back("debugReport"); };
-        hooks.setServerVersion = [this](const Json::Value&) { record_.calls.push_back("serverVersion"); };
-        hooks.setIsJoinGuild = [this](bool joined) { record_.joined = joined; };
-        hooks.setGuildUniqueNumber = [this](int number) { record_.number = number; };
-        hooks.setGuildInfoBase = [this](const Json::Value&) { record_.calls.push_back("infoBase"); };
-        hooks.setGuildInfoDefine = [this](const Json::Value&) { record_.calls.push_back("define"); };
-        hooks.setGuildOccupyPointInfo = [this](const Json::Value&) { record_.calls.push_back("occupy"); };
-        hooks.setGuildBoardURL = [this](const std::string& url) { record_.url = url; };
+        game_ = std::make_unique<GuildRecorder>(record_);
     }
     void TearDown() override {
         receiver_->setErrorHandler(nullptr, engine::MenuCallback(), nullptr);
-        UiGameHooks::instance().reset();
+        game_.reset();
         UiTest::TearDown();
     }
 
@@ -101,6 +124,7 @@ class ReceiverTest : public UiTest {
 
     CGlobalPacketReceiver* receiver_ = nullptr;
     GuildRecord record_;
+    std::unique_ptr<GuildRecorder> game_;
 };
 
 }  // namespace

@@ -11,9 +11,8 @@
 #include "engine/MenuItem.h"
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
-#include "game/zq/UiGameHooksInstall.h"
 #include "manager/MiddleDialogPlaceholder.h"
-#include "manager/UiGameHooks.h"
+#include "manager/UiGameEnv.h"
 #include "manager/ZQAbsMiddleDialog.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseDialog.h"
@@ -85,19 +84,29 @@ struct GameRecorder {
     bool mainMenuRunning = true;
     std::optional<std::string> adminMessage;
 
-    void install() {
-        UiGameHooks& hooks = UiGameHooks::instance();
-        hooks.resetMainMenuIdleTime = [this] { ++idleResets; };
-        hooks.chatDeinit = [this] { ++chatDeinits; };
-        hooks.chatClose = [this] { ++chatCloses; };
-        hooks.cancelMainMenuChatConnect = [this] { ++connectCancels; };
-        hooks.chatSetIsGuildMode = [this](bool on) { guildModes.push_back(on); };
-        hooks.currentBattleZone = [this] { return battleZone; };
-        hooks.setGuildBattleStatus = [this](std::uint8_t status) { storedStatuses.push_back(status); };
-        hooks.updateMainMenuGuildBattleStatus = [this] { ++guildMarkRedraws; };
-        hooks.isMainMenuRunning = [this] { return mainMenuRunning; };
-        hooks.adminPriorityMessage = [this] { return adminMessage; };
+};
+
+// The game as the middle factory sees it, writing what it is asked into the recorder.
+class RecorderEnv : public UiGameEnvWrapper {
+ public:
+    explicit RecorderEnv(GameRecorder& game) : game_(game), scope_(*this) {}
+    void resetMainMenuIdleTime() override { ++game_.idleResets; }
+    void chatDeinit() override { ++game_.chatDeinits; }
+    void chatClose() override { ++game_.chatCloses; }
+    void cancelMainMenuChatConnect() override { ++game_.connectCancels; }
+    void chatSetIsGuildMode(bool on) override { game_.guildModes.push_back(on); }
+    int currentBattleZone() const override { return game_.battleZone; }
+    bool setGuildBattleStatus(std::uint8_t status) override {
+        game_.storedStatuses.push_back(status);
+        return true;
     }
+    void updateMainMenuGuildBattleStatus() override { ++game_.guildMarkRedraws; }
+    bool isMainMenuRunning() const override { return game_.mainMenuRunning; }
+    std::optional<std::string> adminPriorityMessage() override { return game_.adminMessage; }
+
+ private:
+    GameRecorder& game_;
+    ScopedUiGameEnv scope_;
 };
 
 // The main menu's button handler: records presses and forwards them to the current screen.
@@ -130,19 +139,17 @@ class MiddleDialogTest : public UiTest {
               "<String><GameString><String name=\"Locale\" value=\"ko\"/>"
               "<String name=\"NoticeKey\" value=\"Maintenance tonight\"/></GameString></String>");
         StringManager::getStringManager()->initData("strings.xml", true);
-        // The game context installs the game's hooks when it is made (a label makes it on first
-        // use): make it first, so that the recorder's hooks stay in place.
+        // The game context hands in the game's env when it is made: make it first, so that the
+        // recorder stands over it.
         GameContext::getCtx();
-        UiGameHooks::instance().reset();
-        game_.install();
+        env_ = std::make_unique<RecorderEnv>(game_);
         engine::Director::instance().runWithScene(scene_.get());
         handler_ = engine::RefPtr<MainMenuHandler>::adopt(new MainMenuHandler());
         buildMainMenu(kMainMenu);
     }
 
     void TearDown() override {
-        UiGameHooks::instance().reset();
-        installUiGameHooks();
+        env_.reset();
         root_ = nullptr;
         menuDocument_.reset();
         handler_.reset();
@@ -166,6 +173,7 @@ class MiddleDialogTest : public UiTest {
     engine::Node* titleDialog() const { return top(DEFAULTDLG1); }
 
     GameRecorder game_;
+    std::unique_ptr<RecorderEnv> env_;
     engine::RefPtr<MainMenuHandler> handler_;
     std::unique_ptr<TiXmlDocument> menuDocument_;
     DefaultDialog* root_ = nullptr;
@@ -333,7 +341,6 @@ TEST_F(MiddleDialogTest, ChangeReplacesTheScreenClosesTheFloorsTopDownAndFeedsTh
     manager().createPriorityPopupDialog(root_, engine::MenuCallback(), "popup.xml", PRIORITY_1STFLOOR);
     manager().createPriorityPopupDialog(root_, engine::MenuCallback(), "popup.xml", PRIORITY_3RDFLOOR);
     game_ = GameRecorder();
-    game_.install();
 
     engine::trace::Capture capture;
     ZQAbsMiddleDialog* middle = change(screen("SHOP_GAMBLE"), "7:2");
@@ -461,7 +468,6 @@ TEST_F(MiddleDialogTest, TabMarksAndChatModeFollowTheScreenNumber) {
         bottom(208)->setVisible(true);
         game_ = GameRecorder();
         game_.battleZone = c.battleZone;
-        game_.install();
         manager().UpdateBottomDlg(c.name);
         for (int tag = 200; tag <= 205; ++tag)
             EXPECT_EQ(bottom(tag)->isVisible(), tag == c.mark) << c.name << " mark " << tag;
@@ -474,7 +480,6 @@ TEST_F(MiddleDialogTest, TabMarksAndChatModeFollowTheScreenNumber) {
     // Without a running scene there is no main menu layer whose connection attempt could wait.
     engine::Director::instance().end();
     game_ = GameRecorder();
-    game_.install();
     manager().UpdateBottomDlg("SHOP");
     EXPECT_EQ(game_.chatCloses, 1);
     EXPECT_EQ(game_.connectCancels, 0);
@@ -672,7 +677,6 @@ TEST_F(MiddleDialogTest, GuildWarStatusIsStoredUnlessThreeAndRedrawnOnlyInTheMai
     for (const Case& c : cases) {
         game_ = GameRecorder();
         game_.mainMenuRunning = c.mainMenuRunning;
-        game_.install();
         manager().UpdateBottomGuildBattleUI(c.status);
         EXPECT_EQ(game_.storedStatuses, c.stored ? std::vector<int>{c.status} : std::vector<int>{})
             << int(c.status);

@@ -17,7 +17,7 @@
 #include "engine/TouchDispatcher.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/UnitSprite.h"
-#include "manager/UiGameHooks.h"
+#include "common/RecordingUiGameEnv.h"
 #include "network/CCHttpData.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/PopupDialog.h"
@@ -363,14 +363,12 @@ TEST_F(UiTest, ReplyCheckTable) {
     engine::NotificationCenter& center = engine::NotificationCenter::instance();
     center.addObserver(recorder, &NotificationRecorder::curl, "nc_curl_error");
     center.addObserver(recorder, &NotificationRecorder::notFound, "nc_404_not_found_error");
-    int debugReports = 0, initScenes = 0;
-    UiGameHooks::instance().sendDebugData = [&] { ++debugReports; };
-    UiGameHooks::instance().runInitScene = [&] { ++initScenes; };
+    testing_support::RecordingUiGameEnv game;
     const Json::CharReaderBuilder reader;
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
         recorder->seen.clear();
-        debugReports = initScenes = 0;
+        game.calls.clear();
         CCHttpData* reply = c.noReply ? nullptr
                                       : CCHttpData::dataWithBytes(c.body.data(), static_cast<int>(c.body.size()),
                                                                   "http://127.0.0.1/", c.result);
@@ -379,8 +377,8 @@ TEST_F(UiTest, ReplyCheckTable) {
         if (reply) reply->release();
         EXPECT_EQ(recorder->seen, *c.notification ? std::vector<std::string>{c.notification}
                                                   : std::vector<std::string>{});
-        EXPECT_EQ(debugReports, c.debugReport ? 1 : 0);
-        EXPECT_EQ(initScenes, c.initScene ? 1 : 0);
+        EXPECT_EQ(game.count("debugReport"), c.debugReport ? 1u : 0u);
+        EXPECT_EQ(game.count("initScene"), c.initScene ? 1u : 0u);
         if (c.expected == 1) {
             EXPECT_TRUE(value.isObject());
         }
@@ -395,7 +393,6 @@ TEST_F(UiTest, ReplyCheckTable) {
     reply->release();
     center.removeObserver(recorder, "nc_curl_error");
     center.removeObserver(recorder, "nc_404_not_found_error");
-    UiGameHooks::instance().reset();
 }
 
 TEST_F(PopupTest, WebViewPopupShowsThePageBetweenItsMarkersAndRefusesOtherSchemes) {

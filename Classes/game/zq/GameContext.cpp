@@ -1,5 +1,4 @@
 #include "game/zq/GameContext.h"
-#include "game/zq/UiGameHooksInstall.h"
 
 #include <tinyxml.h>
 
@@ -16,13 +15,18 @@
 #include "engine/XmlLoad.h"
 #include "game/zq/AbsScene.h"
 #include "game/zq/BattleMemorySource.h"
-#include "game/zq/ContextHooks.h"
+#include "game/zq/GameUiEnv.h"
 #include "game/zq/SceneFactory.h"
+#include "game/zq/ScreenList.h"
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/BattleSnapshot.h"
+#include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQBackUpGameData.h"
 #include "game/zq/data/ZQCardData.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/mainmenu/MainMenuStandIn.h"
+#include "manager/LayoutManager.h"
+#include "manager/globalPacketReceiver.h"
 #include "manager/StringManager.h"
 #include "platform/BuildSettings.h"
 #include "platform/CCPackFileSystem.h"
@@ -71,14 +75,21 @@ void GameContext::removeCtx() {
 
 GameContext::GameContext()
     : m_pPlatformEnv(std::make_unique<ContextEnv>(*this)),
+      m_pUiEnv(std::make_unique<GameUiEnv>(*this)),
+      m_pMainMenuEnv(std::make_unique<MainMenuStandIn>()),
       m_pBackupData(std::make_unique<ZQBackUpGameData>()),
       m_mapPublisherNames{{0, "MORVANESOFT"}, {1, "HALVO"}} {
+    // The one place where the game is wired into the layers below it.
     PlatformEnv::use(m_pPlatformEnv.get());
-    installUiGameHooks();
+    UiGameEnv::use(m_pUiEnv.get());
+    MainMenuEnv::use(m_pMainMenuEnv.get());
+    installScreens();
 }
 
 GameContext::~GameContext() {
     if (PlatformEnv::inUse(m_pPlatformEnv.get())) PlatformEnv::use(nullptr);
+    if (UiGameEnv::inUse(m_pUiEnv.get())) UiGameEnv::use(nullptr);
+    if (MainMenuEnv::inUse(m_pMainMenuEnv.get())) MainMenuEnv::use(nullptr);
     m_pGameData.reset();
     m_pBackupData.reset();
     m_pCardData.reset();
@@ -135,8 +146,8 @@ AbsScene* GameContext::getScene() const {
 void GameContext::CreateScene(int id) {
     engine::Director::instance().purgeCachedData();
 
-    ContextHooks& hooks = ContextHooks::instance();
-    if (m_nSceneID == kSceneBattle && !hooks.isDailyMissionFlushWaiting()) hooks.flushDailyMissionData();
+    if (m_nSceneID == kSceneBattle && !CGlobalPacketReceiver::s_bWaitServerFlush)
+        CGlobalPacketReceiver::sharedReceiver()->flushDailyMissionData();
 
     // A scene created but never run goes now; the director holds no reference to it.
     m_pPendingScene.reset();
@@ -209,7 +220,7 @@ void GameContext::RunScene() {
     if (!m_pPendingScene) return;
 
     // The old scene's widgets are about to go.
-    ContextHooks::instance().clearLayoutSceneSlots();
+    LayoutManager::getLayoutManager()->clearSceneSlots();
 
     // Held here while it runs, so a CreateScene from inside runThisScene cannot free it.
     engine::RefPtr<AbsScene> scene = std::move(m_pPendingScene);
@@ -246,7 +257,7 @@ void GameContext::loadEnergyTime() {
     if (m_nSceneID != kSceneMainMenu || m_pPendingScene) return;
     AbsScene* scene = m_pScene.get();
     if (!scene || engine::Director::instance().runningScene() != scene) return;
-    ContextHooks::instance().updateMainMenuStamina();
+    MainMenuEnv::current().updateMainMenuStamina();
 }
 
 std::string GameContext::getDisplayVersion() {

@@ -6,7 +6,8 @@
 //
 // Created on first use (getCtx), destroyed with the application object (removeCtx). While it
 // exists it is what the platform bridges see of the game (PlatformEnv): its Java sender,
-// publisher, scene, social account and the string table. GL thread only; the install thread
+// publisher, scene, social account and the string table; and what the UI framework sees of the
+// game (UiGameEnv), with the main menu and chat behind MainMenuEnv. GL thread only; the install thread
 // never touches it.
 
 #include <map>
@@ -18,8 +19,10 @@
 
 class AbsScene;
 class BattleMemorySource;
+class MainMenuEnv;
 class PlatformEnv;
 class TiXmlDocument;
+class UiGameEnv;
 class ZQBackUpGameData;
 class ZQCardData;
 class ZQUserGameData;
@@ -121,6 +124,8 @@ class GameContext {
 
     // Handed to the platform bridges for the context's lifetime.
     std::unique_ptr<PlatformEnv> m_pPlatformEnv;
+    std::unique_ptr<UiGameEnv> m_pUiEnv;
+    std::unique_ptr<MainMenuEnv> m_pMainMenuEnv;
     JavaEventSender m_pJavaSender = nullptr;
     int m_nPublisher = 0;
     std::string m_strSNSId = " ";

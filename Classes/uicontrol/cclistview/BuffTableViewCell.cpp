@@ -8,11 +8,8 @@
 #include "engine/LabelTTF.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
-#include "game/zq/GameContext.h"
-#include "game/zq/data/ZQTheOtherCardData.h"
-#include "game/zq/data/ZQUserGameData.h"
-#include "game/zq/data/ZQcardInfoData.h"
 #include "manager/StringManager.h"
+#include "manager/UiGameEnv.h"
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseSprite.h"
 #include "uicontrol/LayoutElement.h"
@@ -27,8 +24,8 @@ const BuffListOwner* ownerOf(engine::Ref* owner) {
     return dynamic_cast<const BuffListOwner*>(owner);
 }
 
-const _ST_APPLY_SKILL* rowOf(const BuffListOwner& owner, unsigned row) {
-    const std::vector<_ST_APPLY_SKILL>& rows = owner.getBuffRows();
+const BuffRow* rowOf(const BuffListOwner& owner, unsigned row) {
+    const std::vector<BuffRow>& rows = owner.getBuffRows();
     return row < rows.size() ? &rows[row] : nullptr;
 }
 
@@ -46,15 +43,7 @@ engine::Node* placed(engine::Node* node, float x, float y) {
 }  // namespace
 
 std::string BuffListOwner::getBuffCardName(int cardId) const {
-    GameContext* context = GameContext::getCtx();
-    ZQUserGameData* data = context ? context->getZQUserGameData() : nullptr;
-    if (!data) return std::string();
-    const int kind = ZQcardInfoData::getCardTypebyID(cardId);
-    if (kind == ZQcardInfoData::kCardKindMaterial || kind == ZQcardInfoData::kCardKindTreasure ||
-        kind == ZQcardInfoData::kCardKindStrategy)
-        return data->getZQTheOtherCardData()->getZQCardScriptbyID(cardId).displayName;
-    const ZQcardInfoData* cards = data->getZQcardInfoData();
-    return cards->getwstrCardNamebyID(cardId) + ZQcardInfoData::getCardRank(cards->getZQcardInfobyID(cardId).rank);
+    return UiGameEnv::current().cardLineName(cardId);
 }
 
 const char* BuffTableViewCell::headerKey(int kind) {
@@ -67,8 +56,8 @@ const char* BuffTableViewCell::headerKey(int kind) {
 }
 
 std::pair<std::string, std::string> BuffTableViewCell::skillTexts(const BuffListOwner& owner,
-                                                                  const _ST_APPLY_SKILL& row, bool forSize) {
-    const _ST_SKILL* skill = owner.getBuffSkill(row);
+                                                                  const BuffRow& row, bool forSize) {
+    const BuffSkill* skill = owner.getBuffSkill(row);
     if (!skill) return {std::string(), std::string()};
     std::string first = skill->name;
     const bool counts = forSize ? row.appliedAmount > 1 : row.appliedAmount > 0;
@@ -96,7 +85,7 @@ engine::Size BuffTableViewCell::getCellSize(engine::Ref* owner, unsigned row, co
     const engine::Size fallback(static_cast<float>(layout::integer(element, "cellw")),
                                 static_cast<float>(layout::integer(element, "cellh")));
     const BuffListOwner* list = ownerOf(owner);
-    const _ST_APPLY_SKILL* record = list ? rowOf(*list, row) : nullptr;
+    const BuffRow* record = list ? rowOf(*list, row) : nullptr;
     if (!record) return fallback;
     const float width = static_cast<float>(layout::integer(element, "w"));
     if (record->skillId != 0) {
@@ -118,7 +107,7 @@ void BuffTableViewCell::updateData(engine::Ref* owner, unsigned row, const TiXml
 }
 
 void BuffTableViewCell::build(const BuffListOwner& owner, unsigned row, const TiXmlElement* element) {
-    const _ST_APPLY_SKILL* record = rowOf(owner, row);
+    const BuffRow* record = rowOf(owner, row);
     if (!record) return;
     const float cx = static_cast<float>(layout::integer(element, "cx"));
     const float cy = static_cast<float>(layout::integer(element, "cy"));

@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "game/zq/data/CardRecords.h"
+#include "uicontrol/CardRecords.h"
 
 struct CardRow {
     _ST_ZQ_CARD_INFO info;

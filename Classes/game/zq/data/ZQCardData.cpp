@@ -20,29 +20,15 @@
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/LayoutElement.h"
 
-// --- Records ---------------------------------------------------------------------------------
-
-void _ST_BAKE_CARD::setBattleMember(const _ST_SKILL_ATTRIBUTE* member) {
-    hasBattleMember = member != nullptr;
-    memberHP = member ? member->HP : 0;
-    memberAttack = member ? member->AP : 0;
-    memberRecovery = member ? member->RP : 0;
-    memberAgility = member ? member->AGP : 0;
+BattleMemberStats battleMemberStats(const _ST_SKILL_ATTRIBUTE& member) {
+    BattleMemberStats stats;
+    stats.hp = member.HP;
+    stats.attack = member.AP;
+    stats.recovery = member.RP;
+    stats.agility = member.AGP;
+    return stats;
 }
 
-std::string _ST_BAKE_CARD::key() const {
-    return SafeFormat::format("%d:%d:%d:%d:%d:%.4f:%d%d%d:%d:%d:%d:%d:%d:%d", cardId, level, experience, int(overLevel),
-                              int(overSkillLevel), double(scale), int(front), int(plain), int(showBonuses), enemyId,
-                              int(hasBattleMember), memberHP, memberAttack, memberRecovery, memberAgility);
-}
-
-std::string _ST_BAKE_ITEMCARD::key() const {
-    return SafeFormat::format("%d:%d:%.4f", cardId, kind, double(scale));
-}
-
-std::string _ST_BAKE_SHOP_ITEMCARD::key() const {
-    return SafeFormat::format("%d:%d:%.4f", giftType, count, double(scale));
-}
 
 // --- Composer --------------------------------------------------------------------------------
 

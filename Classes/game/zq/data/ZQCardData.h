@@ -24,9 +24,14 @@
 
 #include "engine/Ref.h"
 #include "engine/Texture.h"
-#include "game/zq/data/BakeCardRecords.h"
+#include "uicontrol/BakeCardRecords.h"
 
 class DefaultDialog;
+
+struct _ST_SKILL_ATTRIBUTE;
+
+// A battle member's current stats as a card popup shows them (HP, AP, RP and AGP).
+BattleMemberStats battleMemberStats(const _ST_SKILL_ATTRIBUTE& member);
 
 class ZQCardData : public engine::Ref {
  public:

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "game/zq/data/CardRecords.h"
+#include "uicontrol/CardRecords.h"
 #include "game/zq/data/MapProgressRecords.h"
 #include "game/zq/data/MapRecords.h"
 

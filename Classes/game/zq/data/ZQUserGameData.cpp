@@ -9,7 +9,7 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/data/LocalPendingPurchaseStore.h"
 #include "game/zq/data/DataTableFiles.h"
-#include "game/zq/data/MainMenuDataHooks.h"
+#include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQProfileLinks.h"
 #include "game/zq/data/ZQcardInfoData.h"
@@ -65,9 +65,9 @@ class GameDataRequestSource : public RequestDataSource {
     const ZQItemData* items_;
 };
 
-// The running main menu's hooks; null in any other scene.
-MainMenuDataHooks* mainMenu() {
-    return dynamic_cast<MainMenuDataHooks*>(GameContext::getCtx()->getScene());
+// The main menu, while it is the current scene; null in any other scene.
+MainMenuEnv* mainMenu() {
+    return GameContext::getCtx()->getSceneID() == kSceneMainMenu ? &MainMenuEnv::current() : nullptr;
 }
 
 }  // namespace
@@ -266,16 +266,16 @@ int ZQUserGameData::getItemCountByType(int kind) {
 }
 
 void ZQUserGameData::sendDebugData() {
-    if (MainMenuDataHooks* menu = mainMenu()) menu->sendDebugData();
+    if (MainMenuEnv* menu = mainMenu()) menu->sendDebugData();
 }
 
 void ZQUserGameData::updateMainMenuBottmLayer() {
-    if (MainMenuDataHooks* menu = mainMenu()) menu->UpdateMainMenuBottomData();
+    if (MainMenuEnv* menu = mainMenu()) menu->UpdateMainMenuBottomData();
 }
 
 void ZQUserGameData::UpdateMainMenuNewGiftCount(std::int32_t count) {
     m_UserCommonData.SetGiftCount(count);
-    if (MainMenuDataHooks* menu = mainMenu()) menu->UpdateMainMenuSocialCount();
+    if (MainMenuEnv* menu = mainMenu()) menu->UpdateMainMenuSocialCount();
 }
 
 bool ZQUserGameData::getIsTutorialComplete() {

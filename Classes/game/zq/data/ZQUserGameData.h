@@ -255,7 +255,7 @@ class ZQUserGameData : public AbsUserGameData {
     const std::string& getNewAvatarMarks() const { return m_strNewAvatars; }
     void setNewAvatarMarks(const std::string& marks) { m_strNewAvatars = marks; }
 
-    // Main-menu hooks: each acts only while the current scene is the main menu (MainMenuDataHooks).
+    // Main-menu hooks: each acts only while the current scene is the main menu (MainMenuEnv).
     // Offers the debug report of the last server answer; reply handlers call it when a reply
     // cannot be used.
     static void sendDebugData();

@@ -26,7 +26,7 @@
 #include "engine/Random.h"
 #include "engine/Ref.h"
 #include "game/zq/data/AvatarRecord.h"
-#include "game/zq/data/CardRecords.h"
+#include "uicontrol/CardRecords.h"
 #include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/GambleRecords.h"
 #include "game/zq/data/SkillDefinition.h"

@@ -19,7 +19,6 @@
 #include "manager/ReplyCheck.h"
 #include "manager/SoundManager.h"
 #include "manager/StringManager.h"
-#include "manager/UiGameHooks.h"
 #include "network/CCHttpData.h"
 #include "network/PictureDownload.h"
 #include "network/ReplyBody.h"

@@ -18,7 +18,6 @@
 #include "manager/ReplyCheck.h"
 #include "manager/SoundManager.h"
 #include "manager/StringManager.h"
-#include "manager/UiGameHooks.h"
 #include "network/CCHttpData.h"
 #include "platform/JsonRead.h"
 #include "platform/SafeFormat.h"
@@ -274,7 +273,7 @@ void ZQBattleLayer::res_used_strategy(CCHttpData* reply) {
             ShowMessagePopup(stringValue("WebError"), popups, 0);
             return;
         case replycheck::Outcome::Unreadable:
-            UiGameHooks::instance().sendDebugData();
+            ZQUserGameData::sendDebugData();
             return;
         case replycheck::Outcome::Maintenance:  // not looked at: the card's answer is the reply's code
         case replycheck::Outcome::Usable:

@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
+#include "game/zq/data/ZQCardData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
@@ -369,8 +370,9 @@ void ZQBattleView::ShowEnemyInfoDlg(int slot, float, float) {
     if (popup && enemyId > 0) {
         ZQcardInfoData* cards = cardTables();
         const int cardId = cards ? cards->getZQEnemyStatusbyID(enemyId).cardId : 0;
-        popup->initWithCardInfo(cardId, record->exp, 0, 0, 1.0f, false, false, enemyId,
-                                flow_->skill().GetEnemyAttribute(slot));
+        const _ST_SKILL_ATTRIBUTE* member = flow_->skill().GetEnemyAttribute(slot);
+        const BattleMemberStats stats = member ? battleMemberStats(*member) : BattleMemberStats();
+        popup->initWithCardInfo(cardId, record->exp, 0, 0, 1.0f, false, false, enemyId, member ? &stats : nullptr);
         if (auto* history = dynamic_cast<UnitTTF*>(popup->childByTag(kInfoHistoryText)); history && cards)
             history->initWithString(cards->getwstrCardHistorybyID(cardId));
         filled = true;

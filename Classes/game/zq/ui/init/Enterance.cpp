@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
-#include "game/zq/ContextHooks.h"
+#include "manager/LayoutManager.h"
 #include "game/zq/GameContext.h"
 #include "platform/VideoPlayer.h"
 
@@ -52,7 +52,7 @@ bool Enterance::init() {
     const engine::Size frame = engine::GLView::shared().frameSize();
     const float horizontal = ratio(frame.width, kDesignWidth);
     const float vertical = ratio(frame.height, kDesignHeight);
-    ContextHooks::instance().setLayoutScaleFactors(horizontal, vertical, std::min(horizontal, vertical));
+    LayoutManager::getLayoutManager()->setScaleFactors(horizontal, vertical, std::min(horizontal, vertical));
 
     if (publisher == 1) {
         showLogo(kBlankImage, 0.01f);

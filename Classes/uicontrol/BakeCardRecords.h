@@ -1,11 +1,17 @@
 #pragma once
-// What the card composer (ZQCardData) is asked to draw: plain value records, passed and kept by
-// value. Each has a key that tells two requests apart for the composer's cache.
+// What the card widgets ask the game's card composer to draw: plain value records, passed and
+// kept by value. Each has a key that tells two requests apart for the composer's cache.
 
 #include <cstdint>
 #include <string>
 
-struct _ST_SKILL_ATTRIBUTE;
+// A battle member's current stats, as a card popup shows them over the card's own.
+struct BattleMemberStats {
+    std::int32_t hp = 0;
+    std::int32_t attack = 0;
+    std::int32_t recovery = 0;
+    std::int32_t agility = 0;
+};
 
 // One character card.
 struct _ST_BAKE_CARD {
@@ -28,7 +34,7 @@ struct _ST_BAKE_CARD {
     std::int32_t memberAgility = 0;
 
     // Copies the member's current HP, AP, RP and AGP; null clears them.
-    void setBattleMember(const _ST_SKILL_ATTRIBUTE* member);
+    void setBattleMember(const BattleMemberStats* member);
     std::string key() const;
 };
 

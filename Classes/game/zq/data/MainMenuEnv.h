@@ -1,0 +1,59 @@
+#pragma once
+// The game's one way to the main menu and the chat: what the game data, the context and the UI
+// framework's env ask of the main menu layer (scene 3) and the chat object. The main menu hands in
+// its env (today the stand-in of ui/mainmenu, which traces that a call reached nothing) when the
+// game context is made; tests hand in a recording double.
+//
+// The callers decide when a call applies (the game data's calls only while the main menu is the
+// current scene); the env carries the call out.
+//
+// Before any env is handed in, and after it is taken back, every call does nothing and the chat
+// object is null.
+//
+// GL thread only.
+
+namespace engine {
+class Node;
+class Ref;
+}  // namespace engine
+class BaseTableView;
+
+class MainMenuEnv {
+ public:
+    virtual ~MainMenuEnv() = default;
+
+    // ---- The main menu layer.
+    // Offers the debug report of the last server answer (its "ServerResponseDataError" popup).
+    virtual void sendDebugData() = 0;
+    // Refreshes the bottom bar's badges.
+    virtual void UpdateMainMenuBottomData() = 0;
+    // Redraws the social badge.
+    virtual void UpdateMainMenuSocialCount() = 0;
+    // Refreshes the two stamina displays.
+    virtual void updateMainMenuStamina() = 0;
+    // The idle-time counter back to 0 (every screen change).
+    virtual void resetMainMenuIdleTime() = 0;
+    // Cancels the pending chat-connection attempt.
+    virtual void cancelMainMenuChatConnect() = 0;
+    // Redraws the guild-war mark.
+    virtual void updateMainMenuGuildBattleStatus() = 0;
+
+    // ---- The chat object.
+    // Leaves guild mode and forgets the chat's views.
+    virtual void chatDeinit() = 0;
+    virtual void chatSetIsGuildMode(bool on) = 0;
+    // Stops polling, closes the connection, clears rooms and history.
+    virtual void chatClose() = 0;
+    // The data source of the chat tables; null without a chat.
+    virtual engine::Ref* chatObject() = 0;
+    // The chat's table view (null detaches) and its room title node.
+    virtual void setChatUI(BaseTableView* table) = 0;
+    virtual void setChatRoomTitle(engine::Node* title) = 0;
+
+    // The env in use: the one handed in last, else one that does nothing.
+    static MainMenuEnv& current();
+    // Hands in the env used from now on; not owned, it must stay alive until it is taken back.
+    // Null takes it back.
+    static void use(MainMenuEnv* env);
+    static bool inUse(const MainMenuEnv* env);
+};

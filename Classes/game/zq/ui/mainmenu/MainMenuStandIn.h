@@ -1,0 +1,23 @@
+#pragma once
+// The main menu and chat as the game reaches them until the main menu layer and the chat client
+// are built: every call is traced as "call_reached_nothing" with its name, so a script shows
+// which duty of the main menu a change asked for; the chat object is null. GL thread only.
+
+#include "game/zq/data/MainMenuEnv.h"
+
+class MainMenuStandIn final : public MainMenuEnv {
+ public:
+    void sendDebugData() override;
+    void UpdateMainMenuBottomData() override;
+    void UpdateMainMenuSocialCount() override;
+    void updateMainMenuStamina() override;
+    void resetMainMenuIdleTime() override;
+    void cancelMainMenuChatConnect() override;
+    void updateMainMenuGuildBattleStatus() override;
+    void chatDeinit() override;
+    void chatSetIsGuildMode(bool on) override;
+    void chatClose() override;
+    engine::Ref* chatObject() override;
+    void setChatUI(BaseTableView* table) override;
+    void setChatRoomTitle(engine::Node* title) override;
+};
