@@ -6,10 +6,11 @@
 // Each manifest line (blank lines and lines starting with '#' are skipped) is one of:
 //   image TREE PATH WIDTH HEIGHT COLOUR   a rectangle of COLOUR ("#rrggbb", or "none" for a fully
 //                                          transparent picture) with a darker border and the
-//                                          file's own name written on it; ".jpg" names are JPEG
-//   panel TREE PATH WIDTH HEIGHT COLOUR   a picture for nine-slice use: a bordered rectangle with
-//                                          its name small in the top-left third, the corner
-//                                          that stays unstretched
+//                                          file's own name small on one line in its top-left
+//                                          corner (none where it does not fit, nor on a picture
+//                                          under 64 x 24); ".jpg" names are JPEG
+//   panel TREE PATH WIDTH HEIGHT COLOUR   a picture for nine-slice use: the same without its name,
+//                                          which the stretched edges would smear
 //   frame TREE PATH WIDTH HEIGHT COLOUR   a panel whose middle is transparent: a nine-slice frame
 //                                          drawn over a picture (a card's art) leaves it seen
 //   dot   TREE PATH SIZE COLOUR            a soft round particle, opaque in the middle
@@ -33,6 +34,11 @@
 #include "engine/TextRasterizer.h"
 
 namespace {
+
+// The name's size in pixels, and the smallest picture that carries it.
+constexpr float kNameSize = 11.0f;
+constexpr int kNamedMinWidth = 64;
+constexpr int kNamedMinHeight = 24;
 
 struct Color {
     int r = 0, g = 0, b = 0, a = 0;
@@ -75,7 +81,7 @@ void paint(std::uint8_t* p, const Color& c, int coverage) {
 }
 
 bool makeImage(const std::string& out, const std::string& path, int width, int height, const Color& color,
-               bool panel = false, bool hollow = false) {
+               bool sliced = false, bool hollow = false) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4, 0);
     if (color.a > 0) {
         const Color border{color.r * 3 / 5, color.g * 3 / 5, color.b * 3 / 5, 255};
@@ -95,27 +101,30 @@ bool makeImage(const std::string& out, const std::string& path, int width, int h
         const int band = std::min(width, height) / 4;
         for (int y = band; hollow && y < height - band; ++y)
             for (int x = band; x < width - band; ++x) px[(static_cast<std::size_t>(y) * width + x) * 4 + 3] = 0;
-        // The name, as large as fits: light text on dark colours, dark text on light ones.
+        // The name, small on one line in the top-left corner, so the widgets and texts drawn over
+        // the picture stay legible. A picture too small to hold it carries none, and so does a
+        // nine-slice picture, whose stretched edges would smear it across the widget. Light text
+        // on dark colours, dark on light.
+        if (sliced || width < kNamedMinWidth || height < kNamedMinHeight) {
+            engine::Image image;
+            return image.initWithRGBA(width, height, std::move(px)) && writeImage(out, image);
+        }
         const std::string name = baseName(path);
         const int luminance = (color.r * 299 + color.g * 587 + color.b * 114) / 1000;
         const Color ink = luminance > 140 ? Color{20, 20, 20, 255} : Color{250, 250, 250, 255};
         engine::TextRasterizer& text = engine::TextRasterizer::instance();
-        // Plain pictures take the name across their middle; panels keep it inside the top-left
-        // corner, the part of a nine-slice picture that is never stretched.
-        const int areaW = panel ? width / 3 - 2 * edge : width - 4 * edge;
-        const int areaH = panel ? height / 3 - 2 * edge : height - 2 * edge;
         engine::TextBox box;
-        box.width = static_cast<float>(std::max(1, areaW));
-        box.hAlign = panel ? engine::TextHAlignment::Left : engine::TextHAlignment::Center;
-        float size = std::clamp(areaH / (panel ? 3.0f : 4.0f), 6.0f, 48.0f);
+        box.hAlign = engine::TextHAlignment::Left;
+        const float size = kNameSize;
         int tw = 0, th = 0;
-        for (; size > 6.0f; size -= 1.0f) {
-            text.measure(name, size, box, tw, th);
-            if (th <= areaH) break;
+        text.measure(name, size, box, tw, th);
+        if (tw > width - 4 * edge || th > height - 4 * edge) {
+            engine::Image image;
+            return image.initWithRGBA(width, height, std::move(px)) && writeImage(out, image);
         }
         engine::RasterizedText raster = text.render(name, size, box);
-        const int ox = panel ? 2 * edge : (width - raster.width) / 2;
-        const int oy = panel ? 2 * edge : (height - raster.height) / 2;
+        const int ox = 2 * edge;
+        const int oy = 2 * edge;
         for (int y = 0; y < raster.height; ++y) {
             for (int x = 0; x < raster.width; ++x) {
                 const int cx = ox + x, cy = oy + y;
