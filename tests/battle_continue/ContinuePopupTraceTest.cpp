@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle_continue/ContinueFixture.h"
+#include "common/PopupTraceLines.h"
 #include "engine/MenuItem.h"
 #include "game/zq/ui/battle/ZQBattleLayer.h"
 #include "uicontrol/BaseButton.h"
@@ -17,24 +18,6 @@
 
 namespace continue_test {
 namespace {
-
-// The popup, text and sound events of the trace, one line each.
-std::vector<std::string> seen(std::vector<engine::TraceEvent>::const_iterator from,
-                              std::vector<engine::TraceEvent>::const_iterator to) {
-    std::vector<std::string> lines;
-    for (; from != to; ++from) {
-        const engine::TraceEvent& e = *from;
-        if (e.name == "popup_opened" || e.name == "popup_closed") {
-            lines.push_back(e.name + " " + e.text("layout") + " floor " + e.text("floor"));
-        } else if (e.name == "popup_text") {
-            lines.push_back("text " + e.text("tag") + " " + e.text("text"));
-        } else if (e.name == "sound" && e.text("action") == "play") {
-            const std::string path = e.text("path");
-            lines.push_back("sound " + path.substr(path.rfind("ZQ/Sound/")));
-        }
-    }
-    return lines;
-}
 
 // The id each button of popup sends, one line each.
 void addButtons(const PopupDialog* popup, std::vector<std::string>& lines) {
@@ -86,7 +69,7 @@ TEST_F(ContinueTest, EachContinuePopupOpensWithItsLayoutFloorTextsAndSound) {
         SCOPED_TRACE(c.name);
         capture_->clear();
         c.open(*layer);
-        std::vector<std::string> lines = seen(capture_->events().begin(), capture_->events().end());
+        std::vector<std::string> lines = testing_support::popupTraceLines(capture_->events());
         addButtons(popup(), lines);
         EXPECT_EQ(lines, c.expected);
     }
@@ -100,7 +83,7 @@ TEST_F(ContinueTest, FreeContinuePopupIsTheMessagePopupWhoseAnswersBothContinue)
     auto asked = std::find_if(all.begin(), all.end(),
                               [](const engine::TraceEvent& e) { return e.name == "battle_continue_popup"; });
     ASSERT_NE(asked, all.end());
-    std::vector<std::string> lines = seen(asked, all.end());
+    std::vector<std::string> lines = testing_support::popupTraceLines(asked, all.end());
     addButtons(popup(), lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"popup_opened ZQDefualtPopup.xml floor 1",
                                                "text 300 Your party has fallen. Continue the battle?",
