@@ -234,6 +234,8 @@ TEST_F(ScreenKitTest, ChildIsTheTaggedChildOfTheAskedKindOrNull) {
     EXPECT_EQ(screenkit::child<UnitTTF>(popup, 105), nullptr) << "a button is no label";
     EXPECT_EQ(screenkit::child<engine::Node>(popup, 301), nullptr) << "no such tag";
     EXPECT_EQ(screenkit::child<engine::Node>(nullptr, 300), nullptr) << "no node";
+    const engine::Node* seenOnly = popup;
+    EXPECT_EQ(screenkit::child<UnitTTF>(seenOnly, 300), screenkit::child<UnitTTF>(popup, 300)) << "a const node";
     // Only direct children: the button's own menu is not a child of the popup.
     EXPECT_EQ(screenkit::child<engine::Node>(popup, item(105)->tag()), nullptr);
 }

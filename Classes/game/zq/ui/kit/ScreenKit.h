@@ -40,9 +40,9 @@ int tagOf(engine::Ref* sender);
 int actionOf(engine::Ref* sender);
 
 // node's direct child with tag when it is a T; null when node is null, no child has the tag or
-// the child is of another kind.
+// the child is of another kind. As with childByTag, a const node gives its children unconst.
 template <class T>
-T* child(engine::Node* node, int tag) {
+T* child(const engine::Node* node, int tag) {
     return dynamic_cast<T*>(node ? node->childByTag(tag) : nullptr);
 }
 
