@@ -15,6 +15,7 @@
 #include "game/zq/ui/battle/ZQBattleBoardView.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/PuzzleGeometry.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/ActionManager.h"
 #include "uicontrol/CCEffectAction.h"
 #include "uicontrol/CCNumberSprite.h"
@@ -34,7 +35,7 @@ bool validColour(int colour) {
 // Shows image (under the writable folder) on the effect's child sprite with tag; nothing when
 // either is missing.
 void showOnChild(engine::Node* effect, int tag, const std::string& image) {
-    auto* sprite = effect ? dynamic_cast<engine::Sprite*>(effect->childByTag(tag)) : nullptr;
+    auto* sprite = screenkit::child<engine::Sprite>(effect, tag);
     if (!sprite || image.empty()) return;
     engine::Texture* texture =
         engine::TextureCache::instance().addImage(engine::FileSystem::instance().writableRoot() + image);

@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
 #include "game/zq/ui/battle/core/BattleCombat.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/ActionManager.h"
 #include "manager/LayoutManager.h"
 #include "uicontrol/BaseCounter.h"
@@ -88,7 +89,7 @@ float ZQBattleDropView::ShowDrop(int kind, int amount, int cardId, engine::Vec2 
         dialog->addChild(motion, kDropDepth);
         // The dropped thing's icon stands in the motion (a card's own picture is not composed in
         // battle: its icon shows instead).
-        if (auto* picture = dynamic_cast<engine::Sprite*>(motion->childByTag(kDropPictureTag))) {
+        if (auto* picture = screenkit::child<engine::Sprite>(motion, kDropPictureTag)) {
             const std::string icon = dropIcon(kind);
             if (!icon.empty()) picture->initWithFile(writablePath(icon));
         }

@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/ActionManager.h"
 #include "manager/StringManager.h"
 #include "uicontrol/BaseCounter.h"
@@ -95,7 +96,7 @@ engine::Node* ZQBattleEnemyView::body(int slot) const {
 
 TargetingSprite* ZQBattleEnemyView::sprite(int slot) const {
     engine::Node* b = body(slot);
-    return b ? dynamic_cast<TargetingSprite*>(b->childByTag(kSprite)) : nullptr;
+    return screenkit::child<TargetingSprite>(b, kSprite);
 }
 
 engine::Node* ZQBattleEnemyView::mark(int slot) const {

@@ -14,6 +14,7 @@
 #include "game/zq/data/ZQTutorialData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/BattleFlowMemory.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/StringManager.h"
 #include "uicontrol/BaseCounter.h"
@@ -176,7 +177,7 @@ void ZQBattleLayer::InitAvatar() {
         const _ST_SKILL_ATTRIBUTE* member = flow_->skill().GetMyTeamAttribute(slot);
         const bool present = member && member->memberId > 0;
         const int element = present ? member->element : 0;
-        if (auto* icon = dynamic_cast<BaseSprite*>(view->childByTag(ZQBattleTeamView::kElementIcon)))
+        if (auto* icon = screenkit::child<BaseSprite>(view, ZQBattleTeamView::kElementIcon))
             icon->initWithFile("ZQ/Image/ZQ_UI_battle_element_" + std::to_string(element) + ".png");
         if (engine::Node* frame = view->childByTag(ZQBattleTeamView::kFrame))
             frame->setColor(present ? ZQBattleTeamView::ElementColour(element) : engine::Color3B(199, 199, 199));
@@ -195,13 +196,13 @@ void ZQBattleLayer::InitAvatar() {
         if (!present) continue;
         // The button shows only while the member's skill is ready, and only a shown target takes a
         // touch; the skill's own checks come with the touch.
-        if (auto* target = dynamic_cast<TargetingSprite*>(view->childByTag(ZQBattleTeamView::kSkillButton)))
+        if (auto* target = screenkit::child<TargetingSprite>(view, ZQBattleTeamView::kSkillButton))
             target->setData(slot, kTouchPicture, this, &ZQBattleLayer::callback_TargetSkill);
         if (member->skill3Id <= 0) continue;
         for (const auto& [tag, suffix] : {std::pair<int, const char*>{ZQBattleTeamView::kSkillButton, ".png"},
                                           std::pair<int, const char*>{ZQBattleTeamView::kSkillButtonGlow, "_1.png"}}) {
             const std::string picture = "ZQ/" + locale + "/Image/ZQ_EFF_SkillText_" + std::to_string(element) + suffix;
-            auto* button = dynamic_cast<BaseSprite*>(view->childByTag(tag));
+            auto* button = screenkit::child<BaseSprite>(view, tag);
             if (button && locale.find_first_of("/\\.") == std::string::npos &&
                 engine::FileSystem::instance().exists(picture))
                 button->initWithFile(picture);

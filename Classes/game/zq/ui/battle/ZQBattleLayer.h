@@ -205,11 +205,10 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     void drawStrategyListItem(DefaultDialog* cell, int row, int column);
     ZQBattleLayer(const BattleSetup& setup, long seed);
 
-    // A popup of file on the first floor with text in label 300 (none when empty).
-    PopupDialog* openPopup(const char* file, const engine::MenuCallback& handler, const std::string& text);
-    // Gives the popup's button a new action (its menu item's tag 1000 + action).
-    static void retag(PopupDialog* popup, int button, int action);
-    // A message popup whose buttons both take action.
+    // The tag a battle popup's button is given for an action: 1000 + action (read back by
+    // screenkit::actionOf).
+    static constexpr int actionTag(int action) { return 1000 + action; }
+    // A message popup of file on the first floor whose buttons both take action.
     void showNotice(const char* file, const std::string& text, int action, bool errorSound);
     void sendRetry();
     void continued(bool paid);

@@ -11,23 +11,22 @@
 #include "game/zq/data/ZQBackUpGameData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/ZQBattleLayer.h"
+#include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
-#include "manager/SoundManager.h"
-#include "manager/StringManager.h"
 #include "network/CCHttpData.h"
 #include "platform/CCInAppPurchase.h"
 #include "platform/JsonRead.h"
 #include "platform/RBWebView.h"
 #include "platform/SafeFormat.h"
-#include "uicontrol/BaseButton.h"
 #include "uicontrol/PopupDialog.h"
+
+using screenkit::gameData;
 
 namespace {
 
-constexpr const char* kErrorSound = "ZQ/Sound/20.mp3";
-constexpr const char* kButtonSound = "ZQ/Sound/19.mp3";
 constexpr const char* kMessagePopup = "ZQDefualtPopup.xml";
 constexpr const char* kRetryPopup = "ZQBattleGmae_RetryPopup.xml";
 constexpr const char* kRetryNotPopup = "ZQBattleGmae_RetryNotPopup.xml";
@@ -35,49 +34,20 @@ constexpr const char* kRetryFailPopup = "ZQBattleGmae_RetryFailPopup.xml";
 // The server's code of a continue that costs more than the player has.
 constexpr int kNotEnoughCurrency = 11017;
 
-ZQUserGameData* gameData() {
-    GameContext* context = GameContext::getCtx();
-    return context ? context->getZQUserGameData() : nullptr;
-}
-
-const std::string& stringValue(const char* key) {
-    return StringManager::getStringManager()->getStringValue(key);
-}
-
-void playSound(const char* path) {
-    SoundManager::getSoundManager()->playEffect(path, 1, false);
-}
-
-// The action of a pressed button: its tag less its group, the tag's thousands (a list row's
-// 45000 or 46000 among them, so a row's action is its row).
-int actionOf(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    return node ? node->tag() % 1000 : 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- shared popups
 
-PopupDialog* ZQBattleLayer::openPopup(const char* file, const engine::MenuCallback& handler, const std::string& text) {
-    LayoutManager* layout = LayoutManager::getLayoutManager();
-    PopupDialog* popup = layout->createPriorityPopupDialog(popupParent(), handler, file, PRIORITY_1STFLOOR);
-    if (!text.empty()) layout->setUnitTTFinPriorityPopupDialog(300, text);
-    return popup;
-}
-
-void ZQBattleLayer::retag(PopupDialog* popup, int button, int action) {
-    if (!popup) return;
-    if (auto* item = dynamic_cast<BaseButton*>(popup->childByTag(button))) item->setTagCCMenuItem(1000 + action);
-}
-
 void ZQBattleLayer::showNotice(const char* file, const std::string& text, int action, bool errorSound) {
-    if (errorSound) playSound(kErrorSound);
-    PopupDialog* popup = openPopup(file, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), text);
-    // Both answers of the message layout mean the one action: its second button must not fall
-    // through to an action of its own.
-    retag(popup, 105, action);
-    retag(popup, 106, action);
+    screenkit::PopupDescription notice(file);
+    notice.withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback))
+        // Both answers of the message layout mean the one action: its second button must not fall
+        // through to an action of its own.
+        .withButton(105, actionTag(action))
+        .withButton(106, actionTag(action));
+    if (!text.empty()) notice.withText(text);
+    if (errorSound) notice.withErrorSound();
+    screenkit::openPopup(popupParent(), notice);
 }
 
 // ---------------------------------------------------------------- the continue popups
@@ -98,38 +68,43 @@ void ZQBattleLayer::ShowRetryPopup() {
     engine::trace::emit("battle_continue_popup",
                         {{"free", free}, {"price", continuePrice()}, {"balance", premiumBalance()}});
     if (free) {
-        showNotice(kMessagePopup, stringValue("BattleRetry1"), 113, false);
+        showNotice(kMessagePopup, screenkit::text("BattleRetry1"), 113, false);
         return;
     }
-    openPopup(kRetryPopup, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), stringValue("BattleRetry1"));
+    screenkit::openPopup(popupParent(), screenkit::PopupDescription(kRetryPopup)
+                                            .withText(screenkit::text("BattleRetry1"))
+                                            .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback)));
     LayoutManager::getLayoutManager()->setUnitTTFinPriorityPopupDialog(
-        301, SafeFormat::format(stringValue("BattleRetry2"), continuePrice(), premiumBalance()));
+        301, SafeFormat::format(screenkit::text("BattleRetry2"), continuePrice(), premiumBalance()));
 }
 
 void ZQBattleLayer::ShowRetryNotPopup() {
     LayoutManager* layout = LayoutManager::getLayoutManager();
-    PopupDialog* popup = openPopup(kRetryNotPopup, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), "");
+    PopupDialog* popup = screenkit::openPopup(
+        popupParent(), screenkit::PopupDescription(kRetryNotPopup)
+                           .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback)));
     ZQUserGameData* data = gameData();
     if (setup_.zone == kRankingZone) {
-        layout->setUnitTTFinPriorityPopupDialog(300, stringValue("BattleRetryNot2"));
-        if (engine::Node* image = popup ? popup->childByTag(200) : nullptr) image->setVisible(false);
+        layout->setUnitTTFinPriorityPopupDialog(300, screenkit::text("BattleRetryNot2"));
+        if (auto* image = screenkit::child<engine::Node>(popup, 200)) image->setVisible(false);
         const int score = data ? data->getZQUserRankingData()->SumRankingData() : 0;
-        layout->setUnitTTFinPriorityPopupDialog(304, SafeFormat::format(stringValue("GetPoint"), score));
+        layout->setUnitTTFinPriorityPopupDialog(304, SafeFormat::format(screenkit::text("GetPoint"), score));
         return;
     }
-    layout->setUnitTTFinPriorityPopupDialog(300, stringValue("BattleRetryNot"));
+    layout->setUnitTTFinPriorityPopupDialog(300, screenkit::text("BattleRetryNot"));
     // What the battle has picked up so far; the drop counters belong to the enemies' drops and
     // read 0 until they are kept.
     layout->setUnitTTFinPriorityPopupDialog(302, SafeFormat::format("%d", 0));
     layout->setUnitTTFinPriorityPopupDialog(
         301, SafeFormat::format("%d", data ? data->getZQUserBattleData()->GetClearMapExp() : 0));
-    layout->setUnitTTFinPriorityPopupDialog(303, SafeFormat::format(stringValue("strCardCountText"), 0));
-    playSound(kErrorSound);
+    layout->setUnitTTFinPriorityPopupDialog(303, SafeFormat::format(screenkit::text("strCardCountText"), 0));
+    screenkit::sound(screenkit::kErrorSound);
 }
 
 void ZQBattleLayer::ShowRetryFailPopup() {
-    openPopup(kRetryFailPopup, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback),
-              stringValue("BattleRetryFail"));
+    screenkit::openPopup(popupParent(), screenkit::PopupDescription(kRetryFailPopup)
+                                            .withText(screenkit::text("BattleRetryFail"))
+                                            .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback)));
 }
 
 // ---------------------------------------------------------------- the popups' handler
@@ -176,8 +151,8 @@ bool ZQBattleLayer::continueAction(int action) {
             }
             const int publisher = GameContext::getCtx() ? GameContext::getCtx()->getPublisher() : -1;
             std::string text;
-            if (publisher == 0) text = stringValue("strGuestBuyRazideradeDesFacebook");
-            if (publisher == 1) text = stringValue("strGuestBuyRazideradeDes");
+            if (publisher == 0) text = screenkit::text("strGuestBuyRazideradeDesFacebook");
+            if (publisher == 1) text = screenkit::text("strGuestBuyRazideradeDes");
             showNotice(kMessagePopup, text, 110, false);
             break;
         }
@@ -263,12 +238,14 @@ void ZQBattleLayer::res_dungeon_retry(CCHttpData* reply) {
     switch (outcome) {
         case replycheck::Outcome::NetworkError:
         case replycheck::Outcome::NotFound: {
-            playSound(kErrorSound);
             const char* text = outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect";
-            PopupDialog* popup =
-                openPopup(kMessagePopup, engine::MenuCallback(this, &ZQBattleLayer::menu_NetworkPopup), stringValue(text));
-            retag(popup, 105, 106);
-            retag(popup, 106, 106);
+            screenkit::openPopup(popupParent(),
+                                 screenkit::PopupDescription(kMessagePopup)
+                                     .withText(screenkit::text(text))
+                                     .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_NetworkPopup))
+                                     .withButton(105, actionTag(kActionResendRetry))
+                                     .withButton(106, actionTag(kActionResendRetry))
+                                     .withErrorSound());
             return;
         }
         case replycheck::Outcome::Unreadable:
@@ -283,11 +260,11 @@ void ZQBattleLayer::res_dungeon_retry(CCHttpData* reply) {
             break;
     }
     if (errcode == kNotEnoughCurrency) {
-        showNotice(kMessagePopup, stringValue("strErrorRazideRade"), 110, true);
+        showNotice(kMessagePopup, screenkit::text("strErrorRazideRade"), 110, true);
         return;
     }
     if (errcode != 0) {
-        showNotice(kMessagePopup, SafeFormat::format(stringValue("ErrorCode"), errcode), 110, true);
+        showNotice(kMessagePopup, SafeFormat::format(screenkit::text("ErrorCode"), errcode), 110, true);
         return;
     }
     if (data) {
@@ -311,15 +288,17 @@ void ZQBattleLayer::continued(bool paid) {
 
 void ZQBattleLayer::sendDebugData() {
     engine::trace::emit("battle_debug_report", {{"asked", false}});
-    playSound(kErrorSound);
-    PopupDialog* popup = openPopup(kMessagePopup, engine::MenuCallback(this, &ZQBattleLayer::sendDebugDatauPopupCallback),
-                                   SafeFormat::format("%s", stringValue("ServerResponseDataError")));
-    retag(popup, 105, 106);
+    screenkit::openPopup(popupParent(),
+                         screenkit::PopupDescription(kMessagePopup)
+                             .withText(SafeFormat::format("%s", screenkit::text("ServerResponseDataError")))
+                             .withHandler(engine::MenuCallback(this, &ZQBattleLayer::sendDebugDatauPopupCallback))
+                             .withButton(105, actionTag(106))
+                             .withErrorSound());
 }
 
 void ZQBattleLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
-    playSound(kButtonSound);
-    const int action = actionOf(sender);
+    screenkit::sound(screenkit::kButtonSound);
+    const int action = screenkit::actionOf(sender);
     if (action == 105) {
         closeFirstFloor();
     } else if (action == 106) {

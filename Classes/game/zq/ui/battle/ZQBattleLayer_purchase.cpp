@@ -20,11 +20,11 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/ZQBattleLayer.h"
+#include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
-#include "manager/SoundManager.h"
-#include "manager/StringManager.h"
 #include "network/CCHttpData.h"
 #include "platform/CCAdjust.h"
 #include "platform/CCInAppPurchase.h"
@@ -36,10 +36,10 @@
 #include "uicontrol/UnitSprite.h"
 #include "uicontrol/UnitTTF.h"
 
+using screenkit::gameData;
+
 namespace {
 
-constexpr const char* kErrorSound = "ZQ/Sound/20.mp3";
-constexpr const char* kButtonSound = "ZQ/Sound/19.mp3";
 constexpr const char* kMessagePopup = "ZQDefualtPopup.xml";
 constexpr const char* kQuestionPopup = "ZQDefualtPopup2.xml";
 constexpr const char* kBigPopup = "ZQDefualtBigPopup.xml";
@@ -49,26 +49,8 @@ constexpr int kGooglePlay = 2;
 // Seconds the player data's last refresh moves back after a first purchase with coupons.
 constexpr int kCouponRefreshSeconds = 1200;
 
-ZQUserGameData* gameData() {
-    GameContext* context = GameContext::getCtx();
-    return context ? context->getZQUserGameData() : nullptr;
-}
-
-const std::string& stringValue(const char* key) {
-    return StringManager::getStringManager()->getStringValue(key);
-}
-
-void playSound(const char* path) {
-    SoundManager::getSoundManager()->playEffect(path, 1, false);
-}
-
-int actionOf(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    return node ? node->tag() % 1000 : 0;
-}
-
 void setLabel(engine::Node* parent, int tag, const std::string& text) {
-    if (auto* label = dynamic_cast<UnitTTF*>(parent ? parent->childByTag(tag) : nullptr)) label->setString(text);
+    if (auto* label = screenkit::child<UnitTTF>(parent, tag)) label->setString(text);
 }
 
 int countOf(const char* text) {
@@ -105,7 +87,7 @@ void ZQBattleLayer::res_get_shop_iteminfos(CCHttpData* reply) {
         case replycheck::Outcome::NotFound:
             engine::trace::emit("battle_shop_list", {{"outcome", replycheck::name(outcome)}});
             showNotice(kMessagePopup,
-                       stringValue(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"), 116,
+                       screenkit::text(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"), 116,
                        true);
             return;
         case replycheck::Outcome::Unreadable:
@@ -145,7 +127,7 @@ void ZQBattleLayer::showFirstPurchaseOrList(bool firstPurchase) {
         return;
     }
     CCAdjust::shareds_psharedAdjust()->send_ADJUST_FIRSTPAY();
-    showNotice(kMessagePopup, stringValue("FirstPurchase"), 117, true);
+    showNotice(kMessagePopup, screenkit::text("FirstPurchase"), 117, true);
 }
 
 void ZQBattleLayer::req_checkErrorbuySoulStar(bool, const char* text, const char*) {
@@ -165,18 +147,20 @@ void ZQBattleLayer::req_checkErrorbuySoulStar(bool, const char* text, const char
     auto row = std::find_if(items.begin(), items.end(),
                             [&](const _ST_PURCHASEITEM& item) { return item.strItemCode == product; });
     const _ST_PURCHASEITEM& shown = row != items.end() ? *row : items.front();
-    showNotice(kBigPopup, SafeFormat::format(stringValue("ErrorBuyRazideradeOnGooglePlay"), shown.ssDefaultRazideradeCount),
+    showNotice(kBigPopup, SafeFormat::format(screenkit::text("ErrorBuyRazideradeOnGooglePlay"), shown.ssDefaultRazideradeCount),
                122, false);
 }
 
 void ZQBattleLayer::showChargeList() {
     LayoutManager* layout = LayoutManager::getLayoutManager();
     layout->setListItemRowNumofListview1(static_cast<int>(products_.items.size()));
-    PopupDialog* popup = openPopup(kChargePopup, engine::MenuCallback(this, &ZQBattleLayer::menu_ChargingSoulStarPopup),
-                                   stringValue("BatleBuySoul"));
+    PopupDialog* popup = screenkit::openPopup(
+        popupParent(), screenkit::PopupDescription(kChargePopup)
+                           .withText(screenkit::text("BatleBuySoul"))
+                           .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_ChargingSoulStarPopup)));
     engine::trace::emit("battle_shop_shown", {{"rows", static_cast<std::int64_t>(products_.items.size())}});
     if (!popup) return;
-    if (engine::Node* cover = popup->childByTag(200)) {
+    if (auto* cover = screenkit::child<engine::Node>(popup, 200)) {
         const engine::Size window = engine::Director::instance().winSize();
         const float scale = layout->getLayoutScale() > 0 ? layout->getLayoutScale() : 1.0f;
         const float content = engine::Director::instance().contentScaleFactor();
@@ -201,21 +185,21 @@ void ZQBattleLayer::callback_DrawListItem(DefaultDialog* cell, int row, int numb
     const _ST_PURCHASEITEM& item = products_.items[static_cast<std::size_t>(row)];
     setLabel(cell, 300, SafeFormat::format("%d", item.ssDefaultRazideradeCount));
     setLabel(cell, 301, item.strItemPrice);
-    if (auto* ribbon = dynamic_cast<UnitSprite*>(cell->childByTag(204))) {
+    if (auto* ribbon = screenkit::child<UnitSprite>(cell, 204)) {
         ribbon->setVisible(item.ssBonusRazideradeCount > 0);
         if (item.ssBonusRazideradeCount > 0)
             ribbon->setRotation(static_cast<float>(layout::real(ribbon->getElement(), "rot", 0)));
     }
     const std::int64_t bonus =
         static_cast<std::int64_t>(item.ssBonusRazideradeCount) + item.ssChanceBonusRazideradeCount;
-    if (auto* mark = dynamic_cast<UnitSprite*>(cell->childByTag(205))) mark->setVisible(bonus >= 1);
-    if (engine::Node* text = cell->childByTag(302)) text->setVisible(bonus >= 1);
-    if (bonus >= 1) setLabel(cell, 302, SafeFormat::format(stringValue("strBonusText"), static_cast<int>(bonus)));
+    if (auto* mark = screenkit::child<UnitSprite>(cell, 205)) mark->setVisible(bonus >= 1);
+    if (auto* text = screenkit::child<engine::Node>(cell, 302)) text->setVisible(bonus >= 1);
+    if (bonus >= 1) setLabel(cell, 302, SafeFormat::format(screenkit::text("strBonusText"), static_cast<int>(bonus)));
 }
 
 void ZQBattleLayer::menu_ChargingSoulStarPopup(engine::Ref* sender) {
-    playSound(kButtonSound);
-    const int action = actionOf(sender);
+    screenkit::sound(screenkit::kButtonSound);
+    const int action = screenkit::actionOf(sender);
     closeFirstFloor();
     engine::trace::emit("battle_shop_press", {{"action", action}});
     if (action == 106) {
@@ -228,7 +212,7 @@ void ZQBattleLayer::menu_ChargingSoulStarPopup(engine::Ref* sender) {
         PopupDialog* page = LayoutManager::getLayoutManager()->createWebviewPopupDialog(
             popupParent(), engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), url, true,
             PRIORITY_1STFLOOR);
-        retag(page, 108, 123);
+        screenkit::setButtonId(page, 108, actionTag(123));
         return;
     }
     if (action < 0 || static_cast<std::size_t>(action) >= products_.items.size()) return;
@@ -238,11 +222,14 @@ void ZQBattleLayer::menu_ChargingSoulStarPopup(engine::Ref* sender) {
     chosenCount_ = item.ssDefaultRazideradeCount;
     const int publisher = GameContext::getCtx() ? GameContext::getCtx()->getPublisher() : 0;
     if (chosenProductId_.empty() || publisher > 1) return;
-    PopupDialog* popup = openPopup(kQuestionPopup, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback),
-                                   SafeFormat::format("%s\n%s", SafeFormat::format(stringValue("BuyRaziderade2"), chosenCount_),
-                                                      SafeFormat::format(stringValue("BuyRaziderade3"), item.strItemPrice)));
-    retag(popup, 105, 111);
-    retag(popup, 106, 115);
+    screenkit::openPopup(
+        popupParent(),
+        screenkit::PopupDescription(kQuestionPopup)
+            .withText(SafeFormat::format("%s\n%s", SafeFormat::format(screenkit::text("BuyRaziderade2"), chosenCount_),
+                                         SafeFormat::format(screenkit::text("BuyRaziderade3"), item.strItemPrice)))
+            .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback))
+            .withButton(105, actionTag(111))
+            .withButton(106, actionTag(115)));
 }
 
 // ---------------------------------------------------------------- the store purchase
@@ -288,11 +275,11 @@ void ZQBattleLayer::req_buy_soulstar(bool ok, const char* text, const char* extr
     if (text) {
         // The store holds an unconsumed purchase of the product: it can be delivered again.
         receipt_ = text;
-        showNotice(kMessagePopup, stringValue("RetryBuyRazideradeOnGooglePlay"), 121, false);
+        showNotice(kMessagePopup, screenkit::text("RetryBuyRazideradeOnGooglePlay"), 121, false);
         return;
     }
     closeFirstFloor();
-    showNotice(kMessagePopup, stringValue("BuyRazideradeFail"), 119, false);
+    showNotice(kMessagePopup, screenkit::text("BuyRazideradeFail"), 119, false);
 }
 
 void ZQBattleLayer::sendBuySoulStar() {
@@ -309,7 +296,7 @@ void ZQBattleLayer::sendBuySoulStar() {
     if (!sent) {
         // A proof the request cannot carry stays kept; the player is back at the shop.
         closeFirstFloor();
-        showNotice(kMessagePopup, stringValue("BuyRazideradeFail"), 119, false);
+        showNotice(kMessagePopup, screenkit::text("BuyRazideradeFail"), 119, false);
         return;
     }
     buyPending_ = true;
@@ -333,7 +320,7 @@ void ZQBattleLayer::res_buy_soulstar(CCHttpData* reply) {
         case replycheck::Outcome::NetworkError:
         case replycheck::Outcome::NotFound:
             showNotice(kMessagePopup,
-                       stringValue(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"), 120,
+                       screenkit::text(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"), 120,
                        true);
             return;
         case replycheck::Outcome::Unreadable:
@@ -350,11 +337,13 @@ void ZQBattleLayer::res_buy_soulstar(CCHttpData* reply) {
     if (data) data->getZQUserCommonData()->SetServerVersion(value);
     if (!success) {
         if (errcode != 0) {
-            playSound(kErrorSound);
-            PopupDialog* popup = openPopup(kQuestionPopup, engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback),
-                                           stringValue("BuyRazideradeFail2"));
-            retag(popup, 105, 119);
-            retag(popup, 106, 120);
+            screenkit::openPopup(popupParent(),
+                                 screenkit::PopupDescription(kQuestionPopup)
+                                     .withText(screenkit::text("BuyRazideradeFail2"))
+                                     .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback))
+                                     .withButton(105, actionTag(119))
+                                     .withButton(106, actionTag(120))
+                                     .withErrorSound());
         } else {
             // Neither credited nor refused: the player is not left without a popup.
             ShowRetryPopup();
@@ -376,11 +365,11 @@ void ZQBattleLayer::res_buy_soulstar(CCHttpData* reply) {
         if (firstPurchaseCouponCount_ > 0) {
             if (data) data->SetForceRefreshTime(kCouponRefreshSeconds);
             showNotice(kMessagePopup,
-                       SafeFormat::format(stringValue("FirstBuyRaziderade"), count, firstPurchaseCouponCount_), 105,
+                       SafeFormat::format(screenkit::text("FirstBuyRaziderade"), count, firstPurchaseCouponCount_), 105,
                        false);
             firstPurchaseCouponCount_ = 0;
         } else {
-            showNotice(kMessagePopup, SafeFormat::format(stringValue("BuyRaziderade"), count), 105, false);
+            showNotice(kMessagePopup, SafeFormat::format(screenkit::text("BuyRaziderade"), count), 105, false);
         }
     }
     // The continue popup, now with the new balance, takes the notice's place.

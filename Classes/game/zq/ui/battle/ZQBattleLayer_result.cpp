@@ -14,42 +14,28 @@
 #include "game/zq/ui/battle/BattleResultReply.h"
 #include "game/zq/ui/battle/BattleRewardPicture.h"
 #include "game/zq/ui/battle/ZQBattleLayer.h"
+#include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
 #include "manager/SoundManager.h"
-#include "manager/StringManager.h"
 #include "network/CCHttpData.h"
 #include "network/PictureDownload.h"
 #include "network/ReplyBody.h"
 #include "network/ServerAddress.h"
 #include "platform/JsonRead.h"
 #include "platform/SafeFormat.h"
-#include "uicontrol/BaseButton.h"
 #include "uicontrol/PopupDialog.h"
+
+using screenkit::gameData;
 
 namespace {
 
-constexpr const char* kErrorSound = "ZQ/Sound/20.mp3";
-constexpr const char* kButtonSound = "ZQ/Sound/19.mp3";
 constexpr const char* kMessagePopup = "ZQDefualtPopup.xml";
 // Server codes of "dungeon_clear" with their own texts.
 constexpr int kClearRefused = 11015;
 constexpr int kSessionLost = 11013;
-
-ZQUserGameData* gameData() {
-    GameContext* context = GameContext::getCtx();
-    return context ? context->getZQUserGameData() : nullptr;
-}
-
-const std::string& stringValue(const char* key) {
-    return StringManager::getStringManager()->getStringValue(key);
-}
-
-int actionOf(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    return node ? node->tag() % 1000 : 0;
-}
 
 }  // namespace
 
@@ -71,14 +57,13 @@ void ZQBattleLayer::ShowWaitingPopup() {
 }
 
 void ZQBattleLayer::ShowMessagePopup(const std::string& text, const engine::MenuCallback& handler, int action) {
-    SoundManager::getSoundManager()->playEffect(kErrorSound, 1, false);
-    LayoutManager* layout = LayoutManager::getLayoutManager();
+    // The sound comes before the popup below is closed.
+    screenkit::sound(screenkit::kErrorSound);
     closeFirstFloor();
-    PopupDialog* popup = layout->createPriorityPopupDialog(popupParent(), handler, kMessagePopup, PRIORITY_1STFLOOR);
-    layout->setUnitTTFinPriorityPopupDialog(300, text);
-    if (popup && action > 0) {
-        if (auto* button = dynamic_cast<BaseButton*>(popup->childByTag(105))) button->setTagCCMenuItem(1000 + action);
-    }
+    screenkit::PopupDescription message(kMessagePopup);
+    message.withText(text).withHandler(handler);
+    if (action > 0) message.withButton(105, actionTag(action));
+    screenkit::openPopup(popupParent(), message);
 }
 
 void ZQBattleLayer::ClearSaveGameData() {
@@ -150,10 +135,10 @@ void ZQBattleLayer::res_dungeon_clear(CCHttpData* reply) {
         // The server has not answered: the battle's record stays, so that the popup's button or
         // a restart sends the report again.
         case replycheck::Outcome::NetworkError:
-            ShowMessagePopup(stringValue("NetworkDisconnect"), network, kActionResendClear);
+            ShowMessagePopup(screenkit::text("NetworkDisconnect"), network, kActionResendClear);
             return;
         case replycheck::Outcome::NotFound:
-            ShowMessagePopup(stringValue("WebError"), network, kActionResendClear);
+            ShowMessagePopup(screenkit::text("WebError"), network, kActionResendClear);
             return;
         case replycheck::Outcome::Unreadable:
             sendDebugData();
@@ -172,11 +157,11 @@ void ZQBattleLayer::res_dungeon_clear(CCHttpData* reply) {
     const engine::MenuCallback popups(this, &ZQBattleLayer::menu_PopupCallback);
     if (code != 0) {
         if (code == kClearRefused) {
-            ShowMessagePopup(stringValue("ClearError"), popups, kActionLeaveToMainMenu);
+            ShowMessagePopup(screenkit::text("ClearError"), popups, kActionLeaveToMainMenu);
         } else if (code == kSessionLost) {
-            ShowMessagePopup(stringValue("strPleaseRetryLogin"), popups, kActionSignInAgain);
+            ShowMessagePopup(screenkit::text("strPleaseRetryLogin"), popups, kActionSignInAgain);
         } else {
-            ShowMessagePopup(SafeFormat::format(stringValue("ErrorCode"), code), popups, kActionLeaveToMainMenu);
+            ShowMessagePopup(SafeFormat::format(screenkit::text("ErrorCode"), code), popups, kActionLeaveToMainMenu);
         }
         return;
     }
@@ -233,10 +218,10 @@ void ZQBattleLayer::res_update_score(CCHttpData* reply) {
     const engine::MenuCallback network(this, &ZQBattleLayer::menu_NetworkPopup);
     switch (outcome) {
         case replycheck::Outcome::NetworkError:
-            ShowMessagePopup(stringValue("NetworkDisconnect"), network, kActionResendScore);
+            ShowMessagePopup(screenkit::text("NetworkDisconnect"), network, kActionResendScore);
             return;
         case replycheck::Outcome::NotFound:
-            ShowMessagePopup(stringValue("WebError"), network, kActionResendScore);
+            ShowMessagePopup(screenkit::text("WebError"), network, kActionResendScore);
             return;
         case replycheck::Outcome::Unreadable:
             sendDebugData();
@@ -253,7 +238,7 @@ void ZQBattleLayer::res_update_score(CCHttpData* reply) {
     ZQUserGameData* data = gameData();
     if (data) data->getZQUserCommonData()->SetServerVersion(value);
     if (code != 0) {
-        ShowMessagePopup(SafeFormat::format(stringValue("ErrorCode"), code),
+        ShowMessagePopup(SafeFormat::format(screenkit::text("ErrorCode"), code),
                          engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), kActionLeaveToMainMenu);
         return;
     }
@@ -262,8 +247,8 @@ void ZQBattleLayer::res_update_score(CCHttpData* reply) {
 }
 
 void ZQBattleLayer::menu_NetworkPopup(engine::Ref* sender) {
-    SoundManager::getSoundManager()->playEffect(kButtonSound, 1, false);
-    const int action = actionOf(sender);
+    screenkit::sound(screenkit::kButtonSound);
+    const int action = screenkit::actionOf(sender);
     closeFirstFloor();
     engine::trace::emit("battle_network_popup", {{"action", action}});
     switch (action) {
@@ -276,8 +261,8 @@ void ZQBattleLayer::menu_NetworkPopup(engine::Ref* sender) {
 
 void ZQBattleLayer::menu_PopupCallback(engine::Ref* sender) {
     SoundManager::getSoundManager()->stopAllEffects();
-    SoundManager::getSoundManager()->playEffect(kButtonSound, 1, false);
-    const int action = actionOf(sender);
+    screenkit::sound(screenkit::kButtonSound);
+    const int action = screenkit::actionOf(sender);
     engine::trace::emit("battle_popup", {{"action", action}});
     switch (action) {
         case kActionClose:

@@ -9,15 +9,15 @@
 #include <tinyxml.h>
 
 #include "engine/Trace.h"
-#include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/ZQBattleLayer.h"
 #include "game/zq/ui/battle/core/BattleInfoRows.h"
+#include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
 #include "manager/SoundManager.h"
-#include "manager/StringManager.h"
 #include "network/CCHttpData.h"
 #include "platform/JsonRead.h"
 #include "platform/SafeFormat.h"
@@ -26,9 +26,10 @@
 #include "uicontrol/BaseSprite.h"
 #include "uicontrol/PopupDialog.h"
 
+using screenkit::gameData;
+
 namespace {
 
-constexpr const char* kButtonSound = "ZQ/Sound/19.mp3";
 constexpr const char* kSkillPopup = "ZQBattleSkillOnPopup.xml";
 constexpr const char* kStrategyPopup = "ZQBattleStrategyCardPopup.xml";
 constexpr const char* kInfoPopup = "ZQBattleSkillInfoPopup.xml";
@@ -37,20 +38,6 @@ constexpr int kCancel = 105;
 constexpr int kUse = 106;
 // Presses of list cells carry their row in this group.
 constexpr int kListCellGroup = 45000;
-
-ZQUserGameData* gameData() {
-    GameContext* context = GameContext::getCtx();
-    return context ? context->getZQUserGameData() : nullptr;
-}
-
-const std::string& stringValue(const char* key) {
-    return StringManager::getStringManager()->getStringValue(key);
-}
-
-int tagOf(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    return node ? node->tag() : 0;
-}
 
 // The description of a card script (its history text).
 std::string scriptDescription(int scriptId) {
@@ -79,16 +66,16 @@ void ZQBattleLayer::showSkillRefusal(const SkillCheck& check, const std::string&
         case SkillRefusal::None:
             return;
         case SkillRefusal::AttackTurnGroup:
-            text = SafeFormat::format(stringValue("SkillDontUse"), scriptDescription(check.functionSkillId));
+            text = SafeFormat::format(screenkit::text("SkillDontUse"), scriptDescription(check.functionSkillId));
             break;
         case SkillRefusal::AttackGroup:
-            text = stringValue("SkillNoOverlap");
+            text = screenkit::text("SkillNoOverlap");
             break;
         case SkillRefusal::NoTarget:
-            text = SafeFormat::format(stringValue("SkillNoTarget"), noTargetText);
+            text = SafeFormat::format(screenkit::text("SkillNoTarget"), noTargetText);
             break;
         case SkillRefusal::NotNow:
-            text = SafeFormat::format(stringValue("SkillDontUse"), notNowText);
+            text = SafeFormat::format(screenkit::text("SkillDontUse"), notNowText);
             break;
     }
     engine::trace::emit("battle_skill_refused", {{"reason", static_cast<int>(check.refusal)}});
@@ -124,9 +111,8 @@ bool ZQBattleLayer::callback_TargetSkill(int event, int slot, float, float) {
 }
 
 void ZQBattleLayer::ShowSkillPopup(int slot) {
-    LayoutManager::getLayoutManager()->createPriorityPopupDialog(
-        popupParent(), engine::MenuCallback(this, &ZQBattleLayer::callback_SkillPopup), kSkillPopup,
-        PRIORITY_1STFLOOR);
+    screenkit::openPopup(popupParent(), screenkit::PopupDescription(kSkillPopup)
+                                            .withHandler(engine::MenuCallback(this, &ZQBattleLayer::callback_SkillPopup)));
     const _ST_SKILL_ATTRIBUTE* member = flow_ ? flow_->skill().GetMyTeamAttribute(slot) : nullptr;
     ZQUserGameData* data = gameData();
     const _ST_SKILL_NAME names = data && member ? data->getZQcardInfoData()->getAvatarSkillNamebyID(member->skill3Id)
@@ -137,8 +123,8 @@ void ZQBattleLayer::ShowSkillPopup(int slot) {
 
 void ZQBattleLayer::callback_SkillPopup(engine::Ref* sender) {
     SoundManager::getSoundManager()->stopAllEffects();
-    SoundManager::getSoundManager()->playEffect(kButtonSound, 1, false);
-    const int action = tagOf(sender) % 1000;
+    screenkit::sound(screenkit::kButtonSound);
+    const int action = screenkit::actionOf(sender);
     engine::trace::emit("battle_skill_popup_pressed", {{"action", action}});
     if (flow_) {
         if (action == kCancel) flow_->CancelSkillRequest();
@@ -157,9 +143,9 @@ void ZQBattleLayer::ShowSecretPlanCardInfoPopup() {
     if (cards.empty()) return;
     LayoutManager* layout = LayoutManager::getLayoutManager();
     layout->setListItemRowNumofListview1(static_cast<int>(cards.size()));
-    PopupDialog* popup = layout->createPriorityPopupDialog(
-        popupParent(), engine::MenuCallback(this, &ZQBattleLayer::menu_SecretPlanPopup), kStrategyPopup,
-        PRIORITY_1STFLOOR);
+    PopupDialog* popup = screenkit::openPopup(
+        popupParent(), screenkit::PopupDescription(kStrategyPopup)
+                           .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_SecretPlanPopup)));
     if (BaseListView* list = layout->getListView1()) list->setMovedSelect(true);
     chosenSecretPlan_ = cards.front().first;
     setLabel(popup, 300, SafeFormat::format("%d", static_cast<int>(cards.size())));
@@ -189,8 +175,8 @@ void ZQBattleLayer::closeSecretPlanPopup() {
 }
 
 void ZQBattleLayer::menu_SecretPlanPopup(engine::Ref* sender) {
-    SoundManager::getSoundManager()->playEffect(kButtonSound, 1, false);
-    const int tag = tagOf(sender);
+    screenkit::sound(screenkit::kButtonSound);
+    const int tag = screenkit::tagOf(sender);
     if (tag >= kListCellGroup && tag < kListCellGroup + 1000) return;  // a row tapped: chosen by moving
     const int action = tag % 1000;
     engine::trace::emit("battle_strategy_pressed", {{"action", action}, {"card", chosenSecretPlan_}});
@@ -212,7 +198,7 @@ void ZQBattleLayer::PlaySecretPlan(int cardId) {
     const int total = flow_->strategyPoints();
     const int cost = info.cost;
     if (total < cost) {
-        ShowMessagePopup(stringValue("SkillNoCost"), engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), 0);
+        ShowMessagePopup(screenkit::text("SkillNoCost"), engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), 0);
         return;
     }
     if (total < cost - flow_->strategyApplyMore()) return;
@@ -267,10 +253,10 @@ void ZQBattleLayer::res_used_strategy(CCHttpData* reply) {
     const engine::MenuCallback popups(this, &ZQBattleLayer::menu_PopupCallback);
     switch (outcome) {
         case replycheck::Outcome::NetworkError:
-            ShowMessagePopup(stringValue("NetworkDisconnect"), popups, 0);
+            ShowMessagePopup(screenkit::text("NetworkDisconnect"), popups, 0);
             return;
         case replycheck::Outcome::NotFound:
-            ShowMessagePopup(stringValue("WebError"), popups, 0);
+            ShowMessagePopup(screenkit::text("WebError"), popups, 0);
             return;
         case replycheck::Outcome::Unreadable:
             ZQUserGameData::sendDebugData();
@@ -280,7 +266,7 @@ void ZQBattleLayer::res_used_strategy(CCHttpData* reply) {
             break;
     }
     if (code != 0) {
-        ShowMessagePopup(SafeFormat::format(stringValue("ErrorCode"), code), popups, 0);
+        ShowMessagePopup(SafeFormat::format(screenkit::text("ErrorCode"), code), popups, 0);
         return;
     }
     ZQUserGameData* data = gameData();
@@ -310,9 +296,9 @@ void ZQBattleLayer::ShowSkillInfoPopup() {
     if (!flow_) return;
     infoRows_ = BattleInfoRows::Build(flow_->skill(), flow_->buffIcons(), flow_->setup(), flow_->stageIndex(),
                                       flow_->turn(), flow_->stageTurn());
-    LayoutManager* layout = LayoutManager::getLayoutManager();
-    PopupDialog* popup = layout->createPriorityPopupDialog(
-        popupParent(), engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), kInfoPopup, PRIORITY_1STFLOOR);
+    PopupDialog* popup = screenkit::openPopup(
+        popupParent(), screenkit::PopupDescription(kInfoPopup)
+                           .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback)));
     ZQUserGameData* data = gameData();
     setLabel(popup, 307, data ? data->getZQMapInfoData()->getCurBattleMapInfo().name : std::string());
     setLabel(popup, 308, SafeFormat::format("[%d/%d]", flow_->stageIndex() + 1, flow_->setup().stageCount()));

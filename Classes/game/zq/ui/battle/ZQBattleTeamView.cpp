@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Trace.h"
 #include "game/zq/ui/battle/core/BattleCombat.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/ActionManager.h"
 #include "manager/LayoutManager.h"
 #include "manager/SoundManager.h"
@@ -97,7 +98,7 @@ BaseCounter* ZQBattleTeamView::attackCounter(int slot) const {
 BaseCounter* ZQBattleTeamView::partyHPCounter() const {
     engine::Node* board = boardPart();
     engine::Node* node = board ? board->childByTag(kHPNode) : nullptr;
-    return node ? dynamic_cast<BaseCounter*>(node->childByTag(kHPCounter)) : nullptr;
+    return screenkit::child<BaseCounter>(node, kHPCounter);
 }
 
 engine::Node* ZQBattleTeamView::buffBar() const {

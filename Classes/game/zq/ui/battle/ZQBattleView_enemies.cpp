@@ -15,6 +15,7 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/ActionManager.h"
 #include "manager/LayoutManager.h"
 #include "manager/SoundManager.h"
@@ -134,7 +135,7 @@ float ZQBattleView::StageBanner(int stageIndex, int stageCount, int kind) {
             // Children 1 to 3 and 4 to 6 show the stage's number, 7 to 9 the number of stages.
             for (int child = 1; child <= 9; ++child) {
                 const int number = child <= 6 ? stageIndex + 1 : stageCount;
-                if (auto* digit = dynamic_cast<engine::Sprite*>(banner->childByTag(child)))
+                if (auto* digit = screenkit::child<engine::Sprite>(banner, child))
                     digit->initWithFile(writablePath("ZQ/Image/ZQ_EFF_Battle_TX_0" + std::to_string(number % 10) + ".png"));
             }
         }
@@ -164,7 +165,7 @@ void ZQBattleView::StageLabel(int stageNumber, int stageCount) {
     const std::string text =
         "[ " + map + ", " + std::to_string(stageNumber) + "/" + std::to_string(stageCount) + " ]";
     for (int tag : {302, 303}) {
-        if (auto* label = dynamic_cast<UnitTTF*>(top ? top->childByTag(tag) : nullptr)) label->initWithString(text);
+        if (auto* label = screenkit::child<UnitTTF>(top, tag)) label->initWithString(text);
     }
     engine::trace::emit("battle_stage_label", {{"text", text}});
 }
@@ -207,7 +208,7 @@ void ZQBattleView::ShowTargetting(const std::array<int, 5>& order) {
         const _ST_SKILL_ATTRIBUTE* member = flow_->skill().GetMyTeamAttribute(slot);
         if (!member || member->memberId <= 0) continue;
         engine::Node* memberView = panel ? panel->childByTag((slot + 1) * 1000) : nullptr;
-        auto* hint = dynamic_cast<BaseSprite*>(memberView ? memberView->childByTag(kMemberWeakText) : nullptr);
+        auto* hint = screenkit::child<BaseSprite>(memberView, kMemberWeakText);
         if (!hint) continue;
         const WeakHint shown = enemy ? ::ShowWeakText(member->element, enemy->element) : WeakHint{};
         std::string picture;
@@ -373,7 +374,7 @@ void ZQBattleView::ShowEnemyInfoDlg(int slot, float, float) {
         const _ST_SKILL_ATTRIBUTE* member = flow_->skill().GetEnemyAttribute(slot);
         const BattleMemberStats stats = member ? battleMemberStats(*member) : BattleMemberStats();
         popup->initWithCardInfo(cardId, record->exp, 0, 0, 1.0f, false, false, enemyId, member ? &stats : nullptr);
-        if (auto* history = dynamic_cast<UnitTTF*>(popup->childByTag(kInfoHistoryText)); history && cards)
+        if (auto* history = screenkit::child<UnitTTF>(popup, kInfoHistoryText); history && cards)
             history->initWithString(cards->getwstrCardHistorybyID(cardId));
         filled = true;
     }
@@ -388,7 +389,7 @@ void ZQBattleView::HideEnemyInfoDlg() {
     engine::Node* panel = board ? board->childByTag(kMemberPanel) : nullptr;
     for (int slot = 0; slot < 5 && panel; ++slot) {
         engine::Node* memberView = panel->childByTag((slot + 1) * 1000);
-        if (auto* counter = dynamic_cast<BaseCounter*>(memberView ? memberView->childByTag(kMemberAttackCounter) : nullptr)) {
+        if (auto* counter = screenkit::child<BaseCounter>(memberView, kMemberAttackCounter)) {
             counter->setVisible(false);
             counter->setFromValue(0);
         }

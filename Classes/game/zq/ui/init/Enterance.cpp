@@ -9,6 +9,7 @@
 #include "engine/Trace.h"
 #include "manager/LayoutManager.h"
 #include "game/zq/GameContext.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "platform/VideoPlayer.h"
 
 namespace {
@@ -97,7 +98,7 @@ void Enterance::schedule_ViewLoading(float) {
 }
 
 engine::Sprite* Enterance::logo() const {
-    return dynamic_cast<engine::Sprite*>(childByTag(kLogoTag));
+    return screenkit::child<engine::Sprite>(this, kLogoTag);
 }
 
 void Enterance::showLogo(const std::string& path, float seconds) {

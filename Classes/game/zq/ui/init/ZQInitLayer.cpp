@@ -1,4 +1,5 @@
 #include "game/zq/ui/init/ZQInitLayer.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 
 #include <tinyxml.h>
 
@@ -232,9 +233,7 @@ void ZQInitLayer::initLanguage() {
 }
 
 void ZQInitLayer::menuCallback(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    if (!node) return;
-    const int id = node->tag() % 1000;
+    const int id = screenkit::actionOf(sender);
     if (id >= 1 && id <= kMaxLanguages) {
         chooseLanguage(id - 1);
     } else if (id == kTipItem) {
@@ -369,7 +368,7 @@ void ZQInitLayer::finishInstallStep() {
         m_bInstallFailed = true;
         engine::trace::emit("init_install_failed", {{"reason", "the resource archive did not unpack"}});
         // The archive is kept and the install unstamped: a press tries the install again.
-        showErrorPopup(StringManager::getStringManager()->getStringValue("SNSRequestFail"), kRetryInstall);
+        showErrorPopup(screenkit::text("SNSRequestFail"), kRetryInstall);
         return;
     }
 

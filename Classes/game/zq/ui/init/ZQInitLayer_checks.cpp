@@ -13,51 +13,32 @@
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/init/ZQInitLayer.h"
+#include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
-#include "manager/SoundManager.h"
-#include "manager/StringManager.h"
 #include "network/CCHttpData.h"
 #include "platform/CCWriteableFileSystem.h"
 #include "platform/JsonRead.h"
 #include "platform/PlatformLinks.h"
 #include "platform/RBWebView.h"
 #include "platform/SafeFormat.h"
-#include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/PopupDialog.h"
 
+using screenkit::gameData;
+using screenkit::setButtonId;
+using screenkit::text;
+
 namespace {
 
-constexpr const char* kErrorSound = "ZQ/Sound/20.mp3";
-constexpr const char* kClickSound = "ZQ/Sound/19.mp3";
 constexpr const char* kErrorPopup = "ZQDefualtPopup.xml";
 constexpr const char* kMaintenancePopup = "ZQ/en/xml/ZQMaintainencePopup.xml";
 constexpr int kFloor = PRIORITY_1STFLOOR;
 constexpr int kRetryButtonTag = 105;
 constexpr int kSecondButtonTag = 106;
 constexpr int kWebViewCloseButtonTag = 108;
-
-const std::string& text(const char* key) {
-    return StringManager::getStringManager()->getStringValue(key);
-}
-
-// Gives the menu item of the popup's button `button` the tag `id`, so that a press reaches the
-// handler as id.
-void setButtonId(PopupDialog* popup, int button, int id) {
-    if (!popup) return;
-    if (auto* child = dynamic_cast<BaseButton*>(popup->childByTag(button))) child->setTagCCMenuItem(id);
-}
-
-int idOf(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    return node ? node->tag() % 1000 : 0;
-}
-
-ZQUserGameData* gameData() {
-    return GameContext::getCtx()->getZQUserGameData();
-}
 
 }  // namespace
 
@@ -180,32 +161,31 @@ void ZQInitLayer::continueToPatchList() {
 }
 
 void ZQInitLayer::showErrorPopup(const std::string& message, int retry) {
-    SoundManager::getSoundManager()->playEffect(kErrorSound, 1, false);
-    LayoutManager* layout = LayoutManager::getLayoutManager();
-    PopupDialog* popup = layout->createPriorityPopupDialog(
-        m_pFrame, engine::MenuCallback(this, &ZQInitLayer::menuNetworkPopupCallback), kErrorPopup, kFloor);
-    layout->setUnitTTFinPriorityPopupDialog(300, message);
+    screenkit::PopupDescription popup(kErrorPopup);
+    popup.onFloor(kFloor)
+        .withText(message)
+        .withHandler(engine::MenuCallback(this, &ZQInitLayer::menuNetworkPopupCallback))
+        .withErrorSound();
     // The sample layout offers two answers; both resume the road at the same step, so that no
     // button of an error popup starts a step the popup is not about.
-    if (retry > 0) {
-        setButtonId(popup, kRetryButtonTag, retry);
-        setButtonId(popup, kSecondButtonTag, retry);
-    }
+    if (retry > 0) popup.withButton(kRetryButtonTag, retry).withButton(kSecondButtonTag, retry);
+    screenkit::openPopup(m_pFrame, popup);
     engine::trace::emit("init_popup", {{"kind", "error"}, {"text", message}, {"retry", retry}});
 }
 
 void ZQInitLayer::showMaintenancePopup(const Json::Value& reply) {
-    SoundManager::getSoundManager()->playEffect(kErrorSound, 1, false);
-    LayoutManager* layout = LayoutManager::getLayoutManager();
-    layout->createPriorityPopupDialog(m_pFrame, engine::MenuCallback(this, &ZQInitLayer::menuNetworkPopupCallback),
-                                      kMaintenancePopup, kFloor);
     const std::string title = JsonRead::text(JsonRead::member(reply, "strTitle"));
+    screenkit::openPopup(m_pFrame, screenkit::PopupDescription(kMaintenancePopup)
+                                       .onFloor(kFloor)
+                                       .withText(title)
+                                       .withHandler(engine::MenuCallback(this, &ZQInitLayer::menuNetworkPopupCallback))
+                                       .withErrorSound());
     const std::string time = text("MaintainenceTime") + " " + JsonRead::text(JsonRead::member(reply, "strStartTime")) +
                              " ~ " + JsonRead::text(JsonRead::member(reply, "strEndTime"));
     const std::string body = text("MaintainenceText") + " " + JsonRead::text(JsonRead::member(reply, "strText"));
     ZQUserGameData* game = gameData();
     const char* player = game ? game->getCharValue("PlayerID") : nullptr;
-    layout->setUnitTTFinPriorityPopupDialog(300, title);
+    LayoutManager* layout = LayoutManager::getLayoutManager();
     layout->setUnitTTFinPriorityPopupDialog(301, text("MaintainenceMode"));
     layout->setUnitTTFinPriorityPopupDialog(302, time);
     layout->setUnitTTFinPriorityPopupDialog(303, body);
@@ -222,8 +202,8 @@ void ZQInitLayer::openWebPage(int linkKey) {
 }
 
 void ZQInitLayer::menuNetworkPopupCallback(engine::Ref* sender) {
-    const int id = idOf(sender);
-    SoundManager::getSoundManager()->playEffect(kClickSound, 1, false);
+    const int id = screenkit::actionOf(sender);
+    screenkit::sound(screenkit::kButtonSound);
     engine::trace::emit("init_popup_button", {{"id", id}});
     if (id < kRetryPatchList || id > kRetryInstall) return;
     LayoutManager* layout = LayoutManager::getLayoutManager();
@@ -270,19 +250,19 @@ void ZQInitLayer::menuNetworkPopupCallback(engine::Ref* sender) {
 }
 
 void ZQInitLayer::sendDebugData() {
-    SoundManager::getSoundManager()->playEffect(kErrorSound, 1, false);
-    LayoutManager* layout = LayoutManager::getLayoutManager();
-    PopupDialog* popup = layout->createPriorityPopupDialog(
-        m_pFrame, engine::MenuCallback(this, &ZQInitLayer::sendDebugDatauPopupCallback), kErrorPopup, kFloor);
     const std::string message = SafeFormat::format("%s", text("ServerResponseDataError"));
-    layout->setUnitTTFinPriorityPopupDialog(300, message);
-    setButtonId(popup, kRetryButtonTag, kRetryMaintenance);
+    screenkit::openPopup(m_pFrame, screenkit::PopupDescription(kErrorPopup)
+                                       .onFloor(kFloor)
+                                       .withText(message)
+                                       .withHandler(engine::MenuCallback(this, &ZQInitLayer::sendDebugDatauPopupCallback))
+                                       .withButton(kRetryButtonTag, kRetryMaintenance)
+                                       .withErrorSound());
     engine::trace::emit("init_popup", {{"kind", "debug_report"}, {"text", message}, {"retry", 106}});
 }
 
 void ZQInitLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
-    SoundManager::getSoundManager()->playEffect(kClickSound, 1, false);
-    const int id = idOf(sender);
+    screenkit::sound(screenkit::kButtonSound);
+    const int id = screenkit::actionOf(sender);
     engine::trace::emit("init_popup_button", {{"id", id}, {"popup", "debug_report"}});
     LayoutManager* layout = LayoutManager::getLayoutManager();
     if (id == 105) {

@@ -23,6 +23,7 @@
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/ui/init/ZQInitLayer.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/StringManager.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseDialog.h"
@@ -276,7 +277,7 @@ void ZQInitLayer::rePositionView() {
         if (part.scaled) node->setScale(g);
         node->runAction(appear(0.6f));
     }
-    if (auto* petals = dynamic_cast<engine::Sprite*>(m_pFrame->childByTag(kPetalsTag)))
+    if (auto* petals = screenkit::child<engine::Sprite>(m_pFrame, kPetalsTag))
         petals->initWithFile(numbered(kPetalsPicture, 0));
     const struct {
         int area;
@@ -290,7 +291,7 @@ void ZQInitLayer::rePositionView() {
 }
 
 void ZQInitLayer::showNextTip() {
-    auto* tip = dynamic_cast<engine::LabelTTF*>(m_pFrame ? m_pFrame->childByTag(kTipLabelTag) : nullptr);
+    auto* tip = screenkit::child<engine::LabelTTF>(m_pFrame, kTipLabelTag);
     if (!tip || m_vecTips.empty()) return;
     m_iTipIndex = (m_iTipIndex + 1) % static_cast<int>(m_vecTips.size());
     tip->setString(m_vecTips[m_iTipIndex]);
@@ -298,7 +299,7 @@ void ZQInitLayer::showNextTip() {
 }
 
 void ZQInitLayer::showNextGirlLine() {
-    auto* line = dynamic_cast<engine::LabelTTF*>(m_pFrame ? m_pFrame->childByTag(kGirlLineTag) : nullptr);
+    auto* line = screenkit::child<engine::LabelTTF>(m_pFrame, kGirlLineTag);
     engine::Node* bubble = m_pFrame ? m_pFrame->childByTag(kBubbleTag) : nullptr;
     if (!line || !bubble || m_vecGirlLines.empty()) return;
     m_iGirlIndex = (m_iGirlIndex + 1) % static_cast<int>(m_vecGirlLines.size());
@@ -340,7 +341,7 @@ void ZQInitLayer::initTipGirl() {
         {kRoseTag, numbered(kRosePicture, 1), {0, 0}},
     };
     for (const auto& part : parts) {
-        if (auto* node = dynamic_cast<engine::Sprite*>(m_pFrame->childByTag(part.tag))) {
+        if (auto* node = screenkit::child<engine::Sprite>(m_pFrame, part.tag)) {
             node->initWithFile(part.picture);
             node->setAnchorPoint(part.anchor);
         }
@@ -359,7 +360,7 @@ std::string ZQInitLayer::restingPicture(int tag) {
 
 void ZQInitLayer::playPictures(int tag, const char* pattern, const std::vector<int>& numbers, float perFrame,
                                float delay, unsigned loops, float pauseAfter) {
-    auto* node = dynamic_cast<engine::Sprite*>(m_pFrame ? m_pFrame->childByTag(tag) : nullptr);
+    auto* node = screenkit::child<engine::Sprite>(m_pFrame, tag);
     if (!node) return;
     node->stopAllActions();
     const std::string before = restingPicture(tag);
@@ -394,7 +395,7 @@ void ZQInitLayer::showTipGirlAnimation() {
         bool body;
     } parts[] = {{kGirlTag, kGirlPicture, true}, {kEyesTag, kEyesPicture, false}, {kRoseTag, kRosePicture, false}};
     for (const auto& part : parts) {
-        auto* node = dynamic_cast<engine::Sprite*>(m_pFrame ? m_pFrame->childByTag(part.tag) : nullptr);
+        auto* node = screenkit::child<engine::Sprite>(m_pFrame, part.tag);
         if (!node) continue;
         node->stopAllActions();
         std::vector<engine::Ref*> frames;

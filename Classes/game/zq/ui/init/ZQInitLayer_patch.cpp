@@ -23,6 +23,7 @@
 #include "game/zq/data/ZQZipFileDownloadListData.h"
 #include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/init/ZQInitLayer.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/StringManager.h"
 #include "network/CCAsyncHttp.h"
@@ -36,6 +37,9 @@
 #include "platform/Timer.h"
 #include "uicontrol/BaseDialog.h"
 
+using screenkit::gameData;
+using screenkit::text;
+
 namespace {
 
 constexpr const char* kPatchListFile = "patchlist.xml";
@@ -45,14 +49,6 @@ constexpr int kConnectTimeoutSeconds = 10;
 constexpr int kLowSpeedSeconds = 15;
 // A patch-list document of this many characters or fewer is no list: the one in hand stands.
 constexpr std::size_t kShortestPatchList = 20;
-
-const std::string& text(const char* key) {
-    return StringManager::getStringManager()->getStringValue(key);
-}
-
-ZQUserGameData* gameData() {
-    return GameContext::getCtx()->getZQUserGameData();
-}
 
 std::string downloadBase() {
     ZQUserGameData* game = gameData();
@@ -92,11 +88,11 @@ void download(const std::string& url, engine::Ref* target, SEL_HttpReply selecto
 }  // namespace
 
 void ZQInitLayer::showStatusImage(const char* pattern) {
-    auto* status = dynamic_cast<engine::Sprite*>(m_pFrame ? m_pFrame->childByTag(kStatusImageTag) : nullptr);
+    auto* status = screenkit::child<engine::Sprite>(m_pFrame, kStatusImageTag);
     if (!status) return;
     std::string path(pattern);
     if (const std::size_t at = path.find("%s"); at != std::string::npos)
-        path.replace(at, 2, StringManager::getStringManager()->getStringValue("Locale"));
+        path.replace(at, 2, text("Locale"));
     status->initWithFile(path);
 }
 

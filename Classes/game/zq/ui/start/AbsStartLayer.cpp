@@ -13,11 +13,12 @@
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
 #include "manager/SoundManager.h"
-#include "manager/StringManager.h"
 #include "network/CCAsyncHttp.h"
 #include "network/CCHttpData.h"
 #include "platform/BuildSettings.h"
@@ -28,8 +29,9 @@
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseDialog.h"
-#include "uicontrol/PopupDialog.h"
 #include "uicontrol/UnitSprite.h"
+
+using screenkit::gameData;
 
 namespace {
 
@@ -42,18 +44,6 @@ constexpr float kLoadingFadeSeconds = 0.3f;
 constexpr float kBlinkSeconds = 15;
 constexpr unsigned kBlinks = 10;
 constexpr float kLeaveDelay = 0.4f;
-
-std::string localeText() {
-    return StringManager::getStringManager()->getStringValue("Locale");
-}
-
-const std::string& stringValue(const char* key) {
-    return StringManager::getStringManager()->getStringValue(key);
-}
-
-void playSound(const char* path) {
-    SoundManager::getSoundManager()->playEffect(path, 1, false);
-}
 
 }  // namespace
 
@@ -127,15 +117,6 @@ void AbsStartLayer::setStage(Stage stage) {
     engine::trace::emit("start_stage", {{"stage", stageName(stage)}});
 }
 
-ZQUserGameData* AbsStartLayer::gameData() const {
-    return GameContext::getCtx()->getZQUserGameData();
-}
-
-int AbsStartLayer::pressId(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    return node ? node->tag() % 1000 : 0;
-}
-
 // --- Building -------------------------------------------------------------------------------------
 
 bool AbsStartLayer::initView() {
@@ -158,11 +139,11 @@ bool AbsStartLayer::initView() {
 
 void AbsStartLayer::createBaseUI(engine::Node* group) {
     if (!group) group = m_pDialog;
-    m_pLoadingImage = group ? dynamic_cast<UnitSprite*>(group->childByTag(kLoadingImage)) : nullptr;
-    m_pTouchToStart = group ? dynamic_cast<UnitSprite*>(group->childByTag(kTouchToStartImage)) : nullptr;
-    m_pStartButton = group ? dynamic_cast<BaseButton*>(group->childByTag(kStartButton)) : nullptr;
+    m_pLoadingImage = screenkit::child<UnitSprite>(group, kLoadingImage);
+    m_pTouchToStart = screenkit::child<UnitSprite>(group, kTouchToStartImage);
+    m_pStartButton = screenkit::child<BaseButton>(group, kStartButton);
 
-    if (auto* version = group ? dynamic_cast<engine::LabelTTF*>(group->childByTag(kVersionLabel)) : nullptr) {
+    if (auto* version = screenkit::child<engine::LabelTTF>(group, kVersionLabel)) {
         version->setString(GameContext::getCtx()->getDisplayVersion());
     }
     engine::Node* title = group ? group->childByTag(kTitleImage) : nullptr;
@@ -184,7 +165,7 @@ void AbsStartLayer::createBaseUI(engine::Node* group) {
 }
 
 void AbsStartLayer::callfunc_StartSound() {
-    playSound(kTitleSound);
+    screenkit::sound(kTitleSound);
 }
 
 // --- Sign-in --------------------------------------------------------------------------------------
@@ -227,7 +208,7 @@ void AbsStartLayer::res_login(CCHttpData* reply) {
 
 void AbsStartLayer::showLoginRefused(int errcode) {
     const char* key = errcode == 2 ? "strDropOutUserLoginFail" : errcode == 3 ? "strBlockUserLoginFail" : "LoginFail3";
-    const std::string& text = stringValue(key);
+    const std::string& text = screenkit::text(key);
     engine::trace::emit("start_login_refused", {{"errcode", errcode}, {"text", key}});
     setStage(Stage::Halted);
     openPopup(engine::MenuCallback(this, &AbsStartLayer::menuNetworkPopupCallback), text, kLoginRefused, false);
@@ -236,7 +217,7 @@ void AbsStartLayer::showLoginRefused(int errcode) {
 // --- The data-load chain --------------------------------------------------------------------------
 
 void AbsStartLayer::req_loadData(const char* image) {
-    const std::string picture = SafeFormat::format(image ? image : kDefaultLoadingImage, localeText());
+    const std::string picture = SafeFormat::format(image ? image : kDefaultLoadingImage, screenkit::text("Locale"));
     if (m_pLoadingImage) m_pLoadingImage->initWithFile(picture);
     setStage(Stage::Loading);
     sendChainStep(0);
@@ -436,7 +417,7 @@ void AbsStartLayer::showLoadingEndBase() {
         m_pLoadingImage->setVisible(false);
     }
     SoundManager::getSoundManager()->playBGM(kTitleMusic, 0.5f, true);
-    if (engine::Node* loaded = m_pGroup ? m_pGroup->childByTag(kLoadedImage) : nullptr) loaded->setVisible(true);
+    if (auto* loaded = screenkit::child<engine::Node>(m_pGroup, kLoadedImage)) loaded->setVisible(true);
     if (m_pTouchToStart) {
         m_pTouchToStart->setVisible(true);
         m_pTouchToStart->runAction(engine::RepeatForever::create(engine::Blink::create(kBlinkSeconds, kBlinks)));
@@ -453,7 +434,7 @@ bool AbsStartLayer::showUpdateIfRequired() {
     const int server = game ? game->getZQUserCommonData()->GetServerVersion() : 0;
     if (MARKETVERSION >= server) return false;
     engine::trace::emit("start_update_required", {{"server_version", server}});
-    openPopup(engine::MenuCallback(this, &AbsStartLayer::menuNetworkPopupCallback), stringValue("UpdatePlease"), 0,
+    openPopup(engine::MenuCallback(this, &AbsStartLayer::menuNetworkPopupCallback), screenkit::text("UpdatePlease"), 0,
               true);
     return true;
 }
@@ -463,9 +444,8 @@ void AbsStartLayer::pressStart() {
     if (m_eStage != Stage::Ready) return;
     engine::trace::emit("start_pressed", {{"tag", m_iGroup + kStartButton}});
     if (m_pTouchToStart) m_pTouchToStart->stopAllActions();
-    SoundManager& sound = *SoundManager::getSoundManager();
-    sound.stopBGM();
-    sound.playEffect(kStartSound, 1, false);
+    SoundManager::getSoundManager()->stopBGM();
+    screenkit::sound(kStartSound);
     if (m_pTouchToStart) m_pTouchToStart->setVisible(false);
     if (m_pStartButton) m_pStartButton->setVisible(false);
     setStage(Stage::Leaving);
@@ -486,9 +466,9 @@ void AbsStartLayer::callfunc_TouchToStartButton() {
 }
 
 int AbsStartLayer::handleOwnPopupPress(engine::Ref* sender) {
-    const int id = pressId(sender);
+    const int id = screenkit::actionOf(sender);
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
-    playSound(kClickSound);
+    screenkit::sound(screenkit::kButtonSound);
     if (id == 105) redirectToAppStoreOrMarket(NetworkManager::getNetworkManager()->getUpdateUrl().c_str(), true);
     return id;
 }
@@ -497,15 +477,14 @@ int AbsStartLayer::handleOwnPopupPress(engine::Ref* sender) {
 
 void AbsStartLayer::openPopup(const engine::MenuCallback& handler, const std::string& text, int retryId,
                               bool errorSound, bool bothButtons) {
-    if (errorSound) playSound(kErrorSound);
-    LayoutManager* layout = LayoutManager::getLayoutManager();
-    PopupDialog* popup = layout->createPriorityPopupDialog(this, handler, kPopupLayout, PRIORITY_1STFLOOR);
-    layout->setUnitTTFinPriorityPopupDialog(300, text);
-    if (retryId == 0 || !popup) return;
-    for (int tag : {105, 106}) {
-        if (tag == 106 && !bothButtons) break;
-        if (auto* button = dynamic_cast<BaseButton*>(popup->childByTag(tag))) button->setTagCCMenuItem(retryId);
+    screenkit::PopupDescription popup(kPopupLayout);
+    popup.withText(text).withHandler(handler);
+    if (retryId != 0) {
+        popup.withButton(105, retryId);
+        if (bothButtons) popup.withButton(106, retryId);
     }
+    if (errorSound) popup.withErrorSound();
+    screenkit::openPopup(this, popup);
 }
 
 void AbsStartLayer::showTransportError(bool webError, int retryId) {
@@ -513,14 +492,14 @@ void AbsStartLayer::showTransportError(bool webError, int retryId) {
     // Either button repeats the failed request: the second one would otherwise answer as 106,
     // the first chain step, and a failed login would go on loading without a session.
     openPopup(engine::MenuCallback(this, &AbsStartLayer::menuPublicNetworkPopupCallback),
-              stringValue(webError ? "WebError" : "NetworkDisconnect"), retryId ? retryId : kRetryLogin, true,
+              screenkit::text(webError ? "WebError" : "NetworkDisconnect"), retryId ? retryId : kRetryLogin, true,
               true);
 }
 
 void AbsStartLayer::menuPublicNetworkPopupCallback(engine::Ref* sender) {
-    const int id = pressId(sender);
+    const int id = screenkit::actionOf(sender);
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
-    playSound(kClickSound);
+    screenkit::sound(screenkit::kButtonSound);
     engine::trace::emit("start_retry", {{"id", id}});
     if (id == kRetryLogin) {
         req_Login();
@@ -539,12 +518,12 @@ void AbsStartLayer::sendDebugData() {
     engine::trace::emit("start_debug_report", {});
     setStage(Stage::Halted);
     openPopup(engine::MenuCallback(this, &AbsStartLayer::sendDebugDatauPopupCallback),
-              SafeFormat::format("%s", stringValue("ServerResponseDataError")), 106, true);
+              SafeFormat::format("%s", screenkit::text("ServerResponseDataError")), 106, true);
 }
 
 void AbsStartLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
-    playSound(kClickSound);
-    const int id = pressId(sender);
+    screenkit::sound(screenkit::kButtonSound);
+    const int id = screenkit::actionOf(sender);
     LayoutManager* layout = LayoutManager::getLayoutManager();
     if (id == 105) {
         layout->removePriorityPopupDialog(this);

@@ -76,10 +76,9 @@ class AbsStartLayer : public engine::Layer {
     static constexpr int MARKETVERSION = 18010820;
 
     static constexpr const char* kDefaultLoadingImage = "ZQ/%s/Image/UI_StartScene_Loading.png";
-    static constexpr const char* kClickSound = "ZQ/Sound/19.mp3";
-    static constexpr const char* kErrorSound = "ZQ/Sound/20.mp3";
-    static constexpr const char* kTitleSound = "ZQ/Sound/53.mp3";
-    static constexpr const char* kStartSound = "ZQ/Sound/52.mp3";
+    // Effect numbers (screenkit::sound) of the title's call and the start press.
+    static constexpr int kTitleSound = 53;
+    static constexpr int kStartSound = 52;
     static constexpr const char* kTitleMusic = "ZQ/Sound/ZQ_TITLE_01.mp3";
     static constexpr const char* kPopupLayout = "ZQDefualtPopup.xml";
 
@@ -174,8 +173,6 @@ class AbsStartLayer : public engine::Layer {
     void openPopup(const engine::MenuCallback& handler, const std::string& text, int retryId, bool errorSound,
                    bool bothButtons = false);
     void setStage(Stage stage);
-    ZQUserGameData* gameData() const;
-    static int pressId(engine::Ref* sender);
 
     DefaultDialog* m_pDialog = nullptr;  // a child of the layer
     std::unique_ptr<TiXmlDocument> m_pLayoutDoc;

@@ -17,11 +17,11 @@
 #include "engine/XmlLoad.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
-#include "manager/SoundManager.h"
-#include "manager/StringManager.h"
 #include "network/CCHttpData.h"
 #include "platform/CCKakao.h"
 #include "platform/CCPNS.h"
@@ -33,22 +33,12 @@
 #include "uicontrol/PopupDialog.h"
 #include "uicontrol/UnitSprite.h"
 
+using screenkit::gameData;
+
 namespace {
 
 constexpr engine::Color3B kEnabledTint{255, 255, 255};
 constexpr engine::Color3B kDisabledTint{100, 100, 100};
-
-std::string localeText() {
-    return StringManager::getStringManager()->getStringValue("Locale");
-}
-
-const std::string& stringValue(const char* key) {
-    return StringManager::getStringManager()->getStringValue(key);
-}
-
-void playSound(const char* path) {
-    SoundManager::getSoundManager()->playEffect(path, 1, false);
-}
 
 std::string storedText(ZQUserGameData* game, const char* key) {
     const char* value = game ? game->getCharValue(key) : nullptr;
@@ -72,9 +62,9 @@ ZQKAKAOStartLayer* ZQKAKAOStartLayer::create() {
 void ZQKAKAOStartLayer::CreateUI() {
     m_iGroup = kGroup;
     m_iLoginType = storedLoginType(gameData());
-    engine::Node* group = m_pDialog ? m_pDialog->childByTag(kGroup) : nullptr;
+    auto* group = screenkit::child<engine::Node>(m_pDialog, kGroup);
     if (group) {
-        const std::string grade = SafeFormat::format(kGameGradeImage, localeText());
+        const std::string grade = SafeFormat::format(kGameGradeImage, screenkit::text("Locale"));
         engine::FileSystem& files = engine::FileSystem::instance();
         if (files.exists(files.writableRoot() + grade)) {
             if (engine::Sprite* sprite = engine::Sprite::create(files.writableRoot() + grade)) {
@@ -125,7 +115,7 @@ void ZQKAKAOStartLayer::showSignInButtons(bool shown) {
 
 void ZQKAKAOStartLayer::setLoadingPicture(const char* name) {
     if (!m_pLoadingImage) return;
-    m_pLoadingImage->initWithFile(SafeFormat::format("ZQ/%s/Image/%s", localeText(), name));
+    m_pLoadingImage->initWithFile(SafeFormat::format("ZQ/%s/Image/%s", screenkit::text("Locale"), name));
     m_pLoadingImage->setVisible(true);
 }
 
@@ -145,28 +135,23 @@ void ZQKAKAOStartLayer::startKakaoSignIn() {
 
 void ZQKAKAOStartLayer::menuCallback(engine::Ref* sender) {
     if (showUpdateIfRequired()) return;
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    const int tag = node ? node->tag() : 0;
+    const int tag = screenkit::tagOf(sender);
     if (tag == kGroup + kKakaoButton) {
-        playSound(kClickSound);
-        if (auto* button = m_pGroup ? dynamic_cast<BaseButton*>(m_pGroup->childByTag(kKakaoButton)) : nullptr) {
+        screenkit::sound(screenkit::kButtonSound);
+        if (auto* button = screenkit::child<BaseButton>(m_pGroup, kKakaoButton)) {
             if (BaseButtonMenu* menu = button->getMenu()) menu->ccTouchEnded(nullptr);
         }
         m_iLoginType = 3;
         m_iKakaoAttempts = 0;
         startKakaoSignIn();
     } else if (tag == kGroup + kGuestButton) {
-        playSound(kClickSound);
+        screenkit::sound(screenkit::kButtonSound);
         engine::trace::emit("start_guest_question", {});
-        LayoutManager* layout = LayoutManager::getLayoutManager();
-        PopupDialog* popup = layout->createPriorityPopupDialog(
-            this, engine::MenuCallback(this, &ZQKAKAOStartLayer::menuNetworkPopupCallback), kGuestPopup,
-            PRIORITY_1STFLOOR);
-        layout->setUnitTTFinPriorityPopupDialog(300, stringValue("strGuestStartDes"));
-        if (popup) {
-            if (auto* back = dynamic_cast<BaseButton*>(popup->childByTag(105))) back->setTagCCMenuItem(kGuestBack);
-            if (auto* start = dynamic_cast<BaseButton*>(popup->childByTag(106))) start->setTagCCMenuItem(kGuestStart);
-        }
+        screenkit::openPopup(this, screenkit::PopupDescription(kGuestPopup)
+                                       .withText(screenkit::text("strGuestStartDes"))
+                                       .withHandler(engine::MenuCallback(this, &ZQKAKAOStartLayer::menuNetworkPopupCallback))
+                                       .withButton(105, kGuestBack)
+                                       .withButton(106, kGuestStart));
     } else if (tag == kGroup + kStartButton) {
         pressStart();
     }
@@ -429,7 +414,7 @@ bool ZQKAKAOStartLayer::acceptSyncReply(SyncStep step, CCHttpData* reply, Json::
             if (m_pLoadingImage) m_pLoadingImage->setVisible(false);
             setStage(Stage::Halted);
             openPopup(engine::MenuCallback(this, &ZQKAKAOStartLayer::menuNetworkPopupCallback),
-                      stringValue(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"),
+                      screenkit::text(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"),
                       static_cast<int>(step), true, true);
             return false;
         case replycheck::Outcome::Unreadable:
@@ -538,7 +523,7 @@ void ZQKAKAOStartLayer::showLoadingEndUI() {
 
 bool ZQKAKAOStartLayer::LoadAgreementXml() {
     m_vecAgreementText.clear();
-    const std::string name = SafeFormat::format(kAgreementFile, localeText());
+    const std::string name = SafeFormat::format(kAgreementFile, screenkit::text("Locale"));
     engine::FileSystem& files = engine::FileSystem::instance();
     const std::string path = files.writableRoot() + name;
     const std::optional<std::string> data = files.read(path);
@@ -559,16 +544,15 @@ bool ZQKAKAOStartLayer::LoadAgreementXml() {
 
 void ZQKAKAOStartLayer::showAgreementPopup() {
     if (m_vecAgreementText.empty()) LoadAgreementXml();
-    LayoutManager* layout = LayoutManager::getLayoutManager();
-    PopupDialog* popup = layout->createPriorityPopupDialog(
-        this, engine::MenuCallback(this, &ZQKAKAOStartLayer::menuAgreementCallback), kAgreementPopup,
-        PRIORITY_1STFLOOR);
+    PopupDialog* popup = screenkit::openPopup(
+        this, screenkit::PopupDescription(kAgreementPopup)
+                  .withHandler(engine::MenuCallback(this, &ZQKAKAOStartLayer::menuAgreementCallback)));
     engine::trace::emit("start_agreement", {{"texts", static_cast<int>(m_vecAgreementText.size())}});
     if (!popup) return;
     const int groups[] = {kFirstTextGroup, kSecondTextGroup};
     for (std::size_t i = 0; i < 2 && i < m_vecAgreementText.size(); ++i) {
         engine::Node* group = popup->childByTag(groups[i]);
-        if (auto* label = group ? dynamic_cast<engine::LabelTTF*>(group->childByTag(kAgreementText)) : nullptr) {
+        if (auto* label = screenkit::child<engine::LabelTTF>(group, kAgreementText)) {
             label->setString(m_vecAgreementText[i]);
         }
     }
@@ -577,14 +561,13 @@ void ZQKAKAOStartLayer::showAgreementPopup() {
 
 bool ZQKAKAOStartLayer::agreementChecked(int group) const {
     PopupDialog* popup = LayoutManager::getLayoutManager()->getPriorityPopupDialog(PRIORITY_1STFLOOR);
-    engine::Node* box = popup ? popup->childByTag(group) : nullptr;
-    engine::Node* check = box ? box->childByTag(kCheckImage) : nullptr;
+    auto* check = screenkit::child<engine::Node>(screenkit::child<engine::Node>(popup, group), kCheckImage);
     return check && check->isVisible();
 }
 
 void ZQKAKAOStartLayer::updateConfirmButton() {
     PopupDialog* popup = LayoutManager::getLayoutManager()->getPriorityPopupDialog(PRIORITY_1STFLOOR);
-    auto* button = popup ? dynamic_cast<BaseButton*>(popup->childByTag(kConfirmButton)) : nullptr;
+    auto* button = screenkit::child<BaseButton>(popup, kConfirmButton);
     engine::MenuItem* item = button ? button->getMenuItem() : nullptr;
     const bool first = agreementChecked(kFirstTextGroup);
     const bool second = agreementChecked(kSecondTextGroup);
@@ -597,18 +580,17 @@ void ZQKAKAOStartLayer::updateConfirmButton() {
 }
 
 void ZQKAKAOStartLayer::menuAgreementCallback(engine::Ref* sender) {
-    playSound(kClickSound);
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    const int tag = node ? node->tag() : 0;
-    const int id = tag % 1000;
+    screenkit::sound(screenkit::kButtonSound);
+    const int tag = screenkit::tagOf(sender);
+    const int id = screenkit::actionOf(sender);
     const int group = tag - id;
     LayoutManager* layout = LayoutManager::getLayoutManager();
     switch (id) {
         case kCheckButton: {
             if (group != kFirstTextGroup && group != kSecondTextGroup) return;
             PopupDialog* popup = layout->getPriorityPopupDialog(PRIORITY_1STFLOOR);
-            engine::Node* box = popup ? popup->childByTag(group) : nullptr;
-            if (engine::Node* check = box ? box->childByTag(kCheckImage) : nullptr) {
+            if (auto* check =
+                    screenkit::child<engine::Node>(screenkit::child<engine::Node>(popup, group), kCheckImage)) {
                 check->setVisible(!check->isVisible());
             }
             updateConfirmButton();
@@ -625,7 +607,7 @@ void ZQKAKAOStartLayer::menuAgreementCallback(engine::Ref* sender) {
                 PRIORITY_1STFLOOR);
             if (web) {
                 if (engine::Node* image = web->childByTag(200)) image->setVisible(true);
-                if (auto* close = dynamic_cast<BaseButton*>(web->childByTag(105))) close->setTagCCMenuItem(kWebClose);
+                screenkit::setButtonId(web, 105, kWebClose);
             }
             return;
         }
@@ -659,7 +641,7 @@ void ZQKAKAOStartLayer::res_setAgreementInfo(CCHttpData* reply) {
     const replycheck::Outcome outcome = replycheck::classify(reply, value);
     if (outcome == replycheck::Outcome::NetworkError || outcome == replycheck::Outcome::NotFound) {
         openPopup(engine::MenuCallback(this, &ZQKAKAOStartLayer::menuAgreementCallback),
-                  stringValue(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"),
+                  screenkit::text(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"),
                   kAgreementAgain, true, true);
         return;
     }

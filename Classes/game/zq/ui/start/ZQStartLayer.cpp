@@ -5,8 +5,11 @@
 #include "engine/Node.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "platform/JsonRead.h"
 #include "uicontrol/BaseDialog.h"
+
+using screenkit::gameData;
 
 ZQStartLayer* ZQStartLayer::create() {
     return engine::makeNode<ZQStartLayer>();

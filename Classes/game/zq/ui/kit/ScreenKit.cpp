@@ -1,0 +1,32 @@
+#include "game/zq/ui/kit/ScreenKit.h"
+
+#include "engine/Ref.h"
+#include "game/zq/GameContext.h"
+#include "manager/SoundManager.h"
+#include "manager/StringManager.h"
+
+namespace screenkit {
+
+ZQUserGameData* gameData() {
+    GameContext* context = GameContext::getCtx();
+    return context ? context->getZQUserGameData() : nullptr;
+}
+
+const std::string& text(std::string_view key) {
+    return StringManager::getStringManager()->getStringValue(key);
+}
+
+void sound(int number) {
+    SoundManager::getSoundManager()->playEffect("ZQ/Sound/" + std::to_string(number) + ".mp3", 1, false);
+}
+
+int tagOf(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    return node ? node->tag() : 0;
+}
+
+int actionOf(engine::Ref* sender) {
+    return tagOf(sender) % 1000;
+}
+
+}  // namespace screenkit
