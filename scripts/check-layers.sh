@@ -4,10 +4,10 @@
 #   Classes/platform, network     services: never the game (game/, manager/, uicontrol/), except
 #                                 the files that assemble the game (the application object, the
 #                                 native entries and the builder of the static objects)
-#   Classes/manager               managers: their headers never include game/ (the game includes
-#                                 them); their sources may, where a reply or a layout fills game data
-#   Classes/game                  the game; its battle core (game/zq/ui/battle/core/) is plain code
-#                                 without the engine, the widget toolkit or the managers
+#   Classes/manager, uicontrol    the UI: never the game (the game includes them), except the
+#                                 includes still listed in scripts/layers-ui-known.txt
+#   Classes/game                  the game (its battle core's rules are its library's: see
+#                                 Classes/CMakeLists.txt)
 #   devserver/                    test peers: never the game
 #   tests/engine*/                the engine's tests: the engine only
 # Usage: check-layers.sh [SOURCE_DIR]; prints one line per crossing and exits 1 when there is one.
@@ -15,10 +15,14 @@ set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
 
+# The UI's includes of game headers that are still to go, one "file<TAB>header" a line.
+known_ui="scripts/layers-ui-known.txt"
+
 # The files where the game is assembled: they alone of platform and network code include game code.
 assembling='^Classes/platform/(GameApplication|NativeEntries|JavaNativeEntries|StaticObjects)\.(h|cpp)$'
 
 crossings=0
+known_seen=()
 report() {
   echo "layering: $1:$2 includes \"$3\": $4"
   crossings=$((crossings + 1))
@@ -47,14 +51,13 @@ while IFS=$'\t' read -r file line header; do
         report "$file" "$line" "$header" "platform and network code reaches the game through PlatformEnv; only the assembling files include game code"
       fi
       ;;
-    Classes/manager/*.h)
+    Classes/manager/* | Classes/uicontrol/*)
       if [[ $header =~ ^game/ ]]; then
-        report "$file" "$line" "$header" "manager headers do not include the game; the game includes them"
-      fi
-      ;;
-    Classes/game/zq/ui/battle/core/*)
-      if [[ $header =~ ^(engine|uicontrol|manager)/ ]]; then
-        report "$file" "$line" "$header" "the battle core is plain code without the engine, the widget toolkit or the managers"
+        if grep -qxF "$file"$'\t'"$header" "$known_ui" 2>/dev/null; then
+          known_seen+=("$file"$'\t'"$header")
+        else
+          report "$file" "$line" "$header" "the UI does not include the game; the game includes it"
+        fi
       fi
       ;;
     devserver/*)
@@ -69,6 +72,21 @@ while IFS=$'\t' read -r file line header; do
       ;;
   esac
 done < <(includes engine Classes devserver tests)
+
+# A known crossing that is gone leaves the list, so the list only shrinks.
+if [ -f "$known_ui" ]; then
+  while IFS= read -r entry; do
+    [[ -z $entry || $entry == \#* ]] && continue
+    found=0
+    for seen_entry in "${known_seen[@]}"; do
+      [[ $seen_entry == "$entry" ]] && found=1 && break
+    done
+    if [ "$found" -eq 0 ]; then
+      echo "layering: $known_ui lists \"${entry//$'\t'/ includes }\", which no longer happens: delete the line"
+      crossings=$((crossings + 1))
+    fi
+  done < "$known_ui"
+fi
 
 if [ "$crossings" -gt 0 ]; then
   echo "layering: ${crossings} include(s) cross a layer the wrong way"
