@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer it must not see. The layers, lowest first:
 #   engine/                       the engine stand-in: its own headers only
-#   Classes/platform, network     services: never the game (game/, manager/, uicontrol/), except
-#                                 the files that assemble the game (the application object, the
-#                                 native entries and the builder of the static objects)
+#   Classes/platform, network     services: never the game (game/, manager/, uicontrol/) nor the
+#                                 files that assemble it (scripts/layers-assembling.txt), except
+#                                 those files themselves
 #   Classes/manager, uicontrol    the UI: never the game (the game includes them), except the
 #                                 includes still listed in scripts/layers-ui-known.txt
 #   Classes/game                  the game (its battle core's rules are its library's: see
@@ -18,8 +18,11 @@ cd "$root" || exit 2
 # The UI's includes of game headers that are still to go, one "file<TAB>header" a line.
 known_ui="scripts/layers-ui-known.txt"
 
-# The files where the game is assembled: they alone of platform and network code include game code.
-assembling='^Classes/platform/(GameApplication|NativeEntries|JavaNativeEntries|StaticObjects)\.(h|cpp)$'
+# The files where the game is assembled: they alone of platform and network code include game code
+# or each other (scripts/layers-assembling.txt, which the build reads too).
+assembling_names=$(grep -vE '^[[:space:]]*(#|$)' scripts/layers-assembling.txt | paste -sd '|')
+assembling="^Classes/platform/(${assembling_names})\\.(h|cpp)$"
+assembling_header="^platform/(${assembling_names})\\.h$"
 
 crossings=0
 known_seen=()
@@ -49,6 +52,9 @@ while IFS=$'\t' read -r file line header; do
     Classes/platform/* | Classes/network/*)
       if [[ $header =~ $game_header && ! $file =~ $assembling ]]; then
         report "$file" "$line" "$header" "platform and network code reaches the game through PlatformEnv; only the assembling files include game code"
+      fi
+      if [[ $header =~ $assembling_header && ! $file =~ $assembling ]]; then
+        report "$file" "$line" "$header" "the assembling files are the game's; only they include each other"
       fi
       ;;
     Classes/manager/* | Classes/uicontrol/*)
