@@ -33,6 +33,17 @@ float readFloat(std::string_view item) {
     return std::fabs(value) > std::numeric_limits<float>::max() ? 0.0f : static_cast<float>(value);
 }
 
+// Item k of list, read by read, into values[k] for k below count.
+template <class Number, class Read>
+void readNumbers(std::string_view list, Number* values, int count, Read read) {
+    if (!values || count <= 0 || list.empty()) return;
+    int at = 0;
+    ListValues::forEachItem(list, ':', [&](std::string_view item) {
+        values[at++] = read(item);
+        return at < count;
+    });
+}
+
 }  // namespace
 
 void ListValues::items(std::string_view list, std::vector<std::string>& items) {
@@ -44,19 +55,9 @@ void ListValues::groups(std::string_view list, std::vector<std::string>& groups)
 }
 
 void ListValues::ints(std::string_view list, int* values, int count) {
-    if (!values || count <= 0 || list.empty()) return;
-    int at = 0;
-    forEachItem(list, ':', [&](std::string_view item) {
-        values[at++] = readInt(item);
-        return at < count;
-    });
+    readNumbers(list, values, count, readInt);
 }
 
 void ListValues::floats(std::string_view list, float* values, int count) {
-    if (!values || count <= 0 || list.empty()) return;
-    int at = 0;
-    forEachItem(list, ':', [&](std::string_view item) {
-        values[at++] = readFloat(item);
-        return at < count;
-    });
+    readNumbers(list, values, count, readFloat);
 }
