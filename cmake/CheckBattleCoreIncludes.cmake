@@ -1,10 +1,11 @@
 # Fails the build when a file of the battle core (CORE_DIR) reaches, directly or through the
-# headers it includes, an engine header, a platform, manager or network header of the game, or a
-# header that declares a process-wide instance (a singleton accessor such as "static X& shared()"
-# or "static X* share()"). Plain data headers of the game and standard or system library headers
-# are allowed. SOURCE_DIR is the project root.
+# headers it includes, a header that declares a process-wide instance (a singleton accessor such
+# as "static X& shared()" or "static X* share()"). Includes are followed the way the core's
+# compiler finds them: beside the including file, then through the core library's include roots
+# (ROOTS, a list). Everything else the core may not reach (the engine, the services, the UI, the
+# rest of the game) its include roots do not show and its link line does not hold, so the
+# compiler and the linker refuse it; a declaration is what neither can see.
 cmake_minimum_required(VERSION 3.25)
-get_filename_component(SOURCE_DIR ${SOURCE_DIR} REALPATH)
 get_filename_component(CORE_DIR ${CORE_DIR} REALPATH)
 file(GLOB_RECURSE pending ${CORE_DIR}/*.h ${CORE_DIR}/*.cpp)
 set(seen "")
@@ -20,42 +21,26 @@ while(pending)
   if(NOT file MATCHES "^${CORE_DIR}/" AND text MATCHES "${singleton_regex}")
     list(APPEND bad "${file} declares a process-wide instance (${CMAKE_MATCH_0})")
   endif()
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   get_filename_component(dir ${file} DIRECTORY)
   foreach(line ${lines})
-    if(line MATCHES "#[ \t]*include[ \t]*<([^>]*)>")
-      if(CMAKE_MATCH_1 MATCHES "^engine/")
-        list(APPEND bad "${file}: ${line}")
-      endif()
-      continue()
-    endif()
     if(NOT line MATCHES "#[ \t]*include[ \t]*\"([^\"]*)\"")
-      list(APPEND bad "${file}: ${line}")
       continue()
     endif()
     set(name ${CMAKE_MATCH_1})
-    if(name MATCHES "^(engine|platform|manager|network|host|devserver)/")
-      list(APPEND bad "${file}: ${line}")
-      continue()
-    endif()
     set(found "")
-    foreach(root ${dir} ${SOURCE_DIR}/Classes ${SOURCE_DIR})
+    foreach(root ${dir} ${ROOTS})
       if(NOT found AND EXISTS ${root}/${name})
         get_filename_component(found ${root}/${name} REALPATH)
       endif()
     endforeach()
-    if(NOT found)
-      continue()  # a system header found through the compiler's own paths
+    if(found)
+      list(APPEND pending ${found})
     endif()
-    if(found MATCHES "^${SOURCE_DIR}/(engine|host|devserver)/" OR
-       found MATCHES "^${SOURCE_DIR}/Classes/(platform|manager|network)/")
-      list(APPEND bad "${file}: ${line}")
-      continue()
-    endif()
-    list(APPEND pending ${found})
+    # Not found: a system header, or one the compiler refuses.
   endforeach()
 endwhile()
 if(bad)
   list(JOIN bad "\n  " text)
-  message(FATAL_ERROR "The battle core may reach no engine header and no game singleton:\n  ${text}")
+  message(FATAL_ERROR "The battle core may reach no game singleton:\n  ${text}")
 endif()

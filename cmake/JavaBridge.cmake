@@ -40,11 +40,24 @@ if(ZQ_FUZZ OR ZQ_TSAN)
   return()
 endif()
 
-# libzq.so: every object of the game and the engine (whole, so the VM finds the native entries,
-# which nothing in the library calls), linked against what those libraries link.
-add_library(zq SHARED $<TARGET_OBJECTS:zqgame> $<TARGET_OBJECTS:zqengine>)
-target_link_libraries(zq PRIVATE zqgame zqengine)
-target_link_options(zq PRIVATE -Wl,--no-undefined)
+# libzq.so. With static libraries: every object of the game's libraries and the engine (whole, so
+# the VM finds the native entries, which nothing in the library calls), linked against what those
+# libraries link. With shared libraries the game's own library is libzq.so: the VM finds the
+# native entries in it and loads the libraries below it through its run path.
+get_property(_zq_game_libraries GLOBAL PROPERTY ZQ_GAME_LIBRARIES)
+if(ZQ_LIBRARY_TYPE STREQUAL "SHARED")
+  set_target_properties(zqgame PROPERTIES OUTPUT_NAME zq)
+  set(_zq_jni_library zqgame)
+else()
+  set(_zq_jni_objects "")
+  foreach(_zq_lib ${_zq_game_libraries} zqengine)
+    list(APPEND _zq_jni_objects $<TARGET_OBJECTS:${_zq_lib}>)
+  endforeach()
+  add_library(zq SHARED ${_zq_jni_objects})
+  target_link_libraries(zq PRIVATE zqgame zqengine)
+  target_link_options(zq PRIVATE -Wl,--no-undefined)
+  set(_zq_jni_library zq)
+endif()
 
 # The JVM round-trip test: a small Java program of ours (tests/jvm/) standing in for the app's
 # Java part, and a probe library that lets it step frames and send events with null texts. The
@@ -67,7 +80,7 @@ add_custom_target(zq_jvm_classes ALL DEPENDS "${_zq_jvm_stamp}")
 
 add_library(zqjvmprobe SHARED "${_zq_jvm_dir}/JvmProbe.cc")
 zq_warnings(zqjvmprobe)
-target_link_libraries(zqjvmprobe PRIVATE zq)
+target_link_libraries(zqjvmprobe PRIVATE ${_zq_jni_library})
 target_include_directories(zqjvmprobe PRIVATE
   $<TARGET_PROPERTY:zqgame,INTERFACE_INCLUDE_DIRECTORIES> $<TARGET_PROPERTY:zqengine,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(zqjvmprobe PRIVATE ZQ_HAVE_JNI=1)
@@ -99,7 +112,7 @@ endif()
 
 add_test(NAME jvm
   COMMAND "${ZQ_JAVA_EXECUTABLE}" -Xcheck:jni -Xmx256m -Djava.awt.headless=true
-          "-Djava.library.path=$<TARGET_FILE_DIR:zq>:$<TARGET_FILE_DIR:zqjvmprobe>"
+          "-Djava.library.path=$<TARGET_FILE_DIR:${_zq_jni_library}>:$<TARGET_FILE_DIR:zqjvmprobe>"
           -cp "${_zq_jvm_classes}" com.halvo.zq.JvmRoundTrip
   WORKING_DIRECTORY "${PROJECT_BINARY_DIR}/tests/jvm")
 # -Xcheck:jni reports misuse (a pending exception ignored, a leaked local reference) as warnings

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer it must not see. The layers, lowest first:
 #   engine/                       the engine stand-in: its own headers only
-#   Classes/platform, network     services: never the game (game/, manager/, uicontrol/), except
-#                                 the files that assemble the game (the application object, the
-#                                 native entries and the builder of the static objects)
-#   Classes/manager, uicontrol    the UI framework: never the game (it reaches the game through
+#   Classes/platform, network     services: never the game (game/, manager/, uicontrol/) nor the
+#                                 files that assemble it (scripts/layers-assembling.txt), except
+#                                 those files themselves
+#   Classes/manager, uicontrol    the UI: never the game (it reaches the game through
 #                                 manager/UiGameEnv.h, which the game implements)
-#   Classes/game                  the game; its battle core (game/zq/ui/battle/core/) is plain code
-#                                 without the engine, the widget toolkit or the managers
+#   Classes/game                  the game (its battle core's rules are its library's: see
+#                                 Classes/CMakeLists.txt)
 #   devserver/                    test peers: never the game
 #   tests/engine*/                the engine's tests: the engine only
 # Usage: check-layers.sh [SOURCE_DIR]; prints one line per crossing and exits 1 when there is one.
@@ -15,8 +15,11 @@ set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
 
-# The files where the game is assembled: they alone of platform and network code include game code.
-assembling='^Classes/platform/(GameApplication|NativeEntries|JavaNativeEntries|StaticObjects)\.(h|cpp)$'
+# The files where the game is assembled: they alone of platform and network code include game code
+# or each other (scripts/layers-assembling.txt, which the build reads too).
+assembling_names=$(grep -vE '^[[:space:]]*(#|$)' scripts/layers-assembling.txt | paste -sd '|')
+assembling="^Classes/platform/(${assembling_names})\\.(h|cpp)$"
+assembling_header="^platform/(${assembling_names})\\.h$"
 
 crossings=0
 report() {
@@ -46,15 +49,13 @@ while IFS=$'\t' read -r file line header; do
       if [[ $header =~ $game_header && ! $file =~ $assembling ]]; then
         report "$file" "$line" "$header" "platform and network code reaches the game through PlatformEnv; only the assembling files include game code"
       fi
+      if [[ $header =~ $assembling_header && ! $file =~ $assembling ]]; then
+        report "$file" "$line" "$header" "the assembling files are the game's; only they include each other"
+      fi
       ;;
     Classes/manager/* | Classes/uicontrol/*)
       if [[ $header =~ ^game/ ]]; then
-        report "$file" "$line" "$header" "the UI framework reaches the game only through UiGameEnv; the game includes it"
-      fi
-      ;;
-    Classes/game/zq/ui/battle/core/*)
-      if [[ $header =~ ^(engine|uicontrol|manager)/ ]]; then
-        report "$file" "$line" "$header" "the battle core is plain code without the engine, the widget toolkit or the managers"
+        report "$file" "$line" "$header" "the UI reaches the game only through UiGameEnv; the game includes the UI"
       fi
       ;;
     devserver/*)

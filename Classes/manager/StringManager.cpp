@@ -1,14 +1,9 @@
 #include "manager/StringManager.h"
 
-#include <climits>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
-
 #include "engine/FileSystem.h"
 #include "engine/MessageBox.h"
 #include "engine/XmlLoad.h"
-#include "platform/DecimalNumber.h"
+#include "platform/ListValues.h"
 
 namespace {
 
@@ -16,45 +11,6 @@ class NoLanguage : public StringTableLanguage {
  public:
     std::string languagePath() const override { return std::string(); }
 };
-
-// Calls visit(item) for each piece of list between separators, empty pieces included.
-template <class Visit>
-void forEachItem(std::string_view list, char separator, Visit visit) {
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = list.find(separator, start);
-        if (end == std::string_view::npos) {
-            visit(list.substr(start));
-            return;
-        }
-        if (!visit(list.substr(start, end - start))) return;
-        start = end + 1;
-    }
-}
-
-void splitNonEmpty(std::string_view list, char separator, std::vector<std::string>& out) {
-    out.clear();
-    if (list.empty()) return;
-    forEachItem(list, separator, [&out](std::string_view item) {
-        if (!item.empty()) out.emplace_back(item);
-        return true;
-    });
-}
-
-// atoi's reading without its undefined overflow: leading blanks, a sign, digits; 0 when no digit.
-int readInt(std::string_view item) {
-    std::string text(item);
-    long long v = std::strtoll(text.c_str(), nullptr, 10);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
-
-// Decimal only: a data text never holds a hexadecimal number. Past the float range reads as 0.
-float readFloat(std::string_view item) {
-    const double value = DecimalNumber::leading(item);
-    return std::fabs(value) > std::numeric_limits<float>::max() ? 0.0f : static_cast<float>(value);
-}
 
 const std::string& emptyText() {
     static const std::string empty;
@@ -141,7 +97,7 @@ bool StringManager::getStringByIndex(std::string_view list, std::string& out, in
     bool found = false;
     int at = 0;
     std::string_view chosen;
-    forEachItem(list, ':', [&](std::string_view item) {
+    ListValues::forEachItem(list, ':', [&](std::string_view item) {
         if (at++ < index) return true;
         chosen = item;
         found = true;
@@ -152,29 +108,19 @@ bool StringManager::getStringByIndex(std::string_view list, std::string& out, in
 }
 
 void StringManager::getStringArray(std::string_view list, std::vector<std::string>& items) {
-    splitNonEmpty(list, ':', items);
+    ListValues::items(list, items);
 }
 
 void StringManager::getStringGroup(std::string_view list, std::vector<std::string>& groups) {
-    splitNonEmpty(list, ';', groups);
+    ListValues::groups(list, groups);
 }
 
 void StringManager::getStringByIntArray(std::string_view list, int* values, int count) {
-    if (!values || count <= 0 || list.empty()) return;
-    int at = 0;
-    forEachItem(list, ':', [&](std::string_view item) {
-        values[at++] = readInt(item);
-        return at < count;
-    });
+    ListValues::ints(list, values, count);
 }
 
 void StringManager::getStringByFloatArray(std::string_view list, float* values, int count) {
-    if (!values || count <= 0 || list.empty()) return;
-    int at = 0;
-    forEachItem(list, ':', [&](std::string_view item) {
-        values[at++] = readFloat(item);
-        return at < count;
-    });
+    ListValues::floats(list, values, count);
 }
 
 int StringManager::getUTF8_Length(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 // The string table: every text the player sees, looked up by name, plus the readers of the list
-// values that texts and data attributes hold (":" between items, ";" between groups).
+// values that texts and data attributes hold (":" between items, ";" between groups; the readers
+// are platform/ListValues.h, which code without the string table calls directly).
 //
 // The table file is XML: String / GameString / String elements with the attributes "name" and
 // "value". Entries with an empty name or value are skipped; a later entry with a name replaces

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/zq/data/SkillNameTables.h"
-#include "manager/StringManager.h"
+#include "platform/ListValues.h"
 
 void _ST_TARGET::SetTarget(const char* text) {
     SetTarget(text ? std::string_view(text) : std::string_view());
@@ -13,7 +13,7 @@ void _ST_TARGET::SetTarget(const char* text) {
 void _ST_TARGET::SetTarget(std::string_view text) {
     Clear();
     std::vector<std::string> items;
-    StringManager::getStringManager()->getStringArray(text, items);
+    ListValues::items(text, items);
 
     type = items.empty() ? 0 : GetEnum_SkillTaretType(items[0]);
     if (type == 0 || type == skill_code::kTargetSelf || items.size() == 1) {
@@ -69,7 +69,7 @@ void _ST_TARGET::Clear() {
 
 void appendSkillConditions(std::string_view list, std::vector<_ST_TARGET>& out) {
     std::vector<std::string> groups;
-    StringManager::getStringManager()->getStringGroup(list, groups);
+    ListValues::groups(list, groups);
     for (const std::string& group : groups) {
         _ST_TARGET condition;
         condition.SetTarget(group);

@@ -6,7 +6,7 @@
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/SkillNameTables.h"
 #include "game/zq/data/SkillXmlAttributes.h"
-#include "manager/StringManager.h"
+#include "platform/ListValues.h"
 
 int skillKindOfId(int id) {
     return id / 10000;
@@ -21,7 +21,6 @@ void _ST_SKILL_FUNC::Clear() {
 
 void _ST_SKILL_FUNC::Set(pugi::xml_node element, const _ST_SKILL& skill, int index) {
     Clear();
-    StringManager* lists = StringManager::getStringManager();
     skillId = skill.id;
     skillKind = skill.kind;
     functionIndex = index;
@@ -37,7 +36,7 @@ void _ST_SKILL_FUNC::Set(pugi::xml_node element, const _ST_SKILL& skill, int ind
     // "<type>:<target>[:<function>]:<values...>"; a list of fewer than two items sets nothing.
     const std::string amountText = skillAttributeText(element, "amount");
     std::vector<std::string> items;
-    lists->getStringArray(amountText, items);
+    ListValues::items(amountText, items);
     if (items.size() >= 2) {
         amountType = GetEnum_SkillAmountType(items[0]);
         if (amountType == 0) amountType = skillLeadingInt(amountText);
@@ -57,7 +56,7 @@ void _ST_SKILL_FUNC::Set(pugi::xml_node element, const _ST_SKILL& skill, int ind
 
     // "<kind>[:<amount>[:Temporary]]"
     const std::string retentionText = skillAttributeText(element, "retention");
-    lists->getStringArray(retentionText, items);
+    ListValues::items(retentionText, items);
     if (!items.empty()) {
         retentionKind = skillRetentionKind(retentionText);
         if (retentionKind > 0) remainingRetention = retentionKind;
@@ -67,7 +66,7 @@ void _ST_SKILL_FUNC::Set(pugi::xml_node element, const _ST_SKILL& skill, int ind
     duration = skillDurationOf(retentionKind, retentionAmount);
 
     appendSkillConditions(skillAttributeText(element, "target"), targets);
-    lists->getStringArray(skillAttributeText(element, "when"), items);
+    ListValues::items(skillAttributeText(element, "when"), items);
     when = items.empty() ? 0 : skillWhenCode(items[0]);
     appendSkillConditions(skillAttributeText(element, "trigger"), triggers);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/zq/data/SkillNameTables.h"
-#include "manager/StringManager.h"
+#include "platform/ListValues.h"
 
 const char* skillAttributeOrNull(pugi::xml_node element, const char* name) {
     pugi::xml_attribute attribute = element.attribute(name);
@@ -26,7 +26,7 @@ SkillFiveInts skillFiveIntsAttribute(pugi::xml_node element, const char* name) {
     const char* text = skillAttributeOrNull(element, name);
     if (!text) return out;
     out.present = true;
-    StringManager::getStringManager()->getStringByIntArray(text, out.v, 5);
+    ListValues::ints(text, out.v, 5);
     return out;
 }
 
@@ -35,7 +35,7 @@ SkillFiveFloats skillFiveFloatsAttribute(pugi::xml_node element, const char* nam
     const char* text = skillAttributeOrNull(element, name);
     if (!text) return out;
     out.present = true;
-    StringManager::getStringManager()->getStringByFloatArray(text, out.v, 5);
+    ListValues::floats(text, out.v, 5);
     // The string table reads floats as strtof does; keep non-finite values out of the records.
     for (float& value : out.v) {
         if (!std::isfinite(value)) value = 0.0f;
