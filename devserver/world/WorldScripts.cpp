@@ -2,6 +2,7 @@
 
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/PremiumScripts.h"
+#include "devserver/world/TeamScripts.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -168,7 +169,11 @@ int playerOf(const GameRequest& request) {
 }
 
 CommandHandler fromData(const std::shared_ptr<GameWorld>& world) {
-    return [world](const GameRequest& request) { return world->answer(request.cmd, playerOf(request)); };
+    return [world](const GameRequest& request) {
+        // A command the world has no answer for is not answered as if it had succeeded.
+        if (!world->hasAnswer(request.cmd, playerOf(request))) return Json::Value();
+        return world->answer(request.cmd, playerOf(request));
+    };
 }
 
 void answerFromData(GameServer& server, const char* script, std::initializer_list<const char*> commands,
@@ -256,6 +261,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
     installPremiumScripts(server, world);
+    installTeamScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {
