@@ -2,6 +2,8 @@
 
 #include <json/reader.h>
 
+#include "devserver/world/WorldJson.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +16,10 @@
 namespace devserver {
 
 namespace {
+
+using worldjson::intOf;
+using worldjson::member;
+using worldjson::textOf;
 
 constexpr const char* kWorldFile = "world.json";
 
@@ -42,32 +48,6 @@ bool readJsonFile(const std::string& path, Json::Value& out, std::string& error)
         return false;
     }
     return true;
-}
-
-// Member of an object, or null for anything else (never throws).
-const Json::Value& member(const Json::Value& object, const char* key) {
-    static const Json::Value null;
-    if (!object.isObject()) return null;
-    const Json::Value* found = object.find(key, key + std::char_traits<char>::length(key));
-    return found ? *found : null;
-}
-
-std::string textOf(const Json::Value& v) {
-    return v.isString() ? v.asString() : std::string();
-}
-
-int intOf(const Json::Value& v) {
-    if (v.isInt()) return v.asInt();
-    if (v.isString()) {
-        const std::string s = v.asString();
-        errno = 0;
-        char* end = nullptr;
-        long n = std::strtol(s.c_str(), &end, 10);
-        if (errno == 0 && end != s.c_str() && *end == '\0' && n >= std::numeric_limits<int>::min() &&
-            n <= std::numeric_limits<int>::max())
-            return static_cast<int>(n);
-    }
-    return 0;
 }
 
 // Copies every member of from over into (both objects).
@@ -308,6 +288,15 @@ Json::Value GameWorld::login(const GameRequest& request) {
     reply["wstrChatIP"] = chatAddress_;
     reply["ucRewardDay"] = player->rewardDay;
     return reply;
+}
+
+std::optional<std::string> GameWorld::guestIdOf(int player) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end() || !isGuestAccount(it->second.account)) return std::nullopt;
+    const std::string id = textOf(member(it->second.account, "wstrPlayerID"));
+    if (id.empty()) return std::nullopt;
+    return id;
 }
 
 int GameWorld::checkIdentity(const GameRequest& request) const {

@@ -1,4 +1,4 @@
-// GameWorld: the commands that change what a player owns (cards, mail) and the stored sign-in.
+// GameWorld: the commands that change what a player owns (cards, mail).
 
 #include <algorithm>
 #include <set>
@@ -107,18 +107,6 @@ std::int64_t GameWorld::amountOf(int player, const std::string& field) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);
     return it == players_.end() ? 0 : it->second.holdings.amount(field);
-}
-
-std::optional<std::string> GameWorld::guestIdOf(int player) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = players_.find(player);
-    if (it == players_.end()) return std::nullopt;
-    const Json::Value& account = it->second.account;
-    const Json::Value* guest = account.find("ucGuest", "ucGuest" + 7);
-    const Json::Value* id = account.find("wstrPlayerID", "wstrPlayerID" + 12);
-    if (!guest || !guest->isIntegral() || guest->asInt64() != 1 || !id || !id->isString() || id->asString().empty())
-        return std::nullopt;
-    return id->asString();
 }
 
 }  // namespace devserver

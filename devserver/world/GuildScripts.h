@@ -7,6 +7,10 @@
 //     missions, upgrades, distribution, barter, leaving) needs the player to be a member of the
 //     "slGuildUniqueNumber" it names; "guild_join_refuse" carries no key, so this is all that
 //     ties it to the signed-in player;
+//   - management (members, positions, tactics, distribution, join answers), resets, upgrades and
+//     the guild's own texts (information, notices) need the master or the sub-master, handing
+//     the guild over the master (GameWorld::kGuildPosition otherwise); a distribution's six
+//     amounts ("ssGoods1".."ssGoods6") are whole numbers from 0 to the guild's goods;
 //   - "guild_create" founds a guild for a player without one and answers its number;
 //     "guild_join_accept_invite" puts a player without a guild into the guild named;
 //   - "guild_battle_regist" needs a member of the attacking guild and registers the war;
@@ -14,8 +18,8 @@
 //   - names, board posts, replies and notices must not be empty, and the battle log's number must
 //     be a whole decimal 64-bit number.
 //
-// Refusals answer {"success":"false","errcode":N} with GameWorld::kGuildMembership, kNoSuchWar or
-// kBadField. "guild_info_base" adds the player's membership ("info": "ucJoinGuild" and
+// Refusals answer {"success":"false","errcode":N} with GameWorld::kGuildMembership,
+// kGuildPosition, kNoSuchWar or kBadField. "guild_info_base" adds the player's membership ("info": "ucJoinGuild" and
 // "slGuildUniqueNumber") to the world's answer.
 
 #include <memory>

@@ -54,25 +54,19 @@ class PlayerHoldings {
 
     // Messages of a box, from start on, at most count of them, in the order they are kept.
     Json::Value mail(int box, std::int64_t start, std::int64_t count) const;
-    bool ownsMessage(std::int64_t number) const;
     // Removes owned messages; false (nothing removed) unless every one is owned.
     bool removeMessages(const std::vector<std::int64_t>& numbers);
 
- private:
-    struct Card {
+    // A card or a message: its unique number and its record as answers list it.
+    struct Entry {
         std::int64_t number = 0;
         Json::Value record;
     };
-    struct Message {
-        std::int64_t number = 0;
-        Json::Value record;
-    };
-    std::vector<Card> cards_;
-    std::map<std::string, std::int64_t> purse_;
-    std::vector<Message> mail_;
-};
 
-// A positive 64-bit number given as decimal text or as a JSON integer; empty otherwise.
-std::optional<std::int64_t> positiveNumber(const Json::Value& value);
+ private:
+    std::vector<Entry> cards_;
+    std::map<std::string, std::int64_t> purse_;
+    std::vector<Entry> mail_;
+};
 
 }  // namespace devserver

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/JsonParse.h"
 #include "common/ProcessReset.h"
 #include "common/TempFolder.h"
 #include "devserver/DevServers.h"
@@ -138,12 +139,15 @@ class ScreenDriver {
         return out;
     }
 
-    // Builds the layout (a name below the built assets) and runs the script's frame steps over it.
-    ScreenRun layout(const std::string& file, const std::string& script) {
+    // Builds the layout (a name below the built assets) on a screen of the size and runs the
+    // script's frame steps over it.
+    ScreenRun layout(const std::string& file, const std::string& script, int width = 1080, int height = 1920) {
         ScreenRun out;
         if (!parses(script, out)) return out;
         host::LayoutViewOptions view;
         view.file = file;
+        view.width = width;
+        view.height = height;
         view.assets = options_.assets;
         view.script = folder_ / "layout.script";
         TempFolder::writeAll(view.script, script);
@@ -166,15 +170,11 @@ class ScreenDriver {
     // Trace lines are the lines that hold a JSON object; the layout viewer prints its tree
     // among them.
     static void readTrace(const std::string& text, ScreenRun& out) {
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);) {
             if (line.empty() || line[0] != '{') continue;
-            Json::Value value;
-            std::string errors;
-            if (!reader->parse(line.data(), line.data() + line.size(), &value, &errors) || !value.isObject())
-                continue;
+            Json::Value value = parseJson(line);
+            if (!value.isObject()) continue;
             if (value["ev"].asString() == "screenshot" && value["ok"].asBool())
                 out.screenshots.push_back(value["path"].asString());
             out.trace.push_back(std::move(value));

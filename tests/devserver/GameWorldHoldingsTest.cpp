@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/JsonParse.h"
 #include "devserver/GameServer.h"
 #include "devserver/RequestLog.h"
 #include "devserver/world/GameWorld.h"
@@ -28,14 +28,7 @@ constexpr long long kDeckCard = 100000000001LL;  // the tester's, in its first d
 constexpr long long kFreeCard = 100000000005LL;  // the tester's, in no deck
 constexpr long long kMastersCard = 200000000003LL;
 
-Json::Value parse(const std::string& text) {
-    Json::Value v;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    reader->parse(text.data(), text.data() + text.size(), &v, &errors);
-    return v;
-}
+using testing_support::parseJson;
 
 class GameWorldHoldingsTest : public ::testing::Test {
  protected:
@@ -56,7 +49,7 @@ class GameWorldHoldingsTest : public ::testing::Test {
             ADD_FAILURE() << "no answer to " << body;
             return Json::Value();
         }
-        return parse(r->body);
+        return parseJson(r->body);
     }
 
     // Signs a player in and returns its key.

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/BuildSettings.h"
+#include "devserver/world/GameWorld.h"
 
 namespace {
 
@@ -68,6 +68,28 @@ TEST(ScreenDriver, AScriptedPressReachesTheScreenExactlyAsATouchOnTheButtonDoes)
     }
 }
 
+// The demo card list on a 540 x 960 screen: rows 84 pixels high from y 269 down.
+TEST(ScreenDriver, ALongTouchFiresAtItsDurationOnTheVirtualClockAndATapBelowTheRowsPressesNothing) {
+    ScreenDriver driver;
+    const std::string list = "ZQ/xml/ZQ_LayoutDemoList.xml";
+    const ScreenRun held = driver.layout(list, "@2 drag 150 500 150 500 45\n@60 stop\n", 540, 960);
+    ASSERT_EQ(held.result.exitCode, 0) << held.output;
+    // The finger goes down at frame 2; the viewer's clock is the frame count at 60 a second.
+    const Json::Value* fired = held.find("list_long_touch");
+    ASSERT_NE(fired, nullptr);
+    const double after = (*fired)["t"].asDouble() - 2.0 / 60;
+    EXPECT_GE(after, 0.5) << "not before the list's 500 ms";
+    EXPECT_LT(after, 0.5 + 0.2) << "at a poll soon past it";
+    EXPECT_NE(held.find("list_item_pressed", {{"tag", "45002"}, {"long", "true"}}), nullptr);
+
+    const ScreenRun brief = driver.layout(list, "@2 drag 150 500 150 500 20\n@40 stop\n", 540, 960);
+    EXPECT_EQ(brief.find("list_long_touch"), nullptr) << "a third of a second is no long touch";
+
+    const ScreenRun below = driver.layout(list, "@2 tap 150 400\n@4 tap 150 900\n@6 stop\n", 540, 960);
+    ASSERT_EQ(below.events("list_item_pressed").size(), 1u) << below.output;
+    EXPECT_EQ(below.events("list_item_pressed")[0]["tag"].asInt(), 45001) << "row k is 45000 + k";
+}
+
 TEST(ScreenDriver, BadStepsEndInAnErrorOrAnEmptyAreaNeverACrash) {
     ScreenDriver driver;
     const ScreenRun unknown = driver.layout("ZQMainMenu.xml", "@2 middle NoSuchScreen.xml\n@3 widgets 52000\n@4 stop\n");
@@ -119,6 +141,24 @@ TEST(ScreenDriver, SampleFaultScriptFailsOneSignInAndItsRetryGoesOnToTheMainMenu
     EXPECT_EQ(shown, 2);
     const std::string guestPassword = "ZQ.guest.signin";
     for (const Json::Value& e : run.trace) EXPECT_EQ(e.toStyledString().find(guestPassword), std::string::npos);
+}
+
+TEST(ScreenDriver, ARunAnswersFromTheWorldFolderItIsGiven) {
+    ScreenDriver driver;
+    const std::filesystem::path world = driver.folder().path() / "world";
+    std::filesystem::copy(devserver::GameWorld::defaultDataDir(), world);
+    std::string player = testing_support::TempFolder::readAll(world / "player-10001.json");
+    const std::string nick = "\"wstrNickName\": \"Tester\"";
+    ASSERT_NE(player.find(nick), std::string::npos);
+    player.replace(player.find(nick), nick.size(), "\"wstrNickName\": \"Elsewhere\"");
+    testing_support::TempFolder::writeAll(world / "player-10001.json", player);
+    driver.options().world = world.string();
+    const ScreenRun run = driver.run("on start_ready stop\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.reason;
+    const Json::Value* info = run.find("player_info_loaded");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ((*info)["nickname"].asString(), "Elsewhere") << "a new guest starts from that world's template";
+    EXPECT_NE(run.find("devservers_started", {{"world", world.string()}}), nullptr);
 }
 
 TEST(ScreenDriver, APlayerChosenFromTheWorldSignsInWithItsStoredSignIn) {
