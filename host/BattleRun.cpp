@@ -168,6 +168,7 @@ RunResult runBattle(const RunOptions& options) {
             return false;
         }
         for (const auto& [cmd, fault] : options.faults) servers->game().faults().apply(cmd, fault);
+        run.setServerFaults(&servers->game().faults());
         const std::string base = servers->gameBaseUrl();
         BuildSettings& settings = BuildSettings::instance();
         if (!settings.set(BuildSettings::kAllowLoopbackHttp, "1", &why)) {
@@ -266,6 +267,7 @@ RunResult runBattle(const RunOptions& options) {
     });
     RunResult result = host.run();
     GameContext::removeCtx();
+    host.setServerFaults(nullptr);
     servers->stop();
     CCAsyncHttp::setOriginalGameServerURL("");
     return result;

@@ -124,18 +124,20 @@ void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
         std::vector<const char*> required = change.requiredTexts;
         const int lowest = change.lowestPosition;
         const bool distribution = std::string(change.cmd) == "guild_manage_distribution";
+        CommandHandler handler = [world, required, lowest, distribution](const GameRequest& request) {
+            const int guild = guildField(request, "slGuildUniqueNumber");
+            const int player = playerOf(request);
+            if (guild == 0 || world->guildOf(player) != guild) return GameServer::error(GameWorld::kGuildMembership);
+            if (world->guildPositionOf(player) > lowest) return GameServer::error(GameWorld::kGuildPosition);
+            if (anyEmpty(request, required)) return GameServer::error(GameWorld::kBadField);
+            if (distribution && !distributionAmountsFit(request, world->answer("guild_info_base", player)))
+                return GameServer::error(GameWorld::kBadField);
+            return world->answer(request.cmd, playerOf(request));
+        };
+        // "guild_join_refuse" is sent without a key; every other change carries it.
+        const bool keyless = std::string(change.cmd) == "guild_join_refuse";
         server.on(kGuildScript, change.cmd,
-                  withSession(world, [world, required, lowest, distribution](const GameRequest& request) {
-                      const int guild = guildField(request, "slGuildUniqueNumber");
-                      const int player = playerOf(request);
-                      if (guild == 0 || world->guildOf(player) != guild)
-                          return GameServer::error(GameWorld::kGuildMembership);
-                      if (world->guildPositionOf(player) > lowest) return GameServer::error(GameWorld::kGuildPosition);
-                      if (anyEmpty(request, required)) return GameServer::error(GameWorld::kBadField);
-                      if (distribution && !distributionAmountsFit(request, world->answer("guild_info_base", player)))
-                          return GameServer::error(GameWorld::kBadField);
-                      return world->answer(request.cmd, playerOf(request));
-                  }));
+                  keyless ? withSession(world, std::move(handler)) : withKey(world, std::move(handler)));
     }
 
     server.on(kGuildScript, "guild_leave", withSession(world, [world](const GameRequest& request) {

@@ -1,6 +1,8 @@
 #pragma once
 // The development game server's answers to the guild script "qap_guild.php". Every command passes
-// the world's identity check (withSession) and is answered from the world's data; on top of that
+// the world's identity check (withSession; a change to the player's own guild with the session's
+// key, withKey, but "guild_join_refuse", which carries none) and is answered from the world's
+// data; on top of that
 // the commands that change state are checked against the world's guilds rather than trusted:
 //
 //   - a command that changes the player's own guild (board, notices, settings, members, politics,

@@ -37,13 +37,13 @@ std::optional<std::vector<std::int64_t>> numberedFields(const GameRequest& reque
 }  // namespace
 
 void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
-    server.on("qap_team.php", "avatar_sell", withSession(world, [world](const GameRequest& request) {
+    server.on("qap_team.php", "avatar_sell", withKey(world, [world](const GameRequest& request) {
                   const auto cards = numberedFields(request, "sl64AvatarUniqueNumber", 10);
                   if (!cards) return GameServer::error(GameWorld::kBadField);
                   return world->sellCards(playerOf(request), *cards);
               }));
     for (const char* cmd : {"avatar_enchant", "avatar_consolidate"}) {
-        server.on("qap_team.php", cmd, withSession(world, [world](const GameRequest& request) {
+        server.on("qap_team.php", cmd, withKey(world, [world](const GameRequest& request) {
                       const auto victims = numberedFields(request, "sl64VictimUnique", 4);
                       if (!victims) return GameServer::error(GameWorld::kBadField);
                       return world->feedCards(request.cmd, playerOf(request),
@@ -51,7 +51,7 @@ void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                   }));
     }
     for (const char* cmd : {"party_change", "pvp_party_change"}) {
-        server.on("qap_team.php", cmd, withSession(world, [world](const GameRequest& request) {
+        server.on("qap_team.php", cmd, withKey(world, [world](const GameRequest& request) {
                       const auto cards = numberedFields(request, "sl64AvatarUniqueNumber", 12);
                       if (!cards) return GameServer::error(GameWorld::kBadField);
                       if (const int refused = world->checkOwnedCards(playerOf(request), *cards))
@@ -66,7 +66,7 @@ void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                   return world->mailList(playerOf(request), static_cast<int>(request.integer("ucMessageType", 0)),
                                          request.integer("slStartCount", 0), request.integer("slCount", 0));
               }));
-    server.on("qap_social.php", "message_remove", withSession(world, [world](const GameRequest& request) {
+    server.on("qap_social.php", "message_remove", withKey(world, [world](const GameRequest& request) {
                   return world->removeMail(request.cmd, playerOf(request),
                                            {request.integer("slMessageUniqueNumber", 0)});
               }));

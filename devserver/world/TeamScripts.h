@@ -1,6 +1,7 @@
 #pragma once
 // The development game server's commands that change what a player owns, checked against the
-// world's holdings (PlayerHoldings.h) rather than trusted, each behind the identity check:
+// world's holdings (PlayerHoldings.h) rather than trusted, each behind the identity check with
+// the session's key (withKey):
 //
 //   - "avatar_sell" (qap_team.php): the ten "sl64AvatarUniqueNumber1".."10" are sold
 //     (GameWorld::sellCards); "avatar_enchant" and "avatar_consolidate" feed the four

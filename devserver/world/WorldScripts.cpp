@@ -188,6 +188,14 @@ CommandHandler withSession(std::shared_ptr<GameWorld> world, CommandHandler hand
     };
 }
 
+CommandHandler withKey(std::shared_ptr<GameWorld> world, CommandHandler handler) {
+    CommandHandler checked = withSession(std::move(world), std::move(handler));
+    return [checked = std::move(checked)](const GameRequest& request) {
+        if (!request.has("ssSecurityKey") || playerOf(request) == 0) return GameServer::error(GameWorld::kSignInAgain);
+        return checked(request);
+    };
+}
+
 void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     server.on("qap_login.php", "login",
               [world](const GameRequest& request) { return world->login(request); });

@@ -36,6 +36,11 @@ bool installWorldScripts(GameServer& server, std::string* error = nullptr);
 CommandHandler withSession(std::shared_ptr<GameWorld> world, CommandHandler handler,
                            int errorCode = GameWorld::kSignInAgain);
 
+// handler behind the identity check for a command that changes what the world keeps: the
+// request must carry the session's key as well (a player number alone, which anyone can name,
+// is refused with kSignInAgain).
+CommandHandler withKey(std::shared_ptr<GameWorld> world, CommandHandler handler);
+
 // The request's "slPlayerUniqueNumber" when it is a positive 32-bit number, else 0.
 int playerOf(const GameRequest& request);
 // The world's answer to the request's command for its player; null (no handler's answer) when

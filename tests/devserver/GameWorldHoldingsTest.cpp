@@ -74,6 +74,13 @@ class GameWorldHoldingsTest : public ::testing::Test {
         return body;
     }
 
+    // The body without its key field: a player number anyone can name.
+    static std::string withoutKey(std::string body, int key) {
+        const std::string field = "&ssSecurityKey=" + std::to_string(key);
+        body.erase(body.find(field), field.size());
+        return body;
+    }
+
     // The sale with its first number "%zz5": no escape, so no number.
     static std::string badlyEncoded(std::string body) {
         const std::string first = "&sl64AvatarUniqueNumber1=0";
@@ -117,6 +124,8 @@ TEST_F(GameWorldHoldingsTest, ASaleIsRefusedOrDoneAsTheSellersCardsAndKeyAllow) 
         {"a card nobody owns", sale(kTester, key, {123456789012345LL}), GameWorld::kNotOwned},
         {"a wrong security key", sale(kTester, key == 1 ? 2 : 1, {kFreeCard}), GameWorld::kSignInAgain},
         {"an unknown player", sale(4242, key, {kFreeCard}), GameWorld::kSignInAgain},
+        {"the player's number without the key", withoutKey(sale(kTester, key, {kFreeCard}), key),
+         GameWorld::kSignInAgain},
         {"the same card twice", sale(kTester, key, {kFreeCard, kFreeCard}), GameWorld::kBadField},
         {"no card at all", sale(kTester, key, {}), GameWorld::kBadField},
         {"a number field given twice", sale(kTester, key, {kFreeCard}) + "&sl64AvatarUniqueNumber1=0",
