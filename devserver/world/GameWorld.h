@@ -161,8 +161,7 @@ class GameWorld {
     Json::Value mailList(int player, int box, std::int64_t start, std::int64_t count) const;
     // Removes the player's messages named; kNotOwned (nothing removed) for one it does not own.
     Json::Value removeMail(const std::string& cmd, int player, const std::vector<std::int64_t>& messages);
-    // The player's owned card numbers and a purse amount (tests); empty or 0 for an unknown player.
-    std::vector<std::int64_t> cardsOf(int player) const;
+    // A purse amount of the player (tests); 0 for an unknown player.
     std::int64_t amountOf(int player, const std::string& field) const;
 
     // A player's stored sign-in: the guest account id a device signs in with; empty for an

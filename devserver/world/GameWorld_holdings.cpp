@@ -97,12 +97,6 @@ Json::Value GameWorld::removeMail(const std::string& cmd, int player, const std:
     return reply;
 }
 
-std::vector<std::int64_t> GameWorld::cardsOf(int player) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = players_.find(player);
-    return it == players_.end() ? std::vector<std::int64_t>() : it->second.holdings.cardNumbers();
-}
-
 std::int64_t GameWorld::amountOf(int player, const std::string& field) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);

@@ -116,12 +116,6 @@ bool PlayerHoldings::removeCards(const std::vector<std::int64_t>& numbers) {
     return removeAll(cards_, numbers);
 }
 
-std::vector<std::int64_t> PlayerHoldings::cardNumbers() const {
-    std::vector<std::int64_t> numbers;
-    for (const Entry& card : cards_) numbers.push_back(card.number);
-    return numbers;
-}
-
 std::int64_t PlayerHoldings::amount(const std::string& field) const {
     auto it = purse_.find(field);
     return it == purse_.end() ? 0 : it->second;

@@ -46,7 +46,6 @@ class PlayerHoldings {
     CardState card(std::int64_t number) const;
     // Removes owned cards; false (nothing removed) unless every one is owned.
     bool removeCards(const std::vector<std::int64_t>& numbers);
-    std::vector<std::int64_t> cardNumbers() const;
 
     // The amount of a purse field; 0 for one the player does not hold.
     std::int64_t amount(const std::string& field) const;

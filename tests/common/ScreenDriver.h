@@ -13,7 +13,6 @@
 //
 // GL thread. Runs may follow one another; each puts the process back as a fresh one first.
 
-#include <gtest/gtest.h>
 #include <json/json.h>
 
 #include <initializer_list>

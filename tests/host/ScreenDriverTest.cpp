@@ -143,6 +143,21 @@ TEST(ScreenDriver, SampleFaultScriptFailsOneSignInAndItsRetryGoesOnToTheMainMenu
     for (const Json::Value& e : run.trace) EXPECT_EQ(e.toStyledString().find(guestPassword), std::string::npos);
 }
 
+TEST(ScreenDriver, AFaultClearedByTheScriptLetsTheNextRequestThrough) {
+    ScreenDriver driver;
+    const ScreenRun run = driver.run(
+        "@1 fault login 404\n"
+        "on popup_opened fault login none\n"
+        "on popup_opened press 105\n"
+        "on start_ready stop\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.reason;
+    const auto logins = run.requestsFor("login");
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[0].outcome, "fault:404");
+    EXPECT_EQ(logins[1].outcome, "ok") << "none cleared the fault set without a count";
+    EXPECT_NE(run.find("script_fault", {{"cmd", "login"}, {"fault", "none"}}), nullptr);
+}
+
 TEST(ScreenDriver, ARunAnswersFromTheWorldFolderItIsGiven) {
     ScreenDriver driver;
     const std::filesystem::path world = driver.folder().path() / "world";
