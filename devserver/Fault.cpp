@@ -142,6 +142,24 @@ void FaultTable::clear(const std::string& key) {
     keyed_.erase(key);
 }
 
+void FaultTable::clearGlobal() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    global_.reset();
+}
+
+void FaultTable::apply(const std::string& key, const std::optional<Fault>& fault) {
+    if (key == "*") {
+        if (fault)
+            setGlobal(*fault);
+        else
+            clearGlobal();
+    } else if (fault) {
+        set(key, *fault);
+    } else {
+        clear(key);
+    }
+}
+
 void FaultTable::clearAll() {
     std::lock_guard<std::mutex> lock(mutex_);
     keyed_.clear();

@@ -73,7 +73,11 @@ class FaultTable {
     void set(const std::string& key, const Fault& fault);
     void setGlobal(const Fault& fault);
     void clear(const std::string& key);
+    void clearGlobal();
     void clearAll();
+    // The command-line and script form: key "*" is the global fault, any other one keyed; an
+    // empty fault clears the key's.
+    void apply(const std::string& key, const std::optional<Fault>& fault);
 
     // The fault for this request (keyed first, then global), using up one of its times.
     std::optional<Fault> take(const std::string& key);

@@ -190,6 +190,13 @@ void GameServer::install() {
                             "text/html");
             return finish(delayed + "handler_failed");
         }
+        if (answer.isNull()) {
+            // The handler has nothing to answer this request with: say so, never a plain success.
+            answer = error(-1);
+            answer["strMessage"] = "no handler answers " + request.cmd;
+            res.set_content(compactJson(answer), "application/json");
+            return finish(delayed + "no_handler");
+        }
         res.set_content(compactJson(answer), "application/json");
         finish(delayed + "ok");
     };

@@ -9,7 +9,8 @@
 //     login.on("get_maintainence", [](const GameRequest&) { return GameServer::success(); });
 //
 // A request for a script nobody registered gets the web server's "404 Not Found" page (status
-// 404); an unknown command of a known script gets {"success":"false","errcode":-1}. Faults
+// 404); an unknown command of a known script gets {"success":"false","errcode":-1}, and so does a
+// request whose handler answers null (it has no answer for it), logged as "no_handler". Faults
 // (Fault.h) are looked up by command name, or by script name for a request without "cmd", then
 // globally. Every request is logged (RequestLog). Handlers run on server threads, several at once;
 // registration and faults may change while the server runs.

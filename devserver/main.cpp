@@ -1,13 +1,14 @@
 // zq-devserver: the development game and download servers as a standalone program.
 //
-//   zq-devserver [--port N] [--download-port N] [--data DIR] [--log FILE] [--tls CERT KEY]
-//                [--version N] [--fault CMD=FAULT]... [--start-road MODE]
+//   zq-devserver [--port N] [--download-port N] [--data DIR] [--world DIR] [--log FILE]
+//                [--tls CERT KEY] [--version N] [--fault CMD=FAULT]... [--start-road MODE]
 //
 // Prints the two base URLs, then serves on 127.0.0.1 until interrupted (SIGINT or SIGTERM).
 // FAULT is one of drop, 404, empty, nonjson, array, maintenance, errcode:N, delay:MS, each with
 // an optional "#N" for the next N requests only (drop#1 fails the first); the command "*" sets the fault for every request. MODE is how the start road's checks answer: normal,
 // maintenance, newer (a newer app version) or redirect (the connect answer names another address).
-// --version replaces the "slGoogleVersion" every world answer carries (a client below it is asked
+// --world names the development world's folder (players and answers, in the form of
+// devserver/world/data/; default the built-in one). --version replaces the "slGoogleVersion" every world answer carries (a client below it is asked
 // to update).
 
 #include <csignal>
@@ -23,7 +24,7 @@ namespace {
 int usage(const std::string& reason) {
     std::fprintf(stderr,
                  "zq-devserver: %s\nusage: zq-devserver [--port N] [--download-port N] [--data DIR] "
-                 "[--log FILE] [--tls CERT KEY] [--version N] [--fault CMD=FAULT]... [--start-road MODE]\n",
+                 "[--world DIR] [--log FILE] [--tls CERT KEY] [--version N] [--fault CMD=FAULT]... [--start-road MODE]\n",
                  reason.c_str());
     return 2;
 }
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
         } else if (a == "--data") {
             if (!value(1)) return usage("--data needs a folder");
             config.dataDir = args[++i];
+        } else if (a == "--world") {
+            if (!value(1)) return usage("--world needs a folder");
+            config.world.dataDir = args[++i];
         } else if (a == "--log") {
             if (!value(1)) return usage("--log needs a file");
             config.logFile = args[++i];
@@ -97,12 +101,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zq-devserver: %s\n", servers.lastError().c_str());
         return 1;
     }
-    for (const auto& [cmd, fault] : faults) {
-        if (cmd == "*")
-            servers.game().faults().setGlobal(fault);
-        else
-            servers.game().faults().set(cmd, fault);
-    }
+    for (const auto& [cmd, fault] : faults) servers.game().faults().apply(cmd, fault);
     std::printf("game %s\ndownload %s\n", servers.gameBaseUrl().c_str(), servers.downloadBaseUrl().c_str());
     std::fflush(stdout);
 

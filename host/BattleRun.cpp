@@ -160,19 +160,15 @@ RunResult runBattle(const RunOptions& options) {
 
         devserver::DevServersConfig config;
         config.dataDir = ZQ_DEFAULT_DOWNLOAD_DIR;
+        config.world.dataDir = options.world;
         config.world.seed = static_cast<std::uint32_t>(run.seed() == 0 ? 1 : run.seed());
         config.world.clock = [] { return static_cast<std::time_t>(engine::Clock::instance().wall().seconds); };
         if (!servers->start(config)) {
             run.failStartup("the development servers did not start: " + servers->lastError());
             return false;
         }
-        for (const auto& [cmd, fault] : options.faults) {
-            if (cmd == "*") {
-                servers->game().faults().setGlobal(fault);
-            } else {
-                servers->game().faults().set(cmd, fault);
-            }
-        }
+        for (const auto& [cmd, fault] : options.faults) servers->game().faults().apply(cmd, fault);
+        run.setServerFaults(&servers->game().faults());
         const std::string base = servers->gameBaseUrl();
         BuildSettings& settings = BuildSettings::instance();
         if (!settings.set(BuildSettings::kAllowLoopbackHttp, "1", &why)) {
@@ -271,6 +267,7 @@ RunResult runBattle(const RunOptions& options) {
     });
     RunResult result = host.run();
     GameContext::removeCtx();
+    host.setServerFaults(nullptr);
     servers->stop();
     CCAsyncHttp::setOriginalGameServerURL("");
     return result;

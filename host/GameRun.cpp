@@ -17,6 +17,8 @@
 #include "host/ServerUrl.h"
 #include "game/zq/ui/init/ZQInitLayer.h"
 #include "game/zq/ui/init/ZQInitScene.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/data/ZQUserGameData.h"
 #include "uicontrol/BaseDialog.h"
 #include "network/CCAsyncHttp.h"
 #include "platform/BuildSettings.h"
@@ -97,6 +99,25 @@ void pressLanguage(int button) {
 
 }  // namespace
 
+void GameRun::placePlayerSignIn() {
+    if (playerId_.empty() || playerPlaced_) return;
+    // While the init scene runs, before the start scene signs in as it starts, as a device that
+    // signed in as that player before keeps it; on a fresh install only once the install has
+    // copied the first store (which would replace the value).
+    auto* init = dynamic_cast<ZQInitScene*>(engine::Director::instance().runningScene());
+    ZQInitLayer* layer = init ? init->layer() : nullptr;
+    if (!layer) return;
+    const int state = layer->state();
+    const bool installing = state == ZQInitLayer::kStateThreadStarted || state == ZQInitLayer::kStateCopying;
+    if (installing || state == ZQInitLayer::kStateFinished) installSeen_ = true;
+    if (installing || state == ZQInitLayer::kStateChoosing || (options_.fresh && !installSeen_)) return;
+    ZQUserGameData* game = GameContext::getCtx() ? GameContext::getCtx()->getZQUserGameData() : nullptr;
+    if (!game) return;
+    game->setCharValue("PlayerID", playerId_);
+    playerPlaced_ = true;
+    engine::trace::emit("host_player_signin", {{"player", options_.player}, {"id", playerId_}});
+}
+
 GameRun::GameRun(RunOptions options) : options_(options), host_(std::move(options)) {}
 
 GameRun::~GameRun() {
@@ -131,6 +152,7 @@ RunResult GameRun::run() {
     host_.addFrameEndHook([this] {
         pressLanguage(options_.language);
         waitForInstall(options_.lockstepNetwork);
+        placePlayerSignIn();
         // In lockstep every request of the frame has its reply, and the servers have logged it,
         // before their log is traced.
         if (options_.lockstepNetwork) waitForHttpReplies();
@@ -154,6 +176,10 @@ RunResult GameRun::run() {
 bool GameRun::startGame(int width, int height) {
     std::string url = options_.server;
     const bool development = url.empty();
+    if (!development && options_.player != 0) {
+        host_.failStartup("--player signs in at the development servers, not at --server");
+        return false;
+    }
     if (development) {
         if (!startServers()) return false;
         url = servers_->gameBaseUrl();
@@ -205,6 +231,7 @@ bool GameRun::startServers() {
     config.world.seed = static_cast<std::uint32_t>(host_.seed());
     if (config.world.seed == 0) config.world.seed = 1;  // 0 would ask the world for a random seed
     config.world.clock = [] { return static_cast<std::time_t>(engine::Clock::instance().wall().seconds); };
+    config.world.dataDir = options_.world;
     config.startRoad = devserver::StartRoad::parseMode(options_.startRoad).value_or(devserver::StartRoad::Mode::Normal);
     servers_ = std::make_unique<devserver::DevServers>();
     lastRequestSeen_ = 0;
@@ -214,14 +241,22 @@ bool GameRun::startServers() {
         return false;
     }
 
-    for (const auto& [cmd, fault] : options_.faults) {
-        if (cmd == "*") {
-            servers_->game().faults().setGlobal(fault);
-        } else {
-            servers_->game().faults().set(cmd, fault);
+    if (options_.player != 0) {
+        std::optional<std::string> id = servers_->world()->guestIdOf(options_.player);
+        if (!id) {
+            host_.failStartup("--player " + std::to_string(options_.player) +
+                              ": the development world has no such player signing in as a guest");
+            stopServers();
+            return false;
         }
+        playerId_ = *id;
     }
+    for (const auto& [cmd, fault] : options_.faults) servers_->game().faults().apply(cmd, fault);
+    host_.setServerFaults(&servers_->game().faults());
     engine::trace::emit("devservers_started", {{"game", servers_->gameBaseUrl()},
+                                               {"world", options_.world.empty() ? devserver::GameWorld::defaultDataDir()
+                                                                                : options_.world},
+                                               {"player", options_.player},
                                                {"download", servers_->downloadBaseUrl()},
                                                {"data", data},
                                                {"temporary", !temporaryDownloadFolder_.empty()}});
@@ -230,6 +265,7 @@ bool GameRun::startServers() {
 }
 
 void GameRun::stopServers() {
+    host_.setServerFaults(nullptr);
     if (servers_) {
         servers_->stop();
         servers_.reset();

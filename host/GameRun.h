@@ -16,7 +16,10 @@
 //                    user-only file of encrypted values); then the library-load and native
 //                    init entries at the surface size;
 //   the game         the init scene installs, checks, patches and hands over to scene 2,
-//                    whose start layer signs in and loads the player;
+//                    whose start layer signs in and loads the player; with --player, the
+//                    world's sample player (a guest account of --world's world) is the stored
+//                    sign-in once scene 2 runs ("host_player_signin"), so it signs in as that
+//                    player;
 //   every frame      native events the host delivers go to the game's native event entry, and
 //                    the requests the development servers logged are traced as
 //                    "devserver_request" (secret field values as "***"); in lockstep
@@ -75,6 +78,8 @@ class GameRun {
     bool startServers();
     void stopServers();
     void traceServerRequests();
+    // --player: puts the sample player's stored sign-in where the game keeps its own.
+    void placePlayerSignIn();
 
     RunOptions options_;
     Host host_;
@@ -83,6 +88,9 @@ class GameRun {
     std::unique_ptr<devserver::DevServers> servers_;
     std::string temporaryDownloadFolder_;
     std::uint64_t lastRequestSeen_ = 0;
+    std::string playerId_;  // --player: the guest id the player signs in with
+    bool playerPlaced_ = false;
+    bool installSeen_ = false;  // the init scene's install has started
 };
 
 }  // namespace host

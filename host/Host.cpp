@@ -4,6 +4,8 @@
 #include "host/GuideSteps.h"
 #include "host/PopupSteps.h"
 
+#include "devserver/Fault.h"
+
 #include "engine/AtomicFile.h"
 
 #include <unistd.h>
@@ -466,6 +468,18 @@ void Host::runStep(const ScriptStep& step) {
                 engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
             break;
         }
+        case StepKind::Fault:
+            if (!serverFaults_) {
+                engine::trace::emit("script_error",
+                                    {{"line", step.line}, {"error", "this run has no development game server"}});
+                break;
+            }
+            serverFaults_->apply(step.text, step.fault);
+            engine::trace::emit("script_fault", {{"line", step.line}, {"cmd", step.text}, {"fault", step.name}});
+            break;
+        case StepKind::Widgets:
+            traceWidgetTree(step.under);
+            break;
         case StepKind::Guide:
         case StepKind::GuideNext: {
             std::string error;

@@ -29,6 +29,9 @@
 namespace engine {
 struct TraceEvent;
 }
+namespace devserver {
+class FaultTable;
+}
 
 namespace host {
 
@@ -75,6 +78,11 @@ class Host {
     void addRunEndHook(Hook hook) { runEndHooks_.push_back(std::move(hook)); }
     // Takes ownership of the application object the startup creates (it lives for the run).
     void adoptApplication(std::unique_ptr<engine::Application> application);
+
+    // The running development game server's faults, for the script's fault steps; null (the
+    // default, and with --server) when the run has none. Not owned; the owner clears it before
+    // the servers stop.
+    void setServerFaults(devserver::FaultTable* faults) { serverFaults_ = faults; }
 
     NativeEvents& nativeEvents() { return events_; }
     JavaPart& javaPart() { return java_; }
@@ -138,6 +146,7 @@ class Host {
     enum class Shot { Waiting, Seen, Taken };
     std::vector<Shot> eventShots_;
     bool sinkInstalled_ = false;
+    devserver::FaultTable* serverFaults_ = nullptr;
 };
 
 }  // namespace host

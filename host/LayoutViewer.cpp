@@ -33,6 +33,7 @@
 #include "manager/ActionManager.h"
 #include "manager/LayoutManager.h"
 #include "manager/StringManager.h"
+#include "manager/ZQAbsMiddleDialog.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/BaseLabelTTF.h"
 #include "uicontrol/LayoutElement.h"
@@ -42,6 +43,20 @@
 namespace host {
 
 namespace {
+
+// The viewed frame's button handler: like the main menu's, it hands every press to the middle
+// screen standing in it (a screen's own buttons report to the frame first).
+class ViewerFrame : public engine::Ref {
+ public:
+    static ViewerFrame& instance() {
+        static ViewerFrame* frame = new ViewerFrame();  // lives for the process
+        return *frame;
+    }
+    void pressed(engine::Ref* sender) {
+        if (ZQAbsMiddleDialog* middle = LayoutManager::getLayoutManager()->getCurrentMiddleDialog())
+            middle->menuCallback(sender);
+    }
+};
 
 std::string number(float value) {
     if (value == 0) value = 0;  // no "-0" for a bar placed at minus no margin
@@ -258,11 +273,12 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
                                    step.kind == StepKind::Screenshot || step.kind == StepKind::Stop ||
                                    step.kind == StepKind::Drag || step.kind == StepKind::Pinch ||
                                    step.kind == StepKind::Effect || step.kind == StepKind::Type ||
-                                   step.kind == StepKind::Delete || step.kind == StepKind::Return;
+                                   step.kind == StepKind::Delete || step.kind == StepKind::Return ||
+                                   step.kind == StepKind::Widgets;
             if (step.onEvent || !supported) {
                 err << "zq-host: " << options.script << ":" << step.line
                     << ": the layout viewer runs frame steps of tap, drag, pinch, press, popup, middle, effect,"
-                       " type, delete, return, screenshot and stop only\n";
+                       " type, delete, return, widgets, screenshot and stop only\n";
                 return 1;
             }
         }
@@ -299,7 +315,9 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
             dialog = nullptr;
         }
     } else {
-        dialog = manager->createDefaultDialog(scene.get(), engine::MenuCallback(), DrawListItemCallback(&fillListCell),
+        ViewerFrame& frame = ViewerFrame::instance();
+        dialog = manager->createDefaultDialog(scene.get(), engine::MenuCallback(&frame, &ViewerFrame::pressed),
+                                              DrawListItemCallback(&fillListCell),
                                               document.get());
     }
     if (!dialog) {
@@ -380,11 +398,17 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
                         if (!changeScriptMiddle(step.text, step.parameter, error))
                             err << "zq-host: " << options.script << ":" << step.line << ": " << error << "\n";
                         break;
+                    case StepKind::Widgets:
+                        if (!traceWidgetTree(step.under))
+                            err << "zq-host: " << options.script << ":" << step.line << ": no shown widget "
+                                << *step.under << "\n";
+                        break;
                     case StepKind::Screenshot:
                         if (!Screenshots::writeRunningScene(step.text, error)) {
                             err << "zq-host: " << error << "\n";
                             status = 1;
                         }
+                        engine::trace::emit("screenshot", {{"path", step.text}, {"ok", error.empty()}});
                         break;
                     default:
                         stopped = true;

@@ -6,7 +6,8 @@
 // folder, so pictures named "ZQ/..." in the layout are found). The language rule uses the given
 // locale. A layout whose top element is a "PopupDialog" opens as a popup on floor 1 over an empty
 // root dialog; any other top element but "DefaultDialog" is refused. With a script, its frame
-// steps (tap, drag, pinch, press, popup, middle, effect, type, delete, return, screenshot, stop)
+// steps (tap, drag, pinch, press, popup, middle, effect, type, delete, return, widgets,
+// screenshot, stop)
 // run at their frames (a press taps a popup's button, else any shown widget with the tag; the keys
 // go to the host's keyboard) and every trace event is printed as a trace line from the build on;
 // the tree printed is the scene's at the end. GL thread (the thread that calls view()).

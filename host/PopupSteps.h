@@ -5,9 +5,14 @@
 //                     traces "popup_button" (tag) and closes that popup's floor on any press;
 //   press TAG         on the top-most popup, taps the centre of the shown button whose own tag or
 //                     reported tag is TAG, through the touch dispatcher (so blockers and
-//                     priorities take part), so scripts survive layout changes.
-// GL thread.
+//                     priorities take part), so scripts survive layout changes;
+//   widgets [TAG]     traces "widget_tree" (tag, -1 without one; found; tree) with the shown tree
+//                     under the first widget with TAG, on the top-most popup first, then in the
+//                     running scene (without TAG: the top-most popup, else the running scene), one
+//                     line a widget as host::describeWidgetTree prints it.
+// The searches and the touches are host::probe's (UiProbe.h). GL thread.
 
+#include <optional>
 #include <string>
 
 namespace host {
@@ -22,5 +27,8 @@ bool tapPopupButton(int tag);
 // the running scene, through the touch dispatcher (so a text field opens its keyboard). Traced
 // as "widget_tap" (tag, x, y in view pixels). False when no such widget is shown.
 bool tapShownWidget(int tag);
+
+// The widgets step; false when TAG names no widget (the event still tells so).
+bool traceWidgetTree(std::optional<int> tag);
 
 }  // namespace host

@@ -124,6 +124,14 @@ struct Parser {
             if (!fault) return fail("--fault needs CMD=FAULT (drop, 404, empty, nonjson, array, maintenance, "
                                     "errcode:N or delay:MS, with #N for the next N requests), got \"" + value + "\"");
             options.faults.emplace_back(value.substr(0, eq), *fault);
+        } else if (name == "--world") {
+            if (value.empty()) return fail("--world needs a folder");
+            options.world = value;
+        } else if (name == "--player") {
+            std::int64_t n = 0;
+            if (!parseInteger(value, n) || n < 1 || n > std::numeric_limits<int>::max())
+                return fail("--player needs a player number, got \"" + value + "\"");
+            options.player = static_cast<int>(n);
         } else if (name == "--outcome") {
             std::string reason;
             std::optional<DeviceOutcome> outcome = parseDeviceOutcome(value, reason);
@@ -146,7 +154,7 @@ bool takesValue(const std::string& name) {
         "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
         "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
-        "--start-road", "--language", "--battle", "--fault"};
+        "--start-road", "--language", "--battle", "--fault", "--world", "--player"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -366,13 +374,16 @@ std::string usageText() {
            "                         FAULT: drop, 404, empty, nonjson, array, maintenance, errcode:N or\n"
            "                         delay:MS, with #N for the next N requests only (repeatable)\n"
            "  --autoplay             the battle of --battle plays itself (auto-play from its start)\n"
+           "  --world DIR            the development world's folder (players, their cards and answers;\n"
+           "                         default the built-in one)\n"
+           "  --player N             sign in as the world's sample player N with its stored sign-in\n"
            "\n"
            "layout: builds FILE (a file, or a name below the assets folder) on an empty screen,\n"
            "prints the widget tree one line a widget and with --screenshot writes the frame as PNG\n"
            "(--locale: the language folder of \"/en/\" paths, default en). A layout whose top element\n"
            "is a PopupDialog opens as a popup on floor 1. --script runs the steps of FILE that have a\n"
-           "frame (\"@N\": tap, drag, pinch, press, popup, middle, effect, screenshot, stop) and prints\n"
-           "the trace events as they come; \"middle FILE [PARAMETER]\" changes the middle screen of a\n"
+           "frame (\"@N\": tap, drag, pinch, press, popup, middle, effect, widgets, screenshot, stop) and\n"
+           "prints the trace events as they come; \"middle FILE [PARAMETER]\" changes the middle screen of a\n"
            "main-menu frame.\n"
            "\n"
            "zq-host bench plays a fixed set of seeded runs (the start-up road of each edition and\n"

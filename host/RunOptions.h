@@ -78,6 +78,12 @@ struct RunOptions {
     // The language button (1 to 6) the player presses when the init scene offers a choice; 0:
     // none, a script presses it (--language).
     int language = 1;
+    // The development world's folder (in the form of devserver/world/data/); empty: the built-in
+    // one (--world).
+    std::string world;
+    // The sample player of the development world the run signs in as, with its stored sign-in;
+    // 0: the device's own (--player).
+    int player = 0;
 
     static constexpr double kDefaultSeconds = 600.0;
     static constexpr int kMaxSide = 16384;

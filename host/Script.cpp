@@ -273,6 +273,27 @@ struct LineParser {
             step.kind = StepKind::GuideNext;
             if (!arity(args, 1, 1, "guidenext GUIDE")) return false;
             if (!toInt32(args[0].text, step.tag)) return fail("guidenext needs a whole-number guide id");
+        } else if (command == "fault") {
+            step.kind = StepKind::Fault;
+            if (!arity(args, 2, 2, "fault CMD FAULT|none")) return false;
+            if (args[0].text.empty()) return fail("fault needs a command name (or *)");
+            step.text = args[0].text;
+            step.name = args[1].text;
+            if (args[1].text != "none") {
+                step.fault = devserver::parseFault(args[1].text);
+                if (!step.fault)
+                    return fail("unknown fault \"" + args[1].text +
+                                "\" (drop, 404, empty, nonjson, array, maintenance, errcode:N or delay:MS, "
+                                "with #N for the next N requests, or none)");
+            }
+        } else if (command == "widgets") {
+            step.kind = StepKind::Widgets;
+            if (!arity(args, 0, 1, "widgets [TAG]")) return false;
+            if (args.size() == 1) {
+                int tag = 0;
+                if (!toInt32(args[0].text, tag)) return fail("widgets needs a whole-number tag");
+                step.under = tag;
+            }
         } else if (command == "screenshot") {
             step.kind = StepKind::Screenshot;
             if (!arity(args, 1, 1, "screenshot FILE")) return false;

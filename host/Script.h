@@ -34,6 +34,12 @@
 //                                X, Y (the layout viewer)
 //   pinch X Y FROM TO FRAMES     two fingers centred on view pixels X, Y, FROM pixels apart,
 //                                moving to TO pixels apart over FRAMES frames, then lifted
+//   fault CMD FAULT              the running development game server answers CMD ("*": every
+//                                command) with FAULT from now on (as --fault gives it: drop, 404,
+//                                empty, nonjson, array, maintenance, errcode:N, delay:MS, with #N
+//                                for the next N requests); "fault CMD none" clears it
+//   widgets [TAG]                trace the shown widget tree under TAG ("widget_tree",
+//                                host/PopupSteps.h)
 //   screenshot FILE              write a PNG of the running scene
 //   stop                         end the run (a normal end)
 //   purchase | unfinished | ad | kakao ...
@@ -45,6 +51,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devserver/Fault.h"
 #include "host/DeviceOutcome.h"
 #include "host/NativeEvents.h"
 
@@ -69,7 +76,9 @@ enum class StepKind {
     Middle,
     CardPopup,
     Guide,
-    GuideNext
+    GuideNext,
+    Fault,
+    Widgets
 };
 
 struct ScriptStep {
@@ -89,6 +98,8 @@ struct ScriptStep {
     std::string text;  // typed text, the screenshot file, the popup or middle layout, or the motion file
     std::string name;  // effect: the motion
     std::optional<std::string> parameter;  // middle: the parameter text
+    std::optional<devserver::Fault> fault;  // fault: the fault for the command in text; empty: none
+    std::optional<int> under;               // widgets: the tag; empty: the whole shown tree
     NativeEvent answer;
     DeviceOutcome outcome;
 };

@@ -2,6 +2,8 @@
 
 #include <json/reader.h>
 
+#include "devserver/world/WorldJson.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +16,10 @@
 namespace devserver {
 
 namespace {
+
+using worldjson::intOf;
+using worldjson::member;
+using worldjson::textOf;
 
 constexpr const char* kWorldFile = "world.json";
 
@@ -44,36 +50,23 @@ bool readJsonFile(const std::string& path, Json::Value& out, std::string& error)
     return true;
 }
 
-// Member of an object, or null for anything else (never throws).
-const Json::Value& member(const Json::Value& object, const char* key) {
-    static const Json::Value null;
-    if (!object.isObject()) return null;
-    const Json::Value* found = object.find(key, key + std::char_traits<char>::length(key));
-    return found ? *found : null;
-}
-
-std::string textOf(const Json::Value& v) {
-    return v.isString() ? v.asString() : std::string();
-}
-
-int intOf(const Json::Value& v) {
-    if (v.isInt()) return v.asInt();
-    if (v.isString()) {
-        const std::string s = v.asString();
-        errno = 0;
-        char* end = nullptr;
-        long n = std::strtol(s.c_str(), &end, 10);
-        if (errno == 0 && end != s.c_str() && *end == '\0' && n >= std::numeric_limits<int>::min() &&
-            n <= std::numeric_limits<int>::max())
-            return static_cast<int>(n);
-    }
-    return 0;
-}
-
 // Copies every member of from over into (both objects).
 void overlay(Json::Value& into, const Json::Value& from) {
     if (!from.isObject()) return;
     for (const std::string& name : from.getMemberNames()) into[name] = from[name];
+}
+
+// Merges from into into: objects member by member, any other value replaced.
+void merge(Json::Value& into, const Json::Value& from) {
+    if (!from.isObject() || !into.isObject()) {
+        into = from;
+        return;
+    }
+    for (const std::string& name : from.getMemberNames()) merge(into[name], from[name]);
+}
+
+bool isGuestAccount(const Json::Value& account) {
+    return intOf(member(account, "ucGuest")) == 1;
 }
 
 // The non-empty parts of a ":"-joined list.
@@ -139,6 +132,7 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
         }
     }
 
+    std::map<int, int> startsFrom;  // player → the player whose answers it starts from
     const Json::Value& files = member(world, "players");
     if (!files.isArray()) return fail(config_.dataDir + "/" + kWorldFile + ": \"players\" is not a list");
     for (const Json::Value& name : files) {
@@ -157,7 +151,14 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
         player.guild = intOf(member(data, "slGuildUniqueNumber"));
         if (player.guild < 0)
             return fail(config_.dataDir + "/" + file + ": negative \"slGuildUniqueNumber\"");
+        player.guildPosition = player.guild == 0 ? 0 : intOf(member(data, "ucPosition"));
+        if (player.guild != 0 && player.guildPosition == 0) player.guildPosition = kMember;
+        if (player.guildPosition < 0 || player.guildPosition > kMember)
+            return fail(config_.dataDir + "/" + file + ": \"ucPosition\" is not 1 to 6");
+        if (!player.holdings.take(data, problem)) return fail(config_.dataDir + "/" + file + ": " + problem);
         if (member(data, "replies").isObject()) player.replies = member(data, "replies");
+        const int from = intOf(member(data, "from"));
+        if (from != 0) startsFrom[player.number] = from;
         const Json::Value& friends = member(data, "snsFriends");
         for (Json::ArrayIndex i = 0; friends.isArray() && i < friends.size(); ++i) {
             const std::string id = textOf(member(friends[i], "sl64UID"));
@@ -167,6 +168,14 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
             player.snsFriends.emplace_back(id, number);
         }
         players_[player.number] = std::move(player);
+    }
+    for (const auto& [number, from] : startsFrom) {
+        if (!players_.count(from) || startsFrom.count(from))
+            return fail(config_.dataDir + "/" + kWorldFile + ": player " + std::to_string(number) +
+                        " starts from a player that is not a plain file");
+        Json::Value replies = players_[from].replies;
+        merge(replies, players_[number].replies);
+        players_[number].replies = std::move(replies);
     }
     if (!players_.count(templatePlayer_))
         return fail(config_.dataDir + "/" + kWorldFile + ": \"template\" names no player");
@@ -199,7 +208,10 @@ GameWorld::Player& GameWorld::addFromTemplate() {
     fresh.account["status"] = "active";
     fresh.rewardDay = 1;
     fresh.guild = 0;
+    fresh.guildPosition = 0;
     fresh.snsFriends.clear();
+    // Card numbers are unique across the world: a new player's cards get numbers of its own.
+    fresh.holdings = fresh.holdings.copyForNewPlayer(static_cast<std::int64_t>(fresh.number) * 1000000 + 1);
     return players_[fresh.number] = std::move(fresh);
 }
 
@@ -241,6 +253,9 @@ Json::Value GameWorld::login(const GameRequest& request) {
         return GameServer::error(kLoginFailed);
 
     Player* player = newGuest ? nullptr : findByField(idField, accountId);
+    // A guest sign-in carries only an id and the password every device shares: it reaches guest
+    // accounts, never one with a password of its own.
+    if (player && type == 0 && !isGuestAccount(player->account)) return GameServer::error(kLoginFailed);
     if (player) {
         if (!social && textOf(member(player->account, "wstrPlayerPW")) != secret)
             return GameServer::error(kLoginFailed);
@@ -253,6 +268,7 @@ Json::Value GameWorld::login(const GameRequest& request) {
         player = &addFromTemplate();
         player->account[idField] = newGuest ? "guest-" + std::to_string(player->number) : accountId;
         if (!social) player->account["wstrPlayerPW"] = secret;
+        if (type == 0) player->account["ucGuest"] = 1;
         if (social) player->account["wstrPlayerID"] = "sns" + std::to_string(type) + "-" + accountId;
     }
 
@@ -272,6 +288,15 @@ Json::Value GameWorld::login(const GameRequest& request) {
     reply["wstrChatIP"] = chatAddress_;
     reply["ucRewardDay"] = player->rewardDay;
     return reply;
+}
+
+std::optional<std::string> GameWorld::guestIdOf(int player) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end() || !isGuestAccount(it->second.account)) return std::nullopt;
+    const std::string id = textOf(member(it->second.account, "wstrPlayerID"));
+    if (id.empty()) return std::nullopt;
+    return id;
 }
 
 int GameWorld::checkIdentity(const GameRequest& request) const {
@@ -311,8 +336,18 @@ Json::Value GameWorld::answer(const std::string& cmd, int player) const {
     reply["slGoogleVersion"] = version_;
     overlay(reply, member(sharedReplies_, cmd.c_str()));
     auto it = players_.find(player);
-    if (it != players_.end()) overlay(reply, member(it->second.replies, cmd.c_str()));
+    if (it != players_.end()) {
+        overlay(reply, member(it->second.replies, cmd.c_str()));
+        it->second.holdings.overlay(cmd, reply);
+    }
     return reply;
+}
+
+bool GameWorld::hasAnswer(const std::string& cmd, int player) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (sharedReplies_.isMember(cmd)) return true;
+    auto it = players_.find(player);
+    return it != players_.end() && it->second.replies.isMember(cmd);
 }
 
 Json::Value GameWorld::snsFriendList(int player) const {
@@ -408,6 +443,12 @@ int GameWorld::guildOf(int player) const {
     return it == players_.end() ? 0 : it->second.guild;
 }
 
+int GameWorld::guildPositionOf(int player) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    return it == players_.end() ? 0 : it->second.guildPosition;
+}
+
 int GameWorld::foundGuild(int player) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);
@@ -416,6 +457,7 @@ int GameWorld::foundGuild(int player) {
     for (const auto& [number, p] : players_) highest = std::max(highest, p.guild);
     for (const auto& [attack, defense] : wars_) highest = std::max({highest, attack, defense});
     it->second.guild = highest + 1;
+    it->second.guildPosition = kMaster;
     return it->second.guild;
 }
 
@@ -424,6 +466,7 @@ bool GameWorld::joinGuild(int player, int guild) {
     auto it = players_.find(player);
     if (it == players_.end() || guild <= 0 || it->second.guild != 0) return false;
     it->second.guild = guild;
+    it->second.guildPosition = kMember;
     return true;
 }
 
@@ -432,6 +475,7 @@ bool GameWorld::leaveGuild(int player, int guild) {
     auto it = players_.find(player);
     if (it == players_.end() || guild <= 0 || it->second.guild != guild) return false;
     it->second.guild = 0;
+    it->second.guildPosition = 0;
     return true;
 }
 

@@ -24,8 +24,20 @@
 // adds the listed user ids that play, disconnecting removes friends by player number; a new
 // player starts without friends.
 //
+// Holdings: each player's owned cards, decks, currencies, stamina and mail (PlayerHoldings.h) are
+// kept from the load on; the card list and the player info answer what is kept, a sale takes the
+// cards away and pays for them.
+//
+// Sample players: a player file may start from another player's answers ("from": that player's
+// number, itself a file without "from"), its own answers merged over them object by object. A
+// guest account ("ucGuest" 1 in "account") is the only kind a guest sign-in (login type 0)
+// reaches; a new guest's account is one. Its stored sign-in is login type 0 with its
+// "wstrPlayerID" and the shared guest password.
+//
 // Guilds: each player belongs to at most one guild ("slGuildUniqueNumber" of the player file, 0
-// or absent for none); founding, accepting an invitation and leaving change it. A guild war is
+// or absent for none) at a position ("ucPosition": 1 master, 2 sub-master, 3 to 5 the ranks
+// below, 6 member; absent: 6); founding makes the founder its master, accepting an invitation
+// makes a member, leaving takes the player out. A guild war is
 // registered by a signed-in member of the attacking guild and ended by the end call of the same
 // two guilds, which carries no player: the registration is what ties the call to a session.
 //
@@ -46,6 +58,7 @@
 #include <json/value.h>
 
 #include "devserver/GameServer.h"
+#include "devserver/world/PlayerHoldings.h"
 
 namespace devserver {
 
@@ -74,6 +87,17 @@ class GameWorld {
     static constexpr int kBadField = 4;         // a text the command needs is empty, or a number is not one
     static constexpr int kGuildMembership = 5;  // not a member of the guild named, or already in one
     static constexpr int kNoSuchWar = 6;        // no registered war between the two guilds
+    static constexpr int kGuildPosition = 7;    // the player's guild position may not do this
+    static constexpr int kNotOwned = 8;         // a card or message the player does not own
+    // The client's card list is out of date (a card in a deck cannot be sold or fed); the game
+    // answers it by loading the cards again.
+    static constexpr int kCardsOutOfDate = 5000;
+    // The game money one card sells for.
+    static constexpr int kCardSalePrice = 100;
+    // The guild positions.
+    static constexpr int kMaster = 1;
+    static constexpr int kSubMaster = 2;
+    static constexpr int kMember = 6;
     // The number the first guild founded in a world without guilds gets.
     static constexpr int kFirstGuildNumber = 1001;
 
@@ -102,6 +126,8 @@ class GameWorld {
     // The answer to a command for a player (0: none): success, the version, the shared answer of
     // the command and the player's own, in that order of precedence (the player's wins).
     Json::Value answer(const std::string& cmd, int player) const;
+    // Whether the world holds an answer of cmd: a shared one or the player's own.
+    bool hasAnswer(const std::string& cmd, int player) const;
 
     // Changes the nickname that the player-info answer carries. False for an unknown player.
     bool changeNickName(int player, const std::string& nickName);
@@ -119,8 +145,33 @@ class GameWorld {
     // The social user ids of the player's game friends (tests).
     std::vector<std::string> snsFriendIds(int player) const;
 
+    // The answer to "avatar_sell": sells the owned cards named (0 entries are passed over) for
+    // kCardSalePrice each, answering "slGameMoney" after the sale. kNotOwned for a card the player
+    // does not own, kCardsOutOfDate for one in a deck, kBadField for none or one named twice;
+    // nothing changes then.
+    Json::Value sellCards(int player, const std::vector<std::int64_t>& cards);
+    // Feeds the victims (0 entries passed over) to the target card: the target must be owned and
+    // the victims owned, free and other than the target (the refusals of sellCards); the victims
+    // are gone afterwards. The answer is the world's answer of cmd.
+    Json::Value feedCards(const std::string& cmd, int player, std::int64_t target,
+                          const std::vector<std::int64_t>& victims);
+    // 0 when every card named (0 entries passed over) is owned by the player, else kNotOwned.
+    int checkOwnedCards(int player, const std::vector<std::int64_t>& cards) const;
+    // The answer to "message_get": the player's messages of the box from start on (at most 51).
+    Json::Value mailList(int player, int box, std::int64_t start, std::int64_t count) const;
+    // Removes the player's messages named; kNotOwned (nothing removed) for one it does not own.
+    Json::Value removeMail(const std::string& cmd, int player, const std::vector<std::int64_t>& messages);
+    // A purse amount of the player (tests); 0 for an unknown player.
+    std::int64_t amountOf(int player, const std::string& field) const;
+
+    // A player's stored sign-in: the guest account id a device signs in with; empty for an
+    // unknown player or one whose account is not a guest account.
+    std::optional<std::string> guestIdOf(int player) const;
+
     // The player's guild; 0 for none or an unknown player.
     int guildOf(int player) const;
+    // The player's position in its guild; 0 for none.
+    int guildPositionOf(int player) const;
     // Founds a guild for a player without one and returns its new number; 0 (nothing changed)
     // for an unknown player or one already in a guild.
     int foundGuild(int player);
@@ -147,7 +198,9 @@ class GameWorld {
         Json::Value account{Json::objectValue};
         int rewardDay = 0;
         int guild = 0;
+        int guildPosition = 0;
         Json::Value replies{Json::objectValue};
+        PlayerHoldings holdings;
         // Social game friends: (social user id, player number).
         std::vector<std::pair<std::string, int>> snsFriends;
     };

@@ -15,45 +15,49 @@ namespace {
 
 constexpr const char* kGuildScript = "qap_guild.php";
 
-// Changes to the player's own guild, and the texts each one must not leave empty.
+// Changes to the player's own guild, the texts each one must not leave empty, and the lowest
+// position (the highest number) that may make it: management, resets, upgrades and the guild's
+// own texts are the master's and the sub-master's, handing the guild over the master's.
 struct OwnGuildChange {
     const char* cmd;
     std::vector<const char*> requiredTexts;
+    int lowestPosition = GameWorld::kMember;
 };
+constexpr int kManagers = GameWorld::kSubMaster;
 const OwnGuildChange kOwnGuildChanges[] = {
     {"guild_invite_friend", {}},
-    {"guild_upgrade_status", {}},
+    {"guild_upgrade_status", {}, kManagers},
     {"guild_buy_orderbook", {}},
     {"guild_battle_reward", {}},
-    {"guild_position_setting", {}},
+    {"guild_position_setting", {}, kManagers},
     {"guild_board_modify", {"wstrTitle", "wstrContent"}},
     {"guild_board_write", {"wstrTitle", "wstrContent"}},
     {"guild_board_reply_write", {"wstrReply"}},
     {"guild_board_reply_remove", {}},
     {"guild_board_remove", {}},
     {"guild_barter_avatar", {}},
-    {"guild_status_up", {}},
-    {"guild_manage_distribution", {}},
-    {"guild_manage_delegation_master", {}},
-    {"guild_manage_member_deport", {}},
-    {"guild_manage_tactics_setting", {}},
-    {"guild_mission_reset_allow", {}},
-    {"guild_politics_reset_allow", {}},
-    {"guild_politics_reset", {}},
+    {"guild_status_up", {}, kManagers},
+    {"guild_manage_distribution", {}, kManagers},
+    {"guild_manage_delegation_master", {}, GameWorld::kMaster},
+    {"guild_manage_member_deport", {}, kManagers},
+    {"guild_manage_tactics_setting", {}, kManagers},
+    {"guild_mission_reset_allow", {}, kManagers},
+    {"guild_politics_reset_allow", {}, kManagers},
+    {"guild_politics_reset", {}, kManagers},
     {"guild_politics_complete", {}},
     {"guild_politics_work", {}},
     {"guild_politics_regist", {}},
-    {"guild_mission_reset", {}},
+    {"guild_mission_reset", {}, kManagers},
     {"guild_mission_complete", {}},
     {"guild_mission_process", {}},
     {"guild_mission_regist", {}},
-    {"guild_join_refuse", {}},
-    {"guild_join_accept", {}},
-    {"guild_notice_remove", {}},
-    {"guild_notice_edit", {"wstrNotice"}},
-    {"guild_notice_write", {"wstrNotice"}},
-    {"guild_info_introduce", {}},
-    {"guild_info_change", {}},
+    {"guild_join_refuse", {}, kManagers},
+    {"guild_join_accept", {}, kManagers},
+    {"guild_notice_remove", {}, kManagers},
+    {"guild_notice_edit", {"wstrNotice"}, kManagers},
+    {"guild_notice_write", {"wstrNotice"}, kManagers},
+    {"guild_info_introduce", {}, kManagers},
+    {"guild_info_change", {}, kManagers},
 };
 
 // Reads and the commands that act on another guild or on nobody's guild yet.
@@ -97,6 +101,20 @@ bool isDecimal64(const std::string& text) {
            text.find_first_of(" \t\n") == std::string::npos;
 }
 
+// The six amounts of a distribution ("ssGoods1".."ssGoods6", one a position) are whole numbers
+// from 0 to the guild's goods ("slGuildGoodsNow" of the guild's information).
+bool distributionAmountsFit(const GameRequest& request, const Json::Value& guildInfo) {
+    const Json::Value& goods = guildInfo["info"]["slGuildGoodsNow"];
+    const std::int64_t available = goods.isIntegral() ? goods.asInt64() : 0;
+    for (int position = 1; position <= GameWorld::kMember; ++position) {
+        const std::string name = "ssGoods" + std::to_string(position);
+        if (!isDecimal64(request.text(name))) return false;
+        const std::int64_t amount = request.integer(name, -1);
+        if (amount < 0 || amount > available) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
@@ -104,13 +122,22 @@ void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
 
     for (const OwnGuildChange& change : kOwnGuildChanges) {
         std::vector<const char*> required = change.requiredTexts;
-        server.on(kGuildScript, change.cmd, withSession(world, [world, required](const GameRequest& request) {
-                      const int guild = guildField(request, "slGuildUniqueNumber");
-                      if (guild == 0 || world->guildOf(playerOf(request)) != guild)
-                          return GameServer::error(GameWorld::kGuildMembership);
-                      if (anyEmpty(request, required)) return GameServer::error(GameWorld::kBadField);
-                      return world->answer(request.cmd, playerOf(request));
-                  }));
+        const int lowest = change.lowestPosition;
+        const bool distribution = std::string(change.cmd) == "guild_manage_distribution";
+        CommandHandler handler = [world, required, lowest, distribution](const GameRequest& request) {
+            const int guild = guildField(request, "slGuildUniqueNumber");
+            const int player = playerOf(request);
+            if (guild == 0 || world->guildOf(player) != guild) return GameServer::error(GameWorld::kGuildMembership);
+            if (world->guildPositionOf(player) > lowest) return GameServer::error(GameWorld::kGuildPosition);
+            if (anyEmpty(request, required)) return GameServer::error(GameWorld::kBadField);
+            if (distribution && !distributionAmountsFit(request, world->answer("guild_info_base", player)))
+                return GameServer::error(GameWorld::kBadField);
+            return world->answer(request.cmd, playerOf(request));
+        };
+        // "guild_join_refuse" is sent without a key; every other change carries it.
+        const bool keyless = std::string(change.cmd) == "guild_join_refuse";
+        server.on(kGuildScript, change.cmd,
+                  keyless ? withSession(world, std::move(handler)) : withKey(world, std::move(handler)));
     }
 
     server.on(kGuildScript, "guild_leave", withSession(world, [world](const GameRequest& request) {

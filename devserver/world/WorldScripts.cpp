@@ -2,6 +2,7 @@
 
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/PremiumScripts.h"
+#include "devserver/world/TeamScripts.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -168,7 +169,11 @@ int playerOf(const GameRequest& request) {
 }
 
 CommandHandler fromData(const std::shared_ptr<GameWorld>& world) {
-    return [world](const GameRequest& request) { return world->answer(request.cmd, playerOf(request)); };
+    return [world](const GameRequest& request) {
+        // A command the world has no answer for is not answered as if it had succeeded.
+        if (!world->hasAnswer(request.cmd, playerOf(request))) return Json::Value();
+        return world->answer(request.cmd, playerOf(request));
+    };
 }
 
 void answerFromData(GameServer& server, const char* script, std::initializer_list<const char*> commands,
@@ -180,6 +185,14 @@ CommandHandler withSession(std::shared_ptr<GameWorld> world, CommandHandler hand
     return [world = std::move(world), handler = std::move(handler), errorCode](const GameRequest& request) {
         if (world->checkIdentity(request) != 0) return GameServer::error(errorCode);
         return handler(request);
+    };
+}
+
+CommandHandler withKey(std::shared_ptr<GameWorld> world, CommandHandler handler) {
+    CommandHandler checked = withSession(std::move(world), std::move(handler));
+    return [checked = std::move(checked)](const GameRequest& request) {
+        if (!request.has("ssSecurityKey") || playerOf(request) == 0) return GameServer::error(GameWorld::kSignInAgain);
+        return checked(request);
     };
 }
 
@@ -256,6 +269,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
     installPremiumScripts(server, world);
+    installTeamScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

@@ -5,8 +5,9 @@
 // folder itself, the shop script "qap_shop.php", "vungle.php", the social script
 // "qap_social.php", the PVP script "qap_pvp.php" and the guild script "qap_guild.php"
 // (GuildScripts.h). "login" opens a session (GameWorld::login); "change_nick" renames the player;
-// every other command of these scripts answers from the world's data (GameWorld::answer), which
-// for commands without data of their own is a plain success. Every command passes the world's
+// every other command of these scripts answers from the world's data (GameWorld::answer); a
+// command the world has no data for (neither a shared answer nor the player's own, "{}" being a
+// plain success) is answered as no handler's (GameServer's "no_handler"). Every command passes the world's
 // identity check first and answers {"success":"false","errcode":N} when it fails ("dungeon_enter"
 // with 11006, which the battle-start screen reads as "sign in again"; the others with 11013).
 //
@@ -35,9 +36,15 @@ bool installWorldScripts(GameServer& server, std::string* error = nullptr);
 CommandHandler withSession(std::shared_ptr<GameWorld> world, CommandHandler handler,
                            int errorCode = GameWorld::kSignInAgain);
 
+// handler behind the identity check for a command that changes what the world keeps: the
+// request must carry the session's key as well (a player number alone, which anyone can name,
+// is refused with kSignInAgain).
+CommandHandler withKey(std::shared_ptr<GameWorld> world, CommandHandler handler);
+
 // The request's "slPlayerUniqueNumber" when it is a positive 32-bit number, else 0.
 int playerOf(const GameRequest& request);
-// The world's answer to the request's command for its player.
+// The world's answer to the request's command for its player; null (no handler's answer) when
+// the world has no data for the command.
 CommandHandler fromData(const std::shared_ptr<GameWorld>& world);
 // Registers each command of script behind withSession, answered from the world's data.
 void answerFromData(GameServer& server, const char* script, std::initializer_list<const char*> commands,

@@ -5,6 +5,7 @@
 #include "battle_flow/BattleFlowFixture.h"
 #include "common/HttpSettle.h"
 #include "common/ProcessReset.h"
+#include "common/UiProbe.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/GLView.h"
@@ -144,7 +145,7 @@ void ContinueTest::settle(int extra) {
 }
 
 PopupDialog* ContinueTest::popup() const {
-    return LayoutManager::getLayoutManager()->getPriorityPopupDialog(PRIORITY_1STFLOOR);
+    return testing_support::probe::popupOnFloor(1);
 }
 
 std::string ContinueTest::popupLayout() const {
@@ -157,20 +158,14 @@ std::string ContinueTest::popupLayout() const {
 }
 
 std::string ContinueTest::popupText(int tag) const {
-    PopupDialog* shown = popup();
-    auto* label = shown ? dynamic_cast<engine::LabelTTF*>(shown->childByTag(tag)) : nullptr;
-    return label ? label->string() : "";
+    return testing_support::probe::textOf(popup(), tag);
 }
 
 void ContinueTest::pressPopup(int button) {
     PopupDialog* shown = popup();
     ASSERT_NE(shown, nullptr) << "a popup is open";
-    auto* widget = dynamic_cast<BaseButton*>(shown->childByTag(button));
-    ASSERT_NE(widget, nullptr) << "the popup has button " << button;
-    engine::MenuItem* item = widget->getMenuItem();
-    ASSERT_NE(item, nullptr);
-    item->activate();
-    settle();
+    ASSERT_TRUE(testing_support::probe::press(shown, button, [this] { settle(); }))
+        << "the popup has button " << button;
 }
 
 std::vector<std::string> ContinueTest::commands() {

@@ -8,6 +8,7 @@
 
 #include "common/HttpSettle.h"
 #include "common/ProcessReset.h"
+#include "common/UiProbe.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/GLView.h"
@@ -189,24 +190,18 @@ void ReportTest::settle(int extra) {
 }
 
 PopupDialog* ReportTest::popup() const {
-    return LayoutManager::getLayoutManager()->getPriorityPopupDialog(PRIORITY_1STFLOOR);
+    return testing_support::probe::popupOnFloor(1);
 }
 
 std::string ReportTest::popupText() const {
-    PopupDialog* shown = popup();
-    auto* label = shown ? dynamic_cast<engine::LabelTTF*>(shown->childByTag(300)) : nullptr;
-    return label ? label->string() : "";
+    return testing_support::probe::textOf(popup(), 300);
 }
 
 void ReportTest::pressPopup(int button) {
     PopupDialog* shown = popup();
     ASSERT_NE(shown, nullptr) << "a popup is open";
-    auto* widget = dynamic_cast<BaseButton*>(shown->childByTag(button));
-    ASSERT_NE(widget, nullptr) << "the popup has button " << button;
-    engine::MenuItem* item = widget->getMenuItem();
-    ASSERT_NE(item, nullptr);
-    item->activate();
-    settle();
+    ASSERT_TRUE(testing_support::probe::press(shown, button, [this] { settle(); }))
+        << "the popup has button " << button;
 }
 
 std::vector<devserver::LoggedRequest> ReportTest::logged(const std::string& cmd) const {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/UiProbe.h"
 #include "devserver/DownloadServer.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
@@ -171,11 +172,11 @@ class CardDisplayTest : public ui_test::UiTest {
         return dialog;
     }
 
-    static std::string text(const engine::Node* dialog, int tag) {
-        const engine::Node* node = dialog ? dialog->childByTag(tag) : nullptr;
-        if (auto* ttf = dynamic_cast<const engine::LabelTTF*>(node)) return ttf->string();
-        if (auto* bitmap = dynamic_cast<const engine::LabelBMFont*>(node)) return bitmap->string();
-        return "<no label " + std::to_string(tag) + ">";
+    static std::string text(engine::Node* dialog, int tag) {
+        engine::Node* node = testing_support::probe::find(dialog, tag);
+        if (!dynamic_cast<engine::LabelTTF*>(node) && !dynamic_cast<engine::LabelBMFont*>(node))
+            return "<no label " + std::to_string(tag) + ">";
+        return testing_support::probe::textOf(dialog, tag);
     }
     static std::string path(const engine::Node* dialog, int tag) {
         auto* sprite = dialog ? dynamic_cast<const BaseSprite*>(dialog->childByTag(tag)) : nullptr;

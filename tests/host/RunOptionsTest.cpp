@@ -204,6 +204,17 @@ TEST(RunOptions, BenchTakesNoOptions) {
     EXPECT_NE(seeded.error.find("bench takes no options"), std::string::npos) << seeded.error;
 }
 
+TEST(RunOptions, WorldAndPlayerChooseTheDevelopmentWorldAndWhoSignsIn) {
+    ParseResult r = parseArguments(split("run --world /tmp/world --player 9001"));
+    ASSERT_TRUE(r.parsed) << r.error;
+    EXPECT_EQ(r.parsed->options.world, "/tmp/world");
+    EXPECT_EQ(r.parsed->options.player, 9001);
+    ParseResult plain = parseArguments(split("run"));
+    ASSERT_TRUE(plain.parsed);
+    EXPECT_EQ(plain.parsed->options.world, "") << "the built-in world";
+    EXPECT_EQ(plain.parsed->options.player, 0) << "the device's own sign-in";
+}
+
 TEST(RunOptions, BadArgumentsGiveOneLineErrors) {
     struct Case {
         const char* line;
@@ -220,6 +231,9 @@ TEST(RunOptions, BadArgumentsGiveOneLineErrors) {
         {"run --frames -1", "non-negative"},
         {"run --frames 1.5", "non-negative whole number"},
         {"run --frames 99999999999999999999", "non-negative whole number"},
+        {"run --player 0", "--player needs a player number"},
+        {"run --player guest", "--player needs a player number"},
+        {"run --world=", "--world needs a value"},
         {"run --seconds abc", "--seconds"},
         {"run --seconds -2", "--seconds"},
         {"run --seconds 1e3", "--seconds"},

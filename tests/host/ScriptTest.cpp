@@ -65,6 +65,19 @@ TEST(Script, StepsAndTheirArgumentsAreParsed) {
     EXPECT_FLOAT_EQ(pinch.y2, 300);
     EXPECT_EQ(pinch.dragFrames, 20);
 
+    ScriptStep fault = parseOne("@1 fault login 404#1");
+    EXPECT_EQ(fault.kind, StepKind::Fault);
+    EXPECT_EQ(fault.text, "login");
+    ASSERT_TRUE(fault.fault.has_value());
+    EXPECT_EQ(fault.fault->kind, devserver::FaultKind::NotFoundPage);
+    EXPECT_EQ(fault.fault->times, 1);
+    EXPECT_EQ(parseOne("on start_ready fault * errcode:11013").fault->errcode, 11013);
+    ScriptStep cleared = parseOne("@9 fault login none");
+    EXPECT_EQ(cleared.kind, StepKind::Fault);
+    EXPECT_FALSE(cleared.fault.has_value()) << "none clears the command's fault";
+    EXPECT_EQ(parseOne("@2 widgets 52000").under, std::optional<int>(52000));
+    EXPECT_EQ(parseOne("@2 widgets").under, std::nullopt);
+
     struct Simple {
         const char* line;
         StepKind kind;
@@ -221,6 +234,13 @@ TEST(Script, BadLinesAreReportedWithFileAndLine) {
         {"@5 answer 1 a b 2 y", "INT2"},
         {"@5 answer 1 \"a\\q\"", "unknown escape"},
         {"@5 answer 1 \"a\"b", "followed by a blank"},
+        {"@5 fault login", "usage: fault CMD FAULT|none"},
+        {"@5 fault login 404 now", "usage: fault CMD FAULT|none"},
+        {"@5 fault login crash", "unknown fault \"crash\""},
+        {"@5 fault login 404#0", "unknown fault \"404#0\""},
+        {"@5 fault \"\" drop", "needs a command name"},
+        {"@5 widgets 1 2", "usage: widgets [TAG]"},
+        {"@5 widgets top", "whole-number tag"},
         {"@5 screenshot", "usage: screenshot FILE"},
         {"@5 screenshot \"\"", "needs a file name"},
         {"@5 \"tap\" 1 2", "cannot be quoted"},

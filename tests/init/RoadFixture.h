@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/UiProbe.h"
 #include "devserver/DevServers.h"
 #include "init/InitFixture.h"
 #include "manager/LayoutManager.h"
@@ -140,18 +141,16 @@ class InitRoadTest : public InitLayerTest {
         return out;
     }
 
-    static PopupDialog* popup() { return LayoutManager::getLayoutManager()->getTopPopupDialog(); }
+    static PopupDialog* popup() { return testing_support::probe::topPopup(); }
 
     static std::string popupText(int tag) {
-        PopupDialog* shown = popup();
-        auto* label = shown ? dynamic_cast<UnitTTF*>(shown->childByTag(tag)) : nullptr;
+        auto* label = dynamic_cast<UnitTTF*>(testing_support::probe::find(popup(), tag));
         return label ? label->string() : "<none>";
     }
 
     // The id button 105 of the top popup answers with.
     static int retryId() {
-        PopupDialog* shown = popup();
-        auto* button = shown ? dynamic_cast<BaseButton*>(shown->childByTag(105)) : nullptr;
+        BaseButton* button = testing_support::probe::findButton(popup(), 105);
         engine::MenuItem* item = button ? button->getMenuItem() : nullptr;
         return item ? item->tag() % 1000 : 0;
     }

@@ -7,6 +7,7 @@
 
 #include "common/HttpSettle.h"
 #include "common/ProcessReset.h"
+#include "common/UiProbe.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/LabelTTF.h"
@@ -214,24 +215,18 @@ void StartTest::settle(int extra) {
 }
 
 PopupDialog* StartTest::popup() const {
-    return LayoutManager::getLayoutManager()->getPriorityPopupDialog(PRIORITY_1STFLOOR);
+    return testing_support::probe::popupOnFloor(1);
 }
 
 std::string StartTest::popupText() const {
-    PopupDialog* shown = popup();
-    auto* label = shown ? dynamic_cast<engine::LabelTTF*>(shown->childByTag(300)) : nullptr;
-    return label ? label->string() : "";
+    return testing_support::probe::textOf(popup(), 300);
 }
 
 void StartTest::pressPopup(int button) {
     PopupDialog* shown = popup();
     ASSERT_NE(shown, nullptr) << "a popup is open";
-    auto* widget = dynamic_cast<BaseButton*>(shown->childByTag(button));
-    ASSERT_NE(widget, nullptr) << "the popup has button " << button;
-    engine::MenuItem* item = widget->getMenuItem();
-    ASSERT_NE(item, nullptr);
-    item->activate();
-    settle();
+    ASSERT_TRUE(testing_support::probe::press(shown, button, [this] { settle(); }))
+        << "the popup has button " << button;
 }
 
 void StartTest::pressStart(AbsStartLayer* layer) {

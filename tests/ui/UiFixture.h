@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "common/UiProbe.h"
 #include "engine/AtomicFile.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -97,7 +98,7 @@ class UiTest : public ::testing::Test {
 
     template <class T>
     T* child(int tag) const {
-        return dynamic_cast<T*>(scene_->childByTag(tag));
+        return dynamic_cast<T*>(testing_support::probe::find(scene_.get(), tag));
     }
 
     LayoutManager& manager() { return *LayoutManager::getLayoutManager(); }

@@ -1,0 +1,106 @@
+// GameWorld: the commands that change what a player owns (cards, mail).
+
+#include <algorithm>
+#include <set>
+
+#include "devserver/world/GameWorld.h"
+
+namespace devserver {
+
+namespace {
+
+// The entries above 0; false when one is named twice.
+bool chosen(const std::vector<std::int64_t>& entries, std::vector<std::int64_t>& out) {
+    std::set<std::int64_t> seen;
+    for (std::int64_t n : entries) {
+        if (n == 0) continue;
+        if (!seen.insert(n).second) return false;
+        out.push_back(n);
+    }
+    return true;
+}
+
+// 0 when every card is owned and free, else the refusal's code.
+int refusalFor(const PlayerHoldings& holdings, const std::vector<std::int64_t>& cards) {
+    for (std::int64_t card : cards)
+        if (holdings.card(card) == PlayerHoldings::CardState::NotOwned) return GameWorld::kNotOwned;
+    for (std::int64_t card : cards)
+        if (holdings.card(card) == PlayerHoldings::CardState::InDeck) return GameWorld::kCardsOutOfDate;
+    return 0;
+}
+
+}  // namespace
+
+Json::Value GameWorld::sellCards(int player, const std::vector<std::int64_t>& cards) {
+    std::vector<std::int64_t> sold;
+    if (!chosen(cards, sold) || sold.empty()) return GameServer::error(kBadField);
+    Json::Value reply = answer("avatar_sell", player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    PlayerHoldings& holdings = it->second.holdings;
+    if (const int refused = refusalFor(holdings, sold)) return GameServer::error(refused);
+    holdings.removeCards(sold);
+    const std::int64_t money =
+        holdings.amount("slGameMoney") + static_cast<std::int64_t>(sold.size()) * kCardSalePrice;
+    holdings.setAmount("slGameMoney", money);
+    reply["slGameMoney"] = static_cast<Json::Int64>(money);
+    return reply;
+}
+
+Json::Value GameWorld::feedCards(const std::string& cmd, int player, std::int64_t target,
+                                 const std::vector<std::int64_t>& victims) {
+    std::vector<std::int64_t> fed;
+    if (target <= 0 || !chosen(victims, fed) || fed.empty() ||
+        std::find(fed.begin(), fed.end(), target) != fed.end())
+        return GameServer::error(kBadField);
+    Json::Value reply = answer(cmd, player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    PlayerHoldings& holdings = it->second.holdings;
+    if (holdings.card(target) == PlayerHoldings::CardState::NotOwned) return GameServer::error(kNotOwned);
+    if (const int refused = refusalFor(holdings, fed)) return GameServer::error(refused);
+    holdings.removeCards(fed);
+    return reply;
+}
+
+int GameWorld::checkOwnedCards(int player, const std::vector<std::int64_t>& cards) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return kSignInAgain;
+    for (std::int64_t card : cards)
+        if (card != 0 && it->second.holdings.card(card) == PlayerHoldings::CardState::NotOwned) return kNotOwned;
+    return 0;
+}
+
+Json::Value GameWorld::mailList(int player, int box, std::int64_t start, std::int64_t count) const {
+    // One page of 50 and a look at the next: never more, whatever the client asks.
+    constexpr std::int64_t kMostMessages = 51;
+    Json::Value reply = answer("message_get", player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    reply["message"] =
+        it->second.holdings.mail(box, std::max<std::int64_t>(start, 0), std::clamp<std::int64_t>(count, 0, kMostMessages));
+    return reply;
+}
+
+Json::Value GameWorld::removeMail(const std::string& cmd, int player, const std::vector<std::int64_t>& messages) {
+    std::vector<std::int64_t> removed;
+    if (!chosen(messages, removed) || removed.empty()) return GameServer::error(kBadField);
+    Json::Value reply = answer(cmd, player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    if (!it->second.holdings.removeMessages(removed)) return GameServer::error(kNotOwned);
+    return reply;
+}
+
+std::int64_t GameWorld::amountOf(int player, const std::string& field) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    return it == players_.end() ? 0 : it->second.holdings.amount(field);
+}
+
+}  // namespace devserver

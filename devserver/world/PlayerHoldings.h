@@ -1,0 +1,71 @@
+#pragma once
+// What one player of the development world owns and spends, kept from the world's load on so
+// that a command's change shows in the next answer (a card sold is gone from the next card
+// list):
+//
+//   - owned cards: the records of the player's card list (the "avatar" list of its
+//     "loadavatarinfo" answer), each named by a positive 64-bit unique number
+//     ("sl64AvatarUniqueNumber", decimal text or number); a card sits in a deck when any of its
+//     six deck places ("ucAvatarParty", "ucAvatarParty2", "ucAvatarParty3", "ucPVPAvatarParty",
+//     "ucPVPAvatarParty2", "ucPVPAvatarParty3") is above 0;
+//   - currencies and stamina: the amounts of the "userinfo" object of its "loadplayerinfo"
+//     answer named in kPurseFields;
+//   - mail: the player file's "mail" list, each message with a positive "slMessageUniqueNumber"
+//     and its box "ucMessageType" (0 messages, 1 friend news).
+//
+// A plain value: the world locks around it.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+
+namespace devserver {
+
+class PlayerHoldings {
+ public:
+    // The currencies and stamina a player holds, by their field names in "userinfo".
+    static const std::vector<std::string>& purseFields();
+
+    // Takes the holdings out of a player file: its card list and purse out of its own answers
+    // (which then no longer carry them) and its "mail". False with a reason for a card or a
+    // message without a usable unique number, or one given twice.
+    bool take(Json::Value& playerFile, std::string& error);
+
+    // The same holdings for a new player: the cards renumbered from firstCard on, no mail.
+    PlayerHoldings copyForNewPlayer(std::int64_t firstCard) const;
+
+    // Writes the holdings into the answer of cmd ("loadavatarinfo": the card list;
+    // "loadplayerinfo": the purse in "userinfo"); other answers are left alone.
+    void overlay(const std::string& cmd, Json::Value& answer) const;
+
+    enum class CardState { NotOwned, Free, InDeck };
+    CardState card(std::int64_t number) const;
+    // Removes owned cards; false (nothing removed) unless every one is owned.
+    bool removeCards(const std::vector<std::int64_t>& numbers);
+
+    // The amount of a purse field; 0 for one the player does not hold.
+    std::int64_t amount(const std::string& field) const;
+    void setAmount(const std::string& field, std::int64_t value);
+
+    // Messages of a box, from start on, at most count of them, in the order they are kept.
+    Json::Value mail(int box, std::int64_t start, std::int64_t count) const;
+    // Removes owned messages; false (nothing removed) unless every one is owned.
+    bool removeMessages(const std::vector<std::int64_t>& numbers);
+
+    // A card or a message: its unique number and its record as answers list it.
+    struct Entry {
+        std::int64_t number = 0;
+        Json::Value record;
+    };
+
+ private:
+    std::vector<Entry> cards_;
+    std::map<std::string, std::int64_t> purse_;
+    std::vector<Entry> mail_;
+};
+
+}  // namespace devserver

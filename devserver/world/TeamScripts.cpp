@@ -1,0 +1,75 @@
+#include "devserver/world/TeamScripts.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devserver/world/WorldScripts.h"
+
+namespace devserver {
+
+namespace {
+
+// The fields prefix1..prefixN as numbers (an absent one reads 0); empty when one is not a whole
+// decimal number or is given twice.
+std::optional<std::vector<std::int64_t>> numberedFields(const GameRequest& request, const std::string& prefix,
+                                                        int count) {
+    std::vector<std::int64_t> values;
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = prefix + std::to_string(i);
+        std::size_t given = 0;
+        for (const FormField& field : request.fields)
+            if (field.name == name) ++given;
+        if (given > 1) return std::nullopt;
+        if (given == 0) {
+            values.push_back(0);
+            continue;
+        }
+        constexpr std::int64_t kNotANumber = INT64_MIN;
+        const std::int64_t value = request.integer(name, kNotANumber);
+        if (value == kNotANumber || value < 0) return std::nullopt;
+        values.push_back(value);
+    }
+    return values;
+}
+
+}  // namespace
+
+void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
+    server.on("qap_team.php", "avatar_sell", withKey(world, [world](const GameRequest& request) {
+                  const auto cards = numberedFields(request, "sl64AvatarUniqueNumber", 10);
+                  if (!cards) return GameServer::error(GameWorld::kBadField);
+                  return world->sellCards(playerOf(request), *cards);
+              }));
+    for (const char* cmd : {"avatar_enchant", "avatar_consolidate"}) {
+        server.on("qap_team.php", cmd, withKey(world, [world](const GameRequest& request) {
+                      const auto victims = numberedFields(request, "sl64VictimUnique", 4);
+                      if (!victims) return GameServer::error(GameWorld::kBadField);
+                      return world->feedCards(request.cmd, playerOf(request),
+                                              request.integer("sl64TargetUnique", 0), *victims);
+                  }));
+    }
+    for (const char* cmd : {"party_change", "pvp_party_change"}) {
+        server.on("qap_team.php", cmd, withKey(world, [world](const GameRequest& request) {
+                      const auto cards = numberedFields(request, "sl64AvatarUniqueNumber", 12);
+                      if (!cards) return GameServer::error(GameWorld::kBadField);
+                      if (const int refused = world->checkOwnedCards(playerOf(request), *cards))
+                          return GameServer::error(refused);
+                      return world->answer(request.cmd, playerOf(request));
+                  }));
+    }
+    server.on("qap_loaddata.php", "loadavatarinfo", withSession(world, [world](const GameRequest& request) {
+                  return world->answer(request.cmd, playerOf(request));
+              }));
+    server.on("qap_social.php", "message_get", withSession(world, [world](const GameRequest& request) {
+                  return world->mailList(playerOf(request), static_cast<int>(request.integer("ucMessageType", 0)),
+                                         request.integer("slStartCount", 0), request.integer("slCount", 0));
+              }));
+    server.on("qap_social.php", "message_remove", withKey(world, [world](const GameRequest& request) {
+                  return world->removeMail(request.cmd, playerOf(request),
+                                           {request.integer("slMessageUniqueNumber", 0)});
+              }));
+}
+
+}  // namespace devserver

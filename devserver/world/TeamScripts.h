@@ -1,0 +1,26 @@
+#pragma once
+// The development game server's commands that change what a player owns, checked against the
+// world's holdings (PlayerHoldings.h) rather than trusted, each behind the identity check with
+// the session's key (withKey):
+//
+//   - "avatar_sell" (qap_team.php): the ten "sl64AvatarUniqueNumber1".."10" are sold
+//     (GameWorld::sellCards); "avatar_enchant" and "avatar_consolidate" feed the four
+//     "sl64VictimUnique1".."4" to "sl64TargetUnique" (GameWorld::feedCards); "party_change" and
+//     "pvp_party_change" name only owned cards in their twelve places (GameWorld::kNotOwned);
+//   - "loadavatarinfo" (qap_loaddata.php) lists the cards as they stand;
+//   - "message_get" (qap_social.php) lists the messages of "ucMessageType"'s box from
+//     "slStartCount" on, "slCount" of them; "message_remove" removes "slMessageUniqueNumber",
+//     which the player must own.
+//
+// A numbered field that is not a whole decimal number, or is given twice, answers kBadField.
+
+#include <memory>
+
+#include "devserver/GameServer.h"
+#include "devserver/world/GameWorld.h"
+
+namespace devserver {
+
+void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world);
+
+}  // namespace devserver

@@ -1,0 +1,249 @@
+// The development world keeps what each player owns: commands that change it are checked against
+// the player's own cards, decks and guild position, and what they change shows in the next
+// answer, for that player only.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/value.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/JsonParse.h"
+#include "devserver/GameServer.h"
+#include "devserver/RequestLog.h"
+#include "devserver/world/GameWorld.h"
+#include "devserver/world/WorldScripts.h"
+
+namespace {
+
+using devserver::GameWorld;
+
+constexpr int kTester = 10001;        // the id-and-password sample account
+constexpr int kMaster = 9001;         // master of the sample guild 1
+constexpr int kMember = 9002;         // an ordinary member of it
+constexpr long long kDeckCard = 100000000001LL;  // the tester's, in its first deck
+constexpr long long kFreeCard = 100000000005LL;  // the tester's, in no deck
+constexpr long long kMastersCard = 200000000003LL;
+
+using testing_support::parseJson;
+
+class GameWorldHoldingsTest : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        devserver::GameWorldConfig config;
+        config.seed = 7;
+        std::string error;
+        ASSERT_TRUE(world->load(config, &error)) << error;
+        devserver::installWorldScripts(server, world);
+        ASSERT_TRUE(server.start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
+        client->set_read_timeout(10, 0);
+    }
+
+    Json::Value post(const std::string& script, const std::string& body) {
+        auto r = client->Post(("/zq/" + script).c_str(), body, "application/x-www-form-urlencoded");
+        if (!r) {
+            ADD_FAILURE() << "no answer to " << body;
+            return Json::Value();
+        }
+        return parseJson(r->body);
+    }
+
+    // Signs a player in and returns its key.
+    int signIn(int player) {
+        const std::string body = player == kTester
+                                     ? "cmd=login&ssLoginType=2&wstrPlayerID=zqtester&wstrPlayerPW=zqtester-pass"
+                                     : "cmd=login&ssLoginType=0&wstrPlayerID=guest-" + std::to_string(player) +
+                                           "&wstrPlayerPW=ZQ.guest.signin";
+        Json::Value reply = post("qap_login.php", body);
+        EXPECT_EQ(reply["success"].asString(), "true") << body;
+        EXPECT_EQ(reply["slPlayerUniqueNumber"].asInt(), player);
+        return reply["ssSecurityKey"].asInt();
+    }
+
+    // The sale body of the client: ten numbered cards, 0 after the last.
+    static std::string sale(int player, int key, const std::vector<long long>& cards) {
+        std::string body = "cmd=avatar_sell&slPlayerUniqueNumber=" + std::to_string(player) +
+                           "&ssSecurityKey=" + std::to_string(key);
+        for (std::size_t i = 0; i < 10; ++i)
+            body += "&sl64AvatarUniqueNumber" + std::to_string(i + 1) + "=" +
+                    std::to_string(i < cards.size() ? cards[i] : 0);
+        return body;
+    }
+
+    // The body without its key field: a player number anyone can name.
+    static std::string withoutKey(std::string body, int key) {
+        const std::string field = "&ssSecurityKey=" + std::to_string(key);
+        body.erase(body.find(field), field.size());
+        return body;
+    }
+
+    // The sale with its first number "%zz5": no escape, so no number.
+    static std::string badlyEncoded(std::string body) {
+        const std::string first = "&sl64AvatarUniqueNumber1=0";
+        body.replace(body.find(first), first.size(), "&sl64AvatarUniqueNumber1=%zz5");
+        return body;
+    }
+
+    // The card numbers of the player's next card list.
+    std::vector<long long> cardList(int player) {
+        Json::Value reply = post("qap_loaddata.php", "cmd=loadavatarinfo&slPlayerUniqueNumber=" + std::to_string(player));
+        std::vector<long long> numbers;
+        for (const Json::Value& card : reply["avatar"]) numbers.push_back(std::stoll(card["sl64AvatarUniqueNumber"].asString()));
+        return numbers;
+    }
+
+    static bool holds(const std::vector<long long>& cards, long long card) {
+        return std::find(cards.begin(), cards.end(), card) != cards.end();
+    }
+
+    std::shared_ptr<GameWorld> world = std::make_shared<GameWorld>();
+    devserver::GameServer server;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(GameWorldHoldingsTest, ASaleIsRefusedOrDoneAsTheSellersCardsAndKeyAllow) {
+    const int key = signIn(kTester);
+    signIn(kMaster);
+    const std::vector<long long> mastersCards = cardList(kMaster);
+    const long long money = world->amountOf(kTester, "slGameMoney");
+    ASSERT_GT(money, 0);
+
+    struct Case {
+        const char* what;
+        std::string body;
+        int errcode;
+    };
+    const Case refused[] = {
+        {"a card in a deck", sale(kTester, key, {kDeckCard}), GameWorld::kCardsOutOfDate},
+        {"a free card with one in a deck", sale(kTester, key, {kFreeCard, kDeckCard}), GameWorld::kCardsOutOfDate},
+        {"another player's card", sale(kTester, key, {kMastersCard}), GameWorld::kNotOwned},
+        {"a card nobody owns", sale(kTester, key, {123456789012345LL}), GameWorld::kNotOwned},
+        {"a wrong security key", sale(kTester, key == 1 ? 2 : 1, {kFreeCard}), GameWorld::kSignInAgain},
+        {"an unknown player", sale(4242, key, {kFreeCard}), GameWorld::kSignInAgain},
+        {"the player's number without the key", withoutKey(sale(kTester, key, {kFreeCard}), key),
+         GameWorld::kSignInAgain},
+        {"the same card twice", sale(kTester, key, {kFreeCard, kFreeCard}), GameWorld::kBadField},
+        {"no card at all", sale(kTester, key, {}), GameWorld::kBadField},
+        {"a number field given twice", sale(kTester, key, {kFreeCard}) + "&sl64AvatarUniqueNumber1=0",
+         GameWorld::kBadField},
+        {"a number badly percent-encoded", badlyEncoded(sale(kTester, key, {})), GameWorld::kBadField},
+    };
+    for (const Case& c : refused) {
+        Json::Value reply = post("qap_team.php", c.body);
+        EXPECT_EQ(reply["success"].asString(), "false") << c.what;
+        EXPECT_EQ(reply["errcode"].asInt(), c.errcode) << c.what;
+        const std::vector<long long> cards = cardList(kTester);
+        EXPECT_TRUE(holds(cards, kDeckCard)) << c.what << ": the card is kept";
+        EXPECT_TRUE(holds(cards, kFreeCard)) << c.what << ": nothing changed";
+        EXPECT_EQ(world->amountOf(kTester, "slGameMoney"), money) << c.what;
+    }
+
+    Json::Value sold = post("qap_team.php", sale(kTester, key, {kFreeCard}));
+    EXPECT_EQ(sold["success"].asString(), "true");
+    EXPECT_EQ(sold["slGameMoney"].asInt64(), money + GameWorld::kCardSalePrice);
+    const std::vector<long long> after = cardList(kTester);
+    EXPECT_FALSE(holds(after, kFreeCard)) << "gone from the next list";
+    EXPECT_TRUE(holds(after, kDeckCard));
+    EXPECT_EQ(cardList(kMaster), mastersCards) << "another player's cards are unchanged";
+    Json::Value info = post("qap_loaddata.php", "cmd=loadplayerinfo&slPlayerUniqueNumber=10001");
+    EXPECT_EQ(info["userinfo"]["slGameMoney"].asInt64(), money + GameWorld::kCardSalePrice)
+        << "the player info tells the money the sale paid";
+    EXPECT_EQ(post("qap_team.php", sale(kTester, key, {kFreeCard}))["errcode"].asInt(), GameWorld::kNotOwned)
+        << "a card sold once is no longer the seller's";
+
+    // The request log keeps the sale's fields, the key masked where it is shown.
+    const auto entries = server.log().entries();
+    auto last = std::find_if(entries.rbegin(), entries.rend(), [](const auto& e) { return e.cmd == "avatar_sell"; });
+    ASSERT_NE(last, entries.rend());
+    EXPECT_EQ(devserver::RequestLog::toJson(*last, true)["fields"]["ssSecurityKey"].asString(), "***");
+}
+
+TEST_F(GameWorldHoldingsTest, FeedingTakesOnlyOwnedFreeCardsAndPartiesOnlyOwnedOnes) {
+    const int key = signIn(kTester);
+    auto feed = [&](long long target, long long victim) {
+        return post("qap_team.php", "cmd=avatar_enchant&slPlayerUniqueNumber=10001&sl64TargetUnique=" +
+                                        std::to_string(target) + "&ssSecurityKey=" + std::to_string(key) +
+                                        "&ucUseSoulStar=0&sl64VictimUnique1=" + std::to_string(victim) +
+                                        "&sl64VictimUnique2=0&sl64VictimUnique3=0&sl64VictimUnique4=0");
+    };
+    EXPECT_EQ(feed(kFreeCard, kDeckCard)["errcode"].asInt(), GameWorld::kCardsOutOfDate) << "a card in a deck";
+    EXPECT_EQ(feed(kMastersCard, kFreeCard)["errcode"].asInt(), GameWorld::kNotOwned) << "another's target";
+    EXPECT_EQ(feed(kFreeCard, kFreeCard)["errcode"].asInt(), GameWorld::kBadField) << "fed to itself";
+    EXPECT_TRUE(holds(cardList(kTester), kFreeCard));
+    EXPECT_EQ(feed(kDeckCard, kFreeCard)["success"].asString(), "true");
+    EXPECT_FALSE(holds(cardList(kTester), kFreeCard)) << "the fed card is gone";
+
+    std::string party = "cmd=party_change&slPlayerUniqueNumber=10001&ssActivePartySlotID=1&ssSecurityKey=" +
+                        std::to_string(key) + "&sl64AvatarUniqueNumber1=" + std::to_string(kMastersCard);
+    EXPECT_EQ(post("qap_team.php", party)["errcode"].asInt(), GameWorld::kNotOwned);
+}
+
+TEST_F(GameWorldHoldingsTest, GuildManagementIsTheMastersAndDistributionsStayWithinTheGoods) {
+    const int masterKey = signIn(kMaster);
+    const int memberKey = signIn(kMember);
+    auto deport = [&](int player, int key) {
+        return post("qap_guild.php", "cmd=guild_manage_member_deport&slGuildUniqueNumber=1&slPlayerUniqueNumber=" +
+                                         std::to_string(player) + "&slMemberUniqueNumber=10001&ssSecurityKey=" +
+                                         std::to_string(key));
+    };
+    EXPECT_EQ(world->guildPositionOf(kMember), GameWorld::kMember);
+    EXPECT_EQ(deport(kMember, memberKey)["errcode"].asInt(), GameWorld::kGuildPosition) << "from position 6";
+    EXPECT_EQ(post("qap_guild.php", "cmd=guild_mission_reset&slGuildUniqueNumber=1&slPlayerUniqueNumber=9002"
+                                    "&ssSecurityKey=" + std::to_string(memberKey))["errcode"].asInt(),
+              GameWorld::kGuildPosition)
+        << "a reset is the managers'";
+    EXPECT_EQ(deport(kMaster, masterKey)["success"].asString(), "true");
+
+    auto distribute = [&](const std::string& goods) {
+        std::string body = "cmd=guild_manage_distribution&slGuildUniqueNumber=1&slPlayerUniqueNumber=9001";
+        for (int i = 1; i <= 6; ++i) body += "&ssGoods" + std::to_string(i) + "=" + (i == 1 ? goods : "0");
+        return post("qap_guild.php", body + "&ssSecurityKey=" + std::to_string(masterKey));
+    };
+    EXPECT_EQ(distribute("100")["success"].asString(), "true");
+    for (const char* bad : {"-1", "999999", "1x", ""})
+        EXPECT_EQ(distribute(bad)["errcode"].asInt(), GameWorld::kBadField) << bad;
+}
+
+TEST_F(GameWorldHoldingsTest, AGuestSignInReachesOnlyGuestAccounts) {
+    Json::Value reply =
+        post("qap_login.php", "cmd=login&ssLoginType=0&wstrPlayerID=zqtester&wstrPlayerPW=zqtester-pass");
+    EXPECT_EQ(reply["errcode"].asInt(), GameWorld::kLoginFailed) << "an account with its own password";
+    EXPECT_EQ(world->guestIdOf(kMaster), std::optional<std::string>("guest-9001"));
+    EXPECT_EQ(world->guestIdOf(kTester), std::nullopt);
+    EXPECT_EQ(world->guestIdOf(4242), std::nullopt);
+}
+
+TEST_F(GameWorldHoldingsTest, MailIsListedByBoxAndOnlyTheOwnersToRemove) {
+    const int key = signIn(kMaster);
+    auto list = [&](int box) {
+        return post("qap_social.php",
+                    "cmd=message_get&slPlayerUniqueNumber=9001&slStartCount=0&slCount=51&ucMessageType=" +
+                        std::to_string(box))["message"];
+    };
+    ASSERT_EQ(list(0).size(), 1u);
+    EXPECT_EQ(list(0)[0]["slMessageUniqueNumber"].asInt(), 2001);
+    ASSERT_EQ(list(1).size(), 1u);
+    auto remove = [&](int message) {
+        return post("qap_social.php", "cmd=message_remove&slPlayerUniqueNumber=9001&slMessageUniqueNumber=" +
+                                          std::to_string(message) + "&ssSecurityKey=" + std::to_string(key));
+    };
+    EXPECT_EQ(remove(3001)["errcode"].asInt(), GameWorld::kNotOwned) << "the member's message";
+    EXPECT_EQ(remove(2001)["success"].asString(), "true");
+    EXPECT_EQ(list(0).size(), 0u);
+}
+
+TEST_F(GameWorldHoldingsTest, ACommandTheWorldHasNoAnswerForIsLoggedAsUnansweredNotAsASuccess) {
+    signIn(kTester);
+    devserver::answerFromData(server, "qap_team.php", {"avatar_unheard_of"}, world);
+    Json::Value reply = post("qap_team.php", "cmd=avatar_unheard_of&slPlayerUniqueNumber=10001");
+    EXPECT_EQ(reply["success"].asString(), "false");
+    EXPECT_EQ(reply["errcode"].asInt(), -1);
+    EXPECT_NE(reply["strMessage"].asString().find("avatar_unheard_of"), std::string::npos);
+    EXPECT_EQ(server.log().entries().back().outcome, "no_handler");
+}
+
+}  // namespace
