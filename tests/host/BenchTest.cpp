@@ -8,7 +8,10 @@
 namespace host {
 namespace {
 
-TEST(Bench, TheSignatureIsTheSameOnEveryRunAndChangesWithATracedBehaviour) {
+// Each bench plays its runs one after another in child processes; the two halves of this
+// behaviour are separate cases so that a sanitized build on a loaded machine plays them side by
+// side, each well inside the per-case limit.
+TEST(Bench, TheSignatureIsTheSameOnEveryRun) {
     const std::vector<BenchRun> runs = benchRuns();
     const BenchResult first = runBench(runs);
     ASSERT_TRUE(first.error.empty()) << first.error;
@@ -21,6 +24,21 @@ TEST(Bench, TheSignatureIsTheSameOnEveryRunAndChangesWithATracedBehaviour) {
         EXPECT_EQ(first.runs[i].signature, second.runs[i].signature) << runs[i].name;
     }
 
+    const std::string report = benchReport(first);
+    EXPECT_NE(report.find("runs: " + std::to_string(runs.size()) + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nsignature: " + signatureText(first.signature) + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\ntime: "), std::string::npos) << report;
+}
+
+TEST(Bench, TheSignatureChangesWithATracedBehaviour) {
+    // The first two runs stand for the set: one whose behaviour changes and one that stays.
+    const std::vector<BenchRun> all = benchRuns();
+    ASSERT_GE(all.size(), 2u);
+    const std::vector<BenchRun> runs(all.begin(), all.begin() + 2);
+    const BenchResult first = runBench(runs);
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    ASSERT_EQ(first.runs.size(), runs.size());
+
     // A longer start-up video moves every logo after it: the trace shows it, so does the signature.
     std::vector<BenchRun> changed = runs;
     changed[0].options.videoSeconds = 1.0;
@@ -29,11 +47,6 @@ TEST(Bench, TheSignatureIsTheSameOnEveryRunAndChangesWithATracedBehaviour) {
     EXPECT_NE(other.signature, first.signature);
     EXPECT_NE(other.runs[0].signature, first.runs[0].signature);
     EXPECT_EQ(other.runs[1].signature, first.runs[1].signature) << "the other runs are untouched";
-
-    const std::string report = benchReport(first);
-    EXPECT_NE(report.find("runs: " + std::to_string(runs.size()) + "\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("\nsignature: " + signatureText(first.signature) + "\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("\ntime: "), std::string::npos) << report;
 }
 
 TEST(Bench, FoldersAndLoopbackPortsStayOutOfTheSignature) {
