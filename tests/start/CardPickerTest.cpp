@@ -43,7 +43,7 @@ TEST_F(CardPickerTest, CardsFillRowsOfFour) {
 }
 
 TEST_F(CardPickerTest, CellShowsTheMarkOfADeckCardAndOfAChosenCard) {
-    engine::RefPtr<DefaultDialog> cell = engine::RefPtr<DefaultDialog>::adopt(new DefaultDialog(nullptr, nullptr, engine::MenuCallback()));
+    engine::RefPtr<DefaultDialog> cell(engine::makeNode<DefaultDialog>(nullptr, nullptr, engine::MenuCallback()));
     engine::RefPtr<engine::Node> inDeck = engine::Node::create();
     engine::RefPtr<engine::Node> chosen = engine::Node::create();
     cell->addChild(inDeck.get(), 0, CardPicker::kInDeckMark);
@@ -54,7 +54,7 @@ TEST_F(CardPickerTest, CellShowsTheMarkOfADeckCardAndOfAChosenCard) {
         EXPECT_EQ(inDeck->isVisible(), c[0]);
         EXPECT_EQ(chosen->isVisible(), c[1]);
     }
-    engine::RefPtr<DefaultDialog> bare = engine::RefPtr<DefaultDialog>::adopt(new DefaultDialog(nullptr, nullptr, engine::MenuCallback()));
+    engine::RefPtr<DefaultDialog> bare(engine::makeNode<DefaultDialog>(nullptr, nullptr, engine::MenuCallback()));
     CardPicker::markCell(bare.get(), true, true);  // a cell without marks: nothing happens
     CardPicker::markCell(nullptr, true, true);
 }
