@@ -268,6 +268,17 @@ TEST_F(ReplyLadderTest, StaleCardsCodeAsksToSyncAndTheConfirmReloadsTheCardsThen
     EXPECT_EQ(rebuilt, 1);
 }
 
+TEST_F(ReplyLadderTest, FailedCardReloadShowsItsErrorAndTheScreenIsNotRebuilt) {
+    net().answer("syncgamedata", Answer::dropped());
+    int rebuilt = 0;
+    run(ReplyLadder("avatar_sell").onCardsSynced([&] { ++rebuilt; }), R"({"success":"false","errcode":5000})");
+    pressPopup(105);
+    EXPECT_EQ(net().commands(), std::vector<std::string>{"syncgamedata"});
+    EXPECT_EQ(popupText(), "Lost") << "the reload's own failure shows on the running scene";
+    EXPECT_TRUE(capture_->named("cards_synced").empty());
+    EXPECT_EQ(rebuilt, 0);
+}
+
 TEST_F(ReplyLadderTest, RetryPopupCarriesTheScreensIdOnBothButtonsAndCallsItsHandlerOnce) {
     const std::size_t from = capture_->events().size();
     screenkit::openRetryPopup(screen_, "Lost", 1107, screen_->callback());

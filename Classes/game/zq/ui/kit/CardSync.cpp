@@ -1,5 +1,7 @@
 #include "game/zq/ui/kit/CardSync.h"
 
+#include "engine/Director.h"
+#include "engine/Scene.h"
 #include "engine/Trace.h"
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQUserGameData.h"
@@ -32,9 +34,12 @@ void CardSync::send(std::function<void()> done) {
 void CardSync::res_syncgamedata(CCHttpData* reply) {
     std::vector<std::function<void()>> waiting;
     waiting.swap(waiting_);
-    // A second 5000 here would only ask again: its popup closes without a reload.
-    const ReplyResult result =
-        ReplyLadder("syncgamedata").keepingWaitingPopup().withCodeText({5000, "SyncCard", {}, {}}).run(nullptr, reply);
+    // The screen that asked may be gone: failures show on the running scene. A second 5000 here
+    // would only ask again, so its popup just closes.
+    const ReplyResult result = ReplyLadder("syncgamedata")
+                                   .keepingWaitingPopup()
+                                   .withCodeText({5000, "SyncCard", {}, {}})
+                                   .run(engine::Director::instance().runningScene(), reply);
     if (!result.ok()) return;
     ZQUserGameData* game = gameData();
     if (!game) return;
