@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "StartFixture.h"
+#include "KitFixture.h"
 #include "common/PopupTraceLines.h"
-#include "common/TempFolder.h"
-#include "engine/Director.h"
-#include "engine/FileSystem.h"
 #include "engine/MenuItem.h"
-#include "engine/Scene.h"
 #include "game/zq/ui/kit/CardPicker.h"
 #include "manager/LayoutManager.h"
 #include "uicontrol/BaseDialog.h"
@@ -22,20 +18,7 @@ namespace {
 
 using screenkit::CardPicker;
 
-class CardPickerTest : public StartTest {
- protected:
-    void SetUp() override {
-        StartTest::SetUp();
-        stage_ = engine::Scene::create();
-        engine::Director::instance().runWithScene(stage_.get());
-    }
-    void TearDown() override {
-        LayoutManager::getLayoutManager()->removePriorityPopupDialog(stage_.get());
-        stage_.reset();
-        StartTest::TearDown();
-    }
-    engine::RefPtr<engine::Scene> stage_;
-};
+using CardPickerTest = KitTest;
 
 TEST_F(CardPickerTest, CardsFillRowsOfFour) {
     const std::pair<std::size_t, int> cases[] = {{0, 0}, {1, 1}, {4, 1}, {5, 2}, {8, 2}, {9, 3}};

@@ -4,43 +4,24 @@
 
 #include <string>
 
-#include "StartFixture.h"
+#include "KitFixture.h"
 #include "common/PopupTraceLines.h"
-#include "common/TempFolder.h"
-#include "engine/Director.h"
-#include "engine/FileSystem.h"
-#include "engine/Scene.h"
 #include "game/zq/data/ZQGuideData.h"
 #include "game/zq/data/ZQMapInfoData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/FeatureGate.h"
-#include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
 
 namespace start_test {
 namespace {
 
 using screenkit::FeatureGate;
 
-class FeatureGateTest : public StartTest {
+class FeatureGateTest : public KitTest {
  protected:
     void SetUp() override {
-        StartTest::SetUp();
-        const std::string path = engine::FileSystem::instance().writableRoot() + "gate-strings.xml";
-        testing_support::TempFolder::writeAll(
-            path,
-            "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-            "<String name=\"strMenuLock\" value=\"Clear [%s] [%s] first\"/></GameString></String>\n");
-        StringManager::getStringManager()->initData(path, false);
-        stage_ = engine::Scene::create();
-        engine::Director::instance().runWithScene(stage_.get());
+        KitTest::SetUp();
+        useStrings("<String name=\"strMenuLock\" value=\"Clear [%s] [%s] first\"/>");
     }
-    void TearDown() override {
-        LayoutManager::getLayoutManager()->removePriorityPopupDialog(stage_.get());
-        stage_.reset();
-        StartTest::TearDown();
-    }
-    engine::RefPtr<engine::Scene> stage_;
 };
 
 TEST_F(FeatureGateTest, EachGateIsTheGameDatasOwnAndNamesTheMapThatOpensIt) {

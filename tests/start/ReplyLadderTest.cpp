@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "StartFixture.h"
+#include "KitFixture.h"
 #include "common/PopupTraceLines.h"
-#include "common/TempFolder.h"
-#include "engine/Director.h"
-#include "engine/FileSystem.h"
 #include "engine/MenuItem.h"
-#include "engine/Scene.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
 #include "network/CCHttpData.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/PopupDialog.h"
@@ -45,30 +40,18 @@ class Screen : public engine::Node {
 constexpr const char* kDropped = "";
 constexpr const char* kNotFound = "<html><body><h1>404 Not Found</h1></body></html>";
 
-class ReplyLadderTest : public StartTest {
+class ReplyLadderTest : public KitTest {
  protected:
     void SetUp() override {
-        StartTest::SetUp();
+        KitTest::SetUp();
         // Texts with the formats the ladder fills.
-        const std::string path = engine::FileSystem::instance().writableRoot() + "ladder-strings.xml";
-        testing_support::TempFolder::writeAll(
-            path,
-            "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
+        useStrings(
             "<String name=\"NetworkDisconnect\" value=\"Lost\"/><String name=\"WebError\" value=\"Web\"/>"
             "<String name=\"ErrorCode\" value=\"Error %d\"/><String name=\"SyncCard\" value=\"Sync\"/>"
             "<String name=\"strNoFriend\" value=\"No such friend\"/>"
-            "<String name=\"strTwoNames\" value=\"%s meets %s\"/>"
-            "</GameString></String>\n");
-        StringManager::getStringManager()->initData(path, false);
-        stage_ = engine::Scene::create();
-        engine::Director::instance().runWithScene(stage_.get());
+            "<String name=\"strTwoNames\" value=\"%s meets %s\"/>");
         screen_ = engine::makeNode<Screen>();
         stage_->addChild(screen_);
-    }
-    void TearDown() override {
-        LayoutManager::getLayoutManager()->removePriorityPopupDialog(screen_);
-        stage_.reset();
-        StartTest::TearDown();
     }
 
     ReplyResult run(const ReplyLadder& ladder, const std::string& body, int transport = 0) {
@@ -96,7 +79,6 @@ class ReplyLadderTest : public StartTest {
         return widget && widget->getMenuItem() ? widget->getMenuItem()->tag() : -1;
     }
 
-    engine::RefPtr<engine::Scene> stage_;
     Screen* screen_ = nullptr;
     std::vector<std::string> lines_;
 };
