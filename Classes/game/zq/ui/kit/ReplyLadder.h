@@ -12,8 +12,8 @@
 //      it is 0 (or the command shows code 0 too), the error popup opens with the code's text.
 //
 // The error popup is the standard one (sound 20, "ZQDefualtPopup.xml" on the first floor, the text
-// in label 300), the same popup the global reply receiver shows. Each step shows in the trace as
-// one "reply_ladder" event (command, outcome, code, text key).
+// in label 300), the same popup the global reply receiver shows. Each reply shows in the trace as
+// one "reply_ladder" event (command, outcome, verdict, code, text key), before its answer.
 //
 //     const screenkit::ReplyResult result =
 //         screenkit::ReplyLadder("get_ranks_pvpinfo").withHandler(popups).run(this, reply);
