@@ -67,9 +67,7 @@ class GameDataRequestSource : public RequestDataSource {
 
 // The main menu, while it is the current scene; null in any other scene.
 MainMenuEnv* mainMenu() {
-    // Without a game context no scene runs, so no main menu either.
-    const GameContext* context = GameContext::getCtx();
-    return context && context->getSceneID() == kSceneMainMenu ? &MainMenuEnv::current() : nullptr;
+    return GameContext::getCtx()->getSceneID() == kSceneMainMenu ? &MainMenuEnv::current() : nullptr;
 }
 
 }  // namespace
