@@ -55,32 +55,33 @@ void CGlobalPacketReceiver::update(float) {
     }
 }
 
-void CGlobalPacketReceiver::showError(engine::Node* dialog, const engine::MenuCallback& selector,
-                                      const std::string& text, bool closeWaiting) {
+PopupDialog* CGlobalPacketReceiver::showErrorPopup(engine::Node* dialog, const engine::MenuCallback& selector,
+                                                   const std::string& text, bool closeWaiting) {
     SoundManager::getSoundManager()->playEffect(kErrorSound, 1, false);
     LayoutManager* layout = LayoutManager::getLayoutManager();
     if (closeWaiting) layout->removePriorityPopupDialog(dialog);
-    layout->createPriorityPopupDialog(dialog, selector, "ZQDefualtPopup.xml", PRIORITY_1STFLOOR);
+    PopupDialog* popup = layout->createPriorityPopupDialog(dialog, selector, "ZQDefualtPopup.xml", PRIORITY_1STFLOOR);
     layout->setUnitTTFinPriorityPopupDialog(300, text);
+    return popup;
 }
 
 void CGlobalPacketReceiver::_onError_CURL() {
     if (!m_handlerTarget) return;
-    showError(m_handlerDialog.get(), m_handlerSelector,
-              StringManager::getStringManager()->getStringValue("NetworkDisconnect"), true);
+    showErrorPopup(m_handlerDialog.get(), m_handlerSelector,
+                   StringManager::getStringManager()->getStringValue("NetworkDisconnect"), true);
 }
 
 void CGlobalPacketReceiver::_onError_Web() {
     if (!m_handlerTarget) return;
-    showError(m_handlerDialog.get(), m_handlerSelector, StringManager::getStringManager()->getStringValue("WebError"),
-              true);
+    showErrorPopup(m_handlerDialog.get(), m_handlerSelector,
+                   StringManager::getStringManager()->getStringValue("WebError"), true);
 }
 
 void CGlobalPacketReceiver::onErrorCode(engine::Ref* target, const engine::MenuCallback& selector,
                                         engine::Node* dialog, int code) {
     if (!target || !selector || !dialog) engine::Log::assertion(kAssertFile, "onErrorCode", 117);
     const std::string& format = StringManager::getStringManager()->getStringValue("ErrorCode");
-    showError(dialog, selector, SafeFormat::format(format, code), false);
+    showErrorPopup(dialog, selector, SafeFormat::format(format, code), false);
 }
 
 void CGlobalPacketReceiver::_onError_Code(int code) {

@@ -20,6 +20,7 @@ class Value;
 class CharReaderBuilder;
 }
 class CCHttpData;
+class PopupDialog;
 
 class CGlobalPacketReceiver : public engine::Node {
  public:
@@ -58,11 +59,15 @@ class CGlobalPacketReceiver : public engine::Node {
     // The tick.
     void update(float dt) override;
 
+    // The standard error popup every reply check shows: the error sound, then (closeWaiting) the
+    // dialog's popup closed, then "ZQDefualtPopup.xml" on the first floor of dialog with text in
+    // label 300 and its presses to selector. Returns the popup (held weakly by its floor).
+    static PopupDialog* showErrorPopup(engine::Node* dialog, const engine::MenuCallback& selector,
+                                       const std::string& text, bool closeWaiting);
+
  private:
     CGlobalPacketReceiver();
     ~CGlobalPacketReceiver() override;
-    void showError(engine::Node* dialog, const engine::MenuCallback& selector, const std::string& text,
-                   bool closeWaiting);
 
     engine::RefPtr<engine::Ref> m_handlerTarget;
     engine::MenuCallback m_handlerSelector;

@@ -246,7 +246,8 @@ TEST_F(ScreenKitTest, ActionOfAPressIsItsTagLessItsGroup) {
         int action;
     };
     const Case cases[] = {
-        {106, 106}, {1105, 105}, {1000, 0}, {45003, 3}, {46012, 12}, {53105, 105}, {1999, 999}, {0, 0},
+        {106, 106}, {1105, 105}, {1000, 0}, {45003, 3}, {45007, 7}, {46012, 12}, {51110, 110}, {53105, 105},
+        {1999, 999}, {0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);

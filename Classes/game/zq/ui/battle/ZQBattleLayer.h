@@ -44,6 +44,7 @@
 #include "game/zq/ui/battle/ZQBattleParticles.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
+#include "game/zq/ui/kit/ReplyLadder.h"
 #include "uicontrol/BaseDialog.h"
 
 class CCHttpData;
@@ -152,6 +153,14 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     void res_dungeon_retry(CCHttpData* reply);
     // The debug-report popup of an unreadable reply, its handler and the report's reply.
     void sendDebugData();
+    // The battle's replies on the shared ladder: the battle closes its waiting popup and keeps the
+    // server version and the result for each reply to read; unreadable answers go to its report.
+    screenkit::ReplyLadder replyLadder(const char* command);
+    // The ladder of the battle's report (dungeon_clear, update_score): code gets the reply's
+    // "errcode"; a failed transport offers resendAction.
+    screenkit::ReplyLadder reportLadder(const char* command, int resendAction, int& code);
+    // A maintenance answer to a reply of the battle: the record ends and the scene goes to init.
+    void leaveForMaintenance();
     void sendDebugDatauPopupCallback(engine::Ref* sender);
     void res_senddebugdata(CCHttpData* reply);
     void schedule_PerFiveMinutesProcess(float dt);

@@ -220,45 +220,37 @@ void ZQBattleLayer::res_dungeon_retry(CCHttpData* reply) {
     if (!retryPending_ || leaving_) return;
     retryPending_ = false;
     closeFirstFloor();
-    Json::Value value;
-    const replycheck::Outcome outcome = replycheck::classify(reply, value);
-    const int errcode = JsonRead::integer(value, "errcode");
+    int errcode = 0;
     ZQUserGameData* data = gameData();
-    if (outcome == replycheck::Outcome::Usable && data) {
-        // The server's figures are the true ones, whether it charged or refused.
-        if (JsonRead::has(value, "slRetryRazideRade"))
-            data->getZQUserBattleData()->SetRetryRazideRade(JsonRead::integer(value, "slRetryRazideRade"));
-        if (errcode == kNotEnoughCurrency && JsonRead::has(value, "slRazideRade"))
-            data->getZQUserCommonData()->SetRazideRadeCount(JsonRead::integer(value, "slRazideRade"));
-    }
-    engine::trace::emit("battle_continue_reply", {{"outcome", replycheck::name(outcome)},
-                                                  {"errcode", errcode},
-                                                  {"price", continuePrice()},
-                                                  {"balance", premiumBalance()}});
-    switch (outcome) {
-        case replycheck::Outcome::NetworkError:
-        case replycheck::Outcome::NotFound: {
-            const char* text = outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect";
-            screenkit::openPopup(popupParent(),
-                                 screenkit::PopupDescription(kMessagePopup)
-                                     .withText(screenkit::text(text))
-                                     .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_NetworkPopup))
-                                     .withButton(105, actionTag(kActionResendRetry))
-                                     .withButton(106, actionTag(kActionResendRetry))
-                                     .withErrorSound());
-            return;
-        }
-        case replycheck::Outcome::Unreadable:
-            sendDebugData();
-            return;
-        case replycheck::Outcome::Maintenance:
-            EndBattleRecord();
-            if (data) data->getZQUserBattleData()->Clear();
-            LeaveBattle(kSceneInit);
-            return;
-        case replycheck::Outcome::Usable:
-            break;
-    }
+    const screenkit::ReplyResult result =
+        replyLadder("dungeon_retry")
+            .onJudged([this, &errcode, data](const screenkit::ReplyResult& judged) {
+                const Json::Value& value = judged.value;
+                errcode = JsonRead::integer(value, "errcode");
+                if (judged.outcome == replycheck::Outcome::Usable && data) {
+                    // The server's figures are the true ones, whether it charged or refused.
+                    if (JsonRead::has(value, "slRetryRazideRade"))
+                        data->getZQUserBattleData()->SetRetryRazideRade(JsonRead::integer(value, "slRetryRazideRade"));
+                    if (errcode == kNotEnoughCurrency && JsonRead::has(value, "slRazideRade"))
+                        data->getZQUserCommonData()->SetRazideRadeCount(JsonRead::integer(value, "slRazideRade"));
+                }
+                engine::trace::emit("battle_continue_reply", {{"outcome", replycheck::name(judged.outcome)},
+                                                              {"errcode", errcode},
+                                                              {"price", continuePrice()},
+                                                              {"balance", premiumBalance()}});
+            })
+            .showingErrorsWith([this](const screenkit::ReplyResult&, const std::string& text) {
+                screenkit::openPopup(popupParent(),
+                                     screenkit::PopupDescription(kMessagePopup)
+                                         .withText(text)
+                                         .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_NetworkPopup))
+                                         .withButton(105, actionTag(kActionResendRetry))
+                                         .withButton(106, actionTag(kActionResendRetry))
+                                         .withErrorSound());
+            })
+            .onMaintenance([this] { leaveForMaintenance(); })
+            .run(popupParent(), reply);
+    if (!result.ok()) return;
     if (errcode == kNotEnoughCurrency) {
         showNotice(kMessagePopup, screenkit::text("strErrorRazideRade"), 110, true);
         return;

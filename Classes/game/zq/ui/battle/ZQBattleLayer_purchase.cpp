@@ -80,27 +80,19 @@ void ZQBattleLayer::res_get_shop_iteminfos(CCHttpData* reply) {
     if (!shopListPending_ || leaving_) return;
     shopListPending_ = false;
     closeFirstFloor();
-    Json::Value value;
-    const replycheck::Outcome outcome = replycheck::classify(reply, value);
-    switch (outcome) {
-        case replycheck::Outcome::NetworkError:
-        case replycheck::Outcome::NotFound:
-            engine::trace::emit("battle_shop_list", {{"outcome", replycheck::name(outcome)}});
-            showNotice(kMessagePopup,
-                       screenkit::text(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"), 116,
-                       true);
-            return;
-        case replycheck::Outcome::Unreadable:
-            engine::trace::emit("battle_shop_list", {{"outcome", replycheck::name(outcome)}});
-            sendDebugData();
-            return;
-        case replycheck::Outcome::Maintenance:
-            engine::trace::emit("battle_shop_list", {{"outcome", replycheck::name(outcome)}});
-            LeaveBattle(kSceneInit);
-            return;
-        case replycheck::Outcome::Usable:
-            break;
-    }
+    const screenkit::ReplyResult result =
+        replyLadder("get_shop_iteminfos")
+            .onJudged([](const screenkit::ReplyResult& judged) {
+                if (judged.outcome != replycheck::Outcome::Usable)
+                    engine::trace::emit("battle_shop_list", {{"outcome", replycheck::name(judged.outcome)}});
+            })
+            .showingErrorsWith([this](const screenkit::ReplyResult&, const std::string& text) {
+                showNotice(kMessagePopup, text, 116, true);
+            })
+            .onMaintenance([this] { LeaveBattle(kSceneInit); })
+            .run(popupParent(), reply);
+    if (!result.ok()) return;
+    const Json::Value& value = result.value;
     ZQUserGameData* data = gameData();
     if (data) data->getZQUserCommonData()->SetServerVersion(value);
     products_ = ReadPurchaseItems(value);
@@ -306,34 +298,28 @@ void ZQBattleLayer::res_buy_soulstar(CCHttpData* reply) {
     if (!buyPending_ || leaving_) return;
     buyPending_ = false;
     closeFirstFloor();
-    Json::Value value;
-    const replycheck::Outcome outcome = replycheck::classify(reply, value);
-    const bool success = JsonRead::text(value, "success") == "true";
-    const int errcode = JsonRead::integer(value, "errcode");
-    const std::int32_t count = JsonRead::integer(value, "ssItemCount");
-    engine::trace::emit("buy_soulstar_reply", {{"outcome", replycheck::name(outcome)},
-                                               {"success", success},
-                                               {"errcode", errcode},
-                                               {"count", count}});
+    bool success = false;
+    int errcode = 0;
+    std::int32_t count = 0;
     ZQUserGameData* data = gameData();
-    switch (outcome) {
-        case replycheck::Outcome::NetworkError:
-        case replycheck::Outcome::NotFound:
-            showNotice(kMessagePopup,
-                       screenkit::text(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"), 120,
-                       true);
-            return;
-        case replycheck::Outcome::Unreadable:
-            sendDebugData();
-            return;
-        case replycheck::Outcome::Maintenance:
-            EndBattleRecord();
-            if (data) data->getZQUserBattleData()->Clear();
-            LeaveBattle(kSceneInit);
-            return;
-        case replycheck::Outcome::Usable:
-            break;
-    }
+    const screenkit::ReplyResult result =
+        replyLadder("buy_soulstar")
+            .onJudged([&](const screenkit::ReplyResult& judged) {
+                success = JsonRead::text(judged.value, "success") == "true";
+                errcode = JsonRead::integer(judged.value, "errcode");
+                count = JsonRead::integer(judged.value, "ssItemCount");
+                engine::trace::emit("buy_soulstar_reply", {{"outcome", replycheck::name(judged.outcome)},
+                                                           {"success", success},
+                                                           {"errcode", errcode},
+                                                           {"count", count}});
+            })
+            .showingErrorsWith([this](const screenkit::ReplyResult&, const std::string& text) {
+                showNotice(kMessagePopup, text, 120, true);
+            })
+            .onMaintenance([this] { leaveForMaintenance(); })
+            .run(popupParent(), reply);
+    if (!result.ok()) return;
+    const Json::Value& value = result.value;
     if (data) data->getZQUserCommonData()->SetServerVersion(value);
     if (!success) {
         if (errcode != 0) {

@@ -66,6 +66,34 @@ void ZQBattleLayer::ShowMessagePopup(const std::string& text, const engine::Menu
     screenkit::openPopup(popupParent(), message);
 }
 
+screenkit::ReplyLadder ZQBattleLayer::replyLadder(const char* command) {
+    screenkit::ReplyLadder ladder(command);
+    ladder.keepingWaitingPopup().withoutServerVersion().withoutResultCheck().onUnreadable([this] { sendDebugData(); });
+    return ladder;
+}
+
+screenkit::ReplyLadder ZQBattleLayer::reportLadder(const char* command, int resendAction, int& code) {
+    const engine::MenuCallback network(this, &ZQBattleLayer::menu_NetworkPopup);
+    screenkit::ReplyLadder ladder = replyLadder(command);
+    ladder
+        .onJudged([command, &code](const screenkit::ReplyResult& judged) {
+            code = JsonRead::integer(judged.value, "errcode");
+            engine::trace::emit("battle_report_reply",
+                                {{"cmd", command}, {"outcome", replycheck::name(judged.outcome)}, {"errcode", code}});
+        })
+        .showingErrorsWith([this, network, resendAction](const screenkit::ReplyResult&, const std::string& text) {
+            ShowMessagePopup(text, network, resendAction);
+        })
+        .onMaintenance([this] { leaveForMaintenance(); });
+    return ladder;
+}
+
+void ZQBattleLayer::leaveForMaintenance() {
+    EndBattleRecord();
+    if (ZQUserGameData* data = gameData()) data->getZQUserBattleData()->Clear();
+    LeaveBattle(kSceneInit);
+}
+
 void ZQBattleLayer::ClearSaveGameData() {
     GameContext* context = GameContext::getCtx();
     ZQUserGameData* data = gameData();
@@ -125,32 +153,13 @@ void ZQBattleLayer::res_dungeon_clear(CCHttpData* reply) {
     if (!reportPending_) return;  // a reply nobody waits for (the battle already moved on)
     reportPending_ = false;
     closeFirstFloor();
-    Json::Value value;
-    const replycheck::Outcome outcome = replycheck::classify(reply, value);
-    const int code = JsonRead::integer(value, "errcode");
-    engine::trace::emit("battle_report_reply",
-                        {{"cmd", "dungeon_clear"}, {"outcome", replycheck::name(outcome)}, {"errcode", code}});
-    const engine::MenuCallback network(this, &ZQBattleLayer::menu_NetworkPopup);
-    switch (outcome) {
-        // The server has not answered: the battle's record stays, so that the popup's button or
-        // a restart sends the report again.
-        case replycheck::Outcome::NetworkError:
-            ShowMessagePopup(screenkit::text("NetworkDisconnect"), network, kActionResendClear);
-            return;
-        case replycheck::Outcome::NotFound:
-            ShowMessagePopup(screenkit::text("WebError"), network, kActionResendClear);
-            return;
-        case replycheck::Outcome::Unreadable:
-            sendDebugData();
-            return;
-        case replycheck::Outcome::Maintenance:
-            EndBattleRecord();
-            if (ZQUserGameData* data = gameData()) data->getZQUserBattleData()->Clear();
-            LeaveBattle(kSceneInit);
-            return;
-        case replycheck::Outcome::Usable:
-            break;
-    }
+    int code = 0;
+    // The server has not answered: the battle's record stays, so that the popup's button or a
+    // restart sends the report again.
+    const screenkit::ReplyResult result =
+        reportLadder("dungeon_clear", kActionResendClear, code).run(popupParent(), reply);
+    if (!result.ok()) return;
+    const Json::Value& value = result.value;
     EndBattleRecord();
     ZQUserGameData* data = gameData();
     if (data) data->SetLastAchievementPoint(0);
@@ -210,30 +219,11 @@ void ZQBattleLayer::res_update_score(CCHttpData* reply) {
     reportPending_ = false;
     SoundManager::getSoundManager()->stopAllEffects();
     closeFirstFloor();
-    Json::Value value;
-    const replycheck::Outcome outcome = replycheck::classify(reply, value);
-    const int code = JsonRead::integer(value, "errcode");
-    engine::trace::emit("battle_report_reply",
-                        {{"cmd", "update_score"}, {"outcome", replycheck::name(outcome)}, {"errcode", code}});
-    const engine::MenuCallback network(this, &ZQBattleLayer::menu_NetworkPopup);
-    switch (outcome) {
-        case replycheck::Outcome::NetworkError:
-            ShowMessagePopup(screenkit::text("NetworkDisconnect"), network, kActionResendScore);
-            return;
-        case replycheck::Outcome::NotFound:
-            ShowMessagePopup(screenkit::text("WebError"), network, kActionResendScore);
-            return;
-        case replycheck::Outcome::Unreadable:
-            sendDebugData();
-            return;
-        case replycheck::Outcome::Maintenance:
-            EndBattleRecord();
-            if (ZQUserGameData* data = gameData()) data->getZQUserBattleData()->Clear();
-            LeaveBattle(kSceneInit);
-            return;
-        case replycheck::Outcome::Usable:
-            break;
-    }
+    int code = 0;
+    const screenkit::ReplyResult result =
+        reportLadder("update_score", kActionResendScore, code).run(popupParent(), reply);
+    if (!result.ok()) return;
+    const Json::Value& value = result.value;
     EndBattleRecord();
     ZQUserGameData* data = gameData();
     if (data) data->getZQUserCommonData()->SetServerVersion(value);

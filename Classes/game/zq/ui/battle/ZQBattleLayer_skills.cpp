@@ -246,25 +246,23 @@ void ZQBattleLayer::res_used_strategy(CCHttpData* reply) {
         flow_->EnablePuzzle(true);
     }
     closeFirstFloor();
-    Json::Value value;
-    const replycheck::Outcome outcome = replycheck::classify(reply, value);
-    const int code = JsonRead::integer(value, "errcode");
-    engine::trace::emit("battle_strategy_reply", {{"outcome", replycheck::name(outcome)}, {"errcode", code}});
+    int code = 0;
     const engine::MenuCallback popups(this, &ZQBattleLayer::menu_PopupCallback);
-    switch (outcome) {
-        case replycheck::Outcome::NetworkError:
-            ShowMessagePopup(screenkit::text("NetworkDisconnect"), popups, 0);
-            return;
-        case replycheck::Outcome::NotFound:
-            ShowMessagePopup(screenkit::text("WebError"), popups, 0);
-            return;
-        case replycheck::Outcome::Unreadable:
-            ZQUserGameData::sendDebugData();
-            return;
-        case replycheck::Outcome::Maintenance:  // not looked at: the card's answer is the reply's code
-        case replycheck::Outcome::Usable:
-            break;
-    }
+    // The maintenance flag is not looked at: the card's answer is the reply's code.
+    const screenkit::ReplyResult result =
+        replyLadder("used_strategy")
+            .withoutMaintenanceTest()
+            .onJudged([&code](const screenkit::ReplyResult& judged) {
+                code = JsonRead::integer(judged.value, "errcode");
+                engine::trace::emit("battle_strategy_reply",
+                                    {{"outcome", replycheck::name(judged.outcome)}, {"errcode", code}});
+            })
+            .showingErrorsWith([this, popups](const screenkit::ReplyResult&, const std::string& text) {
+                ShowMessagePopup(text, popups, 0);
+            })
+            .onUnreadable([] { ZQUserGameData::sendDebugData(); })
+            .run(popupParent(), reply);
+    if (!result.ok()) return;
     if (code != 0) {
         ShowMessagePopup(SafeFormat::format(screenkit::text("ErrorCode"), code), popups, 0);
         return;

@@ -14,6 +14,7 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/init/ZQInitLayer.h"
 #include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
@@ -73,24 +74,27 @@ void ZQInitLayer::requestPatchList(int version) {
 }
 
 bool ZQInitLayer::sortReply(const char* step, CCHttpData* reply, int retry, Json::Value& value) {
-    // The maintenance flag is this scene's own business: such an answer is read like any other.
-    const replycheck::Outcome outcome = replycheck::classify(reply, value);
-    engine::trace::emit("init_check", {{"step", step}, {"outcome", replycheck::name(outcome)}});
-    switch (outcome) {
-        case replycheck::Outcome::Usable:
-        case replycheck::Outcome::Maintenance:
-            return true;
-        case replycheck::Outcome::NetworkError:
-            showErrorPopup(text("NetworkDisconnect"), retry);
-            return false;
-        case replycheck::Outcome::NotFound:
-            showErrorPopup(text("WebError"), retry);
-            return false;
-        case replycheck::Outcome::Unreadable:
-            sendDebugData();
-            return false;
-    }
-    return false;
+    // The maintenance flag is this scene's own business: such an answer is read like any other;
+    // so is the result, which each check reads in its own way.
+    screenkit::ReplyResult result =
+        screenkit::ReplyLadder(step)
+            .keepingWaitingPopup()
+            .withoutServerVersion()
+            .withoutResultCheck()
+            .withoutMaintenanceTest()
+            .showingErrorsWith([this, step, retry](const screenkit::ReplyResult& failed, const std::string& message) {
+                engine::trace::emit("init_check", {{"step", step}, {"outcome", replycheck::name(failed.outcome)}});
+                showErrorPopup(message, retry);
+            })
+            .onUnreadable([this, step] {
+                engine::trace::emit("init_check", {{"step", step}, {"outcome", "unreadable"}});
+                sendDebugData();
+            })
+            .run(m_pFrame, reply);
+    if (!result.ok()) return false;
+    engine::trace::emit("init_check", {{"step", step}, {"outcome", replycheck::name(result.outcome)}});
+    value = std::move(result.value);
+    return true;
 }
 
 void ZQInitLayer::res_get_connectserverinfo(CCHttpData* reply) {

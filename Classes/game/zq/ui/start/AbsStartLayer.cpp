@@ -14,10 +14,10 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
-#include "manager/ReplyCheck.h"
 #include "manager/SoundManager.h"
 #include "network/CCAsyncHttp.h"
 #include "network/CCHttpData.h"
@@ -194,7 +194,7 @@ void AbsStartLayer::res_login(CCHttpData* reply) {
     m_bLoginAwaited = false;
     Json::Value value;
     // On maintenance nothing of this reply is kept: the init scene starts over.
-    if (!acceptReply(reply, 0, MaintenanceAnswer::Leave, value)) return;
+    if (!acceptReply("login", reply, 0, MaintenanceAnswer::Leave, value)) return;
     ZQUserGameData* game = gameData();
     if (!game) return;
     game->getZQUserCommonData()->SetServerVersion(value);
@@ -258,28 +258,31 @@ void AbsStartLayer::res_loadhistorylibraryinfo(CCHttpData* reply) {
     onChainReply(7, reply);
 }
 
-bool AbsStartLayer::acceptReply(CCHttpData* reply, int retryId, MaintenanceAnswer maintenance,
+bool AbsStartLayer::acceptReply(const char* command, CCHttpData* reply, int retryId, MaintenanceAnswer maintenance,
                                 Json::Value& value) {
-    switch (replycheck::classify(reply, value)) {
-        case replycheck::Outcome::NetworkError:
-            showTransportError(false, retryId);
-            return false;
-        case replycheck::Outcome::NotFound:
-            showTransportError(true, retryId);
-            return false;
-        case replycheck::Outcome::Unreadable:
-            sendDebugData();
-            return false;
-        case replycheck::Outcome::Maintenance:
-            if (maintenance == MaintenanceAnswer::Load) return true;
+    // The start road has no main menu: its failures are answered by this layer's own retry and
+    // debug-report popups, and each reply reads its result itself.
+    screenkit::ReplyLadder ladder(command);
+    ladder.keepingWaitingPopup()
+        .withoutServerVersion()
+        .withoutResultCheck()
+        .showingErrorsWith([this, retryId](const screenkit::ReplyResult& result, const std::string&) {
+            showTransportError(result.outcome == replycheck::Outcome::NotFound, retryId);
+        })
+        .onUnreadable([this] { sendDebugData(); });
+    if (maintenance == MaintenanceAnswer::Load) {
+        ladder.withoutMaintenanceTest();
+    } else {
+        ladder.onMaintenance([this] {
             setStage(Stage::Leaving);
             GameContext::getCtx()->CreateScene(kSceneInit);
             GameContext::getCtx()->RunScene();
-            return false;
-        case replycheck::Outcome::Usable:
-            return true;
+        });
     }
-    return false;
+    screenkit::ReplyResult result = ladder.run(this, reply);
+    if (!result.ok()) return false;
+    value = std::move(result.value);
+    return true;
 }
 
 void AbsStartLayer::onChainReply(int index, CCHttpData* reply) {
@@ -289,7 +292,7 @@ void AbsStartLayer::onChainReply(int index, CCHttpData* reply) {
     Json::Value value;
     // The chain's answers are loaded whatever they say of maintenance or success: the loaders
     // keep their defaults for what a reply lacks.
-    if (!acceptReply(reply, step.retryId, MaintenanceAnswer::Load, value)) return;
+    if (!acceptReply(step.cmd, reply, step.retryId, MaintenanceAnswer::Load, value)) return;
     ZQUserGameData* game = gameData();
     if (!game) return;
     game->getZQUserCommonData()->SetServerVersion(value);
@@ -352,7 +355,7 @@ void AbsStartLayer::res_buy_soulstar(CCHttpData* reply) {
     m_bPurchaseAwaited = false;
     Json::Value value;
     // On maintenance the stored purchase stays for the next sign-in.
-    if (!acceptReply(reply, kRetryPurchase, MaintenanceAnswer::Leave, value)) return;
+    if (!acceptReply("buy_soulstar", reply, kRetryPurchase, MaintenanceAnswer::Leave, value)) return;
     ZQUserGameData* game = gameData();
     if (!game) return;
     ZQUserCommonData& profile = *game->getZQUserCommonData();

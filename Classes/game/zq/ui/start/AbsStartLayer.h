@@ -200,7 +200,8 @@ class AbsStartLayer : public engine::Layer {
     // The shared judgement of a reply: true when value holds an answer to use; otherwise the
     // transport or 404 popup (with retryId), the debug report or the way back to the init scene
     // has been shown.
-    bool acceptReply(CCHttpData* reply, int retryId, MaintenanceAnswer maintenance, Json::Value& value);
+    bool acceptReply(const char* command, CCHttpData* reply, int retryId, MaintenanceAnswer maintenance,
+                     Json::Value& value);
     void showLoginRefused(int errcode);
 
     Stage m_eStage = Stage::Building;

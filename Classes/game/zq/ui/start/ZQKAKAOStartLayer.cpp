@@ -18,6 +18,7 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
@@ -405,26 +406,26 @@ void ZQKAKAOStartLayer::sendSyncStep(SyncStep step) {
 bool ZQKAKAOStartLayer::acceptSyncReply(SyncStep step, CCHttpData* reply, Json::Value& value) {
     if (m_eSyncAwaited != step) return false;
     m_eSyncAwaited = SyncStep::None;
-    const replycheck::Outcome outcome = replycheck::classify(reply, value);
-    switch (outcome) {
-        case replycheck::Outcome::NetworkError:
-        case replycheck::Outcome::NotFound:
-            engine::trace::emit("friend_sync_failed",
-                                {{"step", syncStepName(step)}, {"outcome", replycheck::name(outcome)}});
-            if (m_pLoadingImage) m_pLoadingImage->setVisible(false);
-            setStage(Stage::Halted);
-            openPopup(engine::MenuCallback(this, &ZQKAKAOStartLayer::menuNetworkPopupCallback),
-                      screenkit::text(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"),
-                      static_cast<int>(step), true, true);
-            return false;
-        case replycheck::Outcome::Unreadable:
-            sendDebugData();
-            return false;
-        case replycheck::Outcome::Maintenance:
-        case replycheck::Outcome::Usable:
-            return true;
-    }
-    return false;
+    // The friend lists are read whatever they say of maintenance or success.
+    screenkit::ReplyResult result =
+        screenkit::ReplyLadder(syncStepName(step))
+            .keepingWaitingPopup()
+            .withoutServerVersion()
+            .withoutResultCheck()
+            .withoutMaintenanceTest()
+            .showingErrorsWith([this, step](const screenkit::ReplyResult& failed, const std::string& text) {
+                engine::trace::emit("friend_sync_failed",
+                                    {{"step", syncStepName(step)}, {"outcome", replycheck::name(failed.outcome)}});
+                if (m_pLoadingImage) m_pLoadingImage->setVisible(false);
+                setStage(Stage::Halted);
+                openPopup(engine::MenuCallback(this, &ZQKAKAOStartLayer::menuNetworkPopupCallback), text,
+                          static_cast<int>(step), true, true);
+            })
+            .onUnreadable([this] { sendDebugData(); })
+            .run(this, reply);
+    if (!result.ok()) return false;
+    value = std::move(result.value);
+    return true;
 }
 
 int ZQKAKAOStartLayer::markListedFriends(SyncStep step, const Json::Value& reply,
@@ -637,14 +638,21 @@ void ZQKAKAOStartLayer::res_setAgreementInfo(CCHttpData* reply) {
     if (!m_bAgreementAwaited) return;
     m_bAgreementAwaited = false;
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
-    Json::Value value;
-    const replycheck::Outcome outcome = replycheck::classify(reply, value);
-    if (outcome == replycheck::Outcome::NetworkError || outcome == replycheck::Outcome::NotFound) {
-        openPopup(engine::MenuCallback(this, &ZQKAKAOStartLayer::menuAgreementCallback),
-                  screenkit::text(outcome == replycheck::Outcome::NotFound ? "WebError" : "NetworkDisconnect"),
-                  kAgreementAgain, true, true);
-        return;
-    }
+    // Only a failed transport stops the agreement; whatever the server answered, the sign-in
+    // follows.
+    const screenkit::ReplyResult result =
+        screenkit::ReplyLadder("setAgreementInfo")
+        .keepingWaitingPopup()
+        .withoutServerVersion()
+        .withoutResultCheck()
+        .withoutMaintenanceTest()
+        .showingErrorsWith([this](const screenkit::ReplyResult&, const std::string& text) {
+            openPopup(engine::MenuCallback(this, &ZQKAKAOStartLayer::menuAgreementCallback), text, kAgreementAgain,
+                      true, true);
+        })
+        .onUnreadable([] {})
+        .run(this, reply);
+    if (result.outcome == replycheck::Outcome::NetworkError || result.outcome == replycheck::Outcome::NotFound) return;
     // The answer says nothing the sign-in needs.
     InitLoginUI();
 }

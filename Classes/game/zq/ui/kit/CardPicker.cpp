@@ -1,0 +1,55 @@
+#include "game/zq/ui/kit/CardPicker.h"
+
+#include "engine/Trace.h"
+#include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/data/ZQcardInfoData.h"
+#include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ScreenKit.h"
+#include "manager/LayoutManager.h"
+#include "uicontrol/BaseDialog.h"
+#include "uicontrol/LayoutNames.h"
+#include "uicontrol/ListItemPress.h"
+
+namespace screenkit {
+
+int CardPicker::rowsFor(std::size_t cards) {
+    return static_cast<int>((cards + kColumns - 1) / kColumns);
+}
+
+void CardPicker::markCell(DefaultDialog* cell, bool inDeck, bool chosen) {
+    if (!cell) return;
+    if (engine::Node* mark = cell->childByTag(kInDeckMark)) mark->setVisible(inDeck);
+    if (engine::Node* mark = cell->childByTag(kChosenMark)) mark->setVisible(chosen);
+}
+
+CardPicker::Press CardPicker::pressOf(engine::Ref* sender) {
+    // Only the list routing gives a press a record (its menu item's user data, for the call).
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    const auto* record = node ? static_cast<const ListItemPress*>(node->userData()) : nullptr;
+    Press press;
+    if (!record || record->base != LISTITEMDLG) return press;
+    press.touch = record->longTouch ? Touch::LongTouch : Touch::Tap;
+    press.index = node->tag() - record->base;
+    return press;
+}
+
+bool CardPicker::isSortButton(engine::Ref* sender) {
+    return tagOf(sender) / 1000 * 1000 == kSortGroup;
+}
+
+ZQPoupupCardInfo* CardPicker::openCardPopup(engine::Node* screen) {
+    sound(kCardPopupSound);
+    return LayoutManager::getLayoutManager()->createZQPoupupAvatarCardInfoDialog(screen, screen);
+}
+
+PopupDialog* CardPicker::openSortPopup(engine::Node* screen) {
+    ZQUserGameData* game = gameData();
+    if (!game) return nullptr;
+    ZQcardInfoData* cards = game->getZQcardInfoData();
+    PopupDialog* popup = openPopup(screen, PopupDescription(kSortPopup).withHandler(engine::MenuCallback(
+                                               cards, &ZQcardInfoData::menuSortPopupCallback)));
+    cards->updateSortPopupDlg();
+    return popup;
+}
+
+}  // namespace screenkit

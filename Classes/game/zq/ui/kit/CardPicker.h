@@ -1,0 +1,59 @@
+#pragma once
+// The part the card pickers of the team screens share (combine, evolution, sale): list view 40000
+// shows the player's cards four a row; each cell marks a card that sits in a deck (210) and a card
+// chosen on this screen (294); a tap on a cell goes to the screen's right-hand panel, a long touch
+// opens the card popup; the sort button (group 47000) opens the sort popup, whose presses go to the
+// card data's shared handler. The screen keeps its own list of cards and what a tap does.
+// GL thread only.
+
+#include <cstddef>
+
+namespace engine {
+class Node;
+class Ref;
+}  // namespace engine
+class DefaultDialog;
+class PopupDialog;
+class ZQPoupupCardInfo;
+
+namespace screenkit {
+
+class CardPicker {
+ public:
+    static constexpr int kList = 40000;
+    static constexpr int kColumns = 4;
+    static constexpr int kInDeckMark = 210;
+    static constexpr int kChosenMark = 294;
+    static constexpr int kSortGroup = 47000;
+    static constexpr int kCardPopupSound = 5037;
+    static constexpr const char* kSortPopup = "ZQSortingPopup.xml";
+
+    // The list's rows for cards (four a row, the last row partly filled).
+    static int rowsFor(std::size_t cards);
+
+    // Shows or hides cell's two marks; a mark the cell lacks is skipped.
+    static void markCell(DefaultDialog* cell, bool inDeck, bool chosen);
+
+    // What a press of the list is: a tap or a long touch on the card at index (its cell).
+    enum class Touch { None, Tap, LongTouch };
+    struct Press {
+        Touch touch = Touch::None;
+        int index = -1;
+    };
+    // The press the list routing handed the screen (a cell of list 45000); None for any other
+    // sender (a button, the sort button, a press without the list's record).
+    static Press pressOf(engine::Ref* sender);
+
+    // True for a press of the sort button (a button of group 47000).
+    static bool isSortButton(engine::Ref* sender);
+
+    // The card popup for a long touch, with its opening sound; the screen fills it. Null when
+    // the popup layout is missing.
+    static ZQPoupupCardInfo* openCardPopup(engine::Node* screen);
+
+    // The sort popup on the first floor, its presses to the card data's handler and its marks
+    // drawn for the current sort; null without game data.
+    static PopupDialog* openSortPopup(engine::Node* screen);
+};
+
+}  // namespace screenkit

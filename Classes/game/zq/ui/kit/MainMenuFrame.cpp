@@ -1,0 +1,59 @@
+#include "game/zq/ui/kit/MainMenuFrame.h"
+
+#include "engine/Trace.h"
+#include "game/zq/ui/kit/ScreenKit.h"
+#include "manager/LayoutManager.h"
+#include "uicontrol/BaseDialog.h"
+#include "uicontrol/BaseSlideText.h"
+#include "uicontrol/BaseSprite.h"
+#include "uicontrol/LayoutNames.h"
+#include "uicontrol/UnitTTF.h"
+
+namespace screenkit {
+namespace {
+
+constexpr int kNoticeLine = 301;
+constexpr int kRootBackground = 200;
+constexpr int kTopBarTitle = 1000;
+constexpr int kBalanceGroup = 47000;
+constexpr int kBalanceLabel = 300;
+
+engine::Node* rootChild(int tag) {
+    DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
+    return root ? root->childByTag(tag) : nullptr;
+}
+
+BaseSlideText* noticeLine() {
+    return child<BaseSlideText>(rootChild(DEFAULTDLG_BOTTOM), kNoticeLine);
+}
+
+void showBars(bool shown) {
+    for (int bar : {static_cast<int>(DEFAULTDLG_TOP), static_cast<int>(DEFAULTDLG_BOTTOM)})
+        if (engine::Node* node = rootChild(bar)) node->setVisible(shown);
+}
+
+}  // namespace
+
+void enterFullScreen() {
+    showBars(false);
+    if (BaseSlideText* line = noticeLine()) line->stop();
+    engine::trace::emit("full_screen", {{"on", true}});
+}
+
+void leaveFullScreen() {
+    showBars(true);
+    if (BaseSlideText* line = noticeLine()) line->startSliding();
+    if (auto* background = dynamic_cast<BaseSprite*>(rootChild(kRootBackground)))
+        background->initWithFile(kMainMenuBackground);
+    engine::trace::emit("full_screen", {{"on", false}});
+}
+
+bool showTopBarBalance(const std::string& text) {
+    engine::Node* title = child<engine::Node>(rootChild(DEFAULTDLG_TOP), kTopBarTitle);
+    auto* label = child<UnitTTF>(child<engine::Node>(title, kBalanceGroup), kBalanceLabel);
+    if (!label) return false;
+    label->setString(text);
+    return true;
+}
+
+}  // namespace screenkit

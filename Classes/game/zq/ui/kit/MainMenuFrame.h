@@ -1,0 +1,22 @@
+#pragma once
+// What screens do to the main menu's frame around them.
+//
+// A screen that takes the whole screen (a story, an achievement talk):
+// on entry the top bar 51000 and the bottom bar 53000 go and the notice line stops; on leaving both
+// bars come back, the notice line slides again and the root's background 200 shows the menu's own
+// picture. Missing bars, lines or backgrounds are skipped. GL thread only.
+
+#include <string>
+
+namespace screenkit {
+
+constexpr const char* kMainMenuBackground = "ZQ/Image/ZQ_MainMenu_BG.png";
+
+void enterFullScreen();
+void leaveFullScreen();
+
+// The balance a screen shows in the top bar (label 300 of 47000, under child 1000 of the top bar
+// 51000), set from the screen's updateRemoteDlg; false when the main menu has no such label.
+bool showTopBarBalance(const std::string& text);
+
+}  // namespace screenkit
