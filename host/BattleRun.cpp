@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "devserver/DevServers.h"
 #include "devserver/Fault.h"
@@ -21,6 +20,7 @@
 #include "game/zq/ui/battle/ZQBattleScene.h"
 #include "platform/ZipExtractor.h"
 #include "host/LayoutViewer.h"
+#include "host/Lockstep.h"
 #include "manager/ActionManager.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
@@ -45,16 +45,6 @@ namespace {
 constexpr const char* kSampleAccount = "zqtester";
 constexpr const char* kSamplePassword = "zqtester-pass";
 constexpr const char* kSampleEnterKey = "WlFg";
-constexpr std::chrono::seconds kLockstepWait{10};
-
-// Waits until every accepted request has its reply queued, so replies reach the battle at the
-// same frame on every run.
-void waitForHttpReplies() {
-    CCAsyncHttp* http = CCAsyncHttp::sharedAsyncHttp();
-    const auto deadline = std::chrono::steady_clock::now() + kLockstepWait;
-    while (http->size() > http->waitingReplies() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 // The run's own copy of the sample assets: the battle reads its layouts and pictures there and
 // keeps its game data, resume documents and reward picture there, never in the built assets.

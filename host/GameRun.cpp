@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/Trace.h"
 #include "host/JsonText.h"
+#include "host/Lockstep.h"
 #include "host/ServerUrl.h"
 #include "game/zq/ui/init/ZQInitLayer.h"
 #include "game/zq/ui/init/ZQInitScene.h"
@@ -50,19 +51,6 @@ std::string makeTemporaryFolder() {
     return std::string(buffer.data());
 }
 
-// The longest real time one frame waits for the transport in lockstep: a server that does not
-// answer at all slows the run down but cannot hang it.
-constexpr std::chrono::seconds kLockstepWait{10};
-
-// Waits until every request the transport has accepted has its reply queued for the pump (or
-// kLockstepWait has passed), so that the next frame's pump hands it over.
-void waitForHttpReplies() {
-    CCAsyncHttp* http = CCAsyncHttp::sharedAsyncHttp();
-    const auto deadline = std::chrono::steady_clock::now() + kLockstepWait;
-    while (http->size() > http->waitingReplies() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 // The host's frames cost next to no real time, while the init scene's install thread copies at
 // the disk's pace: without waiting, thousands of frames would pass per copied file. So a frame
 // waits real time for a running install: at most one frame's length, so that the frames keep the
@@ -77,7 +65,7 @@ void waitForInstall(bool lockstep) {
         return state == ZQInitLayer::kStateThreadStarted || state == ZQInitLayer::kStateCopying;
     };
     const auto deadline = std::chrono::steady_clock::now() +
-                          (lockstep ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(kLockstepWait)
+                          (lockstep ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(kLockstepHangGuard)
                                     : std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                           std::chrono::microseconds(16667)));
     while (running() && std::chrono::steady_clock::now() < deadline)
