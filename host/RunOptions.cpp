@@ -124,6 +124,11 @@ struct Parser {
             if (!fault) return fail("--fault needs CMD=FAULT (drop, 404, empty, nonjson, array, maintenance, "
                                     "errcode:N or delay:MS, with #N for the next N requests), got \"" + value + "\"");
             options.faults.emplace_back(value.substr(0, eq), *fault);
+        } else if (name == "--chat-fault") {
+            options.chatFault = devserver::parseChatFault(value);
+            if (!options.chatFault)
+                return fail("--chat-fault needs split, burst, big, badlength[:N], short, nonul, badcount, close or "
+                            "backlog, with #N for the next N frames, got \"" + value + "\"");
         } else if (name == "--outcome") {
             std::string reason;
             std::optional<DeviceOutcome> outcome = parseDeviceOutcome(value, reason);
@@ -146,7 +151,7 @@ bool takesValue(const std::string& name) {
         "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
         "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
-        "--start-road", "--language", "--battle", "--fault"};
+        "--start-road", "--language", "--battle", "--fault", "--chat-fault"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -365,6 +370,9 @@ std::string usageText() {
            "  --fault CMD=FAULT      the development game server answers CMD (\"*\": every command) with\n"
            "                         FAULT: drop, 404, empty, nonjson, array, maintenance, errcode:N or\n"
            "                         delay:MS, with #N for the next N requests only (repeatable)\n"
+           "  --chat-fault FAULT     the development chat server breaks what it sends: split, burst, big,\n"
+           "                         badlength[:N], short, nonul, badcount, close or backlog, with #N for\n"
+           "                         the next N frames only\n"
            "  --autoplay             the battle of --battle plays itself (auto-play from its start)\n"
            "\n"
            "layout: builds FILE (a file, or a name below the assets folder) on an empty screen,\n"

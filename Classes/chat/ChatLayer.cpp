@@ -104,6 +104,7 @@ void ChatLayer::Join(const std::string& host, int port, JoinDone done) {
     }
     joining_ = true;
     joinDone_ = std::move(done);
+    connectionsMade_ = 0;
     engine::trace::emit("chat_connect_started", {{"host", host}, {"port", port}, {"reconnect", false}});
     // An attempt that fails at once is reported by the first poll step, like any other outcome.
     client_->Create(settings, now());
@@ -187,7 +188,8 @@ void ChatLayer::onTimer(float) {
 }
 
 void ChatLayer::ConnectComplete() {
-    engine::trace::emit("chat_connected", {{"reconnect", !joining_}});
+    ++connectionsMade_;
+    engine::trace::emit(joining_ ? "chat_connected" : "chat_reconnected", {});
     if (joining_) connected_ = true;
     ReqJoin();
 }
@@ -209,7 +211,10 @@ void ChatLayer::send() {
     if (!client_) return;
     const std::uint16_t opcode = out_.opcode;
     const std::uint16_t length = out_.length;
-    if (client_->SendPacket(&out_) > 0) engine::trace::emit("chat_frame_sent", {{"opcode", opcode}, {"length", length}});
+    if (client_->SendPacket(&out_) > 0) {
+        ++framesSent_;
+        engine::trace::emit("chat_frame_sent", {{"opcode", opcode}, {"length", length}});
+    }
 }
 
 void ChatLayer::sendRoom(std::uint16_t opcode, std::uint8_t type, std::int32_t room) {

@@ -18,7 +18,9 @@
 // layout, or a room list whose count runs past its payload, closes the connection; an unknown
 // opcode is ignored; a known one with an unlisted room type ends the step (the frames left are
 // handled in the next). Every frame sent and received is traced with its opcode and length
-// ("chat_frame_sent", "chat_frame_received"), never its texts.
+// ("chat_frame_sent", "chat_frame_received"), never its texts; so are the attempts
+// ("chat_connect_started", "chat_connected" for Join's, "chat_reconnected" for the poll's,
+// "chat_connect_failed", "chat_join_done") and a closed socket ("chat_socket_closed").
 //
 // GL thread only. An engine object: create() gives it autoreleased; the scheduler retains it while
 // its poll runs.
@@ -144,6 +146,10 @@ class ChatLayer : public engine::Ref {
     const std::vector<_ST_RoomInfo>& openRoomList() const { return openRooms_; }
     const std::vector<_ST_RoomInfo>& privateRoomList() const { return privateRooms_; }
     std::int32_t guildUnique() const { return guild_; }
+    // Frames handed to the socket since creation (a run in lockstep waits for its peer after one).
+    std::uint64_t framesSent() const { return framesSent_; }
+    // Connections made since the last Join (1 after it connected, more after reconnections).
+    int connectionsMade() const { return connectionsMade_; }
 
  protected:
     ChatLayer();
@@ -189,4 +195,6 @@ class ChatLayer : public engine::Ref {
     JoinDone joinDone_;
     bool joining_ = false;
     std::uint64_t attempt_ = 0;
+    std::uint64_t framesSent_ = 0;
+    int connectionsMade_ = 0;
 };
