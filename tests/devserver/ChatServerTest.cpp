@@ -3,6 +3,8 @@
 // the rules.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/reader.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,10 +17,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "chat/ChatWire.h"
+#include "devserver/DevServers.h"
 #include "devserver/GameServer.h"
 #include "devserver/RequestLog.h"
 #include "devserver/chat/ChatFault.h"
@@ -432,6 +436,30 @@ TEST_F(ChatServerTest, StoppingListeningClosesConnectionsAndListeningAgainAccept
     EXPECT_FALSE(TestClient(server->port()).connected());
     ASSERT_TRUE(server->setListening(true));
     EXPECT_TRUE(registered()->connected());
+}
+
+TEST(DevServers, TheLoginNamesTheChatServerWhichTakesThatSession) {
+    devserver::DevServers servers;
+    devserver::DevServersConfig config;
+    config.dataDir = "/nonexistent-folder";
+    ASSERT_TRUE(servers.start(config)) << servers.lastError();
+    EXPECT_EQ(servers.chatAddress(), "127.0.0.1:" + std::to_string(servers.chatPort()));
+    httplib::Client game("127.0.0.1", servers.gamePort());
+    auto r = game.Post("/zq/qap_login.php", "cmd=login&ssLoginType=0&wstrPlayerPW=pw", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r);
+    Json::Value login;
+    std::istringstream body(r->body);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), body, &login, nullptr)) << r->body;
+    EXPECT_EQ(login["wstrChatIP"].asString(), servers.chatAddress());
+
+    TestClient client(servers.chatPort());
+    client.send(registerFrame(login["slPlayerUniqueNumber"].asInt(), "Guest"));
+    const auto answer = client.next();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->payload[0], 1);
+    bool logged = false;
+    for (const auto& e : servers.log().entries()) logged = logged || (e.server == "chat" && e.cmd == "2");
+    EXPECT_TRUE(logged) << "the chat server writes into the shared log";
 }
 
 TEST(ChatFault, ParsesTheCommandLineNames) {
