@@ -53,10 +53,16 @@ bool C_NetworkClient<Owner>::Create(const _ST_ClientConfigOption_C& settings, do
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
+    hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
     addrinfo* found = nullptr;
     const std::string port = std::to_string(settings_.port);
-    if (::getaddrinfo(settings_.host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
+    // A numeric address (what the login gives) needs no resolver; only a host name asks it.
+    int resolved = ::getaddrinfo(settings_.host.c_str(), port.c_str(), &hints, &found);
+    if (resolved == EAI_NONAME) {
+        hints.ai_flags = AI_NUMERICSERV;
+        resolved = ::getaddrinfo(settings_.host.c_str(), port.c_str(), &hints, &found);
+    }
+    if (resolved != 0 || !found) {
         if (found) ::freeaddrinfo(found);
         failAttempt();
         return false;

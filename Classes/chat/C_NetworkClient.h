@@ -3,7 +3,9 @@
 // owner, with one receive buffer that cuts the stream into frames and a queue for what a send
 // could not hand to the socket at once. Nothing here ever blocks the calling thread: the connect
 // is started by Create and completed (or failed, or timed out) by pollConnect, sends use
-// MSG_NOSIGNAL so a peer that has gone can never raise SIGPIPE, and reads never wait.
+// MSG_NOSIGNAL so a peer that has gone can never raise SIGPIPE, and reads never wait. A numeric
+// address is used as it is; a host name goes to the system resolver, which may wait (the login
+// names the chat server by its address).
 //
 // Owner is the chat object: pollConnect calls its ConnectComplete() when a connection is made and
 // its onTimeOut() when an attempt runs out of time, each as the last thing it does (the owner may
