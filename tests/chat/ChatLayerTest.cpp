@@ -461,6 +461,7 @@ TEST_F(ChatLayerTest, APeerThatGoesAwayIsReconnectedSilentlyKeepingRoomsAndHisto
 
 TEST(ChatHistory, KeepsTheNewestHundredLinesAndDropsSpacersBelowAHundred) {
     engine::RefPtr<ChatLayer> chat(ChatLayer::create());
+    engine::AutoreleasePool::current().drain();  // the test holds the only reference
     auto line = [](int n) {
         _ST_ChatData l;
         l.Set(n, ("p" + std::to_string(n)).c_str(), "", 0, "t");
