@@ -146,7 +146,9 @@ RunResult GameRun::run() {
         // Cut short what is in flight while the servers still answer, so that the worker is
         // never left waiting on a server that has gone.
         CCAsyncHttp::purgeSharedAsyncHttp();
+        // The chat closes before the servers stop, and its close is in the log traced here.
         endScriptChat();
+        if (servers_) servers_->chat().waitIdle(kLockstepWait);
         traceServerRequests();
     });
 

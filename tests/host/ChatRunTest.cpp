@@ -137,7 +137,8 @@ TEST_F(ChatRunTest, SampleScriptRegistersEntersHearsTheEchoAndReconnectsAfterThe
     std::vector<std::string> logged;
     for (const Json::Value& v : chatLog(lines)) logged.push_back(v["method"].asString() + " " + v["cmd"].asString());
     EXPECT_EQ(logged, (std::vector<std::string>{"connect ", "in 2", "out 3", "in 13", "out 14", "in 11", "out 12", "close ",
-                                                "connect ", "in 2", "out 3"}));
+                                                "connect ", "in 2", "out 3", "close "}))
+        << "the run's end closes the chat";
     const std::vector<Json::Value> log = chatLog(lines);
     ASSERT_EQ(log.size(), logged.size());
     EXPECT_NE(log[2]["fields"].asString().find("\"result\":\"1\""), std::string::npos) << log[2]["fields"].asString();
