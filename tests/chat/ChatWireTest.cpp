@@ -221,7 +221,7 @@ TEST(ChatWire, ServerRecordsReadBackWhatWasWritten) {
     enter.type = ChatWire::kOpenRoom;
     enter.room = 2;
     enter.shownCount = 2;
-    enter.members[0].Set(9001, "Echo", "", "", 0, 0);
+    enter.members[0].Set(9900, "Echo", "", "", 0, 0);
     enter.members[1].Set(10002, "Ann", "Master", "http://a/b.png", 44, 0);
     ST_Packet frame;
     ASSERT_TRUE(enter.encode(frame));

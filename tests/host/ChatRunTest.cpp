@@ -114,10 +114,10 @@ TEST_F(ChatRunTest, SampleScriptRegistersEntersHearsTheEchoAndReconnectsAfterThe
     ASSERT_TRUE(entered);
     EXPECT_EQ((*entered)["result"].asInt(), 1);
     EXPECT_EQ((*entered)["room"].asInt(), 2);
-    EXPECT_EQ((*entered)["members"].asString(), "9001") << "the echo member sits in the open room";
+    EXPECT_EQ((*entered)["members"].asString(), "9900") << "the echo member sits in the open room";
     const Json::Value* line = first(lines, "chat_line");
     ASSERT_TRUE(line);
-    EXPECT_EQ((*line)["sender"].asInt(), 9001);
+    EXPECT_EQ((*line)["sender"].asInt(), 9900);
 
     // The peer's return: reconnected within nine polls of virtual time, no time-out.
     double up = -1;
@@ -142,9 +142,9 @@ TEST_F(ChatRunTest, SampleScriptRegistersEntersHearsTheEchoAndReconnectsAfterThe
     const std::vector<Json::Value> log = chatLog(lines);
     ASSERT_EQ(log.size(), logged.size());
     EXPECT_NE(log[2]["fields"].asString().find("\"result\":\"1\""), std::string::npos) << log[2]["fields"].asString();
-    EXPECT_NE(log[4]["fields"].asString().find("\"member1.number\":\"9001\""), std::string::npos) << log[4]["fields"].asString();
+    EXPECT_NE(log[4]["fields"].asString().find("\"member1.number\":\"9900\""), std::string::npos) << log[4]["fields"].asString();
     EXPECT_NE(log[5]["fields"].asString().find("\"text\":\"hello\""), std::string::npos) << log[5]["fields"].asString();
-    EXPECT_NE(log[6]["fields"].asString().find("\"sender\":\"9001\""), std::string::npos) << log[6]["fields"].asString();
+    EXPECT_NE(log[6]["fields"].asString().find("\"sender\":\"9900\""), std::string::npos) << log[6]["fields"].asString();
 }
 
 TEST_F(ChatRunTest, SplitAndBurstFramesReachTheClientAsTheSameFrames) {
