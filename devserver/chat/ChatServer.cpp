@@ -14,6 +14,7 @@
 
 #include "chat/ChatWire.h"
 #include "devserver/chat/ChatFrameLog.h"
+#include "devserver/chat/ChatRooms.h"
 #include "devserver/world/GameWorld.h"
 
 namespace devserver {
@@ -87,24 +88,18 @@ struct ChatServer::Connection {
     ChatReceiveBuffer in;
     std::vector<std::uint8_t> out;    // bytes the socket has not taken yet
     std::vector<std::uint8_t> burst;  // frames held for one write (the burst fault)
-    bool registered = false;
-    bool refused = false;  // registration refused: nothing more is served
     bool closing = false;
-    _ST_ChatSessionInfo info;
 };
 
-struct ChatServer::Loop {
+struct ChatServer::Loop : ChatRooms::Wire {
     ChatServer& owner;
+    ChatRooms rooms;
     int listener = -1;
     int wakeRead = -1, wakeWrite = -1;
     std::map<int, std::unique_ptr<Connection>> connections;
     std::vector<int> fillers;  // sockets that keep the backlog full
     bool backlogFull = false;
     int nextConnection = 1;
-    // Room (type, number) → the connections in it.
-    std::map<std::pair<int, int>, std::vector<int>> rooms;
-    _ST_ChatSessionInfo echo;
-    std::atomic<int> echoNumber{0};  // echo.number, for other threads
 
     // Shared with other threads.
     std::mutex mutex;
@@ -115,7 +110,25 @@ struct ChatServer::Loop {
     std::optional<ChatFault> fault;
     std::uint64_t idleRequested = 0, idleSeen = 0;
 
-    explicit Loop(ChatServer& server) : owner(server) {}
+    explicit Loop(ChatServer& server)
+        : owner(server),
+          rooms({server.config_.openRooms, server.config_.echoAccount, server.config_.echoPassword}, *server.world_, *this) {}
+
+    Connection* find(int id) {
+        const auto it = connections.find(id);
+        return it == connections.end() ? nullptr : it->second.get();
+    }
+
+    // The rooms' wire.
+    void send(int connection, const ST_Packet& frame) override {
+        if (Connection* c = find(connection)) send(*c, frame);
+    }
+    void close(int connection, const std::string& reason) override {
+        if (Connection* c = find(connection)) close(*c, reason);
+    }
+    void logIn(int connection, const ST_Packet& frame, const std::string& outcome) override {
+        if (Connection* c = find(connection)) logFrame(*c, "in", frame, frame.bytes(), outcome);
+    }
 
     void wake() {
         const char byte = 1;
@@ -279,247 +292,6 @@ struct ChatServer::Loop {
         log(c, "close", 0, {}, reason, 0);
     }
 
-    void removeFromRooms(Connection& c) {
-        for (auto& [key, members] : rooms) {
-            const auto at = std::find(members.begin(), members.end(), c.id);
-            if (at == members.end()) continue;
-            members.erase(at);
-            if (c.registered) notifyMembers(key, kNotifyExit, c.info, -1);
-        }
-    }
-
-    void notifyMembers(const std::pair<int, int>& key, std::uint16_t opcode, const _ST_ChatSessionInfo& who, int except) {
-        ChatMemberMessage message{static_cast<std::uint8_t>(key.first), key.second, who};
-        ST_Packet frame;
-        message.encode(opcode, frame);
-        for (int id : rooms[key]) {
-            if (id == except) continue;
-            if (auto it = connections.find(id); it != connections.end()) send(*it->second, frame);
-        }
-    }
-
-    bool isSampleOpenRoom(int room) const {
-        const auto& open = owner.config_.openRooms;
-        return std::find(open.begin(), open.end(), room) != open.end();
-    }
-
-    bool echoSits(const std::pair<int, int>& key) const {
-        return key.first == kOpenRoom && isSampleOpenRoom(key.second) && echo.number > 0;
-    }
-
-    void signInEcho() {
-        if (echo.number > 0) return;
-        GameRequest request;
-        request.cmd = "login";
-        request.fields = {{"ssLoginType", "2"}, {"wstrPlayerID", owner.config_.echoAccount}, {"wstrPlayerPW", owner.config_.echoPassword}};
-        const Json::Value reply = owner.world_->login(request);
-        const int number = reply.isObject() && reply["slPlayerUniqueNumber"].isInt() ? reply["slPlayerUniqueNumber"].asInt() : 0;
-        if (number <= 0) return;
-        const Json::Value info = owner.world_->answer("loadplayerinfo", number);
-        const Json::Value& name = info["userinfo"]["wstrNickName"];
-        echo.Set(number, name.isString() && !name.asString().empty() ? name.asCString() : "Echo", "", "", 0, 0);
-        echoNumber.store(echo.number);
-    }
-
-    void handle(Connection& c, const ST_Packet& frame) {
-        const std::vector<std::uint8_t> wire = frame.bytes();
-        if (c.refused) {
-            logFrame(c, "in", frame, wire, "ignored: registration refused");
-            return;
-        }
-        if (frame.opcode != kRegister && !c.registered) {
-            logFrame(c, "in", frame, wire, "ignored: not registered");
-            return;
-        }
-        switch (frame.opcode) {
-            case kRegister: {
-                const auto message = ChatRegisterMessage::decode(frame);
-                if (!message) return shortRecord(c, frame, wire);
-                logFrame(c, "in", frame, wire, "ok");
-                const int number = message->info.number;
-                const bool session = number > 0 && owner.world_->sessionKey(number).has_value();
-                ChatByteMessage answer{static_cast<std::uint8_t>(session ? 1 : 0)};
-                ST_Packet out;
-                answer.encode(kResRegister, out);
-                if (session) {
-                    c.registered = true;
-                    c.info = message->info;
-                    signInEcho();
-                } else {
-                    c.refused = true;
-                }
-                send(c, out);
-                return;
-            }
-            case kEnter:
-                return enter(c, frame, wire);
-            case kExit:
-            case kSessionList: {
-                const auto message = ChatRoomMessage::decode(frame);
-                if (!message) return shortRecord(c, frame, wire);
-                logFrame(c, "in", frame, wire, "ok");
-                const std::pair<int, int> key{message->type, message->room};
-                auto& members = rooms[key];
-                const bool inRoom = std::find(members.begin(), members.end(), c.id) != members.end();
-                if (!inRoom) return;
-                if (frame.opcode == kExit) {
-                    notifyMembers(key, kNotifyExit, c.info, -1);  // the leaver included
-                    members.erase(std::find(members.begin(), members.end(), c.id));
-                    return;
-                }
-                sendMemberList(c, key);
-                return;
-            }
-            case kSendToRoom: {
-                const auto message = _ST_CHAT_SERVER_PACKET_REQ_SENDCHAT_TO_ROOM::decode(frame);
-                if (!message) return shortRecord(c, frame, wire);
-                logFrame(c, "in", frame, wire, "ok");
-                const std::pair<int, int> key{message->type, message->room};
-                auto& members = rooms[key];
-                if (std::find(members.begin(), members.end(), c.id) == members.end()) return;
-                sendLine(key, kNotifyRecvChatFromRoom, c.info, message->text, c.id);
-                if (echoSits(key)) sendLine(key, kNotifyRecvChatFromRoom, echo, message->text, -1);
-                return;
-            }
-            case kSendToGuild:
-            case kSendToAll: {
-                const auto message = ChatTextMessage::decode(frame);
-                if (!message) return shortRecord(c, frame, wire);
-                logFrame(c, "in", frame, wire, "ok");
-                if (frame.opcode == kSendToGuild) {
-                    const int guild = owner.world_->guildOf(c.info.number);
-                    const std::pair<int, int> key{kGuildRoom, guild};
-                    auto& members = rooms[key];
-                    if (guild <= 0 || std::find(members.begin(), members.end(), c.id) == members.end()) return;
-                    sendLine(key, kNotifyRecvChat, c.info, message->text, c.id);
-                    return;
-                }
-                ChatLineMessage line = lineOf(c.info, message->text);
-                ST_Packet out;
-                line.encode(kNotifyRecvChat, out);
-                for (auto& [id, other] : connections)
-                    if (id != c.id && other->registered) send(*other, out);
-                return;
-            }
-            case kRoomListRequest: {
-                const auto message = ChatByteMessage::decode(frame);
-                if (!message) return shortRecord(c, frame, wire);
-                logFrame(c, "in", frame, wire, "ok");
-                if (message->value != kPrivateRoom && message->value != kOpenRoom) return;
-                sendRoomList(c, message->value);
-                return;
-            }
-            default:
-                logFrame(c, "in", frame, wire, "ignored: unknown opcode");
-                return;
-        }
-    }
-
-    void shortRecord(Connection& c, const ST_Packet& frame, const std::vector<std::uint8_t>& wire) {
-        logFrame(c, "in", frame, wire, "refused: short record");
-        close(c, "short record");
-    }
-
-    static ChatLineMessage lineOf(const _ST_ChatSessionInfo& who, const std::string& text) {
-        ChatLineMessage line;
-        line.sender = who.number;
-        line.nickname = who.nickname;
-        line.url = who.url;
-        line.leaderCard = who.leaderCard;
-        line.position = who.position;
-        line.text = text;
-        return line;
-    }
-
-    void sendLine(const std::pair<int, int>& key, std::uint16_t opcode, const _ST_ChatSessionInfo& who,
-                  const std::string& text, int except) {
-        ChatLineMessage line = lineOf(who, text);
-        line.type = static_cast<std::uint8_t>(key.first);
-        line.room = key.second;
-        ST_Packet out;
-        line.encode(opcode, out);
-        for (int id : rooms[key]) {
-            if (id == except) continue;
-            if (auto it = connections.find(id); it != connections.end()) send(*it->second, out);
-        }
-    }
-
-    void enter(Connection& c, const ST_Packet& frame, const std::vector<std::uint8_t>& wire) {
-        const auto message = ChatRoomMessage::decode(frame);
-        if (!message) return shortRecord(c, frame, wire);
-        logFrame(c, "in", frame, wire, "ok");
-        const std::pair<int, int> key{message->type, message->room};
-        bool allowed = message->room > 0;
-        if (message->type == kGuildRoom) allowed = allowed && owner.world_->guildOf(c.info.number) == message->room;
-        else if (message->type == kOpenRoom) allowed = allowed && isSampleOpenRoom(message->room);
-        else if (message->type != kPrivateRoom) allowed = false;
-        auto& members = rooms[key];
-        if (std::find(members.begin(), members.end(), c.id) != members.end()) allowed = false;
-
-        _ST_CHAT_SERVER_PACKET_RES_ENTER answer;
-        answer.type = message->type;
-        answer.room = message->room;
-        if (allowed) {
-            answer.result = 1;
-            std::size_t shown = 0;
-            if (echoSits(key)) answer.members[shown++] = echo;
-            for (int id : members) {
-                auto it = connections.find(id);
-                if (it != connections.end() && shown < answer.members.size()) answer.members[shown++] = it->second->info;
-            }
-            answer.shownCount = static_cast<std::int32_t>(members.size() + (echoSits(key) ? 1 : 0));
-            notifyMembers(key, kNotifyEnter, c.info, c.id);
-            members.push_back(c.id);
-        }
-        ST_Packet out;
-        answer.encode(out);
-        send(c, out);
-    }
-
-    void sendMemberList(Connection& c, const std::pair<int, int>& key) {
-        ST_Packet out;
-        ChatByteMessage{0}.encode(kSessionListBegin, out);
-        send(c, out);
-        std::vector<_ST_ChatSessionInfo> who;
-        if (echoSits(key)) who.push_back(echo);
-        for (int id : rooms[key])
-            if (auto it = connections.find(id); it != connections.end()) who.push_back(it->second->info);
-        for (const _ST_ChatSessionInfo& info : who) {
-            ChatMemberMessage{static_cast<std::uint8_t>(key.first), key.second, info}.encode(kSessionListEntry, out);
-            send(c, out);
-        }
-        ChatByteMessage{0}.encode(kSessionListEnd, out);
-        send(c, out);
-    }
-
-    void sendRoomList(Connection& c, std::uint8_t type) {
-        std::vector<_ST_RoomInfo> list;
-        for (const auto& [key, members] : rooms) {
-            if (key.first != type) continue;
-            const bool echoIn = echoSits(key);
-            if (members.empty() && !echoIn && !(type == kOpenRoom && isSampleOpenRoom(key.second))) continue;
-            list.push_back({key.second, static_cast<std::int32_t>(members.size() + (echoIn ? 1 : 0))});
-        }
-        if (type == kOpenRoom)
-            for (int room : owner.config_.openRooms)
-                if (!rooms.count({kOpenRoom, room})) list.push_back({room, echo.number > 0 ? 1 : 0});
-        std::sort(list.begin(), list.end(), [](const _ST_RoomInfo& a, const _ST_RoomInfo& b) { return a.room < b.room; });
-        ST_Packet out;
-        ChatByteMessage{type}.encode(kRoomListBegin, out);
-        send(c, out);
-        const std::size_t run = std::min<std::size_t>(255, _ST_CHAT_SERVER_PACKET_RES_ROOMINFO_LIST::kMaxRooms);
-        for (std::size_t at = 0; at < list.size(); at += run) {
-            _ST_CHAT_SERVER_PACKET_RES_ROOMINFO_LIST part;
-            part.type = type;
-            part.rooms.assign(list.begin() + static_cast<std::ptrdiff_t>(at),
-                              list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), at + run)));
-            part.encode(out);
-            send(c, out);
-        }
-        ChatByteMessage{type}.encode(kRoomListEnd, out);
-        send(c, out);
-    }
-
     void accept() {
         for (;;) {
             const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -530,6 +302,7 @@ struct ChatServer::Loop {
             c->id = nextConnection++;
             c->fd = fd;
             log(*c, "connect", 0, {}, "ok", 0);
+            rooms.connected(c->id);
             connections.emplace(c->id, std::move(c));
         }
     }
@@ -555,7 +328,7 @@ struct ChatServer::Loop {
                     close(c, "bad frame length");
                     break;
                 }
-                handle(c, frame);
+                rooms.handle(c.id, frame);
                 if (c.closing) break;
             }
             if (!c.burst.empty()) {
@@ -614,9 +387,10 @@ struct ChatServer::Loop {
                 ++it;
                 continue;
             }
-            removeFromRooms(c);
+            const int id = c.id;
             ::close(c.fd);
             it = connections.erase(it);
+            rooms.disconnected(id);
         }
     }
 
@@ -781,7 +555,7 @@ bool ChatServer::waitIdle(std::chrono::milliseconds timeout) {
 }
 
 int ChatServer::echoPlayer() const {
-    return loop_ ? loop_->echoNumber.load() : 0;
+    return loop_ ? loop_->rooms.echoPlayer() : 0;
 }
 
 }  // namespace devserver

@@ -4,13 +4,11 @@
 // others. Frames are cut and checked by the shared wire unit; a connection that breaks a rule
 // (a bad length, a record shorter than its layout) is closed, never the server.
 //
-// The protocol carries no credential, so a registration (2) is accepted (3 with result 1) only
-// for a player number that has an open session in the world (GameWorld::sessionKey); otherwise
-// the answer is result 0 and nothing more is served on that connection. Rooms: guild rooms (3,
-// the room is the guild's number; members only, by GameWorld::guildOf), private rooms (4) and
-// open rooms (5; the sample rooms are 1, 2 and 4). An echo member, a sample player of the world
-// signed in on the first registration, sits in every sample open room and answers each line
-// there with one line of its own, so that one player sees another.
+// What it answers is ChatRooms': the protocol carries no credential, so a registration is
+// accepted only for a player number that has an open session in the world; guild, private and
+// open rooms (the sample open rooms are 1, 2 and 4); an echo member, a sample player of the world,
+// in every sample open room, answering each line there with one of its own, so that one player
+// sees another.
 //
 // Every frame in and out, and every connection opened and closed, goes into the shared request
 // log (server "chat", cmd the opcode, the record's fields decoded, texts as text). Faults
