@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/JsonParse.h"
 #include "common/ProcessReset.h"
 #include "common/TempFolder.h"
 #include "devserver/chat/ChatFault.h"
@@ -46,13 +47,10 @@ class ChatRunTest : public ::testing::Test {
 
         std::vector<Json::Value> lines;
         std::ifstream in(dir_.path() / "trace.jsonl");
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         for (std::string line; std::getline(in, line);) {
-            Json::Value value;
-            std::string errors;
-            EXPECT_TRUE(reader->parse(line.data(), line.data() + line.size(), &value, &errors)) << line;
-            lines.push_back(value);
+            bool parsed = false;
+            lines.push_back(testing_support::parseJson(line, &parsed));
+            EXPECT_TRUE(parsed) << line;
         }
         return lines;
     }
