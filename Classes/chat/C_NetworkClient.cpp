@@ -161,18 +161,7 @@ int C_NetworkClient<Owner>::SendPacket(const ST_Packet* frame) {
     std::memcpy(wire_.data() + ChatWire::kHeaderBytes, frame->payload.data(), frame->payloadLength());
 
     std::size_t sent = 0;
-    if (queued_.empty()) {
-        while (sent < wire_.size()) {
-            const ssize_t n = ::send(fd_, wire_.data() + sent, wire_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0) {
-                sent += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && wouldBlock(errno)) break;
-            close("send failed");
-            return 0;
-        }
-    }
+    if (queued_.empty() && !sendNow(wire_.data(), wire_.size(), sent)) return 0;
     if (sent < wire_.size()) {
         if (queued_.size() + (wire_.size() - sent) > kMaxQueuedBytes) {
             close("send queue full");
@@ -184,19 +173,26 @@ int C_NetworkClient<Owner>::SendPacket(const ST_Packet* frame) {
 }
 
 template <class Owner>
-void C_NetworkClient<Owner>::flush() {
-    std::size_t sent = 0;
-    while (isOpen() && sent < queued_.size()) {
-        const ssize_t n = ::send(fd_, queued_.data() + sent, queued_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+bool C_NetworkClient<Owner>::sendNow(const std::uint8_t* data, std::size_t size, std::size_t& sent) {
+    while (sent < size) {
+        const ssize_t n = ::send(fd_, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
-            continue;
+        } else if (n < 0 && wouldBlock(errno)) {
+            return true;
+        } else {
+            close("send failed");
+            return false;
         }
-        if (n < 0 && wouldBlock(errno)) break;
-        close("send failed");
-        return;
     }
-    if (isOpen()) queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(sent));
+    return true;
+}
+
+template <class Owner>
+void C_NetworkClient<Owner>::flush() {
+    std::size_t sent = 0;
+    if (!isOpen() || !sendNow(queued_.data(), queued_.size(), sent)) return;
+    queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(sent));
 }
 
 template <class Owner>

@@ -87,6 +87,9 @@ class C_NetworkClient {
 
  private:
     bool startNextAddress();
+    // Hands data[sent..size) to the socket until it would block; false when an error closed the
+    // connection.
+    bool sendNow(const std::uint8_t* data, std::size_t size, std::size_t& sent);
     void failAttempt();
 
     Owner& owner_;
