@@ -105,7 +105,12 @@ bool runScriptChat(const ScriptStep& step, std::string& error) {
             return false;
         }
         const bool up = step.text == "up";
-        engine::trace::emit("chat_peer", {{"listening", up}});
+        // What the chat holds when its peer changes: the connected flag and the rooms outlive a socket.
+        ScriptChat* chat = scriptChat().get();
+        engine::trace::emit("chat_peer", {{"listening", up},
+                                          {"connected", chat && chat->isConnected()},
+                                          {"socket_open", chat && chat->isSocketOpen()},
+                                          {"open_room", chat ? chat->openRoom() : 0}});
         if (!peer->setListening(up)) {
             error = "the development chat server did not answer";
             return false;

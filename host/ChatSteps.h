@@ -7,7 +7,9 @@
 //   chat exit TYPE        ExitOpenroom, ExitGuild or ExitPrivateOtherroom
 //   chat send TEXT        a line to the room of the last enter (the open room when none)
 //   chat peer down|up     the development chat server stops listening (closing its connections
-//                         without a message) or listens again on its port
+//                         without a message) or listens again on its port; traced "chat_peer"
+//                         with the chat's connected flag, whether its socket is open and its
+//                         open room
 //   chat close            ChatLayer::close
 // The script's chat object traces what its handlers receive ("chat_register_answer", after a
 // reconnection "chat_reregistered",

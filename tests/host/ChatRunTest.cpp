@@ -119,8 +119,13 @@ TEST_F(ChatRunTest, SampleScriptRegistersEntersHearsTheEchoAndReconnectsAfterThe
 
     // The peer's return: reconnected within nine polls of virtual time, no time-out.
     double up = -1;
-    for (const Json::Value& v : named(lines, "chat_peer"))
-        if (v["listening"].asBool()) up = v["t"].asDouble();
+    for (const Json::Value& v : named(lines, "chat_peer")) {
+        if (!v["listening"].asBool()) continue;
+        up = v["t"].asDouble();
+        EXPECT_FALSE(v["socket_open"].asBool()) << "the socket closed when the peer went";
+        EXPECT_TRUE(v["connected"].asBool()) << "the connected flag outlives the socket";
+        EXPECT_EQ(v["open_room"].asInt(), 2) << "so does the room";
+    }
     const Json::Value* reconnected = first(lines, "chat_reconnected");
     ASSERT_TRUE(reconnected && up >= 0);
     EXPECT_LE((*reconnected)["t"].asDouble() - up, 2.25 + 0.01);
