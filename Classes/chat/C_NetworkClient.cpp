@@ -5,8 +5,10 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -116,6 +118,7 @@ void C_NetworkClient<Owner>::failAttempt() {
     connected_ = false;
     buffer_.clear();
     queued_.clear();
+    stepBytes_ = 0;
     ticks_ = 0;
 }
 
@@ -196,12 +199,29 @@ void C_NetworkClient<Owner>::flush() {
 }
 
 template <class Owner>
+void C_NetworkClient<Owner>::beginStep() {
+    stepBytes_ = 0;
+    if (!isOpen()) return;
+    int available = 0;
+    if (::ioctl(fd_, FIONREAD, &available) == 0 && available > 0) {
+        stepBytes_ = static_cast<std::size_t>(available);
+        return;
+    }
+    // Nothing to read: a closed peer or a failed connection shows here.
+    std::uint8_t probe = 0;
+    const ssize_t n = ::recv(fd_, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n == 0) close("peer closed");
+    else if (n < 0 && !wouldBlock(errno)) close("read failed");
+}
+
+template <class Owner>
 bool C_NetworkClient<Owner>::RecvPacket(ST_Packet& frame) {
     if (!isOpen()) return false;
-    if (buffer_.wantsRead()) {
-        const ssize_t n = ::recv(fd_, buffer_.space(), buffer_.spaceBytes(), MSG_DONTWAIT);
+    if (buffer_.wantsRead() && stepBytes_ > 0) {
+        const ssize_t n = ::recv(fd_, buffer_.space(), std::min(buffer_.spaceBytes(), stepBytes_), MSG_DONTWAIT);
         if (n > 0) {
             buffer_.commit(static_cast<std::size_t>(n));
+            stepBytes_ -= std::min(stepBytes_, static_cast<std::size_t>(n));
         } else if (n == 0) {
             close("peer closed");
             return false;
@@ -234,6 +254,7 @@ void C_NetworkClient<Owner>::close(const char* reason) {
     connected_ = false;
     buffer_.clear();
     queued_.clear();
+    stepBytes_ = 0;
     if (wasOpen)
         engine::trace::emit("chat_socket_closed", {{"reason", reason ? reason : ""}, {"connected", wasConnected}});
 }

@@ -70,8 +70,13 @@ class C_NetworkClient {
     int SendPacket(const ST_Packet* frame);
     // Hands queued bytes to the socket (a send error closes the connection).
     void flush();
-    // Takes one whole frame: reads at most 4096 bytes first when they fit. False when none is
-    // whole, the connection is not open, or it was closed (peer's close, read error, bad length).
+    // Starts a poll step: the bytes the socket holds now are the most the step reads, so that
+    // what arrives while it runs (the answers to what it sends) waits for the next step and a
+    // step's frames do not depend on how fast the peer is. A peer that has closed is found here.
+    void beginStep();
+    // Takes one whole frame: reads at most 4096 bytes of the step's bytes first when they fit.
+    // False when none is whole, the connection is not open, or it was closed (peer's close, read
+    // error, bad length).
     bool RecvPacket(ST_Packet& frame);
 
     // Shuts down and closes the socket, ending any attempt; empties the buffer and the queue.
@@ -103,6 +108,7 @@ class C_NetworkClient {
     std::vector<sockaddr_storage> addresses_;
     std::vector<socklen_t> addressLengths_;
     std::size_t nextAddress_ = 0;
+    std::size_t stepBytes_ = 0;  // what the current poll step may still read
     std::vector<std::uint8_t> queued_;
     // The outgoing frame's bytes, reused by every send.
     std::vector<std::uint8_t> wire_;

@@ -143,6 +143,9 @@ void ChatLayer::onTimer(float) {
     if (!client_) return;
     const std::uint64_t attempt = attempt_;
     const auto stale = [&] { return attempt != attempt_ || !client_; };
+    // The step reads only what has arrived before it; a connection it completes is read from the
+    // next step.
+    client_->beginStep();
 
     int& ticks = client_->ticks();
     if (++ticks > kReconnectTicks) {

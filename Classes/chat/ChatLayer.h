@@ -14,7 +14,9 @@
 // onTimeOut runs, a refusal is silent. The connected flag and the room numbers outlive a lost
 // socket; only the server's messages, close() and the game change them.
 //
-// Each poll step takes at most kMaxFramesPerPoll frames; a frame whose record is shorter than its
+// Each poll step reads only the bytes that had arrived when it began (the answers to what it sends
+// come in the next step, so that what a step handles does not depend on the peer's speed) and
+// takes at most kMaxFramesPerPoll frames; a frame whose record is shorter than its
 // layout, or a room list whose count runs past its payload, closes the connection; an unknown
 // opcode is ignored; a known one with an unlisted room type ends the step (the frames left are
 // handled in the next). Every frame sent and received is traced with its opcode and length
