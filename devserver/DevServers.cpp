@@ -45,11 +45,24 @@ bool DevServers::start(const DevServersConfig& config) {
         return false;
     }
 
-    // The world's login answer names the download server, whose port is known only now; the
-    // scripts go in before start() returns, so no caller sees the game server without them.
+    // The chat server answers from the world the game server keeps (its sessions and guilds).
+    world_ = std::make_shared<GameWorld>();
+    ChatServerConfig chatConfig;
+    chatConfig.port = config.chatPort;
+    chat_ = std::make_unique<ChatServer>(chatConfig, log_, world_);
+    if (!chat_->start()) {
+        lastError_ = "cannot start the chat server on port " + std::to_string(config.chatPort);
+        world_.reset();
+        stop();
+        return false;
+    }
+
+    // The world's login answer names the download and chat servers, whose ports are known only
+    // now; the scripts go in before start() returns, so no caller sees the game server without
+    // them.
     GameWorldConfig worldConfig = config.world;
     worldConfig.downloadURL = downloads_->baseUrl();
-    world_ = std::make_shared<GameWorld>();
+    if (worldConfig.chatAddress.empty()) worldConfig.chatAddress = chat_->address();
     std::string error;
     if (!world_->load(worldConfig, &error)) {
         lastError_ = "cannot read the development game world: " + error;
@@ -74,10 +87,11 @@ bool DevServers::start(const DevServersConfig& config) {
 void DevServers::stop() {
     if (game_) game_->stop();
     if (downloads_) downloads_->stop();
+    if (chat_) chat_->stop();
 }
 
 bool DevServers::running() const {
-    return game_ && game_->running() && downloads_ && downloads_->running();
+    return game_ && game_->running() && downloads_ && downloads_->running() && chat_ && chat_->running();
 }
 
 int DevServers::gamePort() const {
@@ -86,6 +100,14 @@ int DevServers::gamePort() const {
 
 int DevServers::downloadPort() const {
     return downloads_ ? downloads_->port() : 0;
+}
+
+int DevServers::chatPort() const {
+    return chat_ ? chat_->port() : 0;
+}
+
+std::string DevServers::chatAddress() const {
+    return chat_ ? chat_->address() : std::string();
 }
 
 std::string DevServers::gameBaseUrl() const {

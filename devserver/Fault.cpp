@@ -6,8 +6,6 @@
 
 namespace devserver {
 
-namespace {
-
 bool parseNonNegative(const std::string& text, long& out) {
     if (text.empty() || text.size() > 9) return false;
     for (char c : text)
@@ -15,8 +13,6 @@ bool parseNonNegative(const std::string& text, long& out) {
     out = std::strtol(text.c_str(), nullptr, 10);
     return true;
 }
-
-}  // namespace
 
 const char* faultKindName(FaultKind kind) {
     switch (kind) {

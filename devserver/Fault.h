@@ -55,6 +55,9 @@ struct Fault {
     }
 };
 
+// A decimal text of 1 to 9 digits, as the fault names write counts and numbers. False otherwise.
+bool parseNonNegative(const std::string& text, long& out);
+
 // The name parseFault reads for the kind ("none" for FaultKind::None).
 const char* faultKindName(FaultKind kind);
 

@@ -1,9 +1,13 @@
-// zq-devserver: the development game and download servers as a standalone program.
+// zq-devserver: the development game, download and chat servers as a standalone program.
 //
-//   zq-devserver [--port N] [--download-port N] [--data DIR] [--world DIR] [--log FILE]
-//                [--tls CERT KEY] [--version N] [--fault CMD=FAULT]... [--start-road MODE]
+//   zq-devserver [--port N] [--download-port N] [--chat-port N] [--data DIR] [--world DIR]
+//                [--log FILE] [--tls CERT KEY] [--version N] [--fault CMD=FAULT]...
+//                [--start-road MODE] [--chat-fault FAULT]
 //
-// Prints the two base URLs, then serves on 127.0.0.1 until interrupted (SIGINT or SIGTERM).
+// Prints the two base URLs and the chat address ("game URL", "download URL", "chat HOST:PORT"),
+// then serves on 127.0.0.1 until interrupted (SIGINT or SIGTERM). The chat FAULT is one of the
+// names of devserver/chat/ChatFault.h (split, burst, big, badlength[:N], short, nonul, badcount,
+// close, backlog), with an optional "#N".
 // FAULT is one of drop, 404, empty, nonjson, array, maintenance, errcode:N, delay:MS, each with
 // an optional "#N" for the next N requests only (drop#1 fails the first); the command "*" sets the fault for every request. MODE is how the start road's checks answer: normal,
 // maintenance, newer (a newer app version) or redirect (the connect answer names another address).
@@ -14,17 +18,20 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "devserver/DevServers.h"
+#include "devserver/chat/ChatFault.h"
 
 namespace {
 
 int usage(const std::string& reason) {
     std::fprintf(stderr,
-                 "zq-devserver: %s\nusage: zq-devserver [--port N] [--download-port N] [--data DIR] "
-                 "[--world DIR] [--log FILE] [--tls CERT KEY] [--version N] [--fault CMD=FAULT]... [--start-road MODE]\n",
+                 "zq-devserver: %s\nusage: zq-devserver [--port N] [--download-port N] [--chat-port N] [--data DIR] "
+                 "[--world DIR] [--log FILE] [--tls CERT KEY] [--version N] [--fault CMD=FAULT]... [--start-road MODE] "
+                 "[--chat-fault FAULT]\n",
                  reason.c_str());
     return 2;
 }
@@ -42,14 +49,19 @@ bool parsePort(const std::string& text, int& port) {
 int main(int argc, char** argv) {
     devserver::DevServersConfig config;
     std::vector<std::pair<std::string, devserver::Fault>> faults;
+    std::optional<devserver::ChatFault> chatFault;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::size_t n) { return i + n < args.size(); };
-        if (a == "--port" || a == "--download-port") {
+        if (a == "--port" || a == "--download-port" || a == "--chat-port") {
             if (!value(1)) return usage(a + " needs a port number");
-            if (!parsePort(args[++i], a == "--port" ? config.gamePort : config.downloadPort))
-                return usage("bad port: " + args[i]);
+            int& port = a == "--port" ? config.gamePort : a == "--download-port" ? config.downloadPort : config.chatPort;
+            if (!parsePort(args[++i], port)) return usage("bad port: " + args[i]);
+        } else if (a == "--chat-fault") {
+            if (!value(1)) return usage("--chat-fault needs a fault");
+            chatFault = devserver::parseChatFault(args[++i]);
+            if (!chatFault) return usage("bad chat fault: " + args[i]);
         } else if (a == "--data") {
             if (!value(1)) return usage("--data needs a folder");
             config.dataDir = args[++i];
@@ -102,7 +114,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& [cmd, fault] : faults) servers.game().faults().apply(cmd, fault);
-    std::printf("game %s\ndownload %s\n", servers.gameBaseUrl().c_str(), servers.downloadBaseUrl().c_str());
+    if (chatFault) servers.chat().setFault(*chatFault);
+    std::printf("game %s\ndownload %s\nchat %s\n", servers.gameBaseUrl().c_str(), servers.downloadBaseUrl().c_str(),
+                servers.chatAddress().c_str());
     std::fflush(stdout);
 
     int received = 0;

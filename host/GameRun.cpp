@@ -13,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Trace.h"
+#include "host/ChatSteps.h"
 #include "host/JsonText.h"
 #include "host/Lockstep.h"
 #include "host/ServerUrl.h"
@@ -144,12 +145,20 @@ RunResult GameRun::run() {
         // In lockstep every request of the frame has its reply, and the servers have logged it,
         // before their log is traced.
         if (options_.lockstepNetwork) waitForHttpReplies();
+        // Likewise the chat peer has handled and answered every frame the chat sent this frame.
+        if (options_.lockstepNetwork && servers_ && scriptChatFramesSent() != chatFramesSeen_) {
+            chatFramesSeen_ = scriptChatFramesSent();
+            servers_->chat().waitIdle(kLockstepHangGuard);
+        }
         traceServerRequests();
     });
     host_.addRunEndHook([this] {
         // Cut short what is in flight while the servers still answer, so that the worker is
         // never left waiting on a server that has gone.
         CCAsyncHttp::purgeSharedAsyncHttp();
+        // The chat closes before the servers stop, and its close is in the log traced here.
+        endScriptChat();
+        if (servers_) servers_->chat().waitIdle(kLockstepHangGuard);
         traceServerRequests();
     });
 
@@ -246,14 +255,18 @@ bool GameRun::startServers() {
                                                                                 : options_.world},
                                                {"player", options_.player},
                                                {"download", servers_->downloadBaseUrl()},
+                                               {"chat", servers_->chatAddress()},
                                                {"data", data},
                                                {"temporary", !temporaryDownloadFolder_.empty()}});
+    if (options_.chatFault) servers_->chat().setFault(*options_.chatFault);
+    setScriptChatPeer(&servers_->chat());
     if (serversReady_) serversReady_(*servers_);
     return true;
 }
 
 void GameRun::stopServers() {
     host_.setServerFaults(nullptr);
+    setScriptChatPeer(nullptr);
     if (servers_) {
         servers_->stop();
         servers_.reset();

@@ -5,7 +5,7 @@
 //   before the run   every build setting back to its default, then the --config file (a bad
 //                    file ends the run with exit code 2 before anything starts), then
 //                    --publisher;
-//   start-up         the development game and download servers on loopback ephemeral ports
+//   start-up         the development game, download and chat servers on loopback ephemeral ports
 //                    (unless --server names a game server), the game server answering from the
 //                    development world (security keys from the run's seed, server time from the
 //                    virtual clock, the download server named in its login answer); the game
@@ -24,7 +24,8 @@
 //                    the requests the development servers logged are traced as
 //                    "devserver_request" (secret field values as "***"); in lockstep
 //                    (RunOptions::lockstepNetwork) the frame then waits until every request
-//                    has its reply;
+//                    has its reply, and after a frame in which the script's chat sent a frame,
+//                    until the chat server has handled everything sent to it;
 //   the end          the transport is purged (a request in flight is cut short) while the
 //                    servers still answer, then the game is shut down, the servers stopped and
 //                    an empty in-memory secret store put back.
@@ -91,6 +92,7 @@ class GameRun {
     std::string playerId_;  // --player: the guest id the player signs in with
     bool playerPlaced_ = false;
     bool installSeen_ = false;  // the init scene's install has started
+    std::uint64_t chatFramesSeen_ = 0;
 };
 
 }  // namespace host

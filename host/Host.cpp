@@ -1,6 +1,7 @@
 #include "host/Host.h"
 #include "host/MiddleSteps.h"
 #include "host/CardPopupSteps.h"
+#include "host/ChatSteps.h"
 #include "host/GuideSteps.h"
 #include "host/PopupSteps.h"
 
@@ -486,6 +487,11 @@ void Host::runStep(const ScriptStep& step) {
             const bool done = step.kind == StepKind::Guide ? startScriptGuide(step.tag, step.experience, error)
                                                            : resumeScriptGuide(step.tag, error);
             if (!done) engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
+            break;
+        }
+        case StepKind::Chat: {
+            std::string error;
+            if (!runScriptChat(step, error)) engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
             break;
         }
     }

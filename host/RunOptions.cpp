@@ -132,6 +132,11 @@ struct Parser {
             if (!parseInteger(value, n) || n < 1 || n > std::numeric_limits<int>::max())
                 return fail("--player needs a player number, got \"" + value + "\"");
             options.player = static_cast<int>(n);
+        } else if (name == "--chat-fault") {
+            options.chatFault = devserver::parseChatFault(value);
+            if (!options.chatFault)
+                return fail("--chat-fault needs split, burst, big, badlength[:N], short, nonul, badcount, close or "
+                            "backlog, with #N for the next N frames, got \"" + value + "\"");
         } else if (name == "--outcome") {
             std::string reason;
             std::optional<DeviceOutcome> outcome = parseDeviceOutcome(value, reason);
@@ -154,7 +159,7 @@ bool takesValue(const std::string& name) {
         "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
         "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
-        "--start-road", "--language", "--battle", "--fault", "--world", "--player"};
+        "--start-road", "--language", "--battle", "--fault", "--world", "--player", "--chat-fault"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -373,6 +378,9 @@ std::string usageText() {
            "  --fault CMD=FAULT      the development game server answers CMD (\"*\": every command) with\n"
            "                         FAULT: drop, 404, empty, nonjson, array, maintenance, errcode:N or\n"
            "                         delay:MS, with #N for the next N requests only (repeatable)\n"
+           "  --chat-fault FAULT     the development chat server breaks what it sends: split, burst, big,\n"
+           "                         badlength[:N], short, nonul, badcount, close or backlog, with #N for\n"
+           "                         the next N frames only\n"
            "  --autoplay             the battle of --battle plays itself (auto-play from its start)\n"
            "  --world DIR            the development world's folder (players, their cards and answers;\n"
            "                         default the built-in one)\n"

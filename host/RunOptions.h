@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devserver/Fault.h"
+#include "devserver/chat/ChatFault.h"
 #include "host/DeviceOutcome.h"
 #include "host/LayoutViewer.h"
 
@@ -66,6 +67,8 @@ struct RunOptions {
     // Faults the development game server injects, by command ("*": every request), in order
     // (--fault CMD=FAULT, repeatable).
     std::vector<std::pair<std::string, devserver::Fault>> faults;
+    // The fault the development chat server injects into what it sends (--chat-fault FAULT[#N]).
+    std::optional<devserver::ChatFault> chatFault;
     // The battle of --battle plays itself (auto-play on from its start) (--autoplay).
     bool battleAutoplay = false;
     // Every HTTP request is answered before the next frame starts (the frame loop waits for the

@@ -164,6 +164,36 @@ struct LineParser {
         return true;
     }
 
+    // chat join | chat enter TYPE ROOM | chat exit TYPE | chat send TEXT | chat peer down|up | chat close
+    bool chatStep(const std::vector<Token>& args, ScriptStep& step) {
+        const char* usage = "chat join | enter TYPE ROOM | exit TYPE | send TEXT | peer down|up | close";
+        if (args.empty()) return fail(std::string("usage: ") + usage);
+        step.name = args[0].text;
+        const auto roomType = [&](const Token& t) {
+            const std::string& n = t.text;
+            step.tag = n == "guild" || n == "3" ? 3 : n == "private" || n == "4" ? 4 : n == "open" || n == "5" ? 5 : 0;
+            return step.tag != 0 || fail("chat's room TYPE is open, guild or private (5, 3 or 4), got \"" + n + "\"");
+        };
+        if (step.name == "join" || step.name == "close") return arity(args, 1, 1, usage);
+        if (step.name == "enter") {
+            if (!arity(args, 3, 3, "chat enter TYPE ROOM") || !roomType(args[1])) return false;
+            if (!toInt32(args[2].text, step.experience)) return fail("chat enter needs a whole-number room");
+            return true;
+        }
+        if (step.name == "exit") return arity(args, 2, 2, "chat exit TYPE") && roomType(args[1]);
+        if (step.name == "send") {
+            if (!arity(args, 2, 2, "chat send TEXT (one word or one quoted text)")) return false;
+            step.text = args[1].text;
+            return !step.text.empty() || fail("chat send needs a text");
+        }
+        if (step.name == "peer") {
+            if (!arity(args, 2, 2, "chat peer down|up")) return false;
+            step.text = args[1].text;
+            return step.text == "down" || step.text == "up" || fail("chat peer takes down or up");
+        }
+        return fail(std::string("usage: ") + usage);
+    }
+
     // Parses the action part (command and arguments) of a step. rest is the raw text after the
     // command word, for "type".
     bool action(const std::string& command, const std::vector<Token>& args, std::string_view rest,
@@ -294,6 +324,9 @@ struct LineParser {
                 if (!toInt32(args[0].text, tag)) return fail("widgets needs a whole-number tag");
                 step.under = tag;
             }
+        } else if (command == "chat") {
+            step.kind = StepKind::Chat;
+            if (!chatStep(args, step)) return false;
         } else if (command == "screenshot") {
             step.kind = StepKind::Screenshot;
             if (!arity(args, 1, 1, "screenshot FILE")) return false;

@@ -21,6 +21,11 @@
 //   guide GUIDE [STEP]           start a feature guide at STEP (0 when absent) over the running
 //                                screen (host/GuideSteps.h)
 //   guidenext GUIDE              the screen resumes the guide (host/GuideSteps.h)
+//   chat join | enter TYPE ROOM | exit TYPE | send TEXT | peer down|up | close
+//                                drive the chat client: connect to the login's chat address,
+//                                enter or leave a room (TYPE open, guild or private), send a line
+//                                to the room entered last, stop or resume the development chat
+//                                server's listening, close the client (host/ChatSteps.h)
 //   type TEXT                    type the rest of the line (or one quoted token) on the keyboard,
 //                                one character a key
 //   delete | return              the keyboard's delete-backward and return keys
@@ -78,7 +83,8 @@ enum class StepKind {
     Guide,
     GuideNext,
     Fault,
-    Widgets
+    Widgets,
+    Chat
 };
 
 struct ScriptStep {
@@ -93,10 +99,11 @@ struct ScriptStep {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // tap uses x1, y1
     int dragFrames = 0;  // drag and pinch: frames of the move
     bool loop = false;   // effect: played in a loop
-    int tag = 0;       // press: the tag; popup: the floor; cardpopup: the card
-    int experience = 0;  // cardpopup; guide: the first step
-    std::string text;  // typed text, the screenshot file, the popup or middle layout, or the motion file
-    std::string name;  // effect: the motion
+    int tag = 0;       // press: the tag; popup: the floor; cardpopup: the card; chat: the room type
+    int experience = 0;  // cardpopup; guide: the first step; chat enter: the room
+    std::string text;  // typed text, the screenshot file, the popup or middle layout, the motion file,
+                       // the chat line or the chat peer's "down" or "up"
+    std::string name;  // effect: the motion; chat: the action (join, enter, exit, send, peer, close)
     std::optional<std::string> parameter;  // middle: the parameter text
     std::optional<devserver::Fault> fault;  // fault: the fault for the command in text; empty: none
     std::optional<int> under;               // widgets: the tag; empty: the whole shown tree

@@ -4,11 +4,15 @@
 #   Classes/platform, network     services: never the game (game/, manager/, uicontrol/) nor the
 #                                 files that assemble it (scripts/layers-assembling.txt), except
 #                                 those files themselves
+#   Classes/chat                  the chat client: the engine and the services (platform, network)
+#                                 only, never the UI framework or the game; its wire format
+#                                 (chat/ChatWire.h and .cpp) includes the standard library only
 #   Classes/manager, uicontrol    the UI: never the game (it reaches the game through
 #                                 manager/UiGameEnv.h, which the game implements)
 #   Classes/game                  the game (its battle core's rules are its library's: see
 #                                 Classes/CMakeLists.txt)
-#   devserver/                    test peers: never the game
+#   devserver/                    test peers: never the game; of the chat client only its wire
+#                                 format (chat/ChatWire.h), which both sides speak
 #   tests/engine*/                the engine's tests: the engine only
 # Usage: check-layers.sh [SOURCE_DIR]; prints one line per crossing and exits 1 when there is one.
 set -u
@@ -36,7 +40,8 @@ includes() {
 
 # Headers of our own layers are named by their first folder.
 game_header='^(game|manager|uicontrol)/'
-own_header='^(engine|game|manager|uicontrol|platform|network|host|devserver|tools|Classes)/'
+own_header='^(engine|game|manager|uicontrol|platform|network|chat|host|devserver|tools|Classes)/'
+chat_wire='^chat/ChatWire\.h$'
 
 while IFS=$'\t' read -r file line header; do
   case "$file" in
@@ -53,6 +58,16 @@ while IFS=$'\t' read -r file line header; do
         report "$file" "$line" "$header" "the assembling files are the game's; only they include each other"
       fi
       ;;
+    Classes/chat/ChatWire.h | Classes/chat/ChatWire.cpp)
+      if [[ $header =~ $own_header && ! $header =~ $chat_wire ]]; then
+        report "$file" "$line" "$header" "the chat's wire format is shared with the development servers: standard headers only"
+      fi
+      ;;
+    Classes/chat/*)
+      if [[ $header =~ $own_header && ! $header =~ ^(engine|platform|network|chat)/ ]]; then
+        report "$file" "$line" "$header" "the chat client sees the engine and the services only, never the UI framework or the game"
+      fi
+      ;;
     Classes/manager/* | Classes/uicontrol/*)
       if [[ $header =~ ^game/ ]]; then
         report "$file" "$line" "$header" "the UI reaches the game only through UiGameEnv; the game includes the UI"
@@ -61,6 +76,8 @@ while IFS=$'\t' read -r file line header; do
     devserver/*)
       if [[ $header =~ $game_header || $header =~ ^(platform|network|host)/ ]]; then
         report "$file" "$line" "$header" "the development servers do not include the game"
+      elif [[ $header =~ ^chat/ && ! $header =~ $chat_wire ]]; then
+        report "$file" "$line" "$header" "the development servers see only the chat's wire format (chat/ChatWire.h)"
       fi
       ;;
     tests/engine*/*)

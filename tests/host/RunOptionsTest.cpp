@@ -185,8 +185,16 @@ TEST(RunOptions, FaultsAreCollectedInOrderForTheServersAndAutoplayBelongsToABatt
     EXPECT_EQ(o.faults[1].first, "*");
     EXPECT_EQ(o.faults[1].second.delay.count(), 20);
 
+    r = parseArguments({"run", "--chat-fault", "badlength:4#1"});
+    ASSERT_TRUE(r.parsed) << r.error;
+    ASSERT_TRUE(r.parsed->options.chatFault);
+    EXPECT_EQ(r.parsed->options.chatFault->kind, devserver::ChatFaultKind::BadLength);
+    EXPECT_EQ(r.parsed->options.chatFault->length, 4);
+    EXPECT_EQ(r.parsed->options.chatFault->times, 1);
+
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"run", "--fault", "dungeon_clear"}, {"run", "--fault", "=drop"},
+          {"run", "--chat-fault", "explode"}, {"run", "--chat-fault"},
           {"run", "--fault", "dungeon_clear=explode"}, {"run", "--fault", "dungeon_clear=drop#0"},
           {"run", "--autoplay"}, {"run", "--battle", "5", "--autoplay=1"}}) {
         r = parseArguments(bad);

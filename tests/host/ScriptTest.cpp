@@ -51,6 +51,30 @@ TEST(Script, StepsAndTheirArgumentsAreParsed) {
     EXPECT_EQ(card.tag, 1);
     EXPECT_EQ(card.experience, 250);
     EXPECT_EQ(parseOne("@1 cardpopup 7").experience, 0);
+    struct ChatCase {
+        const char* line;
+        const char* action;
+        int type;
+        int room;
+        const char* text;
+    };
+    const ChatCase chats[] = {
+        {"on start_ready chat join", "join", 0, 0, ""},
+        {"@1 chat enter open 2", "enter", 5, 2, ""},
+        {"@1 chat enter 3 1001", "enter", 3, 1001, ""},
+        {"@1 chat exit private", "exit", 4, 0, ""},
+        {"@1 chat send \"hello there\"", "send", 0, 0, "hello there"},
+        {"@1 chat peer down", "peer", 0, 0, "down"},
+        {"@1 chat close", "close", 0, 0, ""},
+    };
+    for (const ChatCase& c : chats) {
+        ScriptStep chat = parseOne(c.line);
+        EXPECT_EQ(chat.kind, StepKind::Chat) << c.line;
+        EXPECT_EQ(chat.name, c.action) << c.line;
+        EXPECT_EQ(chat.tag, c.type) << c.line;
+        EXPECT_EQ(chat.experience, c.room) << c.line;
+        EXPECT_EQ(chat.text, c.text) << c.line;
+    }
     EXPECT_EQ(parseOne("@0 screenshot \"out dir/a.png\"").text, "out dir/a.png");
     ScriptStep effect = parseOne("@4 effect ZQ/effect/E.xml ZQ_EFF_BattleStart 320 720.5 loop");
     EXPECT_EQ(effect.kind, StepKind::Effect);
@@ -215,6 +239,14 @@ TEST(Script, BadLinesAreReportedWithFileAndLine) {
         {"@5 cardpopup", "usage: cardpopup CARD [EXPERIENCE]"},
         {"@5 cardpopup one", "whole-number card id"},
         {"@5 cardpopup 1 -5", "EXPERIENCE must be"},
+        {"@5 chat", "usage: chat join"},
+        {"@5 chat dance", "usage: chat join"},
+        {"@5 chat join now", "usage: chat join"},
+        {"@5 chat enter lobby 2", "room TYPE is open, guild or private"},
+        {"@5 chat enter open two", "whole-number room"},
+        {"@5 chat send", "usage: chat send TEXT"},
+        {"@5 chat send \"\"", "chat send needs a text"},
+        {"@5 chat peer sideways", "down or up"},
         {"@5 press 99999999999", "whole-number tag"},
         {"@5 effect E.xml M 1", "usage: effect FILE MOTION X Y [loop]"},
         {"@5 effect E.xml M 1 2 forever", "can only be \"loop\""},
