@@ -270,12 +270,14 @@ TEST_F(BattleViewTest, ShownBattleEndsAsTheHeadlessBattleOfTheSameSeedAndMoves) 
             EXPECT_EQ(layer->flow()->RetryShown(), alone.RetryShown());
             EXPECT_EQ(layer->flow()->turn(), alone.turn());
             EXPECT_EQ(layer->flow()->partyHP(), alone.partyHP());
-            // The whole battle state is the same but for the ranking's seconds played, which count
-            // the time the player watched.
+            // The whole battle state is the same but for the ranking's seconds played (the stage
+            // time and its time bonus), which count the time the player watched.
             Json::Value shown = layer->flow()->Snapshot();
             Json::Value expected = aloneSnapshot;
-            shown["201"].removeMember("207");
-            expected["201"].removeMember("207");
+            for (const char* secondsCounter : {"207", "213"}) {
+                shown["201"].removeMember(secondsCounter);
+                expected["201"].removeMember(secondsCounter);
+            }
             EXPECT_EQ(shown, expected);
             layer->removeFromParent();
         }

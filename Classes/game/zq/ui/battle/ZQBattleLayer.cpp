@@ -8,6 +8,7 @@
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/Trace.h"
+#include "game/zq/BattleDailyMissionCounters.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/ZQBackUpGameData.h"
@@ -97,6 +98,8 @@ bool ZQBattleLayer::InitView() {
     if (setup_.zone == kTutorialZone) view_->tutorial().makeArrow();
     flow_ = std::make_unique<BattleFlow>(setup_, random_, *view_, *this);
     BattleFlow* flow = flow_.get();
+    // The battle counts on from the daily-mission counters not yet taken by the server.
+    flow->setDailyMissions(BattleDailyMissionCounters::Instance());
     view_->setFlow(flow);
     view_->enemies().setRandomSeed(seed_);
     view_->setSkillInfoPopup([this] { ShowSkillInfoPopup(); });
@@ -110,6 +113,8 @@ bool ZQBattleLayer::InitView() {
     schedule(&ZQBattleLayer::FrameMove);
     schedule(&ZQBattleLayer::schedule_PerFiveMinutesProcess, kConnectLogSeconds);
     platform_ = storePlatform();
+    // The battle was entered: from here on leaving it ends its record.
+    if (GameContext* context = GameContext::getCtx()) context->setEnterBattleSucess(true);
     engine::trace::emit("battle_view_ready", {{"stages", setup_.stageCount()},
                                               {"dialog", dialog != nullptr},
                                               {"seed", static_cast<std::int64_t>(seed_)}});
@@ -121,11 +126,7 @@ bool ZQBattleLayer::InitView() {
             InitTopDialog();
             InitAvatar();
             // The icons of the functions in force, their slots written again from the tables.
-            ZQBattleSkill& skill = flow_->skill();
-            view_->CreateBuffIcon(skill.GetStageActivatedSkill(), true, true);
-            view_->CreateBuffIcon(skill.GetSecretPlanActivatedSkill(), false, true);
-            view_->CreateBuffIcon(skill.GetMyTeamActivatedSkill(), false, true);
-            view_->CreateBuffIcon(skill.GetEnemyActivatedSkill(), false, true);
+            view_->RedrawBuffIcons(flow_->RebuildBuffIcons(true), 0.0f);
             view_->PlayHeartSound(0.0f);
             engine::trace::emit("battle_resumed", {{"state", restored.enteredState},
                                                    {"stage", flow_->stageIndex()},
@@ -143,6 +144,12 @@ bool ZQBattleLayer::InitView() {
     InitAvatar();
     board_.draw(*flow_);
     return true;
+}
+
+ZQUserRankingData* ZQBattleLayer::rankingScore() {
+    GameContext* context = GameContext::getCtx();
+    ZQUserGameData* data = context ? context->getZQUserGameData() : nullptr;
+    return data ? data->getZQUserRankingData() : nullptr;
 }
 
 void ZQBattleLayer::InitTopDialog() {
@@ -164,6 +171,16 @@ void ZQBattleLayer::InitTopDialog() {
         }
     }
     if (view_) view_->InitTopDialog();
+    if (flow_->RankingZone()) {
+        GameContext* context = GameContext::getCtx();
+        ZQUserGameData* data = context ? context->getZQUserGameData() : nullptr;
+        if (data) data->getZQUserBattleData()->SetShowRank(true);
+        if (view_) {
+            view_->ShowRankingTop();
+            view_->SetRankingData(flow_->RankingTotal(), 0.0f, false);
+            view_->SetStageClock(static_cast<int>(flow_->stageTime()));
+        }
+    }
 }
 
 void ZQBattleLayer::InitAvatar() {

@@ -58,6 +58,15 @@ class ZQBattleView final : public NullBattlePresenter {
     float BattleStart(int stageNumber, int stageCount) override;
     float BattleClear() override;
     float BattleFail() override;
+    // ---- The ranking zone and the multi-clear step (ZQBattleView_ranking.cpp).
+    float ShowMultiClear(const MultiClearStep& step, int clusters, bool maleLeader, float multiplier) override;
+    // Label 301 of the top part: "%s %d" of "strScoreText" and the total.
+    void SetRankingData(int total, float delay, bool sound) override;
+    // Label 300 of the top part: "%02d:%02d".
+    void SetStageClock(int seconds) override;
+    // The ranking zone's top part: the drop counters' pictures and labels (200 to 202, 330 to 332)
+    // hidden.
+    void ShowRankingTop();
     void PlaySound(int number, float delay) override;
     void PlaySkillSound(float delay, int index) override;
     void PlayMusic(const char* file, float volume, bool loop) override;
@@ -164,9 +173,7 @@ class ZQBattleView final : public NullBattlePresenter {
     void PlayHeartSound(float delay);
     // A hit that did not kill lands: its impact, its number and the enemy's flinch.
     void callback_EnemyHitEnd(const _ST_ATTACKORB& hit, engine::Vec2 landing);
-    // Rebuilds bar icons from a table of functions in force, writing their slots again; a
-    // resumed battle leaves out functions that fire once.
-    void CreateBuffIcon(const std::map<int, _ST_SKILL_FUNC>& table, bool clearFirst, bool resumed);
+    void RedrawBuffIcons(const std::vector<BuffIconPlacement>& icons, float delay) override;
     ZQBattleTeamView& team() { return team_; }
 
     // The locale of voice files ("Locale" of the string table unless set).

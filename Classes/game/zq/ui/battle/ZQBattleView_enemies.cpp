@@ -160,7 +160,10 @@ float ZQBattleView::StageBanner(int stageIndex, int stageCount, int kind) {
 
 void ZQBattleView::StageLabel(int stageNumber, int stageCount) {
     engine::Node* top = enemies_.part(ZQBattleEnemyView::kTopPart);
-    const std::string map = flow_ ? std::to_string(flow_->setup().mapId) : std::string();
+    // The map's name; a map whose record was not found shows its id.
+    const std::string map = !flow_ ? std::string()
+                            : flow_->setup().mapName.empty() ? std::to_string(flow_->setup().mapId)
+                                                             : flow_->setup().mapName;
     const std::string text =
         "[ " + map + ", " + std::to_string(stageNumber) + "/" + std::to_string(stageCount) + " ]";
     for (int tag : {302, 303}) {
