@@ -236,6 +236,36 @@ TEST_F(BattleViewTest, EnemyHitsOfOneTurnArePlayed1Point2SecondsApart) {
     }
 }
 
+TEST_F(BattleViewTest, TheStageLineNamesTheMapAndAnUnknownMapShowsItsIdAndNoFieldPicture) {
+    struct Case {
+        const char* what;
+        bool known;
+        const char* name;
+        const char* line;
+        const char* traced;
+    };
+    const Case cases[] = {
+        {"a known map", true, "Skill Field", "[ Skill Field, 1/2 ]", "battle_map_picture"},
+        {"a known map without a name", true, " ", "[ 9, 1/2 ]", "battle_map_picture"},
+        {"no record of the map", false, "", "[ 9, 1/2 ]", "battle_map_unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleSetup setup = sampleSetup(9);
+        setup.map.known = c.known;
+        setup.map.name = c.name;
+        engine::trace::Capture capture;
+        ZQBattleLayer* layer = makeLayer(setup, 3);
+        ASSERT_TRUE(layer->InitView());
+        EXPECT_EQ(capture.named(c.traced).size(), 1u);
+        for (int frame = 0; frame < 600 && capture.named("battle_stage_label").empty(); ++frame)
+            layer->FrameMove(kFrame);
+        ASSERT_FALSE(capture.named("battle_stage_label").empty());
+        EXPECT_EQ(capture.named("battle_stage_label")[0].text("text"), c.line);
+        layer->removeFromParent();
+    }
+}
+
 TEST_F(BattleViewTest, ShownBattleEndsAsTheHeadlessBattleOfTheSameSeedAndMoves) {
     puzzleEffects(motion("ZQ_EFF_BattleStart", 30) + motion("ZQ_EFF_BattleClear", 45) +
                   motion("ZQ_EFF_BattleFail", 45));

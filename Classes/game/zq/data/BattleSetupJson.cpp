@@ -286,13 +286,18 @@ std::optional<BattleSetup> read(const Json::Value& root, std::string* why) {
         }
     }
 
-    const Json::Value& name = JsonRead::member(root, "mapName");
-    if (!name.isNull()) {
-        if (!name.isString()) {
-            refuse(why, "\"mapName\" is not a text");
+    const Json::Value& map = JsonRead::member(root, "mapRecord");
+    if (!map.isNull()) {
+        if (!map.isObject() || !JsonRead::member(map, "name").isString() ||
+            !(JsonRead::member(map, "image").isNull() || JsonRead::member(map, "image").isString())) {
+            refuse(why, "\"mapRecord\" is not an object with a \"name\" text");
             return std::nullopt;
         }
-        setup.mapName = name.asString();
+        if (!bounded(map, "positionType", 0, 9, 0, setup.map.positionType, why, "\"mapRecord\"")) return std::nullopt;
+        setup.map.known = true;
+        setup.map.name = JsonRead::text(map, "name");
+        setup.map.image = JsonRead::text(map, "image");
+        setup.map.premiumReward = JsonRead::boolean(map, "premiumReward");
     }
     const Json::Value& skills = JsonRead::member(root, "skills");
     if (!skills.isNull()) {
@@ -487,7 +492,14 @@ Json::Value write(const BattleSetup& setup) {
     if (!c.multiClearRates.empty()) config["multiClearRates"] = multiRates;
     config["multiClearSteps"] = c.multiClearSteps;
     root["config"] = config;
-    if (!setup.mapName.empty()) root["mapName"] = setup.mapName;
+    if (setup.map.known) {
+        Json::Value map(Json::objectValue);
+        map["name"] = setup.map.name;
+        map["image"] = setup.map.image;
+        map["positionType"] = setup.map.positionType;
+        map["premiumReward"] = setup.map.premiumReward;
+        root["mapRecord"] = map;
+    }
     if (!setup.skillElements.empty()) {
         Json::Value skills(Json::arrayValue);
         for (const std::string& element : setup.skillElements) skills.append(element);

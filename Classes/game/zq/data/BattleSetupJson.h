@@ -18,7 +18,8 @@
 //            heals first), "autoLevels" (six cumulative percents of the auto-play levels 1 to 6,
 //            ending at 100), "moveWindow", "multiClearRates" (the damage rates of 1, 2, ...
 //            clusters at once), "multiClearSteps" (the multi-clear effect steps, 5 or 6)};
-//   "mapName": the map's name in the stage line (default: the map id);
+//   "mapRecord": the map's record {"name", "image" (the field picture), "positionType",
+//            "premiumReward"}; none: the game's map table gives it (or the map is unknown);
 //   "skills": the skills the battle knows, each the text of a skill-table element
 //            ("<Skill id=... ><Function .../></Skill>", read as the skill tables read theirs);
 //   "rankingPoints": the ranking zone's point table {"battleClear", "stageClear", "useSkill",

@@ -27,6 +27,18 @@ std::vector<std::pair<int, int>> SecretPlanList(const ZQUserCommonData& player) 
     return std::vector<std::pair<int, int>>(counts.begin(), counts.end());
 }
 
+BattleMapSetup MapSetupOf(const ZQMapInfoData& maps, int mapId) {
+    BattleMapSetup map;
+    const _ST_BATTLEMAP_INFO& record = maps.getBattleMapInfobyKey(mapId);
+    if (mapId == 0 || record.mapId != mapId) return map;
+    map.known = true;
+    map.name = record.name;
+    map.image = record.image;
+    map.positionType = record.positionType;
+    map.premiumReward = record.premiumRewardFlag != 0;
+    return map;
+}
+
 BattleSetup MakeBattleSetup(const BattleSetupSources& sources) {
     BattleSetup setup;
     setup.mapId = sources.mapId;
@@ -55,6 +67,7 @@ BattleSetup MakeBattleSetup(const BattleSetupSources& sources) {
         c.autoLevels = settings->getAutoPlayInfo(settings->getAutoAiLevel());
     }
     if (const ZQMapInfoData* maps = sources.maps) {
+        setup.map = MapSetupOf(*maps, sources.mapId);
         for (bool second : {false, true}) {
             _ST_BLOCK_RANDOM_TABLE row;
             maps->getBlockRandomTable(row, sources.mapId, second);

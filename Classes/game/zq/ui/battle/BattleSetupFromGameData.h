@@ -27,6 +27,9 @@ struct BattleSetupSources {
 // stays empty; enemies keep their stage slots.
 BattleSetup MakeBattleSetup(const BattleSetupSources& sources);
 
+// The map's record in the map table; not known when the table has no such map.
+BattleMapSetup MapSetupOf(const ZQMapInfoData& maps, int mapId);
+
 // The player's strategy cards as (card id, count), one entry per card id in rising id order.
 std::vector<std::pair<int, int>> SecretPlanList(const ZQUserCommonData& player);
 

@@ -125,6 +125,7 @@ bool ZQBattleLayer::InitView() {
             resumed_ = true;
             InitTopDialog();
             InitAvatar();
+            view_->InitMap(setup_.map);
             // The icons of the functions in force, their slots written again from the tables.
             view_->RedrawBuffIcons(flow_->RebuildBuffIcons(true), 0.0f);
             view_->PlayHeartSound(0.0f);
@@ -142,8 +143,31 @@ bool ZQBattleLayer::InitView() {
     flow_->InitView();
     InitTopDialog();
     InitAvatar();
+    view_->InitMap(setup_.map);
     board_.draw(*flow_);
     return true;
+}
+
+namespace {
+
+ZQUserGameData* layerGameData() {
+    GameContext* context = GameContext::getCtx();
+    return context ? context->getZQUserGameData() : nullptr;
+}
+
+}  // namespace
+
+bool ZQBattleLayer::noteEnemySeen(int enemyId) {
+    ZQUserGameData* data = layerGameData();
+    if (!data) return false;
+    const int card = data->getZQcardInfoData()->getZQEnemyStatusbyID(enemyId).cardId;
+    if (card <= 0 || !data->isZQNewCardData(card)) return false;
+    data->setZQNewCardData(card, '1');
+    return true;
+}
+
+void ZQBattleLayer::saveSeenCards() {
+    if (ZQUserGameData* data = layerGameData()) data->SaveZQNewAvatarsData();
 }
 
 ZQUserRankingData* ZQBattleLayer::rankingScore() {
@@ -210,6 +234,9 @@ void ZQBattleLayer::InitAvatar() {
         engine::Node* mark = view->childByTag(ZQBattleTeamView::kSkillMark);
         if (mark) mark->setVisible(false);
         if (!present) continue;
+        // A member's card is seen from now on.
+        if (ZQUserGameData* data = layerGameData(); data && data->isZQNewCardData(member->memberId))
+            data->setZQNewCardData(member->memberId, '1');
         // The button shows only while the member's skill is ready, and only a shown target takes a
         // touch; the skill's own checks come with the touch.
         if (auto* target = dynamic_cast<TargetingSprite*>(view->childByTag(ZQBattleTeamView::kSkillButton)))

@@ -27,6 +27,7 @@
 #include "game/zq/ui/battle/ZQBattleHintView.h"
 #include "game/zq/ui/battle/ZQBattleTutorialView.h"
 #include "game/zq/ui/battle/ZQBattleTeamView.h"
+#include "game/zq/ui/battle/core/BattleSetup.h"
 #include "game/zq/ui/battle/core/NullBattlePresenter.h"
 
 class BattleFlow;
@@ -80,6 +81,9 @@ class ZQBattleView final : public NullBattlePresenter {
     void setFlow(BattleFlow* flow);
     float StageBanner(int stageIndex, int stageCount, int kind) override;
     void StageLabel(int stageNumber, int stageCount) override;
+    // The field part's image 200: the map's picture "ZQ/Image/<image>.jpg" at x 320 and a height
+    // by the map's position type. A map whose record is unknown shows no picture (traced).
+    void InitMap(const BattleMapSetup& map);
     float ShowEnemyCreate(int slot, float delay, float& extra, bool isNew, int cardId) override;
     float EnemyReposition(const EnemyLayout& layout, float delay) override;
     void EnemyAttack(const EnemyAttackRecord& record) override;
@@ -193,6 +197,9 @@ class ZQBattleView final : public NullBattlePresenter {
 
     // Whether the enemy in slot is the boss of the stage's boss.
     bool isBoss(int slot) const;
+    void removeBossGlow(int slot, bool boss);
+    // The field part's map picture.
+    static constexpr int kFieldPicture = 200;
     // What the view shows of the enemy in slot as its stage is set up.
     EnemyViewSetup enemySetup(int slot) const;
     void setUpStageEnemies();

@@ -36,6 +36,11 @@ int BattleSetup::totalHP() const {
     return clampInt(sum);
 }
 
+std::string BattleSetup::stageLineName() const {
+    if (!map.known || map.name.find_first_not_of(' ') == std::string::npos) return std::to_string(mapId);
+    return map.name;
+}
+
 BattleFlow::BattleFlow(const BattleSetup& setup, BattleRandom& random, BattlePresenter& presenter,
                        BattleFlowHost& host)
     : setup_(setup),
@@ -543,6 +548,16 @@ void BattleFlow::rankingEnemyKilled(float delay) {
     redrawScore(delay, true);
 }
 
+std::array<bool, BattleFlow::kSlots> BattleFlow::noteStageEnemiesSeen(const _ST_BATTLE_STAGE& stage) {
+    std::array<bool, kSlots> fresh{};
+    const std::size_t count = std::min<std::size_t>(stage.enemies.size(), kSlots);
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const int enemyId = stage.enemies[slot].enemyId;
+        fresh[slot] = enemyId > 0 && host_.noteEnemySeen(enemyId);
+    }
+    return fresh;
+}
+
 void BattleFlow::addDailyMission(int counter) {
     if (counter < 0 || counter >= static_cast<int>(dailyMissions_.size())) return;
     std::int32_t& value = dailyMissions_[static_cast<std::size_t>(counter)];
@@ -726,10 +741,14 @@ int BattleFlow::PREPARE_STAGE1() {
         if (!setupResult.allDead) {
             AdjustEnemyAttackTurn(skill_, stageIndex_, stage->boss, partyHP_);
         }
+        const std::array<bool, kSlots> fresh = noteStageEnemiesSeen(*stage);
         for (int slot = 0; slot < skill_.GetEnemyCount(); ++slot) {
             const _ST_SKILL_ATTRIBUTE* enemy = skill_.GetEnemyAttribute(slot);
-            if (enemy->HP > 0) t = presenter_.ShowEnemyCreate(slot, t, extra, false, enemy->memberId);
+            if (enemy->HP > 0) {
+                t = presenter_.ShowEnemyCreate(slot, t, extra, fresh[static_cast<std::size_t>(slot)], enemy->memberId);
+            }
         }
+        host_.saveSeenCards();
     } else {
         skill_.SetEnemyCount(0);
     }
@@ -1243,6 +1262,7 @@ int BattleFlow::PREPARE_STAGE() {
         options.resumedStates[static_cast<std::size_t>(slot)] = *skill_.GetEnemyAttribute(slot);
     }
     clearTargetting();
+    const std::array<bool, kSlots> fresh = noteStageEnemiesSeen(entry.stage);
     const StageSetupResult result = InitStageEnemy(skill_, entry.stage, options, partyHP_);
     int next = E_BATTLE_STATE_STAGE_SKILL;
     if (result.allDead) {
@@ -1254,10 +1274,13 @@ int BattleFlow::PREPARE_STAGE() {
         float extra = 0.0f;
         for (int slot = 0; slot < skill_.GetEnemyCount(); ++slot) {
             const _ST_SKILL_ATTRIBUTE* enemy = skill_.GetEnemyAttribute(slot);
-            if (enemy->HP > 0) t = presenter_.ShowEnemyCreate(slot, t, extra, false, enemy->memberId);
+            if (enemy->HP > 0) {
+                t = presenter_.ShowEnemyCreate(slot, t, extra, fresh[static_cast<std::size_t>(slot)], enemy->memberId);
+            }
         }
         t += extra + 0.25f;
     }
+    host_.saveSeenCards();
     stageBanner_ += 1;
     stageTimerRunning_ = rankingZone_;
     savePending_ = true;
@@ -1320,6 +1343,7 @@ int BattleFlow::RANKING_RESULT() {
         ranking_->SetBattleClearPoint();
         redrawScore(t + 0.2f, true);
         savePoint();
+        host_.saveSeenCards();
         t += 0.2f;
         next = E_BATTLE_STATE_RESULT_BATTLE;
     }

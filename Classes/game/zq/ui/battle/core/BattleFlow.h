@@ -59,6 +59,11 @@ class BattleFlowHost {
     // the battle scored. Null (the default): the flow counts in a record of its own. It must
     // outlive the flow.
     virtual ZQUserRankingData* rankingScore() { return nullptr; }
+    // Seen cards: marks the card of an enemy (its status record id) as seen and answers whether
+    // it had never been seen before; the marks are kept by saveSeenCards. By default every
+    // enemy counts as seen.
+    virtual bool noteEnemySeen(int) { return false; }
+    virtual void saveSeenCards() {}
 };
 
 // How a resume went.
@@ -439,6 +444,8 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     // A killed enemy's ranking points (ranking zone only), the score line redrawn after delay.
     void rankingEnemyKilled(float delay);
     void addDailyMission(int counter);
+    // The enemies of the stage just set up, marked seen; whether each was new.
+    std::array<bool, kSlots> noteStageEnemiesSeen(const _ST_BATTLE_STAGE& stage);
     void setBlockRandomTable(int stageKind);
     int stageKind(int index) const;
     void prepareStageCommon();

@@ -46,6 +46,18 @@ struct BattleConfiguration {
     int multiClearSteps = 5;
 };
 
+// The map's record as the battle shows it: its name (the stage line), its field picture and how
+// the picture is placed (position type 1, 2 or another), and its premium-reward flag (the boss's
+// glow goes with the boss). known is false when the map's record was not found: no field picture,
+// and the stage line shows the map id.
+struct BattleMapSetup {
+    bool known = false;
+    std::string name;
+    std::string image;
+    int positionType = 0;
+    bool premiumReward = false;
+};
+
 struct BattleStageSetup {
     _ST_BATTLE_STAGE stage;
     // The smallest and largest attack interval of each enemy's status record.
@@ -75,13 +87,12 @@ struct BattleSetup {
     std::vector<std::string> skillElements;
     // The ranking zone's point table; none: the score record keeps the table it has (the game's).
     std::optional<_ST_RANKING_POINT> rankingPoints;
-    // The map's name for the stage line (none: the map id is shown), whether its record was found,
-    // and its premium-reward flag (the boss's glow goes with the boss).
-    std::string mapName;
-    bool mapKnown = true;
-    bool premiumReward = false;
+    BattleMapSetup map;
 
     int stageCount() const { return static_cast<int>(stages.size()); }
     // The sum of the members' maximum HP (64-bit sum kept within the int range).
     int totalHP() const;
+    // The map as the stage line names it: its record's name, or its id when the record is unknown
+    // or names nothing.
+    std::string stageLineName() const;
 };
