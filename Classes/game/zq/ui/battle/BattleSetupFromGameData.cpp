@@ -5,6 +5,8 @@
 #include "game/zq/data/MapRecords.h"
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQMapInfoData.h"
+#include "game/zq/data/ZQTeamData.h"
+#include "game/zq/data/ZQTutorialData.h"
 #include "game/zq/data/ZQUserBattleData.h"
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQcardInfoData.h"
@@ -100,6 +102,11 @@ BattleSetup MakeBattleSetup(const BattleSetupSources& sources) {
         m.AGP = card.agility;
         m.leaderSkillId = card.secondSkillId;
         m.bondSkillId = slot == 0 ? card.leaderSkillId : 0;
+        if (slot == 0 && m.bondSkillId > 0 && sources.team) {
+            m.bondSkillId = sources.zone == kTutorialZone && sources.tutorial
+                                ? sources.team->GetTutorialMyBondSkill(*sources.tutorial, sources.mapId)
+                                : sources.team->GetMyBondSkill();
+        }
         m.activeSkillId = card.activeSkillId;
         setup.party[static_cast<std::size_t>(slot)] = m;
     }

@@ -11,6 +11,8 @@ class ZQMapInfoData;
 class ZQUserBattleData;
 class ZQUserCommonData;
 class ZQcardInfoData;
+class ZQTeamData;
+class ZQTutorialData;
 
 struct BattleSetupSources {
     const ZQUserBattleData* battle = nullptr;
@@ -18,6 +20,10 @@ struct BattleSetupSources {
     const ZQMapInfoData* maps = nullptr;
     const ZQBattleInfo* settings = nullptr;
     const ZQUserCommonData* player = nullptr;
+    // The leader's bond skill: the active team's (or, on a tutorial map, its tutorial team's)
+    // bond partners choose it when the leader's card has one.
+    ZQTeamData* team = nullptr;
+    const ZQTutorialData* tutorial = nullptr;
     int mapId = 0;
     int zone = 1;
 };

@@ -37,6 +37,8 @@ BattleSetup setupFromGameData() {
         sources.maps = data->getZQMapInfoData();
         sources.settings = ZQBattleInfo::share();
         sources.player = data->getZQUserCommonData();
+        sources.team = data->getZQTeamData();
+        sources.tutorial = data->getZQTutorialData();
         sources.mapId = data->getZQMapInfoData()->getCurMapID();
         sources.zone = data->getZQMapInfoData()->getCurBattleZoneNum();
     }
