@@ -6,6 +6,7 @@
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQMapInfoData.h"
 #include "game/zq/data/ZQTeamData.h"
+#include "game/zq/data/ZQTheOtherCardData.h"
 #include "game/zq/data/ZQTutorialData.h"
 #include "game/zq/data/ZQUserBattleData.h"
 #include "game/zq/data/ZQUserCommonData.h"
@@ -121,6 +122,18 @@ BattleSetup MakeBattleSetup(const BattleSetupSources& sources) {
             entry.attackIntervals[i] = {status.minTurn, status.maxTurn};
         }
         setup.stages.push_back(std::move(entry));
+    }
+    if (sources.mapId == kStrategyTutorialMap && sources.tutorial) {
+        // The strategy-card tutorial brings its tutorial team's card alone, once; its Cost is the
+        // battle's least strategy points, and the battle starts with at least Cost - 6.
+        const int card = sources.tutorial->getTutorialTeamInfobyMapID(sources.mapId).etcCard;
+        setup.secretPlans.clear();
+        if (card > 0) setup.secretPlans.push_back({card, 1});
+        if (card > 0 && sources.otherCards) {
+            const int cost = sources.otherCards->getZQSecretPlanCardInfobyID(card).cost;
+            data.SetMinSecretPlan(cost);
+            setup.secretPlan = std::max(setup.secretPlan, cost - 6);
+        }
     }
     return setup;
 }

@@ -12,7 +12,11 @@ class ZQUserBattleData;
 class ZQUserCommonData;
 class ZQcardInfoData;
 class ZQTeamData;
+class ZQTheOtherCardData;
 class ZQTutorialData;
+
+// The tutorial map that teaches the strategy cards.
+constexpr int kStrategyTutorialMap = 50004;
 
 struct BattleSetupSources {
     const ZQUserBattleData* battle = nullptr;
@@ -24,6 +28,8 @@ struct BattleSetupSources {
     // bond partners choose it when the leader's card has one.
     ZQTeamData* team = nullptr;
     const ZQTutorialData* tutorial = nullptr;
+    // The strategy cards' table (the strategy-card tutorial's card Cost).
+    const ZQTheOtherCardData* otherCards = nullptr;
     int mapId = 0;
     int zone = 1;
 };

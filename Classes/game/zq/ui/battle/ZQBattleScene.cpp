@@ -39,6 +39,7 @@ BattleSetup setupFromGameData() {
         sources.player = data->getZQUserCommonData();
         sources.team = data->getZQTeamData();
         sources.tutorial = data->getZQTutorialData();
+        sources.otherCards = data->getZQTheOtherCardData();
         sources.mapId = data->getZQMapInfoData()->getCurMapID();
         sources.zone = data->getZQMapInfoData()->getCurBattleZoneNum();
     }
