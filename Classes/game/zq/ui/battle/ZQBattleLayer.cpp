@@ -28,10 +28,15 @@ constexpr const char* kTouchPicture = "ZQ/Image/zeropoint.png";
 
 ZQTutorialData* standInTutorialData = nullptr;
 
+// The player's game data; null without it.
+ZQUserGameData* layerGameData() {
+    GameContext* context = GameContext::getCtx();
+    return context ? context->getZQUserGameData() : nullptr;
+}
+
 // The player's tutorial data, else the stand-in of a battle played without the player's data.
 ZQTutorialData* tutorialData() {
-    GameContext* context = GameContext::getCtx();
-    ZQUserGameData* data = context ? context->getZQUserGameData() : nullptr;
+    ZQUserGameData* data = layerGameData();
     return data ? data->getZQTutorialData() : standInTutorialData;
 }
 
@@ -148,15 +153,6 @@ bool ZQBattleLayer::InitView() {
     return true;
 }
 
-namespace {
-
-ZQUserGameData* layerGameData() {
-    GameContext* context = GameContext::getCtx();
-    return context ? context->getZQUserGameData() : nullptr;
-}
-
-}  // namespace
-
 bool ZQBattleLayer::noteEnemySeen(int enemyId) {
     ZQUserGameData* data = layerGameData();
     if (!data) return false;
@@ -171,8 +167,7 @@ void ZQBattleLayer::saveSeenCards() {
 }
 
 ZQUserRankingData* ZQBattleLayer::rankingScore() {
-    GameContext* context = GameContext::getCtx();
-    ZQUserGameData* data = context ? context->getZQUserGameData() : nullptr;
+    ZQUserGameData* data = layerGameData();
     return data ? data->getZQUserRankingData() : nullptr;
 }
 
@@ -196,9 +191,7 @@ void ZQBattleLayer::InitTopDialog() {
     }
     if (view_) view_->InitTopDialog();
     if (flow_->RankingZone()) {
-        GameContext* context = GameContext::getCtx();
-        ZQUserGameData* data = context ? context->getZQUserGameData() : nullptr;
-        if (data) data->getZQUserBattleData()->SetShowRank(true);
+        if (ZQUserGameData* data = layerGameData()) data->getZQUserBattleData()->SetShowRank(true);
         if (view_) {
             view_->ShowRankingTop();
             view_->SetRankingData(flow_->RankingTotal(), 0.0f, false);
