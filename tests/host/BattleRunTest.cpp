@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <pugixml.hpp>
 
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -226,6 +228,31 @@ TEST_F(BattleRun, RankingBattleReportsTheScoreTheSimulatorCountsForTheSameSeed) 
     ASSERT_EQ(status, 0);
     EXPECT_EQ(scores[0], simulated) << "the report carries what the battle counted";
     EXPECT_GT(std::stoi(scores[0]), 0);
+}
+
+TEST_F(BattleRun, EveryTutorialMapsSpeechPopupsHaveTheirLines) {
+    pugi::xml_document script;
+    ASSERT_TRUE(script.load_file((std::string(ZQ_SOURCE_DIR) + "/resources/archive/en/ZQ/en/data/ZQ_TutorialScript.xml").c_str()));
+    std::set<std::string> lines;
+    for (pugi::xml_node row : script.document_element().children("Script")) {
+        if (!std::string(row.attribute("value").as_string()).empty()) lines.insert(row.attribute("name").as_string());
+    }
+    for (int map : {50001, 50002, 50003, 50004}) {
+        SCOPED_TRACE(map);
+        int status = 0;
+        int popups = 0;
+        bool won = false;
+        for (const Json::Value& line : simulatorLines("--map " + std::to_string(map) + " --seed 3", status)) {
+            if (line.isMember("result")) won = line["result"].asString() == "win";
+            if (line["tutorial"].asString() != "popup") continue;
+            ++popups;
+            const std::string page = line["value"].asString().substr(0, line["value"].asString().find(' '));
+            EXPECT_EQ(lines.count(page), 1u) << page << " has a spoken line";
+        }
+        ASSERT_EQ(status, 0);
+        EXPECT_GT(popups, 1);
+        EXPECT_TRUE(won) << "the tutorial battle is played to its end";
+    }
 }
 
 TEST_F(BattleRun, ShownBattleReachesTheSimulatorsBattleForTheSameSeedAndMove) {
