@@ -1,6 +1,10 @@
 // The battle configuration and the ranking point table read from their data files, and their
 // lookups at and past the ends of every list.
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include "BattleDataFixture.h"
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQUserRankingData.h"
