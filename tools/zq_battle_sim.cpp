@@ -42,6 +42,7 @@
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/BattleSetupJson.h"
 #include "game/zq/data/BattleSnapshot.h"
+#include "game/zq/data/SkillNameTables.h"
 #include "game/zq/ui/battle/EngineBattleRandom.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
 #include "game/zq/ui/battle/core/NullBattlePresenter.h"
@@ -53,7 +54,8 @@
 
 namespace {
 
-const int kSampleMaps[] = {5, 6, 7};
+// The bench's maps: plain battles, the ranking zone (7) and a battle of skills (9).
+const int kSampleMaps[] = {5, 6, 7, 9};
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // Frames one turn may take before the run is given up (a battle that cannot move on).
 constexpr long kFramesPerTurnLimit = 100000;
@@ -135,6 +137,55 @@ class TracePresenter final : public NullBattlePresenter {
         }
     }
 
+    // Skills as they fire: the cut-ins, then each function with its targets and the HP after it.
+    float StartLeaderSkillEffect(float, int slot, int skillId, bool bond) override {
+        skillLine(bond ? "leader (after the bond)" : "leader", slot, skillId);
+        return 0.0f;
+    }
+    float StartNormalSkillEffect(float, int slot, int skillId) override {
+        skillLine("active", slot, skillId);
+        return 0.0f;
+    }
+    float EnemySkillBanner(int slot, int skillId, float) override {
+        skillLine("enemy", slot, skillId);
+        return 0.0f;
+    }
+    float StartMapSkillEffect(float, int skillId) override {
+        skillLine("stage", -1, skillId);
+        return 0.0f;
+    }
+    void SkillFunctionPlayed(const _ST_SKILL_FUNC& function, const _ST_TARGET_LIST& targets, float) override {
+        if (!print_ || !flow) return;
+        Json::Value line(Json::objectValue);
+        line["skill"] = function.skillId;
+        line["function"] = std::string(skillFunctionTypeName(function.functionType));
+        line["owner"] = (function.enemy ? "enemy " : "member ") + std::to_string(function.ownerSlot);
+        Json::Value team(Json::arrayValue);
+        for (int slot : targets.myTeam) team.append(slot);
+        Json::Value enemies(Json::arrayValue);
+        for (int slot : targets.enemies) enemies.append(slot);
+        line["team_targets"] = team;
+        line["enemy_targets"] = enemies;
+        line["hp"] = flow->partyHP();
+        Json::Value enemyHP(Json::arrayValue);
+        for (int slot = 0; slot < flow->skill().GetEnemyCount(); ++slot) {
+            enemyHP.append(flow->skill().GetEnemyAttribute(slot)->HP);
+        }
+        line["enemy_hp"] = enemyHP;
+        std::cout << compact(line) << "\n";
+    }
+    // A fall of several clusters at once, with the damage rate it gave.
+    float ShowMultiClear(const MultiClearStep& step, int clusters, bool, float multiplier) override {
+        mix(static_cast<std::uint64_t>(clusters));
+        if (!print_) return 0.0f;
+        Json::Value line(Json::objectValue);
+        line["multi_clear"] = clusters;
+        line["effect"] = step.effect ? step.effect : "";
+        line["multiplier"] = multiplier;
+        std::cout << compact(line) << "\n";
+        return 0.0f;
+    }
+
     // The tutorial's script, as the player would see it.
     void ShowTutorialPopup(int tutorial, int page, bool showNext) override {
         tutorialLine("popup", "Tutorial" + std::to_string(tutorial) + "_BATTLE" + std::to_string(page) +
@@ -149,6 +200,16 @@ class TracePresenter final : public NullBattlePresenter {
     void ShowSolutionIndicator(const PuzzleHint& h) override {
         tutorialLine("hint", std::to_string(h.fromRow) + "," + std::to_string(h.fromColumn) + ">" +
                                  std::to_string(h.toRow) + "," + std::to_string(h.toColumn));
+    }
+
+    void skillLine(const char* what, int slot, int skillId) {
+        mix(static_cast<std::uint64_t>(skillId));
+        if (!print_) return;
+        Json::Value line(Json::objectValue);
+        line["skill_fired"] = what;
+        line["slot"] = slot;
+        line["id"] = skillId;
+        std::cout << compact(line) << "\n";
     }
 
     void mix(std::uint64_t value) {
@@ -350,6 +411,7 @@ RunResult runBattle(const BattleSetup& setup, const RunOptions& options, const J
         line["result"] = result.won ? "win" : result.finished ? "lose" : "unfinished";
         line["turn"] = flow.turn();
         line["hp"] = flow.partyHP();
+        if (flow.RankingZone()) line["score"] = flow.RankingTotal();
         line["trace"] = trace;
         std::cout << compact(line) << "\n" << result.line << "\n";
     }

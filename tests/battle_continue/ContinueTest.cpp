@@ -176,6 +176,19 @@ TEST_F(ContinueTest, GivingUpReportsNothingAndLeavesForTheMainMenu) {
     EXPECT_FALSE(GameContext::getCtx()->getEnterBattleSucess());
 }
 
+TEST_F(ContinueTest, GiveUpPopupShowsTheCoinsAndCardsTheBattlePickedUp) {
+    ZQBattleLayer* layer = loseBattle();
+    ASSERT_NE(layer, nullptr);
+    BattleCombat& drops = layer->flow()->combat();
+    drops.gainCoins = 370;
+    drops.gainSouls = 2;
+    drops.gainMaterials = 5;
+    pressPopup(108);
+    ASSERT_EQ(popupLayout(), "ZQBattleGmae_RetryNotPopup.xml");
+    EXPECT_EQ(popupText(302), "370");
+    EXPECT_EQ(popupText(303), "2 cards") << "souls and strategy cards";
+}
+
 TEST_F(ContinueTest, ConnectLogGoesEveryFiveMinutesAlsoUnderAPopup) {
     ASSERT_NE(loseBattle(), nullptr);
     const int before = count(commands(), "log_player_connect_info");

@@ -78,6 +78,22 @@ TEST(BattleSetupJson, RefusesBadSetUpsWithAReason) {
         {"combo rate 0", [](Json::Value& r) { r["config"]["comboRate"] = 0; }},
         {"three rates", [](Json::Value& r) { r["config"]["rates"].resize(3); }},
         {"move window of an hour", [](Json::Value& r) { r["config"]["moveWindow"] = 3600; }},
+        {"a skill that is no XML", [](Json::Value& r) { r["skills"].append("<Skill id=\"10001\""); }},
+        {"a skill without an id", [](Json::Value& r) { r["skills"].append("<Skill icon=\"3\"/>"); }},
+        {"a skill that is no text", [](Json::Value& r) { r["skills"].append(10001); }},
+        {"negative ranking points", [](Json::Value& r) { r["rankingPoints"]["stageClear"] = -5; }},
+        {"ranking points past the range", [](Json::Value& r) { r["rankingPoints"]["killEnemy"] = 1e12; }},
+        {"eleven combo points", [](Json::Value& r) {
+             for (int i = 0; i < 11; ++i) r["rankingPoints"]["combo"].append(1);
+         }},
+        {"a clear-time range of two", [](Json::Value& r) {
+             Json::Value range(Json::arrayValue);
+             range.append(0);
+             range.append(30);
+             r["rankingPoints"]["stageClearTime"].append(range);
+         }},
+        {"a map record without a name", [](Json::Value& r) { r["mapRecord"]["image"] = "ZQ_Map_5"; }},
+        {"multi-clear steps 0", [](Json::Value& r) { r["config"]["multiClearSteps"] = 0; }},
     };
     for (const Case& c : cases) {
         Json::Value root = parse(kGood);
@@ -86,6 +102,43 @@ TEST(BattleSetupJson, RefusesBadSetUpsWithAReason) {
         EXPECT_FALSE(BattleSetupJson::read(root, &why)) << c.name;
         EXPECT_FALSE(why.empty()) << c.name;
     }
+}
+
+TEST(BattleSetupJson, SkillsTheRankingTableAndTheMapRecordReadAndWriteBack) {
+    Json::Value root = parse(kGood);
+    root["skills"].append("<Skill id=\"10001\" icon=\"3\"><Function type=\"AP\" amount=\"Add:Target:10\" "
+                          "retention=\"1:2\" target=\"Index:1\"/></Skill>");
+    root["rankingPoints"]["stageClear"] = 1000;
+    root["rankingPoints"]["blockCount"].append(10);
+    Json::Value range(Json::arrayValue);
+    for (int v : {0, 30, 500}) range.append(v);
+    root["rankingPoints"]["stageClearTime"].append(range);
+    root["mapRecord"]["name"] = "Field";
+    root["mapRecord"]["positionType"] = 2;
+    root["config"]["multiClearRates"].append(1.0);
+    root["config"]["multiClearRates"].append(1.5);
+    std::string why;
+    const std::optional<BattleSetup> setup = BattleSetupJson::read(root, &why);
+    ASSERT_TRUE(setup) << why;
+    ASSERT_EQ(setup->skills.size(), 1u);
+    EXPECT_EQ(setup->skills[0].id, 10001);
+    ASSERT_EQ(setup->skills[0].functions.size(), 1u);
+    ASSERT_TRUE(setup->rankingPoints);
+    EXPECT_EQ(setup->rankingPoints->stageClear, 1000);
+    ASSERT_EQ(setup->rankingPoints->stageClearTime.size(), 1u);
+    EXPECT_EQ(setup->rankingPoints->stageClearTime[0].points, 500);
+    EXPECT_TRUE(setup->map.known);
+    EXPECT_EQ(setup->map.name, "Field");
+    EXPECT_EQ(setup->map.positionType, 2);
+    EXPECT_EQ(setup->config.multiClearRates, (std::vector<float>{1.0f, 1.5f}));
+    const Json::Value written = BattleSetupJson::write(*setup);
+    const std::optional<BattleSetup> again = BattleSetupJson::read(written, &why);
+    ASSERT_TRUE(again) << why;
+    EXPECT_EQ(BattleSetupJson::write(*again), written);
+    EXPECT_EQ(again->skills[0], setup->skills[0]);
+
+    // Without a map record the map is not known: the game's map table gives it, if any.
+    EXPECT_FALSE(BattleSetupJson::read(parse(kGood), &why)->map.known);
 }
 
 TEST(BattleSetupJson, EverySampleMapReads) {

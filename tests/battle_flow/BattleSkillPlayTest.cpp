@@ -119,3 +119,80 @@ TEST(BattleSkillPlay, AKeptFunctionShowsItsIconAndOneThatFiresOnceFreesItsSlot) 
 }
 
 }  // namespace
+
+// A set-up whose party leader guards everyone and whose first enemy dispels what party slot 0
+// cast (its skill definitions registered from the set-up).
+BattleSetup dispelSetup() {
+    BattleSetup setup = smallSetup();
+    for (const char* text : {"<Skill id=\"10004\" icon=\"7\"><Function type=\"DP\" amount=\"Add:Target:40\" "
+                             "retention=\"1:3\" target=\"All:1\"/></Skill>",
+                             "<Skill id=\"110003\"><Function type=\"RemoveSkill\" amount=\"Add:Target:0\" "
+                             "retention=\"1:1\" target=\"Index:1\"/></Skill>",
+                             "<Skill id=\"110004\"><Function type=\"RemoveSkill\" amount=\"Add:Target:0\" "
+                             "retention=\"1:1\" target=\"Index:3\"/></Skill>"}) {
+        pugi::xml_document document;
+        EXPECT_TRUE(document.load_string(text));
+        _ST_SKILL skill;
+        skill.Set(document.document_element());
+        setup.skills.push_back(skill);
+    }
+    return setup;
+}
+
+class DispelPresenter : public RecordingPresenter {
+ public:
+    std::vector<std::vector<BuffIconPlacement>> redraws;
+    void RedrawBuffIcons(const std::vector<BuffIconPlacement>& icons, float) override { redraws.push_back(icons); }
+};
+
+TEST(BattleSkillPlay, ADispelTakesTheDispelledStatsAwayAndRedrawsTheIconBarFromTheFunctionsInForce) {
+    CSkillUnique::Instance() = 0;
+    CFuncUnique::Instance() = 0;
+    EngineBattleRandom random(7);
+    DispelPresenter presenter;
+    RecordingHost host;
+    BattleFlow flow(dispelSetup(), random, presenter, host);
+    flow.InitView();
+    for (int frame = 0; frame < 5000 && flow.CurrentStateId() != E_BATTLE_STATE_WAIT_INPUT; ++frame)
+        flow.FrameMove(1.0f / 60);
+    ASSERT_EQ(flow.CurrentStateId(), E_BATTLE_STATE_WAIT_INPUT);
+    ZQBattleSkill& skills = flow.skill();
+    const int baseDP = skills.GetMyTeamAttribute(1)->DP;
+
+    // Party slot 0 fires its guard, which keeps an icon.
+    const auto fire = [&](int id, int slot, bool enemy) {
+        const _ST_SKILL* definition = enemy ? skills.GetEnemySkillByID(id) : skills.GetAvatarSkillByID(id);
+        ASSERT_NE(definition, nullptr) << "skill " << id << " came with the set-up";
+        const _ST_SKILL_ATTRIBUTE& owner = enemy ? *skills.GetEnemyAttribute(slot) : *skills.GetMyTeamAttribute(slot);
+        _ST_SKILL_DATA data;
+        data.Set(*definition, owner.memberId, owner.element, slot, 0);
+        skills.InitSkillData(data);
+        const int tag = enemy ? 0 : flow.buffIcons().MakeBuffIconTag(1, 3, false, id, slot, 0, flow.turn());
+        _ST_SKILL* fired = skills.ActivateSkill(*skills.GetSkillData(data.skillNumber), 0, flow.turn(), tag);
+        ASSERT_NE(fired, nullptr);
+        flow.ShowSkillEffect(*fired, 0.0f);
+    };
+    fire(10004, 0, false);
+    ASSERT_EQ(skills.GetMyTeamAttribute(1)->DP, baseDP + 40);
+    const int guardTag = skills.GetMyTeamActivatedSkill().begin()->second.buffIconTag;
+    ASSERT_GT(guardTag, 0);
+
+    // A dispel of what another slot cast finds nothing: no rebuild.
+    fire(110004, 0, true);
+    EXPECT_EQ(skills.GetMyTeamAttribute(1)->DP, baseDP + 40);
+    EXPECT_TRUE(presenter.redraws.empty());
+
+    // The dispel of slot 0's casts: the guard's DP is gone at once, and the bar is drawn again
+    // from the tables of functions in force, each icon's slot written again.
+    flow.buffIcons().RemoveIconTag(guardTag);
+    fire(110003, 0, true);
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_TRUE(skills.GetMyTeamAttribute(slot)->lastingEffects.empty()) << "slot " << slot;
+        EXPECT_EQ(skills.GetMyTeamAttribute(slot)->DP, baseDP) << "slot " << slot;
+    }
+    ASSERT_EQ(presenter.redraws.size(), 1u) << "one rebuild for the party";
+    ASSERT_EQ(presenter.redraws[0].size(), 1u);
+    EXPECT_EQ(presenter.redraws[0][0].tag, guardTag);
+    EXPECT_EQ(presenter.redraws[0][0].icon, 7);
+    EXPECT_NE(flow.buffIcons().code(guardTag), 0) << "the icon's slot is taken again";
+}

@@ -215,5 +215,31 @@ TEST_F(ReportTest, RankingBattleReportsItsScoreAndALostReportIsSentAgainWithTheS
     EXPECT_EQ(lastLeftFor(events("battle_leave")), kSceneMainMenu);
 }
 
+TEST_F(ReportTest, RankingBattleReportsTheScoreItCountedAsItPlayed) {
+    ZQBattleLayer* layer = battle(7, 1001);
+    ASSERT_NE(layer, nullptr);
+    // The ranking sample is won by auto-play.
+    layer->flow()->SetAutoPlay(true);
+    for (int frame = 0; frame < 100000 && !layer->flow()->ResultSent() && !layer->flow()->RetryShown(); ++frame)
+        frames(1);
+    ASSERT_TRUE(layer->flow()->ResultSent()) << "the ranking sample is won";
+    // The battle's own counters, summed here: blocks, combos, clusters at once, kills, stages and
+    // the battle's clear (the stage time is no score).
+    const _ST_BATTLE_RANKING& counted = layer->flow()->rankingScore().GetRankingData();
+    long long total = 0;
+    for (int counter = ZQUserRankingData::kEnemyClear; counter <= ZQUserRankingData::kCSpecialBlock; ++counter)
+        total += counted.counters[static_cast<std::size_t>(counter) - 1];
+    EXPECT_GT(counted.counters[ZQUserRankingData::kBlock - 1], 0);
+    EXPECT_GT(counted.counters[ZQUserRankingData::kEnemyClear - 1], 0);
+    EXPECT_GT(counted.counters[ZQUserRankingData::kClearStage - 1], 0);
+    EXPECT_GT(counted.counters[ZQUserRankingData::kBattleClear - 1], 0);
+    settle();
+
+    const auto sent = logged("update_score");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("slScore"), std::to_string(total));
+    EXPECT_EQ(game().getZQUserRankingData()->SumRankingData(), 0) << "cleared once the server took it";
+}
+
 }  // namespace
 }  // namespace report_test

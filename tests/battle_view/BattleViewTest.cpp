@@ -236,6 +236,36 @@ TEST_F(BattleViewTest, EnemyHitsOfOneTurnArePlayed1Point2SecondsApart) {
     }
 }
 
+TEST_F(BattleViewTest, TheStageLineNamesTheMapAndAnUnknownMapShowsItsIdAndNoFieldPicture) {
+    struct Case {
+        const char* what;
+        bool known;
+        const char* name;
+        const char* line;
+        const char* traced;
+    };
+    const Case cases[] = {
+        {"a known map", true, "Skill Field", "[ Skill Field, 1/2 ]", "battle_map_picture"},
+        {"a known map without a name", true, " ", "[ 9, 1/2 ]", "battle_map_picture"},
+        {"no record of the map", false, "", "[ 9, 1/2 ]", "battle_map_unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleSetup setup = sampleSetup(9);
+        setup.map.known = c.known;
+        setup.map.name = c.name;
+        engine::trace::Capture capture;
+        ZQBattleLayer* layer = makeLayer(setup, 3);
+        ASSERT_TRUE(layer->InitView());
+        EXPECT_EQ(capture.named(c.traced).size(), 1u);
+        for (int frame = 0; frame < 600 && capture.named("battle_stage_label").empty(); ++frame)
+            layer->FrameMove(kFrame);
+        ASSERT_FALSE(capture.named("battle_stage_label").empty());
+        EXPECT_EQ(capture.named("battle_stage_label")[0].text("text"), c.line);
+        layer->removeFromParent();
+    }
+}
+
 TEST_F(BattleViewTest, ShownBattleEndsAsTheHeadlessBattleOfTheSameSeedAndMoves) {
     puzzleEffects(motion("ZQ_EFF_BattleStart", 30) + motion("ZQ_EFF_BattleClear", 45) +
                   motion("ZQ_EFF_BattleFail", 45));
@@ -270,12 +300,14 @@ TEST_F(BattleViewTest, ShownBattleEndsAsTheHeadlessBattleOfTheSameSeedAndMoves) 
             EXPECT_EQ(layer->flow()->RetryShown(), alone.RetryShown());
             EXPECT_EQ(layer->flow()->turn(), alone.turn());
             EXPECT_EQ(layer->flow()->partyHP(), alone.partyHP());
-            // The whole battle state is the same but for the ranking's seconds played, which count
-            // the time the player watched.
+            // The whole battle state is the same but for the ranking's seconds played (the stage
+            // time and its time bonus), which count the time the player watched.
             Json::Value shown = layer->flow()->Snapshot();
             Json::Value expected = aloneSnapshot;
-            shown["201"].removeMember("207");
-            expected["201"].removeMember("207");
+            for (const char* secondsCounter : {"207", "213"}) {
+                shown["201"].removeMember(secondsCounter);
+                expected["201"].removeMember(secondsCounter);
+            }
             EXPECT_EQ(shown, expected);
             layer->removeFromParent();
         }

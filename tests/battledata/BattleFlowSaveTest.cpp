@@ -107,6 +107,8 @@ TEST_F(BattleDataTest, SaveAtTheInputStateWritesEveryCodeIntoTheBattleDocument) 
 }  // namespace battledata_test
 
 #include "game/zq/data/ZQBattleInfo.h"
+#include "game/zq/data/ZQTheOtherCardData.h"
+#include "game/zq/data/ZQTutorialData.h"
 #include "game/zq/ui/battle/BattleSetupFromGameData.h"
 
 namespace battledata_test {
@@ -153,6 +155,34 @@ TEST_F(BattleDataTest, BattleSetUpComesFromTheBattleDataAndTheTables) {
     EXPECT_EQ(setup.stages[0].attackIntervals[0], (std::pair<int, int>{2, 3}));
     ASSERT_EQ(setup.colourTables.size(), 2u);
     EXPECT_EQ(setup.colourTables[0], (std::array<int, 6>{30, 55, 75, 90, 100, 100}));
+}
+
+TEST_F(BattleDataTest, TheStrategyCardTutorialBringsItsTeamsCardAloneAndAtLeastItsCostLessSix) {
+    ZQUserGameData& data = start();
+    ZQUserBattleData& battle = *data.getZQUserBattleData();
+    battle.SetTotalSecretPlan(0);
+    BattleSetupSources sources;
+    sources.battle = &battle;
+    sources.cards = data.getZQcardInfoData();
+    sources.tutorial = data.getZQTutorialData();
+    sources.otherCards = data.getZQTheOtherCardData();
+    sources.player = data.getZQUserCommonData();
+    sources.zone = kTutorialZone;
+    const int card = data.getZQTutorialData()->getTutorialTeamInfobyMapID(kStrategyTutorialMap).etcCard;
+    ASSERT_GT(card, 0);
+    const int cost = data.getZQTheOtherCardData()->getZQSecretPlanCardInfobyID(card).cost;
+    for (int map : {kStrategyTutorialMap, 50003}) {
+        SCOPED_TRACE(map);
+        sources.mapId = map;
+        const BattleSetup setup = MakeBattleSetup(sources);
+        if (map == kStrategyTutorialMap) {
+            EXPECT_EQ(setup.secretPlans, (std::vector<std::pair<int, int>>{{card, 1}}));
+            EXPECT_EQ(setup.secretPlan, std::max(0, cost - 6));
+            EXPECT_EQ(battle.GetMinSecretPlan(), cost);
+        } else {
+            EXPECT_EQ(setup.secretPlans, SecretPlanList(*data.getZQUserCommonData())) << "the player's own cards";
+        }
+    }
 }
 
 TEST(BattleSetUpColours, RunningTotalsBecomePercents) {

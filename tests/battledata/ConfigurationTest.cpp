@@ -1,6 +1,10 @@
 // The battle configuration and the ranking point table read from their data files, and their
 // lookups at and past the ends of every list.
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include "BattleDataFixture.h"
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQUserRankingData.h"
@@ -213,6 +217,28 @@ TEST_F(ConfigurationTest, TheSampleRankingTableLoadsWithoutAMessage) {
     EXPECT_GT(ranking_.pointTable().combo[9], 0);
     EXPECT_FALSE(ranking_.pointTable().blockCount.empty());
     EXPECT_FALSE(ranking_.pointTable().stageClearTime.empty());
+}
+
+TEST_F(ConfigurationTest, ARestoredScoreOfHugeOrNegativeCountersTotalsWithinTheIntRange) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> counters;  // (counter, value)
+        int total;
+    };
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {"huge counters saturate", {{1, most}, {2, most}, {11, 5}}, most},
+        {"negative counters saturate", {{1, least}, {6, -1}}, least},
+        {"a huge and a negative counter cancel", {{3, most}, {4, least}}, -1},
+        {"the stage time is no score", {{12, most}, {8, 7}}, 7},
+    };
+    for (const Case& c : cases) {
+        _ST_BATTLE_RANKING record;
+        for (const auto& [counter, value] : c.counters) record.counters[static_cast<std::size_t>(counter) - 1] = value;
+        ranking_.SetRankingData(record);
+        EXPECT_EQ(ranking_.SumRankingData(), c.total) << c.what;
+    }
 }
 
 TEST_F(ConfigurationTest, RankingTableEdgesAreSafe) {

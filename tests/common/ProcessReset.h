@@ -13,6 +13,7 @@
 #include "engine/JavaBridge.h"
 #include "engine/MessageBox.h"
 #include "engine/Ref.h"
+#include "game/zq/BattleDailyMissionCounters.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/SceneFactory.h"
 #include "platform/BuildSettings.h"
@@ -49,6 +50,7 @@ inline void resetProcess() {
     CCPackFileSystem::getPackageManager()->zip_close();
     engine::MessageBox::clearHistory();
     engine::AutoreleasePool::current().drain();
+    BattleDailyMissionCounters::clearBattleData();
 }
 
 }  // namespace testing_support

@@ -1,12 +1,16 @@
 // The game data aggregate: refresh timers, reward counts by kind, the main-menu hooks, and the
 // store installed where the platform looks for it (pending purchases, the language, the request
 // builders' identity). Also the social records' reading rules.
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GameDataFixture.h"
 #include "game/zq/AbsScene.h"
 #include "game/zq/SceneFactory.h"
+#include "engine/Trace.h"
+#include "platform/CCPackFileSystem.h"
 #include "common/RecordingMainMenuEnv.h"
 #include "game/zq/data/SocialRecords.h"
 #include "manager/NetworkManager.h"
@@ -367,6 +371,39 @@ TEST_F(AggregateTest, FriendFieldsReadByTheirTypesInThePinnedTimeZone) {
     banner.read(*JsonRead::parseObject(R"({"ucBannerType":99})"));
     EXPECT_TRUE(banner.isMainMenuBanner());
     EXPECT_EQ(banner.bigImageShowType, 0);
+}
+
+TEST_F(AggregateTest, MasterTablesLoadInTheirOrderWithTheBattleConfigurationLast) {
+    // The built resource pack, and the localised tables the language archive would hold.
+    fs::copy(fs::path(ZQ_BINARY_DIR) / "resources" / "download" / "ZQ.dat", writable() / "ZQ.dat");
+    CCPackFileSystem::getPackageManager()->zip_open("ZQ.dat");
+    TempFolder::writeAll(writable() / "ZQ/en/data/CommunityURL.xml", "<ROOT><URL key=\"home\" value=\"https://x\"/></ROOT>");
+    TempFolder::writeAll(writable() / "ZQ/en/data/ZQ_ExchangeInfo.xml", "<ROOT/>");
+    TempFolder::writeAll(writable() / "ZQ/en/data/ZQ_TutorialScript.xml", "<ROOT/>");
+    TempFolder::writeAll(writable() / "ZQ/en/data/PushNotification.xml", "<ROOT/>");
+    engine::trace::Capture capture;
+    open().initXmData();
+    // The tables in the order they must load (a table missing from the pack is left out).
+    const std::vector<std::string> order = {
+        "map_block_random", "map_skill_name",  "stage_info",       "map_info",        "item_purchase",
+        "localizing_info",  "community_url",   "ranking_points",   "soul_star_price", "message_info",
+        "event_coupon_name", "daily_login_bonus", "guild_area_codes", "guild_politics", "story_info",
+        "tutorial_teams",   "tutorial_script", "exchange_info",    "push_notification", "battle_info"};
+    std::vector<std::string> loaded;
+    for (const engine::TraceEvent& e : capture.named("data_table_loaded")) {
+        const std::string table = e.text("table");
+        if (std::find(order.begin(), order.end(), table) != order.end() &&
+            std::find(loaded.begin(), loaded.end(), table) == loaded.end())
+            loaded.push_back(table);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& table : order)
+        if (std::find(loaded.begin(), loaded.end(), table) != loaded.end()) expected.push_back(table);
+    EXPECT_EQ(loaded, expected);
+    for (const char* needed : {"map_block_random", "item_purchase", "ranking_points", "soul_star_price", "tutorial_teams",
+                               "exchange_info", "battle_info"}) {
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), needed), loaded.end()) << needed << " was loaded";
+    }
 }
 
 }  // namespace

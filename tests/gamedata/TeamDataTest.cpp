@@ -5,6 +5,7 @@
 
 #include "GameDataFixture.h"
 #include "game/zq/data/ZQTeamData.h"
+#include "game/zq/data/ZQTutorialData.h"
 #include "game/zq/data/ZQcardInfoData.h"
 #include "platform/CCPackFileSystem.h"
 #include "tools/ZipBuilder.h"
@@ -31,6 +32,11 @@ class TeamDataTest : public GameDataTest {
             row(104, "0", "0") + row(105, "0", "0") + row(106, "0", "0");
         tools::ZipBuilder pack;
         pack.file("ZQ/data/AvatarInfo.xml", "<AvatarInfo><Info>" + rows + "</Info></AvatarInfo>");
+        // The tutorial teams of two maps, led by 100 and by 110.
+        pack.file("ZQ/data/ZQ_TutorialTeamInfo.xml",
+                  "<ZQ_TutorialTeamInfo><Team ID=\"50002\" TeamSlot1=\"100\" TeamSlot2=\"101\" TeamSlot3=\"106\" "
+                  "TeamSlot4=\"102\" TeamSlot5=\"101\"/><Team ID=\"50003\" TeamSlot1=\"110\" TeamSlot2=\"101\"/>"
+                  "</ZQ_TutorialTeamInfo>");
         ASSERT_TRUE(pack.write((writable() / "ZQ.dat").string()));
         CCPackFileSystem::getPackageManager()->zip_open("ZQ.dat");
         cards_.initXmData();
@@ -110,6 +116,28 @@ TEST_F(TeamDataTest, BondSkillCountsEachPartnerOnce) {
     EXPECT_EQ(team_.GetMyBondSkill(), 44);
     EXPECT_EQ(team_.GetLeaderSkillAvatar(0), leader.cardId);
     EXPECT_EQ(team_.GetLeaderSkillAvatar(9), -1);
+}
+
+TEST_F(TeamDataTest, TutorialBondSkillIsChosenByTheTutorialTeamOfTheMap) {
+    ZQTutorialData tutorial;
+    tutorial.initXmlData();
+    // The player's own team plays no part.
+    team({120, 101, 102});
+    struct Case {
+        int map;
+        int skill;
+        std::vector<int> partners;
+    };
+    const Case cases[] = {
+        {50002, 22, {101, 102}},  // two of the leader's partners; the second 101 counts once
+        {50003, 0, {}},           // a leader without a leader skill
+        {50004, 0, {}},           // no tutorial team for the map
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(team_.GetTutorialMyBondSkill(tutorial, c.map), c.skill) << c.map;
+        EXPECT_EQ(team_.GetBondSkillAvatars(), c.partners) << c.map;
+    }
+    EXPECT_EQ(team_.GetMyBondSkill(), 8) << "the active team still chooses its own";
 }
 
 TEST_F(TeamDataTest, CompositionBacksUpAndResetKeepsTheBackupDecks) {

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <pugixml.hpp>
 
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,8 +167,8 @@ TEST_F(BattleRun, MapWithoutSampleSetUpIsRefusedWithItsReason) {
     EXPECT_NE(result.reason.find("battle-map-999.json"), std::string::npos) << result.reason;
 }
 
-// The save points of a run of zq-battle-sim (state, turn, digest), in order.
-std::vector<std::string> simulatorSavePoints(const std::string& arguments, int& status) {
+// The JSON lines a run of zq-battle-sim prints, in order.
+std::vector<Json::Value> simulatorLines(const std::string& arguments, int& status) {
     const std::string command = std::string("'") + ZQ_BINARY_DIR + "/tools/zq-battle-sim' " + arguments + " 2>&1";
     std::string out;
     status = -1;
@@ -177,7 +179,7 @@ std::vector<std::string> simulatorSavePoints(const std::string& arguments, int& 
     while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) out.append(chunk.data(), n);
     const int raw = pclose(pipe);
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::vector<std::string> points;
+    std::vector<Json::Value> values;
     std::istringstream lines(out);
     std::string line;
     Json::CharReaderBuilder builder;
@@ -185,11 +187,72 @@ std::vector<std::string> simulatorSavePoints(const std::string& arguments, int& 
         Json::Value value;
         std::string errors;
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        if (!reader->parse(line.data(), line.data() + line.size(), &value, &errors) || !value.isMember("save")) continue;
+        if (reader->parse(line.data(), line.data() + line.size(), &value, &errors) && value.isObject())
+            values.push_back(value);
+    }
+    return values;
+}
+
+// The save points of a run of zq-battle-sim (state, turn, digest), in order.
+std::vector<std::string> simulatorSavePoints(const std::string& arguments, int& status) {
+    std::vector<std::string> points;
+    for (const Json::Value& value : simulatorLines(arguments, status)) {
+        if (!value.isMember("save")) continue;
         points.push_back(std::to_string(value["state"].asInt()) + "/" + std::to_string(value["turn"].asInt()) + "/" +
                          value["digest"].asString());
     }
     return points;
+}
+
+TEST_F(BattleRun, RankingBattleReportsTheScoreTheSimulatorCountsForTheSameSeed) {
+    RunOptions o = options(7, 60000);
+    o.battleAutoplay = true;
+    o.until = "battle_leave";
+    const RunResult result = runBattle(o);
+    ASSERT_EQ(result.exitCode, 0) << result.reason;
+    std::vector<std::string> scores;
+    for (const Json::Value& e : named(trace(), "devserver_request")) {
+        if (e["cmd"].asString() != "update_score") continue;
+        const std::string form = e["form"].asString();
+        const std::size_t at = form.find("&slScore=");
+        ASSERT_NE(at, std::string::npos) << form;
+        scores.push_back(form.substr(at + 9, form.find('&', at + 9) - at - 9));
+    }
+    ASSERT_EQ(scores.size(), 1u);
+
+    int status = 0;
+    std::string simulated;
+    for (const Json::Value& line : simulatorLines("--map 7 --seed 3 --autoplay", status)) {
+        if (line.isMember("result")) simulated = line["score"].asString();
+    }
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(scores[0], simulated) << "the report carries what the battle counted";
+    EXPECT_GT(std::stoi(scores[0]), 0);
+}
+
+TEST_F(BattleRun, EveryTutorialMapsSpeechPopupsHaveTheirLines) {
+    pugi::xml_document script;
+    ASSERT_TRUE(script.load_file((std::string(ZQ_SOURCE_DIR) + "/resources/archive/en/ZQ/en/data/ZQ_TutorialScript.xml").c_str()));
+    std::set<std::string> lines;
+    for (pugi::xml_node row : script.document_element().children("Script")) {
+        if (!std::string(row.attribute("value").as_string()).empty()) lines.insert(row.attribute("name").as_string());
+    }
+    for (int map : {50001, 50002, 50003, 50004}) {
+        SCOPED_TRACE(map);
+        int status = 0;
+        int popups = 0;
+        bool won = false;
+        for (const Json::Value& line : simulatorLines("--map " + std::to_string(map) + " --seed 3", status)) {
+            if (line.isMember("result")) won = line["result"].asString() == "win";
+            if (line["tutorial"].asString() != "popup") continue;
+            ++popups;
+            const std::string page = line["value"].asString().substr(0, line["value"].asString().find(' '));
+            EXPECT_EQ(lines.count(page), 1u) << page << " has a spoken line";
+        }
+        ASSERT_EQ(status, 0);
+        EXPECT_GT(popups, 1);
+        EXPECT_TRUE(won) << "the tutorial battle is played to its end";
+    }
 }
 
 TEST_F(BattleRun, ShownBattleReachesTheSimulatorsBattleForTheSameSeedAndMove) {

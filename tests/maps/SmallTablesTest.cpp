@@ -87,6 +87,43 @@ TEST_F(TablesTest, DefaultFontIsThatOfTheFirstLanguageOfThePublisherMatchingTheL
     EXPECT_EQ(locales.getTotalEnableLocaleCount(), 1);
 }
 
+TEST_F(TablesTest, LanguagesAreLookedUpByIdAmongThePublishersOwn) {
+    writeFile("ZQ/data/LocalizingInfo.xml",
+              std::string("<Localizing><HALVO>"
+                          "<L ID=\"1\" LocalCode=\"ko\" defaultFont=\"Gothic\" enable=\"1\"/>"
+                          "<L ID=\"2\" LocalCode=\"en\" defaultFont=\"Serif\" enable=\"0\"/>"
+                          "<L ID=\"2\" LocalCode=\"fr\" defaultFont=\"Late\" enable=\"1\"/>"
+                          "<L ID=\"5\" LocalCode=\"../x\" defaultFont=\"F\" enable=\"1\"/>"
+                          "<L ID=\"6\" LocalCode=\"\" enable=\"2\"/>"
+                          "</HALVO><MORVANESOFT><L ID=\"9\" LocalCode=\"ja\" defaultFont=\"M\" enable=\"1\"/>"
+                          "</MORVANESOFT></Localizing>"));
+    GameContext::getCtx()->setPublisher(1);
+    ZQLocaleData locales;
+    locales.initData();
+    struct Case {
+        int id;
+        bool found;
+        const char* path;
+        const char* font;
+        bool enable;
+    };
+    const Case cases[] = {
+        {1, true, "ZQ/ko/data/ZQStringData.xml", "Gothic", true},
+        {2, true, "ZQ/en/data/ZQStringData.xml", "Serif", false},  // the first row of an id
+        {5, true, "", "F", true},                                    // a code that leaves its folder
+        {6, true, "", "", false},                                    // no code; "enable" 2 is not 1
+        {9, false, "", "", false},                                   // another publisher's language
+        {-1, false, "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(locales.getLocaleInfobyID(c.id).has_value(), c.found);
+        EXPECT_EQ(locales.getLocaleStringPathbyID(c.id), c.path);
+        EXPECT_EQ(locales.getDefaultFontbyID(c.id), c.font);
+        EXPECT_EQ(locales.getIsEnablebyID(c.id), c.enable);
+    }
+}
+
 TEST_F(TablesTest, DefaultFontStaysWhenNoLanguageMatchesOrTheFileIsUnreadable) {
     writeFile("ZQ/data/LocalizingInfo.xml",
               "<Localizing><HALVO><L LocalCode=\"ko\" defaultFont=\"G\"/></HALVO></Localizing>");

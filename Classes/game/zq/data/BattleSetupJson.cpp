@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <pugixml.hpp>
+
 #include "platform/JsonRead.h"
 
 namespace BattleSetupJson {
@@ -53,6 +55,7 @@ bool readMember(const Json::Value& item, int slot, SkillMemberRecord& out, std::
            bounded(item, "leaderSkill", 0, kMaxStat, 0, out.leaderSkillId, why, where) &&
            bounded(item, "bondSkill", 0, kMaxStat, 0, out.bondSkillId, why, where) &&
            bounded(item, "activeSkill", 0, kMaxStat, 0, out.activeSkillId, why, where) &&
+           bounded(item, "gender", 0, 9, 0, out.genderCode, why, where) &&
            (JsonRead::has(item, "id") || refuse(why, where + " has no \"id\"")) &&
            (JsonRead::has(item, "element") || refuse(why, where + " has no \"element\"")) &&
            (JsonRead::has(item, "maxHP") || refuse(why, where + " has no \"maxHP\""));
@@ -113,6 +116,81 @@ bool readFloats(const Json::Value& root, const char* key, std::size_t limit, std
         }
         out.push_back(static_cast<float>(v.asDouble()));
     }
+    return true;
+}
+
+// A whole-number list of at most limit entries, each within [low, high].
+bool readInts(const Json::Value& list, const std::string& what, std::size_t limit, long long low, long long high,
+              std::vector<int>& out, std::string* why) {
+    if (!list.isArray() || list.size() > limit) {
+        return refuse(why, what + " is not a list of at most " + std::to_string(limit));
+    }
+    out.clear();
+    for (const Json::Value& v : list) {
+        if (!v.isNumeric() || !std::isfinite(v.asDouble()) || v.asDouble() != std::floor(v.asDouble()) ||
+            v.asDouble() < static_cast<double>(low) || v.asDouble() > static_cast<double>(high)) {
+            return refuse(why, what + " holds a value that is not a whole number from " + std::to_string(low) +
+                                   " to " + std::to_string(high));
+        }
+        out.push_back(static_cast<int>(v.asInt64()));
+    }
+    return true;
+}
+
+// The ranking zone's point table: "battleClear", "stageClear", "useSkill", "killEnemy",
+// "combo" (up to ten), "multi" (up to five), "blockCount", "specialBlock" (up to three) and
+// "stageClearTime" (lists of minimum, maximum and points).
+bool readRankingPoints(const Json::Value& object, _ST_RANKING_POINT& out, std::string* why) {
+    const std::string where = "\"rankingPoints\"";
+    if (!object.isObject()) return refuse(why, where + " is not an object");
+    if (!bounded(object, "battleClear", 0, kMaxStat, 0, out.battleClear, why, where) ||
+        !bounded(object, "stageClear", 0, kMaxStat, 0, out.stageClear, why, where) ||
+        !bounded(object, "useSkill", 0, kMaxStat, 0, out.useSkill, why, where) ||
+        !bounded(object, "killEnemy", 0, kMaxStat, 0, out.killEnemy, why, where)) {
+        return false;
+    }
+    std::vector<int> values;
+    const auto copyInto = [&](const char* key, auto& target, std::size_t limit) {
+        const Json::Value& list = JsonRead::member(object, key);
+        if (list.isNull()) return true;
+        if (!readInts(list, where + " \"" + key + "\"", limit, 0, kMaxStat, values, why)) return false;
+        for (std::size_t i = 0; i < values.size(); ++i) target[i] = values[i];
+        return true;
+    };
+    if (!copyInto("combo", out.combo, out.combo.size()) || !copyInto("multi", out.multi, out.multi.size()) ||
+        !copyInto("specialBlock", out.specialBlock, out.specialBlock.size())) {
+        return false;
+    }
+    const Json::Value& blocks = JsonRead::member(object, "blockCount");
+    if (!blocks.isNull()) {
+        if (!readInts(blocks, where + " \"blockCount\"", _ST_RANKING_POINT::kMaxListEntries, 0, kMaxStat,
+                      out.blockCount, why)) {
+            return false;
+        }
+    }
+    const Json::Value& times = JsonRead::member(object, "stageClearTime");
+    if (times.isNull()) return true;
+    if (!times.isArray() || times.size() > static_cast<Json::ArrayIndex>(_ST_RANKING_POINT::kMaxListEntries)) {
+        return refuse(why, where + " \"stageClearTime\" is not a list of ranges");
+    }
+    for (const Json::Value& range : times) {
+        if (!readInts(range, where + " \"stageClearTime\" range", 3, 0, kMaxStat, values, why)) return false;
+        if (values.size() != 3) return refuse(why, where + " \"stageClearTime\" range is not minimum, maximum, points");
+        out.stageClearTime.push_back({values[0], values[1], values[2]});
+    }
+    return true;
+}
+
+// One skill-table element ("<Skill id=...>" with its functions), read as the skill tables read
+// their elements.
+bool readSkill(const Json::Value& text, std::size_t index, _ST_SKILL& out, std::string* why) {
+    const std::string where = "skill " + std::to_string(index);
+    if (!text.isString()) return refuse(why, where + " is not the text of a skill element");
+    pugi::xml_document document;
+    if (!document.load_string(text.asCString())) return refuse(why, where + " is not an XML element");
+    const pugi::xml_node element = document.document_element();
+    if (element.attribute("id").as_int() == 0) return refuse(why, where + " has no \"id\"");
+    out.Set(element);
     return true;
 }
 
@@ -208,6 +286,39 @@ std::optional<BattleSetup> read(const Json::Value& root, std::string* why) {
         }
     }
 
+    const Json::Value& map = JsonRead::member(root, "mapRecord");
+    if (!map.isNull()) {
+        if (!map.isObject() || !JsonRead::member(map, "name").isString() ||
+            !(JsonRead::member(map, "image").isNull() || JsonRead::member(map, "image").isString())) {
+            refuse(why, "\"mapRecord\" is not an object with a \"name\" text");
+            return std::nullopt;
+        }
+        if (!bounded(map, "positionType", 0, 9, 0, setup.map.positionType, why, "\"mapRecord\"")) return std::nullopt;
+        setup.map.known = true;
+        setup.map.name = JsonRead::text(map, "name");
+        setup.map.image = JsonRead::text(map, "image");
+        setup.map.premiumReward = JsonRead::boolean(map, "premiumReward");
+    }
+    const Json::Value& skills = JsonRead::member(root, "skills");
+    if (!skills.isNull()) {
+        if (!skills.isArray() || skills.size() > 1000) {
+            refuse(why, "\"skills\" is not a list of at most 1000 skill elements");
+            return std::nullopt;
+        }
+        for (Json::ArrayIndex i = 0; i < skills.size(); ++i) {
+            _ST_SKILL skill;
+            if (!readSkill(skills[i], i, skill, why)) return std::nullopt;
+            setup.skills.push_back(std::move(skill));
+            setup.skillElements.push_back(skills[i].asString());
+        }
+    }
+    const Json::Value& points = JsonRead::member(root, "rankingPoints");
+    if (!points.isNull()) {
+        _ST_RANKING_POINT table;
+        if (!readRankingPoints(points, table, why)) return std::nullopt;
+        setup.rankingPoints = table;
+    }
+
     const Json::Value& config = JsonRead::member(root, "config");
     if (!config.isNull()) {
         if (!config.isObject()) {
@@ -276,6 +387,12 @@ std::optional<BattleSetup> read(const Json::Value& root, std::string* why) {
             }
             c.moveWindow = static_cast<float>(window.asDouble());
         }
+        std::vector<float> multiRates;
+        if (!readFloats(config, "multiClearRates", 64, multiRates, why)) return std::nullopt;
+        if (!multiRates.empty()) c.multiClearRates = multiRates;
+        if (!bounded(config, "multiClearSteps", 1, 64, c.multiClearSteps, c.multiClearSteps, why, "config")) {
+            return std::nullopt;
+        }
     }
     return setup;
 }
@@ -306,6 +423,7 @@ Json::Value write(const BattleSetup& setup) {
         m["leaderSkill"] = member->leaderSkillId;
         m["bondSkill"] = member->bondSkillId;
         m["activeSkill"] = member->activeSkillId;
+        m["gender"] = member->genderCode;
         party.append(m);
     }
     root["party"] = party;
@@ -369,7 +487,47 @@ Json::Value write(const BattleSetup& setup) {
         config["autoLevels"] = levels;
     }
     config["moveWindow"] = c.moveWindow;
+    Json::Value multiRates(Json::arrayValue);
+    for (float r : c.multiClearRates) multiRates.append(r);
+    if (!c.multiClearRates.empty()) config["multiClearRates"] = multiRates;
+    config["multiClearSteps"] = c.multiClearSteps;
     root["config"] = config;
+    if (setup.map.known) {
+        Json::Value map(Json::objectValue);
+        map["name"] = setup.map.name;
+        map["image"] = setup.map.image;
+        map["positionType"] = setup.map.positionType;
+        map["premiumReward"] = setup.map.premiumReward;
+        root["mapRecord"] = map;
+    }
+    if (!setup.skillElements.empty()) {
+        Json::Value skills(Json::arrayValue);
+        for (const std::string& element : setup.skillElements) skills.append(element);
+        root["skills"] = skills;
+    }
+    if (setup.rankingPoints) {
+        const _ST_RANKING_POINT& t = *setup.rankingPoints;
+        Json::Value points(Json::objectValue);
+        points["battleClear"] = t.battleClear;
+        points["stageClear"] = t.stageClear;
+        points["useSkill"] = t.useSkill;
+        points["killEnemy"] = t.killEnemy;
+        const auto list = [](const auto& values) {
+            Json::Value out(Json::arrayValue);
+            for (int v : values) out.append(v);
+            return out;
+        };
+        points["combo"] = list(t.combo);
+        points["multi"] = list(t.multi);
+        points["blockCount"] = list(t.blockCount);
+        points["specialBlock"] = list(t.specialBlock);
+        Json::Value times(Json::arrayValue);
+        for (const _ST_RANKING_POINT::ClearTime& range : t.stageClearTime) {
+            times.append(list(std::vector<int>{range.minimum, range.maximum, range.points}));
+        }
+        points["stageClearTime"] = times;
+        root["rankingPoints"] = points;
+    }
     return root;
 }
 

@@ -5,7 +5,7 @@
 //   "partyHP": the party's HP at the start (default: the party's total), "secretPlan": points;
 //   "party": up to five members, null for an empty slot: {"id", "element" 1 to 4, "level",
 //            "maxHP", "AP", "DP", "RP", "AGP", "maxSkillTurn", "leaderSkill", "bondSkill",
-//            "activeSkill"};
+//            "activeSkill", "gender" (the card table's gender code)};
 //   "stages": one or more (at most 255): {"kind" 0 to 4, "enemies": up to five {"id",
 //            "element" 1 to 7, "level", "rank", "maxHP", "HP" (default maxHP; 0 an enemy dead on
 //            arrival), "attack", "defence", "agility", "turns" (attack interval, 1 to 99),
@@ -16,7 +16,15 @@
 //            "comboBonuses", "friendLeaderSkill", "skipAvatarTurn", "enemyLeaderSkill",
 //            "autoPlay", "autoUseSkill", "autoLevel", "autoHP" (percent below which auto-play
 //            heals first), "autoLevels" (six cumulative percents of the auto-play levels 1 to 6,
-//            ending at 100), "moveWindow"}.
+//            ending at 100), "moveWindow", "multiClearRates" (the damage rates of 1, 2, ...
+//            clusters at once), "multiClearSteps" (the multi-clear effect steps, 5 or 6)};
+//   "mapRecord": the map's record {"name", "image" (the field picture), "positionType",
+//            "premiumReward"}; none: the game's map table gives it (or the map is unknown);
+//   "skills": the skills the battle knows, each the text of a skill-table element
+//            ("<Skill id=... ><Function .../></Skill>", read as the skill tables read theirs);
+//   "rankingPoints": the ranking zone's point table {"battleClear", "stageClear", "useSkill",
+//            "killEnemy", "combo" (ten), "multi" (five), "blockCount", "specialBlock" (three),
+//            "stageClearTime" ([minimum, maximum, points] ranges)}.
 // Everything is checked before it is used: a set-up that fails is refused with the reason.
 
 #include <optional>

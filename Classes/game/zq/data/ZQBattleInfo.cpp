@@ -8,6 +8,7 @@
 
 #include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/MasterTableXml.h"
+#include "game/zq/data/MultiClearRate.h"
 
 using X = MasterTableXml;
 
@@ -194,11 +195,7 @@ int ZQBattleInfo::getEffectSequenceSound(int i) const {
 }
 
 float ZQBattleInfo::getMultiClearRate(int n) const {
-    if (n < 1) return 1.0f;
-    if (m_vecMultiClearRate.empty()) return 0.0f;
-    const std::size_t steps = std::min(m_vecMultiClearRate.size(), static_cast<std::size_t>(std::max(m_nEffectSteps, 1)));
-    const std::size_t at = std::min(static_cast<std::size_t>(n), steps) - 1;
-    return m_vecMultiClearRate[at];
+    return MultiClearRateOf(m_vecMultiClearRate, m_nEffectSteps, n);
 }
 
 float ZQBattleInfo::getIncompatibleRate(int a, int b) const {

@@ -64,6 +64,8 @@ class ZQBattleInfo {
     int getEffectSequenceSound(int i) const;
     // 1.0 for n below 1; otherwise rate n, the last step's for n above the step count.
     float getMultiClearRate(int n) const;
+    // The whole rate list (1 to the step count clusters, entry n - 1).
+    const std::vector<float>& multiClearRates() const { return m_vecMultiClearRate; }
     // The affinity rate of an attacker of element a against a defender of element b (1 to 4):
     // rate (b - a + 4) mod 4, the remainder taken non-negative whatever the elements.
     float getIncompatibleRate(int a, int b) const;

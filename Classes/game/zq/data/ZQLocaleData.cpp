@@ -5,6 +5,7 @@
 #include "game/zq/data/DataTableFiles.h"
 #include "game/zq/data/MasterTableXml.h"
 #include "manager/StringManager.h"
+#include "platform/SafePath.h"
 
 namespace {
 
@@ -37,6 +38,38 @@ pugi::xml_node ZQLocaleData::publisherLocales() const {
     const std::string publisher = context->getPublisherElementString(context->getPublisher());
     if (publisher.empty()) return pugi::xml_node();
     return X::element(m_pDoc.get(), "Localizing").child(publisher.c_str());
+}
+
+std::optional<_ST_LOCALE_INFO> ZQLocaleData::getLocaleInfobyID(int id) const {
+    std::optional<_ST_LOCALE_INFO> found;
+    X::forEachRow(publisherLocales(), [&](pugi::xml_node row) {
+        if (found || X::integer(row, "ID") != id) return;
+        _ST_LOCALE_INFO info;
+        info.id = id;
+        info.localCode = X::text(row, "LocalCode");
+        info.defaultFont = X::text(row, "defaultFont");
+        info.enable = X::integer(row, "enable") == 1;
+        found = info;
+    });
+    return found;
+}
+
+std::string ZQLocaleData::getLocaleStringPathbyID(int id) const {
+    const std::optional<_ST_LOCALE_INFO> info = getLocaleInfobyID(id);
+    // The code names one folder: anything that is not a single plain segment names no table.
+    if (!info || info->localCode.find('/') != std::string::npos || !SafePath::isSafeRelative(info->localCode))
+        return std::string();
+    return "ZQ/" + info->localCode + "/data/ZQStringData.xml";
+}
+
+std::string ZQLocaleData::getDefaultFontbyID(int id) const {
+    const std::optional<_ST_LOCALE_INFO> info = getLocaleInfobyID(id);
+    return info ? info->defaultFont : std::string();
+}
+
+bool ZQLocaleData::getIsEnablebyID(int id) const {
+    const std::optional<_ST_LOCALE_INFO> info = getLocaleInfobyID(id);
+    return info && info->enable;
 }
 
 int ZQLocaleData::getTotalEnableLocaleCount() const {

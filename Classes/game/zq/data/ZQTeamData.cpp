@@ -1,5 +1,6 @@
 #include "game/zq/data/ZQTeamData.h"
 
+#include "game/zq/data/ZQTutorialData.h"
 #include "game/zq/data/ZQcardInfoData.h"
 
 ZQTeamData::ZQTeamData() = default;
@@ -98,9 +99,22 @@ void ZQTeamData::setSoulEnchantUnique(std::int64_t unique, int n) {
 }
 
 int ZQTeamData::GetMyBondSkill() {
+    std::array<int, 5> team{};
+    for (std::size_t i = 0; i < team.size() && i < m_arrTeam.size(); ++i) team[i] = m_arrTeam[i].cardId;
+    return bondSkillOf(team);
+}
+
+int ZQTeamData::GetTutorialMyBondSkill(const ZQTutorialData& tutorial, int mapId) {
+    const _ST_TUTORIALTEAMINFO info = tutorial.getTutorialTeamInfobyMapID(mapId);
+    std::array<int, 5> team{};
+    for (std::size_t i = 0; i < team.size(); ++i) team[i] = info.teamSlot[i];
+    return bondSkillOf(team);
+}
+
+int ZQTeamData::bondSkillOf(const std::array<int, 5>& team) {
     m_vecBondPartners.clear();
     if (!m_pCards) return 0;
-    const _ST_ZQ_CARD_INFO& leader = m_pCards->getZQcardInfobyID(m_arrTeam[0].cardId);
+    const _ST_ZQ_CARD_INFO& leader = m_pCards->getZQcardInfobyID(team[0]);
     if (leader.leaderSkill < 1) return 0;
 
     std::array<int, 5> partners{};
@@ -110,12 +124,12 @@ int ZQTeamData::GetMyBondSkill() {
         if (id != 0) partners[partnerCount++] = id;
 
     int matches = 0;
-    for (const _ST_AVATAR& member : m_arrTeam) {
-        if (member.cardId == 0) continue;
+    for (int card : team) {
+        if (card == 0) continue;
         for (std::size_t p = 0; p < partnerCount; ++p) {
-            if (used[p] || partners[p] != member.cardId) continue;
+            if (used[p] || partners[p] != card) continue;
             used[p] = true;
-            m_vecBondPartners.push_back(member.cardId);
+            m_vecBondPartners.push_back(card);
             ++matches;
             break;
         }

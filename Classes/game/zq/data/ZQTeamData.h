@@ -17,6 +17,8 @@
 #include "game/zq/data/AvatarRecord.h"
 #include "game/zq/data/SocialRecords.h"
 
+class ZQTutorialData;
+
 class ZQcardInfoData;
 
 class ZQTeamData {
@@ -101,6 +103,9 @@ class ZQTeamData {
     // partner, each partner at most once); 0 when the leader has no leader skill or no member is
     // a partner. The partners found are kept for GetBondSkillAvatars.
     int GetMyBondSkill();
+    // The same for the tutorial team of a map (its first slot card leads; its five slot cards
+    // are matched), its partners kept likewise.
+    int GetTutorialMyBondSkill(const ZQTutorialData& tutorial, int mapId);
     std::vector<int> GetBondSkillAvatars() const { return m_vecBondPartners; }
     // The card-table id of member i's card; -1 when the table does not know it.
     int GetLeaderSkillAvatar(int i) const;
@@ -114,6 +119,9 @@ class ZQTeamData {
     virtual void setListDown(int down) { m_nListDown = down; }
 
  private:
+    // The bond skill of a team of five card ids (0 for an empty slot) led by its first.
+    int bondSkillOf(const std::array<int, 5>& team);
+
     using Team = std::array<_ST_AVATAR, kTeamSize>;
     using Decks = std::array<std::array<_ST_AVATAR, kDeckSlots>, kDeckCount>;
     using Selection = std::array<std::int64_t, kSelectionSlots>;

@@ -177,16 +177,15 @@ ZQUserGameData::~ZQUserGameData() {
 
 void ZQUserGameData::initXmData() {
     // The order matters: later tables read earlier ones (the map states the card table's enemies,
-    // the achievements the collections).
+    // the achievements the collections), and the battle configuration comes last.
     m_pGameIsPlayingDoc = getXmlDocWithFile("ZQGameIsPlaying.xml", &m_bGameIsPlayingWritable);
     m_pBattleDataDoc = getXmlDocWithFile("ZQBattleData.xml", &m_bBattleDataWritable);
     m_pOriginalBattleDataDoc = getXmlDocWithFile("ZQOriginalBattleData.xml", &m_bOriginalBattleDataWritable);
-    ZQBattleInfo::share()->initXmlData();
-    m_UserRankingData.ZQLoadXml(DataTableFiles::kRankingMapPoint.path, true, true);
     m_MapInfoData.initXmData();
     m_ItemData.initXmData();
     m_LocaleData.initData();
     m_CommunityURLData.initXmlData();
+    m_UserRankingData.ZQLoadXml(DataTableFiles::kRankingMapPoint.path, true, true);
     m_SoulStarPriceTableData.initXmlData();
     m_CardInfoData.initXmData();
     m_TheOtherCardData.initXmlData();
@@ -195,12 +194,11 @@ void ZQUserGameData::initXmData() {
     m_DailyLoginBonusInfoData.initXmlData();
     m_PlayerData.initXmData();
     m_GuildData.initXmlData();
-    m_ExchangeData.initXmlData();
     m_StoryInfoData.initXmlData();
     m_TutorialData.initXmlData();
     m_TeamData.initTeamData();
     m_PVPTeamData.initTeamData();
-    // The exchange houses' table joins here when it is built.
+    m_ExchangeData.initXmlData();
     m_arrNewAchievement.fill(0);
     m_nNewAchievementTotal = 0;
     m_nAchievementPoint = 0;
@@ -210,7 +208,7 @@ void ZQUserGameData::initXmData() {
     m_AchievementIdiomData.initXmlData();
     m_AchievementChronicleData.initXmlData();
     m_PushNotificationData.initXmlData();
-    // The battle configuration joins here when it is built.
+    ZQBattleInfo::share()->initXmlData();
     engine::trace::emit("game_data_loaded", {});
 }
 

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "game/zq/BattleDailyMissionCounters.h"
 #include "game/zq/data/AbsUserGameData.h"
 #include "game/zq/data/BattleSnapshot.h"
 #include "game/zq/data/ExchangeHouse.h"
@@ -313,8 +314,9 @@ class ZQUserGameData : public AbsUserGameData {
     void SetExpBuffStatus(int status) { m_nExpBuffStatus = status; }
     int GetGameMoneyBuffStatus() const { return m_nGameMoneyBuffStatus; }
     void SetGameMoneyBuffStatus(int status) { m_nGameMoneyBuffStatus = status; }
-    // The six daily-mission counters gathered in the battle, for the daily missions to send.
-    std::array<std::int32_t, 6>& battleDailyMissionCounters() { return m_arrBattleDailyMission; }
+    // The six daily-mission counters gathered in the battle, for the daily missions to send (their
+    // process-wide home, BattleDailyMissionCounters).
+    std::array<std::int32_t, 6>& battleDailyMissionCounters() { return BattleDailyMissionCounters::Instance(); }
 
     // The tutorial's completion flag (the tutorial data's getIsTutorialComplete).
     virtual bool getIsTutorialComplete();
@@ -394,7 +396,6 @@ class ZQUserGameData : public AbsUserGameData {
     BattleCarriedValues m_carried;
     int m_nExpBuffStatus = 0;
     int m_nGameMoneyBuffStatus = 0;
-    std::array<std::int32_t, 6> m_arrBattleDailyMission{};
     // What this object installed in the platform; taken back by the destructor.
     std::unique_ptr<Installed> m_pInstalled;
 };

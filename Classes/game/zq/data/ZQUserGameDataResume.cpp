@@ -370,7 +370,7 @@ bool ZQUserGameData::BattleDataDecoding() {
             backup->SetLimitSpecailBlockIndex(static_cast<int>(i), (*s.specialLimitBlocks)[i]);
         }
     }
-    m_arrBattleDailyMission = s.dailyMissions;
+    BattleDailyMissionCounters::Instance() = s.dailyMissions;
     m_bDecoding = true;
     engine::trace::emit("battle_snapshot_decoded",
                         {{"snapshot", "running"}, {"state", s.battleState}, {"stage", s.currentStage}});

@@ -94,6 +94,7 @@ class ZQUserRankingData {
     bool GetIsNewSocre() const { return m_bNewScore; }
 
     const _ST_RANKING_POINT& pointTable() const { return m_points; }
+    void setPointTable(const _ST_RANKING_POINT& points) { m_points = points; }
 
  private:
     void add(Counter which, int points);

@@ -5,6 +5,9 @@
 #include "game/zq/data/MapRecords.h"
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQMapInfoData.h"
+#include "game/zq/data/ZQTeamData.h"
+#include "game/zq/data/ZQTheOtherCardData.h"
+#include "game/zq/data/ZQTutorialData.h"
 #include "game/zq/data/ZQUserBattleData.h"
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQcardInfoData.h"
@@ -25,6 +28,18 @@ std::vector<std::pair<int, int>> SecretPlanList(const ZQUserCommonData& player) 
     for (const _ST_AVATAR& card : player.GetListSecretPlan())
         if (card.cardId > 0) ++counts[card.cardId];
     return std::vector<std::pair<int, int>>(counts.begin(), counts.end());
+}
+
+BattleMapSetup MapSetupOf(const ZQMapInfoData& maps, int mapId) {
+    BattleMapSetup map;
+    const _ST_BATTLEMAP_INFO& record = maps.getBattleMapInfobyKey(mapId);
+    if (mapId == 0 || record.mapId != mapId) return map;
+    map.known = true;
+    map.name = record.name;
+    map.image = record.image;
+    map.positionType = record.positionType;
+    map.premiumReward = record.premiumRewardFlag != 0;
+    return map;
 }
 
 BattleSetup MakeBattleSetup(const BattleSetupSources& sources) {
@@ -55,6 +70,7 @@ BattleSetup MakeBattleSetup(const BattleSetupSources& sources) {
         c.autoLevels = settings->getAutoPlayInfo(settings->getAutoAiLevel());
     }
     if (const ZQMapInfoData* maps = sources.maps) {
+        setup.map = MapSetupOf(*maps, sources.mapId);
         for (bool second : {false, true}) {
             _ST_BLOCK_RANDOM_TABLE row;
             maps->getBlockRandomTable(row, sources.mapId, second);
@@ -87,6 +103,11 @@ BattleSetup MakeBattleSetup(const BattleSetupSources& sources) {
         m.AGP = card.agility;
         m.leaderSkillId = card.secondSkillId;
         m.bondSkillId = slot == 0 ? card.leaderSkillId : 0;
+        if (slot == 0 && m.bondSkillId > 0 && sources.team) {
+            m.bondSkillId = sources.zone == kTutorialZone && sources.tutorial
+                                ? sources.team->GetTutorialMyBondSkill(*sources.tutorial, sources.mapId)
+                                : sources.team->GetMyBondSkill();
+        }
         m.activeSkillId = card.activeSkillId;
         setup.party[static_cast<std::size_t>(slot)] = m;
     }
@@ -101,6 +122,18 @@ BattleSetup MakeBattleSetup(const BattleSetupSources& sources) {
             entry.attackIntervals[i] = {status.minTurn, status.maxTurn};
         }
         setup.stages.push_back(std::move(entry));
+    }
+    if (sources.mapId == kStrategyTutorialMap && sources.tutorial) {
+        // The strategy-card tutorial brings its tutorial team's card alone, once; its Cost is the
+        // battle's least strategy points, and the battle starts with at least Cost - 6.
+        const int card = sources.tutorial->getTutorialTeamInfobyMapID(sources.mapId).etcCard;
+        setup.secretPlans.clear();
+        if (card > 0) setup.secretPlans.push_back({card, 1});
+        if (card > 0 && sources.otherCards) {
+            const int cost = sources.otherCards->getZQSecretPlanCardInfobyID(card).cost;
+            data.SetMinSecretPlan(cost);
+            setup.secretPlan = std::max(setup.secretPlan, cost - 6);
+        }
     }
     return setup;
 }

@@ -11,6 +11,12 @@ class ZQMapInfoData;
 class ZQUserBattleData;
 class ZQUserCommonData;
 class ZQcardInfoData;
+class ZQTeamData;
+class ZQTheOtherCardData;
+class ZQTutorialData;
+
+// The tutorial map that teaches the strategy cards.
+constexpr int kStrategyTutorialMap = 50004;
 
 struct BattleSetupSources {
     const ZQUserBattleData* battle = nullptr;
@@ -18,6 +24,12 @@ struct BattleSetupSources {
     const ZQMapInfoData* maps = nullptr;
     const ZQBattleInfo* settings = nullptr;
     const ZQUserCommonData* player = nullptr;
+    // The leader's bond skill: the active team's (or, on a tutorial map, its tutorial team's)
+    // bond partners choose it when the leader's card has one.
+    ZQTeamData* team = nullptr;
+    const ZQTutorialData* tutorial = nullptr;
+    // The strategy cards' table (the strategy-card tutorial's card Cost).
+    const ZQTheOtherCardData* otherCards = nullptr;
     int mapId = 0;
     int zone = 1;
 };
@@ -26,6 +38,9 @@ struct BattleSetupSources {
 // default colour table and settings, no strategy card). A member slot without a card, or whose card has no element,
 // stays empty; enemies keep their stage slots.
 BattleSetup MakeBattleSetup(const BattleSetupSources& sources);
+
+// The map's record in the map table; not known when the table has no such map.
+BattleMapSetup MapSetupOf(const ZQMapInfoData& maps, int mapId);
 
 // The player's strategy cards as (card id, count), one entry per card id in rising id order.
 std::vector<std::pair<int, int>> SecretPlanList(const ZQUserCommonData& player);

@@ -8,6 +8,7 @@
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/Trace.h"
+#include "game/zq/BattleDailyMissionCounters.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/ZQBackUpGameData.h"
@@ -28,10 +29,15 @@ constexpr const char* kTouchPicture = "ZQ/Image/zeropoint.png";
 
 ZQTutorialData* standInTutorialData = nullptr;
 
+// The player's game data; null without it.
+ZQUserGameData* layerGameData() {
+    GameContext* context = GameContext::getCtx();
+    return context ? context->getZQUserGameData() : nullptr;
+}
+
 // The player's tutorial data, else the stand-in of a battle played without the player's data.
 ZQTutorialData* tutorialData() {
-    GameContext* context = GameContext::getCtx();
-    ZQUserGameData* data = context ? context->getZQUserGameData() : nullptr;
+    ZQUserGameData* data = layerGameData();
     return data ? data->getZQTutorialData() : standInTutorialData;
 }
 
@@ -98,6 +104,8 @@ bool ZQBattleLayer::InitView() {
     if (setup_.zone == kTutorialZone) view_->tutorial().makeArrow();
     flow_ = std::make_unique<BattleFlow>(setup_, random_, *view_, *this);
     BattleFlow* flow = flow_.get();
+    // The battle counts on from the daily-mission counters not yet taken by the server.
+    flow->setDailyMissions(BattleDailyMissionCounters::Instance());
     view_->setFlow(flow);
     view_->enemies().setRandomSeed(seed_);
     view_->setSkillInfoPopup([this] { ShowSkillInfoPopup(); });
@@ -111,6 +119,8 @@ bool ZQBattleLayer::InitView() {
     schedule(&ZQBattleLayer::FrameMove);
     schedule(&ZQBattleLayer::schedule_PerFiveMinutesProcess, kConnectLogSeconds);
     platform_ = storePlatform();
+    // The battle was entered: from here on leaving it ends its record.
+    if (GameContext* context = GameContext::getCtx()) context->setEnterBattleSucess(true);
     engine::trace::emit("battle_view_ready", {{"stages", setup_.stageCount()},
                                               {"dialog", dialog != nullptr},
                                               {"seed", static_cast<std::int64_t>(seed_)}});
@@ -121,12 +131,9 @@ bool ZQBattleLayer::InitView() {
             resumed_ = true;
             InitTopDialog();
             InitAvatar();
+            view_->InitMap(setup_.map);
             // The icons of the functions in force, their slots written again from the tables.
-            ZQBattleSkill& skill = flow_->skill();
-            view_->CreateBuffIcon(skill.GetStageActivatedSkill(), true, true);
-            view_->CreateBuffIcon(skill.GetSecretPlanActivatedSkill(), false, true);
-            view_->CreateBuffIcon(skill.GetMyTeamActivatedSkill(), false, true);
-            view_->CreateBuffIcon(skill.GetEnemyActivatedSkill(), false, true);
+            view_->RedrawBuffIcons(flow_->RebuildBuffIcons(true), 0.0f);
             view_->PlayHeartSound(0.0f);
             engine::trace::emit("battle_resumed", {{"state", restored.enteredState},
                                                    {"stage", flow_->stageIndex()},
@@ -142,8 +149,27 @@ bool ZQBattleLayer::InitView() {
     flow_->InitView();
     InitTopDialog();
     InitAvatar();
+    view_->InitMap(setup_.map);
     board_.draw(*flow_);
     return true;
+}
+
+bool ZQBattleLayer::noteEnemySeen(int enemyId) {
+    ZQUserGameData* data = layerGameData();
+    if (!data) return false;
+    const int card = data->getZQcardInfoData()->getZQEnemyStatusbyID(enemyId).cardId;
+    if (card <= 0 || !data->isZQNewCardData(card)) return false;
+    data->setZQNewCardData(card, '1');
+    return true;
+}
+
+void ZQBattleLayer::saveSeenCards() {
+    if (ZQUserGameData* data = layerGameData()) data->SaveZQNewAvatarsData();
+}
+
+ZQUserRankingData* ZQBattleLayer::rankingScore() {
+    ZQUserGameData* data = layerGameData();
+    return data ? data->getZQUserRankingData() : nullptr;
 }
 
 void ZQBattleLayer::InitTopDialog() {
@@ -165,6 +191,14 @@ void ZQBattleLayer::InitTopDialog() {
         }
     }
     if (view_) view_->InitTopDialog();
+    if (flow_->RankingZone()) {
+        if (ZQUserGameData* data = layerGameData()) data->getZQUserBattleData()->SetShowRank(true);
+        if (view_) {
+            view_->ShowRankingTop();
+            view_->SetRankingData(flow_->RankingTotal(), 0.0f, false);
+            view_->SetStageClock(static_cast<int>(flow_->stageTime()));
+        }
+    }
 }
 
 void ZQBattleLayer::InitAvatar() {
@@ -194,6 +228,9 @@ void ZQBattleLayer::InitAvatar() {
         engine::Node* mark = view->childByTag(ZQBattleTeamView::kSkillMark);
         if (mark) mark->setVisible(false);
         if (!present) continue;
+        // A member's card is seen from now on.
+        if (ZQUserGameData* data = layerGameData(); data && data->isZQNewCardData(member->memberId))
+            data->setZQNewCardData(member->memberId, '1');
         // The button shows only while the member's skill is ready, and only a shown target takes a
         // touch; the skill's own checks come with the touch.
         if (auto* target = screenkit::child<TargetingSprite>(view, ZQBattleTeamView::kSkillButton))

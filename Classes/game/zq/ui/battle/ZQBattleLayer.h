@@ -110,6 +110,11 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     void callback_ResultBattle() override;
     int& skillUniqueCounter() override;
     int& funcUniqueCounter() override;
+    // The game data's score record (none without game data: the flow keeps its own).
+    ZQUserRankingData* rankingScore() override;
+    // The game data's seen-card marks (no game data: every card counts as seen).
+    bool noteEnemySeen(int enemyId) override;
+    void saveSeenCards() override;
 
     // ---- The result report and the battle's popups (ZQBattleLayer_result.cpp).
     // Popup actions of menu_PopupCallback used by the report's error popups.

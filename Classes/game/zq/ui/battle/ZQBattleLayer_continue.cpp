@@ -92,12 +92,13 @@ void ZQBattleLayer::ShowRetryNotPopup() {
         return;
     }
     layout->setUnitTTFinPriorityPopupDialog(300, screenkit::text("BattleRetryNot"));
-    // What the battle has picked up so far; the drop counters belong to the enemies' drops and
-    // read 0 until they are kept.
-    layout->setUnitTTFinPriorityPopupDialog(302, SafeFormat::format("%d", 0));
+    // What the battle has picked up so far: the coins, and the souls with the strategy cards.
+    const BattleCombat* drops = flow_ ? &flow_->combat() : nullptr;
+    layout->setUnitTTFinPriorityPopupDialog(302, SafeFormat::format("%d", drops ? drops->gainCoins : 0));
     layout->setUnitTTFinPriorityPopupDialog(
         301, SafeFormat::format("%d", data ? data->getZQUserBattleData()->GetClearMapExp() : 0));
-    layout->setUnitTTFinPriorityPopupDialog(303, SafeFormat::format(screenkit::text("strCardCountText"), 0));
+    layout->setUnitTTFinPriorityPopupDialog(
+        303, SafeFormat::format(screenkit::text("strCardCountText"), drops ? static_cast<int>(drops->gainSouls) : 0));
     screenkit::sound(screenkit::kErrorSound);
 }
 

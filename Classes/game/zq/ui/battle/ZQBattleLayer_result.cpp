@@ -8,6 +8,7 @@
 #include <json/value.h>
 
 #include "engine/Trace.h"
+#include "game/zq/BattleDailyMissionCounters.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQBackUpGameData.h"
 #include "game/zq/data/ZQUserGameData.h"
@@ -114,6 +115,7 @@ void ZQBattleLayer::EndBattleRecord() {
 
 void ZQBattleLayer::LeaveBattle(int scene) {
     leaving_ = true;
+    if (flow_) BattleDailyMissionCounters::Instance() = flow_->dailyMissions();
     engine::trace::emit("battle_leave", {{"scene", scene}});
     GameContext* context = GameContext::getCtx();
     if (!context) return;

@@ -37,6 +37,9 @@ BattleSetup setupFromGameData() {
         sources.maps = data->getZQMapInfoData();
         sources.settings = ZQBattleInfo::share();
         sources.player = data->getZQUserCommonData();
+        sources.team = data->getZQTeamData();
+        sources.tutorial = data->getZQTutorialData();
+        sources.otherCards = data->getZQTheOtherCardData();
         sources.mapId = data->getZQMapInfoData()->getCurMapID();
         sources.zone = data->getZQMapInfoData()->getCurBattleZoneNum();
     }
@@ -124,11 +127,18 @@ void ZQBattleScene::runThisScene() {
         setup = next->setup;
         seed = next->seed;
         next.reset();
+        // A set-up that brings no map record takes the one of the game's map table.
+        GameContext* context = GameContext::getCtx();
+        if (ZQUserGameData* data = context ? context->getZQUserGameData() : nullptr; data && !setup.map.known)
+            setup.map = MapSetupOf(*data->getZQMapInfoData(), setup.mapId);
     } else {
         setup = setupFromGameData();
         fromGameData = true;
     }
     layer_ = ZQBattleLayer::create(setup, seed);
+    if (GameContext* context = GameContext::getCtx()) {
+        if (ZQUserGameData* data = context->getZQUserGameData()) data->ReadZQNewAvatarsData();
+    }
     if (layer_) {
         if (fromGameData) {
             if (std::optional<Json::Value> running = resumeSnapshot()) layer_->setResume(std::move(*running));

@@ -27,6 +27,7 @@
 #include "game/zq/ui/battle/ZQBattleHintView.h"
 #include "game/zq/ui/battle/ZQBattleTutorialView.h"
 #include "game/zq/ui/battle/ZQBattleTeamView.h"
+#include "game/zq/ui/battle/core/BattleSetup.h"
 #include "game/zq/ui/battle/core/NullBattlePresenter.h"
 
 class BattleFlow;
@@ -58,6 +59,15 @@ class ZQBattleView final : public NullBattlePresenter {
     float BattleStart(int stageNumber, int stageCount) override;
     float BattleClear() override;
     float BattleFail() override;
+    // ---- The ranking zone and the multi-clear step (ZQBattleView_ranking.cpp).
+    float ShowMultiClear(const MultiClearStep& step, int clusters, bool maleLeader, float multiplier) override;
+    // Label 301 of the top part: "%s %d" of "strScoreText" and the total.
+    void SetRankingData(int total, float delay, bool sound) override;
+    // Label 300 of the top part: "%02d:%02d".
+    void SetStageClock(int seconds) override;
+    // The ranking zone's top part: the drop counters' pictures and labels (200 to 202, 330 to 332)
+    // hidden.
+    void ShowRankingTop();
     void PlaySound(int number, float delay) override;
     void PlaySkillSound(float delay, int index) override;
     void PlayMusic(const char* file, float volume, bool loop) override;
@@ -71,6 +81,9 @@ class ZQBattleView final : public NullBattlePresenter {
     void setFlow(BattleFlow* flow);
     float StageBanner(int stageIndex, int stageCount, int kind) override;
     void StageLabel(int stageNumber, int stageCount) override;
+    // The field part's image 200: the map's picture "ZQ/Image/<image>.jpg" at x 320 and a height
+    // by the map's position type. A map whose record is unknown shows no picture (traced).
+    void InitMap(const BattleMapSetup& map);
     float ShowEnemyCreate(int slot, float delay, float& extra, bool isNew, int cardId) override;
     float EnemyReposition(const EnemyLayout& layout, float delay) override;
     void EnemyAttack(const EnemyAttackRecord& record) override;
@@ -164,9 +177,7 @@ class ZQBattleView final : public NullBattlePresenter {
     void PlayHeartSound(float delay);
     // A hit that did not kill lands: its impact, its number and the enemy's flinch.
     void callback_EnemyHitEnd(const _ST_ATTACKORB& hit, engine::Vec2 landing);
-    // Rebuilds bar icons from a table of functions in force, writing their slots again; a
-    // resumed battle leaves out functions that fire once.
-    void CreateBuffIcon(const std::map<int, _ST_SKILL_FUNC>& table, bool clearFirst, bool resumed);
+    void RedrawBuffIcons(const std::vector<BuffIconPlacement>& icons, float delay) override;
     ZQBattleTeamView& team() { return team_; }
 
     // The locale of voice files ("Locale" of the string table unless set).
@@ -186,6 +197,9 @@ class ZQBattleView final : public NullBattlePresenter {
 
     // Whether the enemy in slot is the boss of the stage's boss.
     bool isBoss(int slot) const;
+    void removeBossGlow(int slot, bool boss);
+    // The field part's map picture.
+    static constexpr int kFieldPicture = 200;
     // What the view shows of the enemy in slot as its stage is set up.
     EnemyViewSetup enemySetup(int slot) const;
     void setUpStageEnemies();

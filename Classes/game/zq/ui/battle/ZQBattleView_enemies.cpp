@@ -21,6 +21,7 @@
 #include "manager/SoundManager.h"
 #include "manager/StringManager.h"
 #include "uicontrol/BaseCounter.h"
+#include "uicontrol/BaseSprite.h"
 #include "uicontrol/CCTTFSprite.h"
 #include "uicontrol/UnitTTF.h"
 #include "uicontrol/ZQPoupupCardInfo.h"
@@ -45,6 +46,16 @@ ZQcardInfoData* cardTables() {
 
 void ZQBattleView::setFlow(BattleFlow* flow) {
     flow_ = flow;
+}
+
+void ZQBattleView::removeBossGlow(int slot, bool boss) {
+    // A map with a premium reward takes the boss's glow away with the boss.
+    if (!boss || !flow_ || !flow_->setup().map.premiumReward) return;
+    TargetingSprite* s = enemies_.sprite(slot);
+    if (!s) return;
+    for (int tag : {60000, ZQBattleEnemyView::kBossGlowTag}) {
+        if (engine::Node* glow = s->childByTag(tag)) glow->removeFromParent();
+    }
 }
 
 bool ZQBattleView::isBoss(int slot) const {
@@ -161,13 +172,55 @@ float ZQBattleView::StageBanner(int stageIndex, int stageCount, int kind) {
 
 void ZQBattleView::StageLabel(int stageNumber, int stageCount) {
     engine::Node* top = enemies_.part(ZQBattleEnemyView::kTopPart);
-    const std::string map = flow_ ? std::to_string(flow_->setup().mapId) : std::string();
+    // The map's name; a map whose record was not found shows its id.
+    const std::string map = !flow_ ? std::string() : flow_->setup().stageLineName();
     const std::string text =
         "[ " + map + ", " + std::to_string(stageNumber) + "/" + std::to_string(stageCount) + " ]";
     for (int tag : {302, 303}) {
         if (auto* label = screenkit::child<UnitTTF>(top, tag)) label->initWithString(text);
     }
     engine::trace::emit("battle_stage_label", {{"text", text}});
+}
+
+void ZQBattleView::InitMap(const BattleMapSetup& map) {
+    engine::Node* field = enemies_.part(ZQBattleEnemyView::kFieldPart);
+    engine::Node* picture = field ? field->childByTag(kFieldPicture) : nullptr;
+    const int mapId = flow_ ? flow_->setup().mapId : 0;
+    if (!map.known) {
+        // No record: no field picture; the stage line shows the map id.
+        if (picture) picture->setVisible(false);
+        engine::trace::emit("battle_map_unknown", {{"map", mapId}});
+        return;
+    }
+    auto* sprite = dynamic_cast<BaseSprite*>(picture);
+    if (!sprite) {
+        engine::trace::emit("battle_map_picture", {{"map", mapId}, {"image", map.image}, {"shown", false}});
+        return;
+    }
+    const bool loaded = sprite->initWithFile("ZQ/Image/" + map.image + ".jpg");
+    const float h = sprite->contentSize().height;
+    engine::Node* top = enemies_.part(ZQBattleEnemyView::kTopPart);
+    engine::Node* board = enemies_.part(ZQBattleEnemyView::kBoardPart);
+    float y = 0.0f;
+    if (map.positionType == 1) {
+        y = (top ? top->position().y : 0.0f) + 4.0f - h - h * 0.5f;
+    } else if (map.positionType == 2) {
+        y = ((top ? top->position().y : 0.0f) - field->position().y) * 0.09f;
+    } else {
+        // Over the party's HP counter (the board part's node 2000), in the field part's space.
+        engine::Node* counter = board ? board->childByTag(2000) : nullptr;
+        const engine::Vec2 at = counter ? field->convertToNodeSpace(board->convertToWorldSpace(counter->position()))
+                                        : engine::Vec2(0.0f, 0.0f);
+        y = at.y + 16.0f + h * 0.5f;
+    }
+    sprite->setPosition(320.0f, y);
+    sprite->setVisible(true);
+    engine::trace::emit("battle_map_picture", {{"map", mapId},
+                                               {"image", map.image},
+                                               {"position_type", map.positionType},
+                                               {"shown", true},
+                                               {"loaded", loaded},
+                                               {"y", static_cast<double>(y)}});
 }
 
 void ZQBattleView::EnemyAttack(const EnemyAttackRecord& record) {
@@ -303,6 +356,7 @@ void ZQBattleView::EnemyHitLanded(const _ST_ATTACKORB& hit, float impact) {
              enemies_.SetEnemyHealPointGauge(kept.enemySlot, kept.hpBefore, kept.hpAfter, kept.maxHP, true, 1.0f, 0.0f);
              if (!kept.killed || kept.hpAfter >= 1) return;
              // callback_EnemyDeath: the death, then what the enemy leaves.
+             removeBossGlow(kept.enemySlot, boss);
              const float e = enemies_.EnemyDeath(kept.enemySlot, kept.attackerElement, kept.enemyElement, kept.rankGroup,
                                                  boss, 0.0f, false);
              drops_.ShowDrop(kept.dropKind, kept.dropAmount, kept.dropCardId, enemies_.landingPoint(kept.enemySlot), e);
@@ -317,6 +371,7 @@ float ZQBattleView::EnemySkillDeath(int slot, float delay) {
         FillDrop(stage->enemies[static_cast<std::size_t>(slot)], hit);
         element = stage->enemies[static_cast<std::size_t>(slot)].element;
     }
+    removeBossGlow(slot, isBoss(slot));
     enemies_.EnemyDeath(slot, 0, element, 0, isBoss(slot), delay, true);
     drops_.ShowDrop(hit.dropKind, hit.dropAmount, hit.dropCardId, enemies_.landingPoint(slot), delay);
     return 0.0f;

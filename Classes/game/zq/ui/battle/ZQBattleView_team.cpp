@@ -533,19 +533,20 @@ void ZQBattleView::SetTotalSecretPlanAni(int points, float delay) {
          engine::RemoveSelf::create()}));
 }
 
-void ZQBattleView::CreateBuffIcon(const std::map<int, _ST_SKILL_FUNC>& table, bool clearFirst, bool resumed) {
-    if (clearFirst) team_.ClearBuffIcons();
-    if (!flow_) return;
-    for (const auto& entry : table) {
-        const _ST_SKILL_FUNC& function = entry.second;
-        if (function.buffIconTag <= 0) continue;
-        if (resumed && function.retentionKind == 1 && function.retentionAmount == 1) continue;
-        const bool negativeTarget =
-            !function.targets.empty() && !function.targets[0].values.empty() && function.targets[0].values[0] < 0;
-        if (function.retentionKind == 1 && negativeTarget && function.retentionAmount < 3) continue;
-        flow_->buffIcons().SetBuffIconTag(function.buffIconTag, function.retentionKind, function.duration,
-                                          function.enemy, function.skillId, function.ownerSlot, function.casterValueB,
-                                          flow_->stageIndex());
-        team_.PlaceBuffIcon(function.buffIconTag, function.icon, function.retentionKind > 0 && function.duration == 1);
+void ZQBattleView::RedrawBuffIcons(const std::vector<BuffIconPlacement>& icons, float delay) {
+    engine::trace::emit("battle_buff_icons", {{"icons", static_cast<int>(icons.size())},
+                                              {"delay", static_cast<double>(delay)}});
+    engine::Node* dialog = dialog_.get();
+    auto draw = [this, icons] {
+        team_.ClearBuffIcons();
+        for (const BuffIconPlacement& icon : icons) team_.PlaceBuffIcon(icon.tag, icon.icon, icon.runningOut);
+    };
+    if (delay <= 0.0f || !dialog) {
+        draw();
+        return;
     }
+    std::weak_ptr<bool> alive = alive_;
+    dialog->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create([alive, draw] {
+                                                    if (!alive.expired()) draw();
+                                                })}));
 }

@@ -6,6 +6,7 @@
 
 #include <json/writer.h>
 
+#include "game/zq/data/MultiClearRate.h"
 #include "game/zq/ui/battle/core/PuzzleHint.h"
 #include "game/zq/ui/battle/core/SkillTargetList.h"
 
@@ -19,6 +20,12 @@ int clampInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The first party member's card decides the multi-clear voice pair.
+bool maleLeader(const BattleSetup& setup) {
+    const std::optional<SkillMemberRecord>& leader = setup.party[0];
+    return leader && leader->id > 0 && leader->genderCode == 1;
+}
+
 }  // namespace
 
 int BattleSetup::totalHP() const {
@@ -27,6 +34,11 @@ int BattleSetup::totalHP() const {
         if (member && member->element > 0) sum += member->maxHP;
     }
     return clampInt(sum);
+}
+
+std::string BattleSetup::stageLineName() const {
+    if (!map.known || map.name.find_first_not_of(' ') == std::string::npos) return std::to_string(mapId);
+    return map.name;
 }
 
 BattleFlow::BattleFlow(const BattleSetup& setup, BattleRandom& random, BattlePresenter& presenter,
@@ -50,6 +62,12 @@ BattleFlow::BattleFlow(const BattleSetup& setup, BattleRandom& random, BattlePre
     board_.settings().comboBonuses = config_.comboBonuses;
     windowLength_ = config_.moveWindow;
     rankingZone_ = setup_.zone == kRankingZone;
+    if (ZQUserRankingData* record = host_.rankingScore()) ranking_ = record;
+    if (setup_.rankingPoints) ranking_->setPointTable(*setup_.rankingPoints);
+    for (const _ST_SKILL& definition : setup_.skills) {
+        _ST_SKILL copy = definition;
+        skill_.InitSkillData(copy);
+    }
 }
 
 BattleFlow::~BattleFlow() = default;
@@ -122,6 +140,9 @@ void BattleFlow::InitView() {
     board_.ResetMove();
 
     presenter_.EnablePuzzle(false, 0.001f);
+    ranking_->Clear();
+    shownClockSeconds_ = -1;
+    if (rankingZone_) redrawScore(0.0f, false);
     presenter_.PlayMusic("ZQ/Sound/ZQ_BATTLE_01.mp3", 0.5f, true);
     battleState_ = E_BATTLE_STATE_PREPARE_BATTLE;
     if (setup_.zone != kTutorialZone) savePoint();
@@ -193,7 +214,13 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
     partyHP_ = s.currentHP;
     stageIndex_ = s.currentStage;
     battleState_ = s.battleState;
-    if (s.hasScore) score_ = s.score.counters;
+    if (s.hasScore) ranking_->SetRankingData(s.score);
+    shownClockSeconds_ = -1;
+    if (rankingZone_) {
+        // The clock goes on from the stage time the score kept.
+        stageTime_ = static_cast<float>(std::max(0, ranking_->counter(ZQUserRankingData::kStageTime)));
+        redrawScore(0.0f, false);
+    }
     std::copy(s.dailyMissions.begin(), s.dailyMissions.end(), dailyMissions_.begin());
 
     for (int r = 0; r < puzzle::kRows; ++r) {
@@ -304,7 +331,15 @@ void BattleFlow::FrameMove(float dt) {
     if (!(dt > 0.0f)) dt = 0.0f;  // also NaN
     dt = std::min(dt, kMaxFrameSeconds);
     clock_ += dt;
-    if (rankingZone_ && stageTimerRunning_) stageTime_ += dt;
+    if (rankingZone_ && stageTimerRunning_) {
+        stageTime_ += dt;
+        const int seconds = TruncToInt(static_cast<double>(stageTime_));
+        ranking_->SetStageTime(seconds);
+        if (seconds != shownClockSeconds_) {
+            shownClockSeconds_ = seconds;
+            presenter_.SetStageClock(seconds);
+        }
+    }
     if (leaving_) return;
     C_State* state = machine_.CurrentState();
     if (!state || machine_.NextId() == 0) return;
@@ -424,6 +459,11 @@ void BattleFlow::EndState(int id) {
             combat_.targetKilled = false;
             if (!stageCleared_) presenter_.EnablePuzzle(true, 0.0f);
             break;
+        case E_BATTLE_STATE_RANKING_RESULT:
+            // The stage clock reads 00:00 until the next stage starts it.
+            shownClockSeconds_ = 0;
+            presenter_.SetStageClock(0);
+            break;
         case E_BATTLE_STATE_UPDATE_TURN:
             skill_.ApplyStageSkill(true);
             stageTimerRunning_ = rankingZone_;
@@ -495,6 +535,62 @@ void BattleFlow::savePoint() {
     host_.SaveBattlePoint(*this);
 }
 
+void BattleFlow::redrawScore(float delay, bool sound) {
+    const int total = ranking_->SumRankingData();
+    // In the ranking zone the coin counter holds the score.
+    combat_.gainCoins = total;
+    presenter_.SetRankingData(total, delay, sound);
+}
+
+void BattleFlow::rankingEnemyKilled(float delay) {
+    if (!rankingZone_) return;
+    ranking_->SetEnemyClearPoint();
+    redrawScore(delay, true);
+}
+
+std::array<bool, BattleFlow::kSlots> BattleFlow::noteStageEnemiesSeen(const _ST_BATTLE_STAGE& stage) {
+    std::array<bool, kSlots> fresh{};
+    const std::size_t count = std::min<std::size_t>(stage.enemies.size(), kSlots);
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const int enemyId = stage.enemies[slot].enemyId;
+        fresh[slot] = enemyId > 0 && host_.noteEnemySeen(enemyId);
+    }
+    return fresh;
+}
+
+void BattleFlow::addDailyMission(int counter) {
+    if (counter < 0 || counter >= static_cast<int>(dailyMissions_.size())) return;
+    std::int32_t& value = dailyMissions_[static_cast<std::size_t>(counter)];
+    if (value < std::numeric_limits<std::int32_t>::max()) ++value;
+}
+
+std::vector<BuffIconPlacement> BattleFlow::RebuildBuffIcons(bool resumed) {
+    std::vector<BuffIconPlacement> icons;
+    const ZQBattleSkill::FunctionTable* tables[] = {&skill_.GetStageActivatedSkill(),
+                                                    &skill_.GetSecretPlanActivatedSkill(),
+                                                    &skill_.GetMyTeamActivatedSkill(),
+                                                    &skill_.GetEnemyActivatedSkill()};
+    for (const ZQBattleSkill::FunctionTable* table : tables) {
+        for (const auto& entry : *table) {
+            const _ST_SKILL_FUNC& function = entry.second;
+            if (function.buffIconTag <= 0) continue;
+            if (resumed && function.retentionKind == 1 && function.retentionAmount == 1) continue;
+            const bool negativeTarget = !function.targets.empty() && !function.targets[0].values.empty() &&
+                                        function.targets[0].values[0] < 0;
+            if (function.retentionKind == 1 && negativeTarget && function.retentionAmount < 3) continue;
+            icons_.SetBuffIconTag(function.buffIconTag, function.retentionKind, function.duration, function.enemy,
+                                  function.skillId, function.ownerSlot, function.casterValueB, stageIndex_);
+            icons.push_back({function.buffIconTag, function.icon, function.retentionKind > 0 && function.duration == 1});
+        }
+    }
+    return icons;
+}
+
+void BattleFlow::callback_RemoveSkill(int, float delay) {
+    skill_.ApplySkill(true);
+    presenter_.RedrawBuffIcons(RebuildBuffIcons(false), delay);
+}
+
 float BattleFlow::activate(_ST_SKILL_DATA& record, float t, bool enemy) {
     const int tag = icons_.MakeBuffIconTag(record.retentionKind, record.retentionAmount, enemy, record.skillId,
                                            record.ownerSlot, stageIndex_, turn_);
@@ -524,6 +620,7 @@ float BattleFlow::ShowSkillFuncEffect(_ST_SKILL_FUNC& function, float delay) {
 
     if (function.sequence != 0) t += presenter_.PlayEffect_Sequence(t, function.sequence);
     t += skill_.RouteSkillFunction(t, function, targets);
+    presenter_.SkillFunctionPlayed(function, targets, t);
     if (!(function.functionType >= 100 && function.functionType <= 109) && function.effect > 0)
         t += presenter_.ShowActiveSkillEffect(targets, function.effect, t);
 
@@ -644,10 +741,14 @@ int BattleFlow::PREPARE_STAGE1() {
         if (!setupResult.allDead) {
             AdjustEnemyAttackTurn(skill_, stageIndex_, stage->boss, partyHP_);
         }
+        const std::array<bool, kSlots> fresh = noteStageEnemiesSeen(*stage);
         for (int slot = 0; slot < skill_.GetEnemyCount(); ++slot) {
             const _ST_SKILL_ATTRIBUTE* enemy = skill_.GetEnemyAttribute(slot);
-            if (enemy->HP > 0) t = presenter_.ShowEnemyCreate(slot, t, extra, false, enemy->memberId);
+            if (enemy->HP > 0) {
+                t = presenter_.ShowEnemyCreate(slot, t, extra, fresh[static_cast<std::size_t>(slot)], enemy->memberId);
+            }
         }
+        host_.saveSeenCards();
     } else {
         skill_.SetEnemyCount(0);
     }
@@ -745,7 +846,10 @@ int BattleFlow::ACTIVATE_SKILL() {
         const _ST_SKILL_DATA* record = skill_.GetSkillData(caster->skill3Number);
         if (record->sequence != 0) t += presenter_.PlayEffect_Sequence(t, record->sequence);
         t += activateRecord(caster->skill3Number, t, false);
-        if (rankingZone_) score_[3] += 1;
+        if (rankingZone_) {
+            ranking_->SetUseSkillPoint();
+            redrawScore(t, true);
+        }
     }
     HideSolutionIndicator(true);
     savePending_ = true;
@@ -814,7 +918,24 @@ int BattleFlow::DISPLAY_INDICATOR() {
 }
 
 int BattleFlow::DISPLAY_MULTI() {
-    SetWaitState(0.0f);
+    board_.multiClearMultiplier = 1.0f;
+    if (board_.multiClearRate == 0.0f) {
+        SetWaitState(0.0f);
+        return E_BATTLE_STATE_REMOVE_BLOCK;
+    }
+    const int clusters = board_.currentSolution().clusterCount();
+    const MultiClearStep step = MultiClearStepOf(clusters, config_.multiClearSteps);
+    if (step.shown()) {
+        board_.multiClearMultiplier = MultiClearRateOf(config_.multiClearRates, config_.multiClearSteps,
+                                                       step.rateClusters);
+        if (step.dailyMission >= 0) addDailyMission(step.dailyMission);
+    }
+    const float wait = presenter_.ShowMultiClear(step, clusters, maleLeader(setup_), board_.multiClearMultiplier);
+    if (rankingZone_ && step.rankingPoint >= 0) {
+        ranking_->SetMultiClearPoint(step.rankingPoint);
+        redrawScore(wait, true);
+    }
+    SetWaitState(wait);
     return E_BATTLE_STATE_REMOVE_BLOCK;
 }
 
@@ -830,6 +951,20 @@ int BattleFlow::REMOVE_BLOCK() {
         const std::vector<MemberOrb> fed = combat_.BookClearedRun(run.colour, run.cells, run.squareBonus);
         presenter_.FindAvatarAttackOrbMove(run.centre, run.colour, run.cells, fed, combat_.healPoints, strategy_,
                                            run.start);
+        if (rankingZone_) {
+            ranking_->SetBlockPoint(run.cells);
+            redrawScore(run.start, true);
+        }
+    }
+    if (rankingZone_) {
+        // A combo point for each cluster cleared after the move's first (the combo count before
+        // the cluster, less one).
+        for (int k = 0; k < pass_.solution.clusterCount(); ++k) {
+            const int combo = pass_.comboCountBefore + k;
+            if (combo <= 0) continue;
+            ranking_->SetComboPoint(combo - 1);
+            redrawScore(0.0f, true);
+        }
     }
     for (const PuzzleBlockRemoval& removal : pass_.removals) {
         if (!removal.outside || removal.colour <= 0) continue;
@@ -868,9 +1003,9 @@ int BattleFlow::APPLY_COMBO() {
     }
     SetWaitState(shown ? 0.4f : 0.0f);
     const int combo = board_.comboCount;
-    if (combo > 2) dailyMissions_[3] += 1;
-    if (combo > 3) dailyMissions_[4] += 1;
-    if (combo > 4) dailyMissions_[5] += 1;
+    if (combo > 2) addDailyMission(3);
+    if (combo > 3) addDailyMission(4);
+    if (combo > 4) addDailyMission(5);
     return E_BATTLE_STATE_MYTEAM_ATTACK;
 }
 
@@ -880,7 +1015,13 @@ int BattleFlow::MYTEAM_ATTACK() {
     presenter_.EnablePuzzle(false, 0.0f);
     const int before = GetCurEnemyCount();
     combat_.comboMultiplier = board_.comboMultiplier;
+    std::array<bool, kSlots> aliveBefore{};
+    for (int slot = 0; slot < std::min(skill_.GetEnemyCount(), kSlots); ++slot)
+        aliveBefore[static_cast<std::size_t>(slot)] = skill_.GetEnemyAttribute(slot)->HP > 0;
     float t = combat_.AttackEnemies(allAttack_, 0.0f);
+    for (int slot = 0; slot < std::min(skill_.GetEnemyCount(), kSlots); ++slot) {
+        if (aliveBefore[static_cast<std::size_t>(slot)] && skill_.GetEnemyAttribute(slot)->HP < 1) rankingEnemyKilled(t);
+    }
     float h = t;
     if (combat_.healPoints > 0) {
         const int hp = partyHP_;
@@ -1121,6 +1262,7 @@ int BattleFlow::PREPARE_STAGE() {
         options.resumedStates[static_cast<std::size_t>(slot)] = *skill_.GetEnemyAttribute(slot);
     }
     clearTargetting();
+    const std::array<bool, kSlots> fresh = noteStageEnemiesSeen(entry.stage);
     const StageSetupResult result = InitStageEnemy(skill_, entry.stage, options, partyHP_);
     int next = E_BATTLE_STATE_STAGE_SKILL;
     if (result.allDead) {
@@ -1132,10 +1274,13 @@ int BattleFlow::PREPARE_STAGE() {
         float extra = 0.0f;
         for (int slot = 0; slot < skill_.GetEnemyCount(); ++slot) {
             const _ST_SKILL_ATTRIBUTE* enemy = skill_.GetEnemyAttribute(slot);
-            if (enemy->HP > 0) t = presenter_.ShowEnemyCreate(slot, t, extra, false, enemy->memberId);
+            if (enemy->HP > 0) {
+                t = presenter_.ShowEnemyCreate(slot, t, extra, fresh[static_cast<std::size_t>(slot)], enemy->memberId);
+            }
         }
         t += extra + 0.25f;
     }
+    host_.saveSeenCards();
     stageBanner_ += 1;
     stageTimerRunning_ = rankingZone_;
     savePending_ = true;
@@ -1187,15 +1332,18 @@ int BattleFlow::RESULT_BATTLE() {
 
 int BattleFlow::RANKING_RESULT() {
     stageTimerRunning_ = false;
-    score_[5] += 1;
-    const int seconds = TruncToInt(static_cast<double>(stageTime_));
-    score_[4] += seconds;
-    float t = presenter_.RankingTimeBonus(seconds);
+    ranking_->SetClearStagePoint();
+    redrawScore(0.0f, true);
+    const int bonus = ranking_->SetClearStageTime(TruncToInt(static_cast<double>(stageTime_)));
+    float t = presenter_.RankingTimeBonus(bonus);
+    redrawScore(t, true);
     stageTime_ = 0.0f;
     int next = E_BATTLE_STATE_UPDATE_TURN;
     if (stageIndex_ >= setup_.stageCount() - 1) {
-        score_[6] = 1;
+        ranking_->SetBattleClearPoint();
+        redrawScore(t + 0.2f, true);
         savePoint();
+        host_.saveSeenCards();
         t += 0.2f;
         next = E_BATTLE_STATE_RESULT_BATTLE;
     }
@@ -1610,6 +1758,7 @@ SkillDeathResult BattleFlow::EnemySkillDeath(int slot, float delay) {
     }
     if (slot >= 0 && slot < kSlots) skillDeathShown_[static_cast<std::size_t>(slot)] = true;
     presenter_.EnemySkillDeath(slot, delay);
+    rankingEnemyKilled(delay);
     return result;
 }
 
@@ -1690,7 +1839,8 @@ void BattleFlow::SaveMemorySkillBuff(Json::Value& root) const {
 
 BattleMemory BattleFlow::collectBattleMemory() const {
     BattleMemory memory;
-    std::copy(score_.begin(), score_.end(), memory.scoreCounters.begin());
+    const _ST_BATTLE_RANKING& score = ranking_->GetRankingData();
+    std::copy(score.counters.begin(), score.counters.end(), memory.scoreCounters.begin());
     for (int slot = 0; slot < skill_.GetEnemyCount(); ++slot) {
         const _ST_SKILL_ATTRIBUTE& enemy = *skill_.GetEnemyAttribute(slot);
         BattleMemory::Enemy entry;

@@ -23,12 +23,14 @@
 
 #include "game/zq/BattleMemorySource.h"
 #include "game/zq/data/BattleSnapshot.h"
+#include "game/zq/data/ZQUserRankingData.h"
 #include "game/zq/ui/battle/core/BattleCombat.h"
 #include "game/zq/ui/battle/core/BattlePresenter.h"
 #include "game/zq/ui/battle/core/BattleSetup.h"
 #include "game/zq/ui/battle/core/BattleSkillChecks.h"
 #include "game/zq/ui/battle/core/BattleStateMachine.h"
 #include "game/zq/ui/battle/core/BuffIconSlots.h"
+#include "game/zq/ui/battle/core/MultiClearStep.h"
 #include "game/zq/ui/battle/core/PuzzleAutoPlay.h"
 #include "game/zq/ui/battle/core/PuzzleBoard.h"
 #include "game/zq/ui/battle/core/PuzzleCascade.h"
@@ -53,6 +55,15 @@ class BattleFlowHost {
     // The process-wide instance counters of activated skills and functions.
     virtual int& skillUniqueCounter() = 0;
     virtual int& funcUniqueCounter() = 0;
+    // The record the ranking zone's score is counted in: the game's, so that the report sends what
+    // the battle scored. Null (the default): the flow counts in a record of its own. It must
+    // outlive the flow.
+    virtual ZQUserRankingData* rankingScore() { return nullptr; }
+    // Seen cards: marks the card of an enemy (its status record id) as seen and answers whether
+    // it had never been seen before; the marks are kept by saveSeenCards. By default every
+    // enemy counts as seen.
+    virtual bool noteEnemySeen(int) { return false; }
+    virtual void saveSeenCards() {}
 };
 
 // How a resume went.
@@ -121,6 +132,11 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     bool NoReadyEffect() const { return noReadyEffect_; }
     bool StageTimerRunning() const { return stageTimerRunning_; }
     bool RankingZone() const { return rankingZone_; }
+    // The ranking zone's score as the battle counted it (the host's record, or the flow's own),
+    // and its total.
+    const ZQUserRankingData& rankingScore() const { return *ranking_; }
+    int RankingTotal() const { return ranking_->SumRankingData(); }
+    float stageTime() const { return stageTime_; }
 
     // ---- Input (board units). A touch is refused (false) unless the battle waits for input and
     // no lock is set. simulated marks auto-play's own touches: they leave auto-play on.
@@ -269,7 +285,12 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     int stageIndex() const override { return stageIndex_; }
     int stageTurn() const override { return stageTurn_; }
     const BattleSetup& setup() const { return setup_; }
+    // The battle's own copy of the six daily-mission counters (0 triple, 1 quad and 2 five-or-more
+    // clears at once; 3, 4 and 5 moves of at least 3, 4 and 5 combos). The layer copies the
+    // process-wide counters in when the battle is built and back when it is left; each count
+    // saturates at the int range.
     const std::array<std::int32_t, 6>& dailyMissions() const { return dailyMissions_; }
+    void setDailyMissions(const std::array<std::int32_t, 6>& counters) { dailyMissions_ = counters; }
     bool inputLocked() const { return inputLock_; }
     // Not 0 while a stage is entered with its entry presentation (0 when resuming into a stage).
     int stageBannerCounter() const { return stageBanner_; }
@@ -389,7 +410,15 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     float SelfDestructSkill(int slot, float delay, bool bySkill) override;
     float SummonsSkill(int slot, int enemyId, float delay, bool bySkill) override;
     SkillDeathResult EnemySkillDeath(int slot, float delay) override;
-    void callback_RemoveSkill(int enemySlot, float delay) override { presenter_.callback_RemoveSkill(enemySlot, delay); }
+    // The end of a dispel: the lasting effects left are applied again (the stats the dispelled
+    // effects gave are gone), the icon slots are written again from the four tables of functions
+    // in force and the presenter redraws the bar after delay. enemySlot -1: the party lost effects.
+    void callback_RemoveSkill(int enemySlot, float delay) override;
+    // The bar's icons written again from the tables of functions in force (stage, strategy cards,
+    // party, enemies, in that order): each function with an icon tag takes its slot again, except
+    // (on a resume) one that fires once, and a once-only function aimed at an enemy of fewer than
+    // three turns. Answers the icons in bar order.
+    std::vector<BuffIconPlacement> RebuildBuffIcons(bool resumed);
 
     void setTeamHealPointsCombat(int value) { partyHP_ = value; }
     const _ST_BATTLE_STAGE* currentStage() const override;
@@ -410,6 +439,13 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     float activate(_ST_SKILL_DATA& record, float t, bool enemy);
     float activateRecord(int number, float t, bool enemy);
     void savePoint();
+    // The ranking zone's score line drawn again after delay (sound 55 with it when sound).
+    void redrawScore(float delay, bool sound);
+    // A killed enemy's ranking points (ranking zone only), the score line redrawn after delay.
+    void rankingEnemyKilled(float delay);
+    void addDailyMission(int counter);
+    // The enemies of the stage just set up, marked seen; whether each was new.
+    std::array<bool, kSlots> noteStageEnemiesSeen(const _ST_BATTLE_STAGE& stage);
     void setBlockRandomTable(int stageKind);
     int stageKind(int index) const;
     void prepareStageCommon();
@@ -511,7 +547,10 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     int strategyAdd_ = 0;
     int strategyApply_ = 0;
     std::vector<int> allAttack_;
-    std::array<int, 12> score_{};
+    // The score of the ranking zone: the host's record, else ownRanking_.
+    ZQUserRankingData ownRanking_;
+    ZQUserRankingData* ranking_ = &ownRanking_;
+    int shownClockSeconds_ = -1;
     std::array<std::int32_t, 6> dailyMissions_{};
 
     // Input and the move window.

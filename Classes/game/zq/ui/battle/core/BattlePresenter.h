@@ -18,6 +18,8 @@
 
 #include "game/zq/ui/battle/core/BattleCombat.h"
 #include "game/zq/ui/battle/core/BattleEnemies.h"
+#include "game/zq/ui/battle/core/BuffIconSlots.h"
+#include "game/zq/ui/battle/core/MultiClearStep.h"
 #include "game/zq/ui/battle/core/PuzzleCascade.h"
 #include "game/zq/ui/battle/core/PuzzleHint.h"
 #include "game/zq/ui/battle/core/SkillTargetList.h"
@@ -74,6 +76,9 @@ class BattlePresenter {
     // The icon of a skill function in force (its icon tag and number) joins the icon bar at
     // delay; answers the length of its start (0 for tag 0: no icon).
     virtual float ShowSkillFuncEffect(const _ST_SKILL_FUNC& function, float delay) = 0;
+    // A function of a fired skill was carried out on the members and enemies of targets (for
+    // traces; takes no time).
+    virtual void SkillFunctionPlayed(const _ST_SKILL_FUNC& function, const _ST_TARGET_LIST& targets, float delay) = 0;
     // The effect number on every member and enemy a skill function acted on, all at delay;
     // answers the length of the last one.
     virtual float ShowActiveSkillEffect(const _ST_TARGET_LIST& targets, int number, float delay) = 0;
@@ -118,6 +123,17 @@ class BattlePresenter {
     virtual float BattleClear() = 0;
     virtual float BattleFail() = 0;
     virtual float RankingTimeBonus(int bonus) = 0;
+    // The multi-clear effect of a fall of clusters and its voice: the pair of a leader of gender 1
+    // when maleLeader, else the other pair (a drawn voice draws from the presentation's own
+    // stream); multiplier is the damage rate it gave. Answers the step's wait.
+    virtual float ShowMultiClear(const MultiClearStep& step, int clusters, bool maleLeader, float multiplier) = 0;
+    // The ranking zone's score line shows total after delay, with sound 55 when sound.
+    virtual void SetRankingData(int total, float delay, bool sound) = 0;
+    // The ranking zone's stage clock shows whole seconds as minutes and seconds.
+    virtual void SetStageClock(int seconds) = 0;
+    // The bar of the icons of the functions in force is drawn again after delay: emptied, then
+    // the icons in order.
+    virtual void RedrawBuffIcons(const std::vector<BuffIconPlacement>& icons, float delay) = 0;
 
     // ---- The skill engine's steps (the same contracts as SkillBattleHost's).
     virtual void CreateBuff(const std::vector<int>& removed, const std::vector<int>& runOut) = 0;
@@ -141,7 +157,6 @@ class BattlePresenter {
     virtual void PlaySkillSound(float delay, int index) = 0;
     virtual float EnemyChange(int slot, float delay, int enemyId) = 0;
     virtual float EnemySkillDeath(int slot, float delay) = 0;
-    virtual void callback_RemoveSkill(int enemySlot, float delay) = 0;
 
     // ---- The tutorial battles' script (none takes time; the flow keeps the script's own waits).
     // The speech popup of the script line "Tutorial<tutorial>_BATTLE<page>", with its next button

@@ -6,10 +6,13 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "game/zq/data/BattleRecords.h"
+#include "game/zq/data/SkillDefinition.h"
+#include "game/zq/data/ZQUserRankingData.h"
 #include "game/zq/ui/battle/core/BattleSkillQuery.h"
 #include "game/zq/ui/battle/core/PuzzleNode.h"
 
@@ -37,6 +40,22 @@ struct BattleConfiguration {
     std::optional<std::array<int, 8>> autoLevels;
     // Seconds of the move window.
     float moveWindow = 3.0f;
+    // The damage rates of 1 to multiClearSteps clusters cleared in one fall (entry n - 1), and the
+    // number of multi-clear effect steps (5, or 6 for the multi-clear effect).
+    std::vector<float> multiClearRates{1.0f, 1.2f, 1.4f, 1.6f, 2.0f};
+    int multiClearSteps = 5;
+};
+
+// The map's record as the battle shows it: its name (the stage line), its field picture and how
+// the picture is placed (position type 1, 2 or another), and its premium-reward flag (the boss's
+// glow goes with the boss). known is false when the map's record was not found: no field picture,
+// and the stage line shows the map id.
+struct BattleMapSetup {
+    bool known = false;
+    std::string name;
+    std::string image;
+    int positionType = 0;
+    bool premiumReward = false;
 };
 
 struct BattleStageSetup {
@@ -61,8 +80,19 @@ struct BattleSetup {
     // The strategy cards the party brings, as (card id, count), in rising card id order.
     std::vector<std::pair<int, int>> secretPlans;
     BattleConfiguration config;
+    // The skills the battle knows (card, strategy-card, enemy and stage skills), registered with
+    // the skill engine before anything is set up. A set-up file gives them as skill-table
+    // elements; skillElements keeps that text so that the set-up can be written back.
+    std::vector<_ST_SKILL> skills;
+    std::vector<std::string> skillElements;
+    // The ranking zone's point table; none: the score record keeps the table it has (the game's).
+    std::optional<_ST_RANKING_POINT> rankingPoints;
+    BattleMapSetup map;
 
     int stageCount() const { return static_cast<int>(stages.size()); }
     // The sum of the members' maximum HP (64-bit sum kept within the int range).
     int totalHP() const;
+    // The map as the stage line names it: its record's name, or its id when the record is unknown
+    // or names nothing.
+    std::string stageLineName() const;
 };

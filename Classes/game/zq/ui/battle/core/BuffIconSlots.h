@@ -24,6 +24,14 @@ struct _ST_ICON_INFO {
     int retentionAmount = 0;
 };
 
+// One icon of the bar as it is drawn again: its slot (the icon tag), its picture number, and
+// whether it is in its last turn (it blinks).
+struct BuffIconPlacement {
+    int tag = 0;
+    int icon = 0;
+    bool runningOut = false;
+};
+
 class BuffIconSlots {
  public:
     static constexpr int kSlots = 10;

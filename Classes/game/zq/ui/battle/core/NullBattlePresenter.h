@@ -26,6 +26,7 @@ class NullBattlePresenter : public BattlePresenter {
     float StartSecretPlanSkillEffect(float, int) override { return 0.0f; }
     float EnemySkillBanner(int, int, float) override { return 0.0f; }
     float ShowSkillFuncEffect(const _ST_SKILL_FUNC&, float) override { return 0.0f; }
+    void SkillFunctionPlayed(const _ST_SKILL_FUNC&, const _ST_TARGET_LIST&, float) override {}
     float ShowActiveSkillEffect(const _ST_TARGET_LIST&, int, float) override { return 0.0f; }
     float SquareIndicator(const PuzzleSolution&) override { return 0.0f; }
     float MatchIndicator(const PuzzleSolution&, bool) override { return 0.0f; }
@@ -46,6 +47,10 @@ class NullBattlePresenter : public BattlePresenter {
     float BattleClear() override { return 0.0f; }
     float BattleFail() override { return 0.0f; }
     float RankingTimeBonus(int) override { return 0.0f; }
+    float ShowMultiClear(const MultiClearStep&, int, bool, float) override { return 0.0f; }
+    void SetRankingData(int, float, bool) override {}
+    void SetStageClock(int) override {}
+    void RedrawBuffIcons(const std::vector<BuffIconPlacement>&, float) override {}
     void CreateBuff(const std::vector<int>&, const std::vector<int>&) override {}
     float PlayEffect_Sequence(float, int) override { return 0.0f; }
     float PlayEffect_7(float, int) override { return 0.0f; }
@@ -66,7 +71,6 @@ class NullBattlePresenter : public BattlePresenter {
     void PlaySkillSound(float, int) override {}
     float EnemyChange(int, float, int) override { return 0.0f; }
     float EnemySkillDeath(int, float) override { return 0.0f; }
-    void callback_RemoveSkill(int, float) override {}
     void ShowTutorialPopup(int, int, bool) override {}
     void SetTutorialNextButton(int) override {}
     void CloseTutorialPopup() override {}

@@ -1,0 +1,71 @@
+// The ranking zone's top part (the score line and the stage clock) and the multi-clear effect.
+
+#include <string>
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Node.h"
+#include "engine/Trace.h"
+#include "game/zq/ui/battle/ZQBattleView.h"
+#include "manager/StringManager.h"
+#include "platform/SafeFormat.h"
+#include "uicontrol/UnitTTF.h"
+
+namespace {
+
+// The multi-clear step waits this long while its effect plays on.
+constexpr float kMultiClearWait = 0.2f;
+constexpr int kScoreSound = 55;
+constexpr int kClockLabel = 300;
+constexpr int kScoreLabel = 301;
+
+void setText(engine::Node* part, int tag, const std::string& text) {
+    if (auto* label = dynamic_cast<UnitTTF*>(part ? part->childByTag(tag) : nullptr)) label->initWithString(text);
+}
+
+}  // namespace
+
+float ZQBattleView::ShowMultiClear(const MultiClearStep& step, int clusters, bool maleLeader, float multiplier) {
+    engine::trace::emit("battle_multi_clear", {{"clusters", clusters},
+                                               {"effect", step.effect ? step.effect : ""},
+                                               {"multiplier", static_cast<double>(multiplier)}});
+    if (!step.shown()) return 0.0f;
+    int sound = maleLeader ? step.maleSound : step.otherSound;
+    if (step.drawnVoice && cosmetic_.below(100) >= MultiClearStep::kDrawnVoiceBelow)
+        sound = maleLeader ? step.drawnMaleSound : step.drawnOtherSound;
+    PlaySound(sound, 0.0f);
+    banner(kPuzzleEffects, step.effect, 0.5f, 0.3f, kBannerDepth);
+    return kMultiClearWait;
+}
+
+void ZQBattleView::SetRankingData(int total, float delay, bool sound) {
+    const std::string text =
+        SafeFormat::format("%s %d", StringManager::getStringManager()->getStringValue("strScoreText").c_str(), total);
+    engine::trace::emit("battle_score_line", {{"total", total}, {"delay", static_cast<double>(delay)}});
+    if (sound) PlaySound(kScoreSound, delay);
+    engine::Node* top = enemies_.part(ZQBattleEnemyView::kTopPart);
+    engine::Node* dialog = dialog_.get();
+    if (delay <= 0.0f || !dialog) {
+        setText(top, kScoreLabel, text);
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    dialog->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::CallFunc::create([this, alive, text] {
+             if (!alive.expired()) setText(enemies_.part(ZQBattleEnemyView::kTopPart), kScoreLabel, text);
+         })}));
+}
+
+void ZQBattleView::SetStageClock(int seconds) {
+    const int shown = seconds < 0 ? 0 : seconds;
+    setText(enemies_.part(ZQBattleEnemyView::kTopPart), kClockLabel,
+            SafeFormat::format("%02d:%02d", shown / 60, shown % 60));
+}
+
+void ZQBattleView::ShowRankingTop() {
+    engine::Node* top = enemies_.part(ZQBattleEnemyView::kTopPart);
+    if (!top) return;
+    for (int tag : {200, 201, 202, 330, 331, 332}) {
+        if (engine::Node* node = top->childByTag(tag)) node->setVisible(false);
+    }
+}
