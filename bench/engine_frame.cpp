@@ -1,5 +1,6 @@
 // One frame of a busy scene: 10 000 nodes, 1 000 of them running actions and 1 000 with a timer.
-// The frame (mainLoop) should stay well below a millisecond.
+// The frame (mainLoop) should stay well below a millisecond. BM_TearDownRunningSprites removes
+// N sprites that each run an action: its time should grow in step with N (1 000, 2 000, 4 000).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 
 namespace {
 
@@ -66,6 +68,35 @@ void BM_SceneReplace(benchmark::State& state) {
     director.end();
 }
 BENCHMARK(BM_SceneReplace)->Unit(benchmark::kMicrosecond);
+
+// Sprites that each run an action, removed with clean-up at once (a screen closing): every removal
+// lets go of the sprite's actions and of its place among the action manager's targets.
+void BM_TearDownRunningSprites(benchmark::State& state) {
+    Director& director = Director::instance();
+    director.end();
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+    const int sprites = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Node* layer = Node::create();
+        scene->addChild(layer);
+        for (int i = 0; i < sprites; ++i) {
+            Sprite* sprite = Sprite::create();
+            sprite->setPosition(static_cast<float>(i % 640), static_cast<float>(i % 960));
+            sprite->runAction(RepeatForever::create(
+                Sequence::create({MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(-10, 0))})));
+            layer->addChild(sprite);
+        }
+        director.mainLoop(1.0f / 60);
+        state.ResumeTiming();
+        layer->removeFromParent(true);
+        director.mainLoop(1.0f / 60);
+    }
+    state.counters["sprites"] = sprites;
+    director.end();
+}
+BENCHMARK(BM_TearDownRunningSprites)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

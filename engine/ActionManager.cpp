@@ -17,6 +17,7 @@ struct ActionManager::Entry {
     Node* target = nullptr;
     RefPtr<Node> hold;
     bool paused = false;
+    std::size_t index = 0;  // its place in entries_
     std::vector<Slot> actions;
 
     bool empty() const {
@@ -61,6 +62,7 @@ bool ActionManager::addAction(Action* action, Node* target, bool paused) {
         created->target = target;
         created->hold = RefPtr<Node>(target);
         created->paused = paused;
+        created->index = entries_.size();
         entry = created.get();
         entries_.push_back(std::move(created));
         byTarget_[target] = entry;
@@ -86,19 +88,30 @@ void ActionManager::removeSlot(Entry& entry, std::size_t index) {
     removeEntryIfEmpty(&entry);
 }
 
+// The emptied entry leaves a hole at its index, so that the others keep their order (the order in
+// which targets are stepped); holes are closed once they are half of the list, which keeps a
+// removal constant in time on average.
 void ActionManager::removeEntryIfEmpty(Entry* entry) {
     if (!entry->empty() || updating_) return;
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.get() == entry; });
-    if (it == entries_.end()) return;
+    if (entry->index >= entries_.size() || entries_[entry->index].get() != entry) return;
     byTarget_.erase(entry->target);
     for (Slot& slot : entry->actions) releaseLater(slot.action);
     releaseLater(entry->hold);
-    entries_.erase(it);
+    entries_[entry->index].reset();
+    if (++holes_ * 2 > entries_.size()) closeHoles();
+}
+
+void ActionManager::closeHoles() {
+    entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
+    for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i]->index = i;
+    holes_ = 0;
 }
 
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
-    for (const auto& entry : entries_) targets.push_back(entry->target);
+    for (const auto& entry : entries_) {
+        if (entry) targets.push_back(entry->target);
+    }
     for (Node* target : targets) removeAllActionsFromTarget(target);
 }
 
@@ -155,7 +168,7 @@ std::size_t ActionManager::runningActionCount(const Node* target) const {
 
 std::size_t ActionManager::targetCount() const {
     return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->empty(); }));
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e && !e->empty(); }));
 }
 
 void ActionManager::pauseTarget(const Node* target) {
@@ -177,6 +190,7 @@ void ActionManager::update(float dt) {
     std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry* entry = entries_[i].get();
+        if (!entry) continue;
         std::size_t actions = entry->actions.size();
         for (std::size_t j = 0; j < actions && !entry->paused; ++j) {
             if (entry->actions[j].removed || entry->actions[j].fresh) continue;
@@ -196,11 +210,13 @@ void ActionManager::update(float dt) {
 
 void ActionManager::compact() {
     for (auto& entry : entries_) {
+        if (!entry) continue;
         for (Slot& slot : entry->actions) slot.fresh = false;
     }
     if (!dirty_) return;
     dirty_ = false;
     for (auto& entry : entries_) {
+        if (!entry) continue;
         auto& actions = entry->actions;
         for (Slot& slot : actions) {
             if (slot.removed) releaseLater(slot.action);
@@ -213,7 +229,7 @@ void ActionManager::compact() {
             entry.reset();
         }
     }
-    entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
+    closeHoles();
 }
 
 }  // namespace engine

@@ -56,8 +56,10 @@ class ActionManager : public Ref {
     void removeSlot(Entry& entry, std::size_t index);
     void removeEntryIfEmpty(Entry* entry);
     void compact();
+    void closeHoles();
 
-    std::vector<std::unique_ptr<Entry>> entries_;  // in order of first action
+    std::vector<std::unique_ptr<Entry>> entries_;  // in order of first action; null for a removed one
+    std::size_t holes_ = 0;                         // null entries in entries_
     std::unordered_map<const Node*, Entry*> byTarget_;
     bool updating_ = false;
     bool dirty_ = false;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/DurableSet.h"
 #include "engine/FileSystem.h"
 
 namespace engine {
@@ -38,6 +39,9 @@ std::atomic<unsigned> tempCounter{0};
 std::string failedStep(const char* step, const std::string& path) {
     return std::string("cannot ") + step + " " + path + ": " + std::strerror(errno);
 }
+
+// The write of AtomicFile::write; with later, the two flushes are left to later.flush().
+Status writeFile(const std::string& path, std::string_view data, unsigned mode, DurableSet* later);
 
 }  // namespace
 
@@ -95,6 +99,16 @@ bool makeDirectories(const std::string& path) {
 }
 
 Status AtomicFile::write(const std::string& path, std::string_view data, unsigned mode) {
+    return writeFile(path, data, mode, nullptr);
+}
+
+Status AtomicFile::writeDeferred(const std::string& path, std::string_view data, DurableSet& later, unsigned mode) {
+    return writeFile(path, data, mode, &later);
+}
+
+namespace {
+
+Status writeFile(const std::string& path, std::string_view data, unsigned mode, DurableSet* later) {
     if (path.empty() || path.back() == '/') return Status::failure("no file name in \"" + path + "\"");
     if (!writableWithoutLinks(path)) return Status::failure("a symbolic link is on the way to " + path);
     const std::size_t slash = path.rfind('/');
@@ -115,7 +129,7 @@ Status AtomicFile::write(const std::string& path, std::string_view data, unsigne
     std::string failure;
     if (!writeAll(fd, data)) {
         failure = failedStep("write", temp);
-    } else if (::fsync(fd) != 0) {
+    } else if (!later && ::fsync(fd) != 0) {
         failure = failedStep("flush", temp);
     }
     if (::close(fd) != 0 && failure.empty()) failure = failedStep("close", temp);
@@ -123,6 +137,10 @@ Status AtomicFile::write(const std::string& path, std::string_view data, unsigne
     if (!failure.empty()) {
         ::unlink(temp.c_str());
         return Status::failure(failure);
+    }
+    if (later) {
+        later->add(path);
+        return Status::success();
     }
     // The rename is an entry of the folder: until the folder is flushed it may be lost.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -132,5 +150,7 @@ Status AtomicFile::write(const std::string& path, std::string_view data, unsigne
     ::close(folderFd);
     return synced ? Status::success() : Status::failure(failure);
 }
+
+}  // namespace
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class DurableSet;
+
 struct AtomicFile {
     // Writes data to path atomically, creating missing parent folders. A failure says which step
     // failed and why; a path that is not writableWithoutLinks is refused. When the failure comes
@@ -21,6 +23,12 @@ struct AtomicFile {
     // counts as failed. The new file gets mode (less the process's umask); files only the user may
     // read pass 0600.
     static Status write(const std::string& path, std::string_view data, unsigned mode = 0644);
+
+    // The same write and rename without the flushes: the file is recorded in later, whose flush()
+    // makes it durable together with the others written in one go (a first-run install). Until
+    // then a power cut may lose it, so nothing may count on it before later.flush() succeeds.
+    static Status writeDeferred(const std::string& path, std::string_view data, DurableSet& later,
+                                unsigned mode = 0644);
 };
 
 // The whole file at path (no lookup in any root); nullopt when missing or unreadable.

@@ -71,7 +71,9 @@ void LabelTTF::updateTexture() {
     box.height = dimensions_.height > 0 ? dimensions_.height * scale : 0;
     box.hAlign = hAlign_;
     box.vAlign = vAlign_;
-    RasterizedText raster = TextRasterizer::instance().render(text_, fontSize_ * scale, box);
+    // One coverage buffer for every label of the thread: its memory is reused, not fresh pages.
+    thread_local RasterizedText raster;
+    TextRasterizer::instance().render(text_, fontSize_ * scale, box, raster);
     lines_ = raster.lineCount;
     if (raster.width <= 0 || raster.height <= 0) {
         setTexture(nullptr);

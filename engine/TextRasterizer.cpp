@@ -259,8 +259,13 @@ int TextRasterizer::lineHeight(float pixelSize) {
 }
 
 RasterizedText TextRasterizer::render(const std::string& utf8, float pixelSize, const TextBox& box) {
-    std::lock_guard<std::mutex> lock(mutex_);
     RasterizedText out;
+    render(utf8, pixelSize, box, out);
+    return out;
+}
+
+void TextRasterizer::render(const std::string& utf8, float pixelSize, const TextBox& box, RasterizedText& out) {
+    std::lock_guard<std::mutex> lock(mutex_);
     std::vector<Line> lines;
     Metrics metrics;
     layoutLocked(utf8, pixelSize, box, lines, metrics, out.width, out.height);
@@ -268,7 +273,8 @@ RasterizedText TextRasterizer::render(const std::string& utf8, float pixelSize, 
     if (out.width <= 0 || out.height <= 0) {
         out.width = std::max(out.width, 0);
         out.height = std::max(out.height, 0);
-        return out;
+        out.coverage.clear();
+        return;
     }
     out.coverage.assign(static_cast<std::size_t>(out.width) * out.height, 0);
     const int textHeight = static_cast<int>(lines.size()) * metrics.lineHeight;
@@ -286,21 +292,22 @@ RasterizedText TextRasterizer::render(const std::string& utf8, float pixelSize, 
         for (const Glyph* g : line.glyphs) {
             const int gx = ceil26(pen26) + g->left;
             const int gy = baseline - g->top;
-            for (int y = 0; y < g->height; ++y) {
-                int ty = gy + y;
-                if (ty < 0 || ty >= out.height) continue;
-                for (int x = 0; x < g->width; ++x) {
-                    int tx = gx + x;
-                    if (tx < 0 || tx >= out.width) continue;
-                    std::uint8_t v = g->bitmap[static_cast<std::size_t>(y) * g->width + x];
-                    std::uint8_t& dst = out.coverage[static_cast<std::size_t>(ty) * out.width + tx];
-                    dst = std::max(dst, v);
-                }
-            }
             pen26 += g->advance26;
+            // The part of the glyph inside the picture, decided once; then whole rows.
+            const int xBegin = std::max(0, -gx);
+            const int xEnd = std::min(g->width, out.width - gx);
+            const int yBegin = std::max(0, -gy);
+            const int yEnd = std::min(g->height, out.height - gy);
+            if (xBegin >= xEnd) continue;
+            const std::size_t span = static_cast<std::size_t>(xEnd - xBegin);
+            for (int y = yBegin; y < yEnd; ++y) {
+                const std::uint8_t* src = g->bitmap.data() + static_cast<std::size_t>(y) * g->width + xBegin;
+                std::uint8_t* dst =
+                    out.coverage.data() + static_cast<std::size_t>(gy + y) * out.width + (gx + xBegin);
+                for (std::size_t x = 0; x < span; ++x) dst[x] = std::max(dst[x], src[x]);
+            }
         }
     }
-    return out;
 }
 
 }  // namespace engine

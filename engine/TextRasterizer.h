@@ -45,6 +45,9 @@ class TextRasterizer {
     // Lays out and renders text at pixelSize (a size of 0 or less renders nothing: 0 x 0, or
     // blank pixels of the box). Box sizes are pixels.
     RasterizedText render(const std::string& utf8, float pixelSize, const TextBox& box);
+    // The same into out, reusing the memory of out.coverage (a caller rendering one text after
+    // another keeps one buffer).
+    void render(const std::string& utf8, float pixelSize, const TextBox& box, RasterizedText& out);
     // The size render() would produce, without drawing.
     void measure(const std::string& utf8, float pixelSize, const TextBox& box, int& width, int& height);
     // Height of one line at pixelSize.

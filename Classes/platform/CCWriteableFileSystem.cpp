@@ -13,6 +13,7 @@
 #include <set>
 
 #include "engine/AtomicFile.h"
+#include "engine/DurableSet.h"
 #include "engine/FileSystem.h"
 #include "platform/Base64.h"
 #include "platform/BuildSettings.h"
@@ -41,6 +42,13 @@ struct State {
 State& state() {
     static State s;
     return s;
+}
+
+// The files the copies and extractions wrote without a flush each since the last stamp: the stamp
+// flushes them first (one flush of each file and of each folder instead of two per file).
+engine::DurableSet& unflushed() {
+    static engine::DurableSet files;
+    return files;
 }
 
 std::string slashes(std::string path) {
@@ -210,7 +218,7 @@ bool CCWriteableFileSystem::copyfile(const std::string& resourcePath, const std:
 
     std::optional<std::string> bytes = engine::FileSystem::instance().read(assetPath(source));
     if (!bytes) return false;
-    return engine::AtomicFile::write(target, *bytes).ok();
+    return engine::AtomicFile::writeDeferred(target, *bytes, unflushed()).ok();
 }
 
 std::string CCWriteableFileSystem::getResourceFile() {
@@ -224,6 +232,7 @@ bool CCWriteableFileSystem::ExtractZip(const std::string& zipPath, const std::st
     ZipExtractor::Progress progress;
     progress.started = [](std::int32_t entries) { maximumCounter.store(entries, std::memory_order_relaxed); };
     progress.fileStarted = [] { currentCounter.fetch_add(1, std::memory_order_relaxed); };
+    progress.fileWritten = [](const std::string& path) { unflushed().add(path); };
     ZipExtractor::Result result = ZipExtractor::extract(slashes(zipPath), slashes(destPath), progress);
 
     State& s = state();
@@ -260,6 +269,8 @@ bool CCWriteableFileSystem::finalizeStep() {
         if (!s.failedArchives.empty()) return false;
         version = s.installedVersion;
     }
+    // What the stamp vouches for is on disk before it.
+    if (!unflushed().flush()) return false;
     return engine::AtomicFile::write(endFilePath(), version).ok();
 }
 

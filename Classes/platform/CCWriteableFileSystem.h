@@ -59,7 +59,8 @@ class CCWriteableFileSystem {
 
     // Copies one file-list entry ("./" followed by a relative path) from resourcePath to
     // writablePath, making the target's folder. Keeps an existing target unless a full copy is
-    // running. True when the file was written (atomically).
+    // running. True when the file was written (atomically, without a flush: finalizeStep makes it
+    // durable with the rest of the step).
     [[nodiscard]] static bool copyfile(const std::string& resourcePath, const std::string& writablePath,
                                        const std::string& entry);
 
@@ -76,9 +77,11 @@ class CCWriteableFileSystem {
     // link, or is an archive whose extraction failed in this step (then it is left whole).
     [[nodiscard]] static bool delFile(const std::string& path);
 
-    // Writes the installed version into "copycomplete.txt" of the writable folder (atomically).
-    // False when it cannot be written, or when any archive of the step is not extracted (an
-    // extraction failed and was not redone successfully): nothing is stamped.
+    // Writes the installed version into "copycomplete.txt" of the writable folder (atomically),
+    // after flushing to disk every file that copyfile and ExtractZip wrote since the last stamp.
+    // False when it cannot be written, when those files cannot be flushed, or when any archive of
+    // the step is not extracted (an extraction failed and was not redone successfully): nothing
+    // is stamped.
     [[nodiscard]] static bool finalizeStep();
 
     // Existence probes below the writable folder. Names are joined by SafePath: a name that is

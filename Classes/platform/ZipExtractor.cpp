@@ -145,6 +145,7 @@ ZipExtractor::Result ZipExtractor::extract(const std::string& zipPath, const std
             ::unlink(temp.c_str());
             return failed(r, e.name, "cannot replace the target");
         }
+        if (progress.fileWritten) progress.fileWritten(*target);
         ++r.filesWritten;
     }
     r.ok = true;

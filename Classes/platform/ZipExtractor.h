@@ -49,6 +49,9 @@ class ZipExtractor {
         std::function<void(std::int32_t entries)> started;
         // Called each time a file entry's target has been opened for writing.
         std::function<void()> fileStarted;
+        // Called each time a file entry is in place under its name, with that path. Entries are
+        // written without a flush: a caller that needs them durable flushes them (DurableSet).
+        std::function<void(const std::string& path)> fileWritten;
     };
 
     struct Result {

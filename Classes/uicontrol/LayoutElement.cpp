@@ -1,8 +1,10 @@
 #include "uicontrol/LayoutElement.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "uicontrol/LayoutNames.h"
@@ -24,12 +26,30 @@ std::string text(const TiXmlElement* element, const char* name) {
 
 namespace {
 
+// The usual attribute number, a plain decimal that starts the text ("12", "-3.5"), read by
+// std::from_chars; false for anything else (blanks or a "+" first, a hexadecimal, a number out of
+// range), which the callers leave to the C library's reading, so both read every text alike.
+template <class T>
+bool readPlain(const char* value, T& out) {
+    const char first = value[0];
+    if (!((first >= '0' && first <= '9') || first == '-' || first == '.')) return false;
+    const char* last = value + std::strlen(value);
+    const auto [end, error] = std::from_chars(value, last, out);
+    return error == std::errc() && *end != 'x' && *end != 'X';
+}
+
 // A leading decimal integer (after blanks, with an optional sign), clamped to the int range.
 bool parseInteger(const char* value, int& out) {
     if (!value) return false;
+    long long parsed = 0;
+    if (readPlain(value, parsed) && parsed >= std::numeric_limits<int>::min() &&
+        parsed <= std::numeric_limits<int>::max()) {
+        out = static_cast<int>(parsed);
+        return true;
+    }
     char* end = nullptr;
     errno = 0;
-    const long long parsed = std::strtoll(value, &end, 10);
+    parsed = std::strtoll(value, &end, 10);
     if (end == value) return false;
     if (parsed > std::numeric_limits<int>::max()) {
         out = std::numeric_limits<int>::max();
@@ -51,8 +71,10 @@ int integer(const TiXmlElement* element, const char* name, int fallback) {
 double real(const TiXmlElement* element, const char* name, double fallback) {
     const char* value = raw(element, name);
     if (!value) return fallback;
+    double parsed = 0;
+    if (readPlain(value, parsed) && std::isfinite(parsed) && parsed <= kMaxReal && parsed >= -kMaxReal) return parsed;
     char* end = nullptr;
-    const double parsed = std::strtod(value, &end);
+    parsed = std::strtod(value, &end);
     if (end == value || !std::isfinite(parsed)) return fallback;
     if (parsed > kMaxReal) return kMaxReal;
     if (parsed < -kMaxReal) return -kMaxReal;
