@@ -121,8 +121,9 @@ struct Parser {
             const std::size_t eq = value.find('=');
             std::optional<devserver::Fault> fault =
                 eq == std::string::npos || eq == 0 ? std::nullopt : devserver::parseFault(value.substr(eq + 1));
-            if (!fault) return fail("--fault needs CMD=FAULT (drop, 404, empty, nonjson, array, maintenance, "
-                                    "errcode:N or delay:MS, with #N for the next N requests), got \"" + value + "\"");
+            if (!fault)
+                return fail(std::string("--fault needs CMD=FAULT (") + devserver::kFaultForms +
+                            ", with #N for the next N requests), got \"" + value + "\"");
             options.faults.emplace_back(value.substr(0, eq), *fault);
         } else if (name == "--world") {
             if (value.empty()) return fail("--world needs a folder");
@@ -371,8 +372,10 @@ std::string usageText() {
            "                         generator seeded with the run's seed, against the development\n"
            "                         servers with the sample player signed in\n"
            "  --fault CMD=FAULT      the development game server answers CMD (\"*\": every command) with\n"
-           "                         FAULT: drop, 404, empty, nonjson, array, maintenance, errcode:N or\n"
-           "                         delay:MS, with #N for the next N requests only (repeatable)\n"
+           "                         FAULT: drop, cutshort (a readable start of the answer, then the\n"
+           "                         connection closes), 404, empty, nonjson, array, maintenance,\n"
+           "                         errcode:N or delay:MS, with #N for the next N requests only\n"
+           "                         (repeatable)\n"
            "  --autoplay             the battle of --battle plays itself (auto-play from its start)\n"
            "  --world DIR            the development world's folder (players, their cards and answers;\n"
            "                         default the built-in one)\n"

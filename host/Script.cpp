@@ -282,9 +282,8 @@ struct LineParser {
             if (args[1].text != "none") {
                 step.fault = devserver::parseFault(args[1].text);
                 if (!step.fault)
-                    return fail("unknown fault \"" + args[1].text +
-                                "\" (drop, 404, empty, nonjson, array, maintenance, errcode:N or delay:MS, "
-                                "with #N for the next N requests, or none)");
+                    return fail("unknown fault \"" + args[1].text + "\" (" + devserver::kFaultForms +
+                                ", with #N for the next N requests, or none)");
             }
         } else if (command == "widgets") {
             step.kind = StepKind::Widgets;

@@ -35,7 +35,7 @@
 //   pinch X Y FROM TO FRAMES     two fingers centred on view pixels X, Y, FROM pixels apart,
 //                                moving to TO pixels apart over FRAMES frames, then lifted
 //   fault CMD FAULT              the running development game server answers CMD ("*": every
-//                                command) with FAULT from now on (as --fault gives it: drop, 404,
+//                                command) with FAULT from now on (as --fault gives it: drop, cutshort, 404,
 //                                empty, nonjson, array, maintenance, errcode:N, delay:MS, with #N
 //                                for the next N requests); "fault CMD none" clears it
 //   widgets [TAG]                trace the shown widget tree under TAG ("widget_tree",
