@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -177,7 +178,7 @@ void Host::onTrace(const engine::TraceEvent& event) {
     if (writer_)
         writer_->write(std::max<std::int64_t>(frame_, 0), engine::Clock::instance().monotonicSeconds(),
                        event);
-    script_.noteEvent(event.name, frame_);
+    script_.noteEvent(event, frame_);
     if (!options_.until.empty() && event.name == options_.until) untilSeen_ = true;
     for (std::size_t i = 0; i < options_.screenshotsAt.size(); ++i)
         if (eventShots_[i] == Shot::Waiting && event.name == options_.screenshotsAt[i].event)
@@ -330,6 +331,14 @@ RunResult Host::finish(RunResult result) {
                              {"reason", eventShots_[i] == Shot::Waiting
                                             ? "the event " + shot.event + " was not emitted"
                                             : "the run ended before the frame of " + shot.event}});
+    }
+    // A step left waiting means the script did not do what it says; a stop step ends it on purpose.
+    if (result.reason != "stop") {
+        for (const ScriptStep& step : script_.unfired()) {
+            const std::string error = "the trigger \"" + triggerText(step) + "\" never fired before the run ended";
+            engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
+            std::fprintf(stderr, "zq-host: %s:%d: %s\n", options_.script.c_str(), step.line, error.c_str());
+        }
     }
     engine::trace::emit("run_ended", {{"frames", result.frames}, {"reason", result.reason}});
     // Take the run down so that another run (tests) starts clean.
