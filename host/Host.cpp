@@ -446,7 +446,7 @@ void Host::runStep(const ScriptStep& step) {
             events_.post(step.answer, engine::Clock::instance().monotonicSeconds());
             break;
         case StepKind::Screenshot:
-            screenshots_.take(step.text);
+            screenshots_.take(Screenshots::scriptPicturePath(options_.shotsFolder, step.text));
             break;
         case StepKind::Stop:
             stopRequested_ = true;

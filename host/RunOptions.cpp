@@ -83,6 +83,8 @@ struct Parser {
             if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
                 return fail("--screenshot-at needs EVENT:FILE, got \"" + value + "\"");
             options.screenshotsAt.push_back({value.substr(0, colon), value.substr(colon + 1)});
+        } else if (name == "--shots") {
+            options.shotsFolder = value;
         } else if (name == "--server") {
             std::string error;
             std::optional<std::string> url = gameServerBaseUrl(value, error);
@@ -153,7 +155,7 @@ struct Parser {
 bool takesValue(const std::string& name) {
     static const char* const kNames[] = {
         "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
-        "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at",
+        "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at", "--shots",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
         "--start-road", "--language", "--battle", "--fault", "--world", "--player"};
     for (const char* n : kNames)
@@ -162,6 +164,7 @@ bool takesValue(const std::string& name) {
 }
 
 // zq-host layout FILE [--size WxH] [--locale L] [--screenshot PNG] [--assets DIR] [--script FILE]
+//                [--shots DIR]
 ParseResult parseLayoutArguments(const std::vector<std::string>& args) {
     ParseResult result;
     ParsedCommand parsed;
@@ -189,7 +192,7 @@ ParseResult parseLayoutArguments(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
         } else {
             if (name != "--size" && name != "--locale" && name != "--screenshot" && name != "--assets" &&
-                name != "--script")
+                name != "--script" && name != "--shots")
                 return failWith("unknown option " + name + " for layout");
             if (i + 1 >= args.size()) return failWith(name + " needs a value");
             value = args[++i];
@@ -211,6 +214,8 @@ ParseResult parseLayoutArguments(const std::vector<std::string>& args) {
             layout.assets = value;
         } else if (name == "--script") {
             layout.script = value;
+        } else if (name == "--shots") {
+            layout.shotsFolder = value;
         } else {
             return failWith("unknown option " + name + " for layout");
         }
@@ -327,7 +332,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
 std::string usageText() {
     return "usage: zq-host run [options]\n"
            "       zq-host layout FILE [--size WxH] [--locale L] [--screenshot PNG] [--assets DIR]\n"
-           "                      [--script FILE]\n"
+           "                      [--script FILE] [--shots DIR]\n"
            "       zq-host bench\n"
            "       zq-host --help\n"
            "\n"
@@ -356,6 +361,8 @@ std::string usageText() {
            "  --screenshot FRAME:FILE  write a PNG of the running scene after frame FRAME (repeatable)\n"
            "  --screenshot-at EVENT:FILE  write a PNG at the end of the frame in which the trace\n"
            "                         event EVENT is first emitted (repeatable)\n"
+           "  --shots DIR            the folder a script's screenshot steps write a relative file\n"
+           "                         name below (default: the build folder, " ZQ_DEFAULT_SHOTS_DIR ")\n"
            "  --publisher N          the game's edition: 1 the publisher's, 0 the maker's, other plain\n"
            "  --config FILE          settings file (\"key = value\" lines) replacing built-in values\n"
            "  --server URL           use this http(s) game server instead of the development servers\n"

@@ -31,6 +31,7 @@ class HostRun : public ::testing::Test {
         o.writable = (dir_ / "writable").string();
         o.assets = dir_.string();
         o.trace = (dir_ / "trace.jsonl").string();
+        o.shotsFolder = dir_.string();
         o.seed = 7;
         return o;
     }
