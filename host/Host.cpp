@@ -149,13 +149,18 @@ std::optional<RunResult> Host::prepare() {
     }
     folders_.caches = cachesFolderFor(folders_.writable);
     folders_.secrets = secretsFolderFor(folders_.writable);
-    if (options_.fresh && !emptyFolder(folders_.writable, error)) return failure(2, error);
+    if (options_.fresh) {
+        if (const engine::Status emptied = emptyFolder(folders_.writable); !emptied) return failure(2, emptied.reason());
+    }
     // Without its folders nothing the game keeps (settings, the local store, the secrets) would
     // outlive the run, while the game went on as if it did: the run ends here instead. The
     // secrets folder is only the user's.
-    if (!ensureWritableFolder(folders_.writable, 0755, error) || !ensureWritableFolder(folders_.caches, 0755, error) ||
-        !ensureWritableFolder(folders_.secrets, 0700, error))
-        return failure(1, "the writable folder cannot be used: " + error);
+    const std::pair<const std::string*, unsigned> kept[] = {
+        {&folders_.writable, 0755}, {&folders_.caches, 0755}, {&folders_.secrets, 0700}};
+    for (const auto& [folder, mode] : kept) {
+        if (const engine::Status usable = ensureWritableFolder(*folder, mode); !usable)
+            return failure(1, "the writable folder cannot be used: " + usable.reason());
+    }
 
     // Script.
     if (!options_.script.empty()) {
