@@ -171,8 +171,8 @@ RunResult runBattle(const RunOptions& options) {
         run.setServerFaults(&servers->game().faults());
         const std::string base = servers->gameBaseUrl();
         BuildSettings& settings = BuildSettings::instance();
-        if (!settings.set(BuildSettings::kAllowLoopbackHttp, "1", &why)) {
-            run.failStartup(why);
+        if (const engine::Status set = settings.set(BuildSettings::kAllowLoopbackHttp, "1"); !set) {
+            run.failStartup(set.reason());
             return false;
         }
         NetworkManager::getNetworkManager()->setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(),
