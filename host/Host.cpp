@@ -283,8 +283,8 @@ RunResult Host::run() {
             result = RunResult{130, "interrupted", frame_};
             break;
         }
-        if (writer_ && writer_->failed()) {
-            result = RunResult{1, "the trace could not be written", frame_};
+        if (writer_ && !writer_->status()) {
+            result = RunResult{1, writer_->status().reason(), frame_};
             break;
         }
         if (frame_ >= limit) {
