@@ -12,7 +12,7 @@ DEMO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/agreement_gu
 DEMO_KAKAO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/kakao_signin.script \
 	--until placeholder_scene_shown
 
-.PHONY: deps build layers test test-asan test-tsan test-fuzz demo demo-kakao bench clean
+.PHONY: deps build layers test test-asan test-tsan test-fuzz demo demo-kakao bench signatures clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -56,10 +56,19 @@ demo-kakao: build
 	    --trace build/demo-kakao-trace.jsonl
 	@echo "trace: build/demo-kakao-trace.jsonl ($$(wc -l < build/demo-kakao-trace.jsonl) events)"
 
+# The Google Benchmark programs, then the seeded benches' signatures beside those pinned in
+# bench/signatures.txt.
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@echo "== signatures (pinned in bench/signatures.txt)"
+	@bash scripts/signatures.sh check bench/signatures.txt build/bench/host/zq-host build/bench/tools/zq-battle-sim || true
+
+# Writes the seeded benches' current signatures into bench/signatures.txt, printing each old and
+# new value (for the commit message of a change that means to change behaviour).
+signatures: build
+	@bash scripts/signatures.sh update bench/signatures.txt build/release/host/zq-host build/release/tools/zq-battle-sim
 
 clean:
 	rm -rf build

@@ -57,11 +57,14 @@ struct Fault {
 
 // A decimal text of 1 to 9 digits, as the fault names write counts and numbers. False otherwise.
 bool parseNonNegative(const std::string& text, long& out);
+// Every form parseFault reads, for usage and error texts.
+inline constexpr const char* kFaultForms =
+    "drop, cutshort, 404, empty, nonjson, array, maintenance, errcode:N or delay:MS";
 
 // The name parseFault reads for the kind ("none" for FaultKind::None).
 const char* faultKindName(FaultKind kind);
 
-// Parses the names used on command lines and in scripts: "drop", "404", "empty", "nonjson",
+// Parses the names used on command lines and in scripts: "drop", "cutshort", "404", "empty", "nonjson",
 // "array", "maintenance", "errcode:N", "delay:MS", each optionally followed by "#N" (N >= 1) for
 // a fault that applies to the next N requests only ("drop#1" fails the first one). nullopt for
 // anything else.

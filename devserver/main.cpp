@@ -8,7 +8,7 @@
 // then serves on 127.0.0.1 until interrupted (SIGINT or SIGTERM). The chat FAULT is one of the
 // names of devserver/chat/ChatFault.h (split, burst, big, badlength[:N], short, nonul, badcount,
 // close, backlog), with an optional "#N".
-// FAULT is one of drop, 404, empty, nonjson, array, maintenance, errcode:N, delay:MS, each with
+// FAULT is one of drop, cutshort, 404, empty, nonjson, array, maintenance, errcode:N, delay:MS, each with
 // an optional "#N" for the next N requests only (drop#1 fails the first); the command "*" sets the fault for every request. MODE is how the start road's checks answer: normal,
 // maintenance, newer (a newer app version) or redirect (the connect answer names another address).
 // --world names the development world's folder (players and answers, in the form of
@@ -27,12 +27,13 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: zq-devserver [--port N] [--download-port N] [--chat-port N] [--data DIR] [--world DIR] "
+    "[--log FILE] [--tls CERT KEY] [--version N] [--fault CMD=FAULT]... [--start-road MODE] [--chat-fault FAULT]\n"
+    "       zq-devserver --help\n";
+
 int usage(const std::string& reason) {
-    std::fprintf(stderr,
-                 "zq-devserver: %s\nusage: zq-devserver [--port N] [--download-port N] [--chat-port N] [--data DIR] "
-                 "[--world DIR] [--log FILE] [--tls CERT KEY] [--version N] [--fault CMD=FAULT]... [--start-road MODE] "
-                 "[--chat-fault FAULT]\n",
-                 reason.c_str());
+    std::fprintf(stderr, "zq-devserver: %s\n%s", reason.c_str(), kUsage);
     return 2;
 }
 
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::size_t n) { return i + n < args.size(); };
+        if (a == "--help" || a == "-h") {
+            std::printf("%s  FAULT: %s, with #N for the next N requests only\n", kUsage, devserver::kFaultForms);
+            return 0;
+        }
         if (a == "--port" || a == "--download-port" || a == "--chat-port") {
             if (!value(1)) return usage(a + " needs a port number");
             int& port = a == "--port" ? config.gamePort : a == "--download-port" ? config.downloadPort : config.chatPort;

@@ -125,7 +125,7 @@ void loadTutorialData(Host& run) {
     standInTutorial().initXmlData();
     files.setWritableRoot(assets);
     ZQBattleLayer::setStandInTutorialData(&standInTutorial());
-    engine::trace::emit("battle_tutorial_data", {{"unpacked", unpacked.ok}, {"files", unpacked.filesWritten}});
+    engine::trace::emit("battle_tutorial_data", {{"unpacked", unpacked.status.ok()}, {"files", unpacked.filesWritten}});
 }
 
 }  // namespace
@@ -161,8 +161,8 @@ RunResult runBattle(const RunOptions& options) {
         run.setServerFaults(&servers->game().faults());
         const std::string base = servers->gameBaseUrl();
         BuildSettings& settings = BuildSettings::instance();
-        if (!settings.set(BuildSettings::kAllowLoopbackHttp, "1", &why)) {
-            run.failStartup(why);
+        if (const engine::Status set = settings.set(BuildSettings::kAllowLoopbackHttp, "1"); !set) {
+            run.failStartup(set.reason());
             return false;
         }
         NetworkManager::getNetworkManager()->setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(),
@@ -187,8 +187,8 @@ RunResult runBattle(const RunOptions& options) {
         // The language archive the install unpacks holds the localised tables.
         const ZipExtractor::Result unpacked =
             ZipExtractor::extract(run.folders().assets + "Resources_en.zip", run.folders().writable);
-        if (!unpacked.ok) {
-            run.failStartup("cannot unpack the sample language archive: " + unpacked.reason);
+        if (!unpacked.status) {
+            run.failStartup("cannot unpack the sample language archive: " + unpacked.status.reason());
             return false;
         }
         if (!copyPack(run.folders().writable, why) || !loadLocaleTable("en", why)) {

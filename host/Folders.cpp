@@ -68,56 +68,48 @@ std::string secretsFolderFor(const std::string& writable) {
     return withTrailingSlash(writable) + ".secrets/";
 }
 
-bool ensureFolder(const std::string& path, std::string& error) {
-    if (engine::makeDirectories(path)) return true;
-    error = "cannot create the folder " + path;
-    return false;
+engine::Status ensureFolder(const std::string& path) {
+    if (engine::makeDirectories(path)) return engine::Status::success();
+    return engine::Status::failure("cannot create the folder " + path);
 }
 
-bool ensureWritableFolder(const std::string& path, unsigned mode, std::string& error) {
+engine::Status ensureWritableFolder(const std::string& path, unsigned mode) {
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     const std::size_t slash = folder.rfind('/');
     // A parent that cannot be made shows as the folder not being made, just below.
     if (slash != std::string::npos && slash > 0) static_cast<void>(engine::makeDirectories(folder.substr(0, slash)));
     if (::mkdir(folder.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
-        error = "cannot create the folder " + path + ": " + std::strerror(errno);
-        return false;
+        return engine::Status::failure("cannot create the folder " + path + ": " + std::strerror(errno));
     }
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = "cannot create the folder " + path + ": something else is in its place";
-        return false;
+        return engine::Status::failure("cannot create the folder " + path + ": something else is in its place");
     }
     const std::string probe = folder + "/.write-probe";
     if (!engine::AtomicFile::write(probe, "")) {
-        error = "cannot write in the folder " + path + " (read-only or not the user's)";
-        return false;
+        return engine::Status::failure("cannot write in the folder " + path + " (read-only or not the user's)");
     }
     ::unlink(probe.c_str());
-    return true;
+    return engine::Status::success();
 }
 
-bool emptyFolder(const std::string& path, std::string& error) {
+engine::Status emptyFolder(const std::string& path) {
     if (path.empty()) {
-        error = "refusing to empty a folder with no name";
-        return false;
+        return engine::Status::failure("refusing to empty a folder with no name");
     }
     fs::path target = resolved(path);
     if (samePlace(target, "/") || target == fs::path("/")) {
-        error = "refusing to empty \"/\" (" + path + ")";
-        return false;
+        return engine::Status::failure("refusing to empty \"/\" (" + path + ")");
     }
     std::string home = homeFolder();
     if (!home.empty() && samePlace(target, resolved(home))) {
-        error = "refusing to empty the home folder (" + path + ")";
-        return false;
+        return engine::Status::failure("refusing to empty the home folder (" + path + ")");
     }
     std::error_code ec;
     fs::file_status status = fs::symlink_status(target, ec);
     if (!ec && fs::exists(status) && !fs::is_directory(status)) {
-        error = path + " is not a folder";
-        return false;
+        return engine::Status::failure(path + " is not a folder");
     }
     if (!ec && fs::is_directory(status)) {
         // List first, delete after, so the listing never runs over entries being removed.
@@ -125,19 +117,17 @@ bool emptyFolder(const std::string& path, std::string& error) {
         for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec))
             entries.push_back(it->path());
         if (ec) {
-            error = "cannot list " + path + ": " + ec.message();
-            return false;
+            return engine::Status::failure("cannot list " + path + ": " + ec.message());
         }
         for (const fs::path& entry : entries) {
             std::error_code removeError;
             fs::remove_all(entry, removeError);
             if (removeError) {
-                error = "cannot delete " + entry.string() + ": " + removeError.message();
-                return false;
+                return engine::Status::failure("cannot delete " + entry.string() + ": " + removeError.message());
             }
         }
     }
-    return ensureFolder(target.string(), error);
+    return ensureFolder(target.string());
 }
 
 }  // namespace host

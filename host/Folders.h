@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/Status.h"
+
 namespace host {
 
 struct Folders {
@@ -29,16 +31,16 @@ std::string secretsFolderFor(const std::string& writable);
 
 // Deletes everything inside path (symbolic links are removed, never followed) and leaves the
 // folder itself, creating it when missing. Refuses "/" and the home folder itself, however they
-// are spelled. False with a one-line reason on refusal or failure.
-[[nodiscard]] bool emptyFolder(const std::string& path, std::string& error);
+// are spelled. A failure with a one-line reason on refusal or failure.
+engine::Status emptyFolder(const std::string& path);
 
-// Makes sure a folder exists; false with a reason when it cannot be created.
-[[nodiscard]] bool ensureFolder(const std::string& path, std::string& error);
+// Makes sure a folder exists; a failure with a reason when it cannot be created.
+engine::Status ensureFolder(const std::string& path);
 
 // Makes sure a folder exists (made with mode when missing) and that a file can be written in it
-// (a probe file is written and removed); false with a reason naming the folder when it cannot be
-// made or written, as on a read-only disk.
-bool ensureWritableFolder(const std::string& path, unsigned mode, std::string& error);
+// (a probe file is written and removed); a failure with a reason naming the folder when it cannot
+// be made or written, as on a read-only disk.
+engine::Status ensureWritableFolder(const std::string& path, unsigned mode);
 
 // path with exactly one trailing "/".
 std::string withTrailingSlash(std::string path);

@@ -122,15 +122,18 @@ RunResult GameRun::run() {
 
     BuildSettings& settings = BuildSettings::instance();
     settings.resetToDefaults();
-    std::string error;
-    if (!options_.config.empty() && !settings.loadFile(options_.config, &error)) {
-        result_ = RunResult{2, error, 0};
-        return *result_;
+    if (!options_.config.empty()) {
+        if (const engine::Status loaded = settings.loadFile(options_.config); !loaded) {
+            result_ = RunResult{2, loaded.reason(), 0};
+            return *result_;
+        }
     }
-    if (options_.publisher &&
-        !settings.set(BuildSettings::kPublisher, std::to_string(*options_.publisher), &error)) {
-        result_ = RunResult{2, error, 0};
-        return *result_;
+    if (options_.publisher) {
+        if (const engine::Status set = settings.set(BuildSettings::kPublisher, std::to_string(*options_.publisher));
+            !set) {
+            result_ = RunResult{2, set.reason(), 0};
+            return *result_;
+        }
     }
 
     host_.setStartup([this](Host&, int width, int height) { return startGame(width, height); });
@@ -183,14 +186,14 @@ bool GameRun::startGame(int width, int height) {
     }
 
     BuildSettings& settings = BuildSettings::instance();
-    std::string refused;
-    if (!settings.set(BuildSettings::kLiveBaseURL, url, &refused) ||
-        !settings.set(BuildSettings::kDevelopmentBaseURL, url, &refused) ||
-        // A development server's answers name other loopback http servers (the download server);
-        // the game takes such addresses only while this setting is on. Any other server keeps the
-        // configured value.
-        (isLoopbackHttp(url) && !settings.set(BuildSettings::kAllowLoopbackHttp, "1", &refused))) {
-        host_.failStartup("the game server address is not usable: " + refused);
+    engine::Status usable = settings.set(BuildSettings::kLiveBaseURL, url);
+    if (usable) usable = settings.set(BuildSettings::kDevelopmentBaseURL, url);
+    // A development server's answers name other loopback http servers (the download server); the
+    // game takes such addresses only while this setting is on. Any other server keeps the
+    // configured value.
+    if (usable && isLoopbackHttp(url)) usable = settings.set(BuildSettings::kAllowLoopbackHttp, "1");
+    if (!usable) {
+        host_.failStartup("the game server address is not usable: " + usable.reason());
         return false;
     }
     CCAsyncHttp::setOriginalGameServerURL(url);

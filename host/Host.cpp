@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -149,13 +150,18 @@ std::optional<RunResult> Host::prepare() {
     }
     folders_.caches = cachesFolderFor(folders_.writable);
     folders_.secrets = secretsFolderFor(folders_.writable);
-    if (options_.fresh && !emptyFolder(folders_.writable, error)) return failure(2, error);
+    if (options_.fresh) {
+        if (const engine::Status emptied = emptyFolder(folders_.writable); !emptied) return failure(2, emptied.reason());
+    }
     // Without its folders nothing the game keeps (settings, the local store, the secrets) would
     // outlive the run, while the game went on as if it did: the run ends here instead. The
     // secrets folder is only the user's.
-    if (!ensureWritableFolder(folders_.writable, 0755, error) || !ensureWritableFolder(folders_.caches, 0755, error) ||
-        !ensureWritableFolder(folders_.secrets, 0700, error))
-        return failure(1, "the writable folder cannot be used: " + error);
+    const std::pair<const std::string*, unsigned> kept[] = {
+        {&folders_.writable, 0755}, {&folders_.caches, 0755}, {&folders_.secrets, 0700}};
+    for (const auto& [folder, mode] : kept) {
+        if (const engine::Status usable = ensureWritableFolder(*folder, mode); !usable)
+            return failure(1, "the writable folder cannot be used: " + usable.reason());
+    }
 
     // Script.
     if (!options_.script.empty()) {
@@ -178,7 +184,7 @@ void Host::onTrace(const engine::TraceEvent& event) {
     if (writer_)
         writer_->write(std::max<std::int64_t>(frame_, 0), engine::Clock::instance().monotonicSeconds(),
                        event);
-    script_.noteEvent(event.name, frame_);
+    script_.noteEvent(event, frame_);
     if (!options_.until.empty() && event.name == options_.until) untilSeen_ = true;
     for (std::size_t i = 0; i < options_.screenshotsAt.size(); ++i)
         if (eventShots_[i] == Shot::Waiting && event.name == options_.screenshotsAt[i].event)
@@ -278,8 +284,8 @@ RunResult Host::run() {
             result = RunResult{130, "interrupted", frame_};
             break;
         }
-        if (writer_ && writer_->failed()) {
-            result = RunResult{1, "the trace could not be written", frame_};
+        if (writer_ && !writer_->status()) {
+            result = RunResult{1, writer_->status().reason(), frame_};
             break;
         }
         if (frame_ >= limit) {
@@ -331,6 +337,14 @@ RunResult Host::finish(RunResult result) {
                              {"reason", eventShots_[i] == Shot::Waiting
                                             ? "the event " + shot.event + " was not emitted"
                                             : "the run ended before the frame of " + shot.event}});
+    }
+    // A step left waiting means the script did not do what it says; a stop step ends it on purpose.
+    if (result.reason != "stop") {
+        for (const ScriptStep& step : script_.unfired()) {
+            const std::string error = "the trigger \"" + triggerText(step) + "\" never fired before the run ended";
+            engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
+            std::fprintf(stderr, "zq-host: %s:%d: %s\n", options_.script.c_str(), step.line, error.c_str());
+        }
     }
     engine::trace::emit("run_ended", {{"frames", result.frames}, {"reason", result.reason}});
     // Take the run down so that another run (tests) starts clean.
@@ -438,7 +452,7 @@ void Host::runStep(const ScriptStep& step) {
             events_.post(step.answer, engine::Clock::instance().monotonicSeconds());
             break;
         case StepKind::Screenshot:
-            screenshots_.take(step.text);
+            screenshots_.take(Screenshots::scriptPicturePath(options_.shotsFolder, step.text));
             break;
         case StepKind::Stop:
             stopRequested_ = true;

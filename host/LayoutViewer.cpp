@@ -403,13 +403,15 @@ int viewLayout(const LayoutViewOptions& options, std::ostream& out, std::ostream
                             err << "zq-host: " << options.script << ":" << step.line << ": no shown widget "
                                 << *step.under << "\n";
                         break;
-                    case StepKind::Screenshot:
-                        if (!Screenshots::writeRunningScene(step.text, error)) {
+                    case StepKind::Screenshot: {
+                        const std::string path = Screenshots::scriptPicturePath(options.shotsFolder, step.text);
+                        if (!Screenshots::writeRunningScene(path, error)) {
                             err << "zq-host: " << error << "\n";
                             status = 1;
                         }
-                        engine::trace::emit("screenshot", {{"path", step.text}, {"ok", error.empty()}});
+                        engine::trace::emit("screenshot", {{"path", path}, {"ok", error.empty()}});
                         break;
+                    }
                     default:
                         stopped = true;
                         break;

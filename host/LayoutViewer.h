@@ -29,6 +29,8 @@ struct LayoutViewOptions {
     std::string screenshot;  // empty: none
     std::string assets;      // empty: the built sample assets
     std::string script;      // empty: none
+    // The folder the script's screenshot steps write below (Screenshots::scriptPicturePath).
+    std::string shotsFolder = ZQ_DEFAULT_SHOTS_DIR;
 };
 
 // Prints the tree to out and errors (one line each) to err. Exit status: 0 built, 1 the layout

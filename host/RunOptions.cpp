@@ -83,6 +83,8 @@ struct Parser {
             if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
                 return fail("--screenshot-at needs EVENT:FILE, got \"" + value + "\"");
             options.screenshotsAt.push_back({value.substr(0, colon), value.substr(colon + 1)});
+        } else if (name == "--shots") {
+            options.shotsFolder = value;
         } else if (name == "--server") {
             std::string error;
             std::optional<std::string> url = gameServerBaseUrl(value, error);
@@ -121,8 +123,9 @@ struct Parser {
             const std::size_t eq = value.find('=');
             std::optional<devserver::Fault> fault =
                 eq == std::string::npos || eq == 0 ? std::nullopt : devserver::parseFault(value.substr(eq + 1));
-            if (!fault) return fail("--fault needs CMD=FAULT (drop, 404, empty, nonjson, array, maintenance, "
-                                    "errcode:N or delay:MS, with #N for the next N requests), got \"" + value + "\"");
+            if (!fault)
+                return fail(std::string("--fault needs CMD=FAULT (") + devserver::kFaultForms +
+                            ", with #N for the next N requests), got \"" + value + "\"");
             options.faults.emplace_back(value.substr(0, eq), *fault);
         } else if (name == "--world") {
             if (value.empty()) return fail("--world needs a folder");
@@ -157,7 +160,7 @@ struct Parser {
 bool takesValue(const std::string& name) {
     static const char* const kNames[] = {
         "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
-        "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at",
+        "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at", "--shots",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
         "--start-road", "--language", "--battle", "--fault", "--world", "--player", "--chat-fault"};
     for (const char* n : kNames)
@@ -166,6 +169,7 @@ bool takesValue(const std::string& name) {
 }
 
 // zq-host layout FILE [--size WxH] [--locale L] [--screenshot PNG] [--assets DIR] [--script FILE]
+//                [--shots DIR]
 ParseResult parseLayoutArguments(const std::vector<std::string>& args) {
     ParseResult result;
     ParsedCommand parsed;
@@ -193,7 +197,7 @@ ParseResult parseLayoutArguments(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
         } else {
             if (name != "--size" && name != "--locale" && name != "--screenshot" && name != "--assets" &&
-                name != "--script")
+                name != "--script" && name != "--shots")
                 return failWith("unknown option " + name + " for layout");
             if (i + 1 >= args.size()) return failWith(name + " needs a value");
             value = args[++i];
@@ -215,6 +219,8 @@ ParseResult parseLayoutArguments(const std::vector<std::string>& args) {
             layout.assets = value;
         } else if (name == "--script") {
             layout.script = value;
+        } else if (name == "--shots") {
+            layout.shotsFolder = value;
         } else {
             return failWith("unknown option " + name + " for layout");
         }
@@ -331,7 +337,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
 std::string usageText() {
     return "usage: zq-host run [options]\n"
            "       zq-host layout FILE [--size WxH] [--locale L] [--screenshot PNG] [--assets DIR]\n"
-           "                      [--script FILE]\n"
+           "                      [--script FILE] [--shots DIR]\n"
            "       zq-host bench\n"
            "       zq-host --help\n"
            "\n"
@@ -360,6 +366,8 @@ std::string usageText() {
            "  --screenshot FRAME:FILE  write a PNG of the running scene after frame FRAME (repeatable)\n"
            "  --screenshot-at EVENT:FILE  write a PNG at the end of the frame in which the trace\n"
            "                         event EVENT is first emitted (repeatable)\n"
+           "  --shots DIR            the folder a script's screenshot steps write a relative file\n"
+           "                         name below (default: the build folder, " ZQ_DEFAULT_SHOTS_DIR ")\n"
            "  --publisher N          the game's edition: 1 the publisher's, 0 the maker's, other plain\n"
            "  --config FILE          settings file (\"key = value\" lines) replacing built-in values\n"
            "  --server URL           use this http(s) game server instead of the development servers\n"
@@ -376,8 +384,10 @@ std::string usageText() {
            "                         generator seeded with the run's seed, against the development\n"
            "                         servers with the sample player signed in\n"
            "  --fault CMD=FAULT      the development game server answers CMD (\"*\": every command) with\n"
-           "                         FAULT: drop, 404, empty, nonjson, array, maintenance, errcode:N or\n"
-           "                         delay:MS, with #N for the next N requests only (repeatable)\n"
+           "                         FAULT: drop, cutshort (a readable start of the answer, then the\n"
+           "                         connection closes), 404, empty, nonjson, array, maintenance,\n"
+           "                         errcode:N or delay:MS, with #N for the next N requests only\n"
+           "                         (repeatable)\n"
            "  --chat-fault FAULT     the development chat server breaks what it sends: split, burst, big,\n"
            "                         badlength[:N], short, nonul, badcount, close or backlog, with #N for\n"
            "                         the next N frames only\n"

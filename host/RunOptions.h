@@ -48,6 +48,8 @@ struct RunOptions {
     std::string until;  // end the run when a trace event of this name is emitted
     std::vector<ScreenshotRequest> screenshots;
     std::vector<ScreenshotAtEvent> screenshotsAt;
+    // The folder a script's screenshot steps write below (--shots; Screenshots::scriptPicturePath).
+    std::string shotsFolder = ZQ_DEFAULT_SHOTS_DIR;
     std::optional<int> publisher;  // the game's edition for this run
     std::string config;            // settings file
     // The game server's base URL (validated, ending in "/"); empty: the development servers

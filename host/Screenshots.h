@@ -2,7 +2,7 @@
 // Screenshots of the running scene. The host decides when one is taken (a frame given on the
 // command line, a script step); the writer makes the picture. The default writer composes the
 // running scene at the frame size and writes it as a PNG (atomically; a relative path is
-// relative to the working folder). GL thread.
+// relative to the working folder, except a script's, see scriptPicturePath). GL thread.
 
 #include <functional>
 #include <string>
@@ -22,8 +22,13 @@ class Screenshots {
     // Takes one screenshot and traces "screenshot" (path, ok, and reason when it failed).
     bool take(const std::string& path);
 
-    // The default writer.
+    // The default writer. Makes the picture's folder when it is missing.
     static bool writeRunningScene(const std::string& path, std::string& error);
+
+    // Where a script's screenshot step writes FILE: a relative name is below folder (the run's
+    // pictures folder, --shots), so that a script's pictures land in one place whichever folder
+    // the run starts in; an absolute name stays as it is.
+    static std::string scriptPicturePath(const std::string& folder, const std::string& file);
 
  private:
     Writer writer_;

@@ -312,9 +312,8 @@ struct LineParser {
             if (args[1].text != "none") {
                 step.fault = devserver::parseFault(args[1].text);
                 if (!step.fault)
-                    return fail("unknown fault \"" + args[1].text +
-                                "\" (drop, 404, empty, nonjson, array, maintenance, errcode:N or delay:MS, "
-                                "with #N for the next N requests, or none)");
+                    return fail("unknown fault \"" + args[1].text + "\" (" + devserver::kFaultForms +
+                                ", with #N for the next N requests, or none)");
             }
         } else if (command == "widgets") {
             step.kind = StepKind::Widgets;
@@ -341,6 +340,31 @@ struct LineParser {
         return true;
     }
 
+    // After "on EVENT": any FIELD=VALUE tokens and one +FRAMES token, up to the step's name.
+    bool eventConditions(std::string_view text, std::size_t& pos, ScriptStep& step) {
+        bool delaySeen = false;
+        for (;;) {
+            Token token;
+            bool found = false;
+            if (!readToken(text, pos, token, found, error)) return false;
+            if (!found || token.quoted) return true;
+            if (token.text[0] == '+') {
+                if (delaySeen) return fail("a trigger takes one +FRAMES");
+                if (!parseInteger(token.text.substr(1), step.eventDelay) || step.eventDelay < 0 ||
+                    step.eventDelay > kMaxEventDelay)
+                    return fail("bad frame offset \"" + token.text + "\" (+0 to +" + std::to_string(kMaxEventDelay) +
+                                ")");
+                delaySeen = true;
+            } else if (const std::size_t eq = token.text.find('='); eq != std::string::npos) {
+                if (eq == 0) return fail("a trigger's condition is FIELD=VALUE, got \"" + token.text + "\"");
+                step.eventFields.emplace_back(token.text.substr(0, eq), token.text.substr(eq + 1));
+            } else {
+                return true;
+            }
+            pos = token.end;
+        }
+    }
+
     // Parses one non-blank, non-comment line.
     bool line(std::string_view text, ScriptStep& step) {
         Token first;
@@ -357,6 +381,7 @@ struct LineParser {
             step.onEvent = true;
             step.event = event.text;
             pos = event.end;
+            if (!eventConditions(text, pos, step)) return false;
         } else {
             return fail("a step starts with @FRAME or \"on EVENT\"");
         }
@@ -397,6 +422,14 @@ std::optional<DeviceOutcome> parseDeviceOutcome(std::string_view text, std::stri
     const std::vector<Token> args(tokens.begin() + 1, tokens.end());
     if (!outcome(tokens[0].text, args, out, error)) return std::nullopt;
     return out;
+}
+
+std::string triggerText(const ScriptStep& step) {
+    if (!step.onEvent) return "@" + std::to_string(step.frame);
+    std::string text = "on " + step.event;
+    for (const auto& [field, value] : step.eventFields) text += " " + field + "=" + value;
+    if (step.eventDelay > 0) text += " +" + std::to_string(step.eventDelay);
+    return text;
 }
 
 ScriptParseResult parseScript(std::string_view text, const std::string& fileName) {

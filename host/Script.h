@@ -1,7 +1,11 @@
 #pragma once
 // A host script: one step a line, each fired at a frame ("@120 tap 540 960") or once, at the
-// frame after a trace event of a given name ("on scene_replaced press 3"). Blank lines and lines
-// starting with "#" are ignored. Tokens are separated by blanks; a token in double quotes may
+// frame after a trace event of a given name ("on scene_replaced press 3"). An event trigger may
+// also name fields the event must carry with those values and a number of frames to wait after
+// it: "on battle_state id=6 +10 drag ..." fires 10 frames after the frame after the first
+// "battle_state" event whose "id" is 6. A step whose trigger has not fired when the run ends is
+// reported as a "script_error" naming its line. Blank lines and lines starting with "#" are
+// ignored. Tokens are separated by blanks; a token in double quotes may
 // hold blanks and the escapes \" \\ \n \t.
 //
 // Steps:
@@ -40,7 +44,7 @@
 //   pinch X Y FROM TO FRAMES     two fingers centred on view pixels X, Y, FROM pixels apart,
 //                                moving to TO pixels apart over FRAMES frames, then lifted
 //   fault CMD FAULT              the running development game server answers CMD ("*": every
-//                                command) with FAULT from now on (as --fault gives it: drop, 404,
+//                                command) with FAULT from now on (as --fault gives it: drop, cutshort, 404,
 //                                empty, nonjson, array, maintenance, errcode:N, delay:MS, with #N
 //                                for the next N requests); "fault CMD none" clears it
 //   widgets [TAG]                trace the shown widget tree under TAG ("widget_tree",
@@ -54,6 +58,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devserver/Fault.h"
@@ -94,6 +99,10 @@ struct ScriptStep {
     bool onEvent = false;
     std::int64_t frame = 0;
     std::string event;
+    // on EVENT: the fields (name, value as traced) the event must carry, all of them, and the
+    // frames to wait after the frame after the event.
+    std::vector<std::pair<std::string, std::string>> eventFields;
+    std::int64_t eventDelay = 0;
 
     StepKind kind = StepKind::Stop;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // tap uses x1, y1
@@ -115,6 +124,12 @@ struct ScriptParseResult {
     std::optional<std::vector<ScriptStep>> steps;
     std::string error;  // "FILE:LINE: reason", set exactly when steps is empty
 };
+
+// The step's trigger as the script writes it ("@100", "on battle_state id=6 +10"), for messages.
+std::string triggerText(const ScriptStep& step);
+
+// Longest wait after an event, so that a typo cannot hold a step for days.
+inline constexpr std::int64_t kMaxEventDelay = 60 * 60 * 60;
 
 // Parses a whole script. fileName is used in error texts only. Never throws.
 ScriptParseResult parseScript(std::string_view text, const std::string& fileName);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Trace.h"
 #include "host/Script.h"
 
 namespace host {
@@ -17,7 +18,10 @@ class ScriptRunner {
     explicit ScriptRunner(std::vector<ScriptStep> steps);
 
     // A trace event was emitted while frame currentFrame ran (-1 before the first frame). Arms
-    // every event step of that name that has not fired or been armed yet.
+    // every event step of that name whose field conditions the event meets and that has not
+    // fired or been armed yet, to fire at the frame after plus the step's delay.
+    void noteEvent(const engine::TraceEvent& event, std::int64_t currentFrame);
+    // The same for an event with no fields.
     void noteEvent(const std::string& name, std::int64_t currentFrame);
 
     // The steps that fire at the start of frame, in script order; each fires at most once.
@@ -25,6 +29,8 @@ class ScriptRunner {
 
     // Steps that have not fired yet.
     std::size_t remaining() const;
+    // Those steps, in script order.
+    std::vector<ScriptStep> unfired() const;
     const std::vector<ScriptStep>& steps() const { return steps_; }
 
  private:

@@ -180,11 +180,13 @@ TraceWriter::~TraceWriter() {
 }
 
 void TraceWriter::write(std::int64_t frame, double t, const engine::TraceEvent& event) {
-    if (failed_) return;
+    if (!status_) return;
     std::string line = formatLine(frame, t, event);
     line.push_back('\n');
+    errno = 0;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
-        failed_ = true;
+        status_ = engine::Status::failure(std::string("the trace could not be written: ") +
+                                          (errno != 0 ? std::strerror(errno) : "a short write"));
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Status.h"
 #include "engine/Trace.h"
 
 namespace host {
@@ -23,8 +24,9 @@ class TraceWriter {
 
     // Writes one line and flushes it, so a crash loses nothing already written.
     void write(std::int64_t frame, double t, const engine::TraceEvent& event);
-    // True once any write has failed (disk full, closed output); later writes are skipped.
-    bool failed() const { return failed_; }
+    // A failure, with its reason, once any write has failed (disk full, closed output); later
+    // writes are skipped.
+    engine::Status status() const { return status_; }
 
     // The line for one event, without the line feed. A field named "frame", "t" or "ev" is
     // written with a trailing "_" so that it cannot shadow the line's own keys.
@@ -39,7 +41,7 @@ class TraceWriter {
  private:
     std::FILE* file_;
     bool owned_;
-    bool failed_ = false;
+    engine::Status status_;
 };
 
 // Appends text as a quoted JSON string: quotes, backslashes and control characters escaped,

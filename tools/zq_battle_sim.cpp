@@ -422,11 +422,14 @@ RunResult runBattle(const BattleSetup& setup, const RunOptions& options, const J
     return result;
 }
 
+constexpr const char* kUsage =
+    "usage: zq-battle-sim [--setup FILE | --map ID] [--seed N] [--moves LIST] [--autoplay]\n"
+    "                     [--max-turns N] [--save-after N FILE] [--resume FILE] [--samples DIR]\n"
+    "       zq-battle-sim bench [--autoplay] [--samples DIR]\n"
+    "       zq-battle-sim --help\n";
+
 int usage(const std::string& why) {
-    std::cerr << "zq-battle-sim: " << why << "\n"
-              << "usage: zq-battle-sim [--setup FILE | --map ID] [--seed N] [--moves LIST] [--autoplay]\n"
-              << "                     [--max-turns N] [--save-after N FILE] [--resume FILE] [--samples DIR]\n"
-              << "       zq-battle-sim bench [--autoplay] [--samples DIR]\n";
+    std::cerr << "zq-battle-sim: " << why << "\n" << kUsage;
     return 2;
 }
 
@@ -495,6 +498,12 @@ int bench(bool autoplay, const std::string& samples) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
     std::string samples = ZQ_BATTLE_SAMPLES_DIR;
     bool isBench = !args.empty() && args[0] == "bench";
     RunOptions options;

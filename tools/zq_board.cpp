@@ -44,11 +44,13 @@ struct Move {
     std::string text;
 };
 
+constexpr const char* kUsage =
+    "usage: zq-board [--seed N] [--thresholds T1,...,T6] [--next-combo P0,P1,...] "
+    "[--fill] [--move \"r2:1>5;c4:0>2\"]... [--cascade] [--hint]\n"
+    "       zq-board --help\n";
+
 int usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "zq-board: %s\nusage: zq-board [--seed N] [--thresholds T1,...,T6] [--next-combo P0,P1,...] "
-                 "[--fill] [--move \"r2:1>5;c4:0>2\"]... [--cascade] [--hint]\n",
-                 why.c_str());
+    std::fprintf(stderr, "zq-board: %s\n%s", why.c_str(), kUsage);
     return 2;
 }
 
@@ -250,7 +252,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--hint") {
             hint = true;
         } else if (arg == "--help" || arg == "-h") {
-            usage("the battle board on its own");
+            std::fputs("zq-board: the battle board on its own\n", stdout);
+            std::fputs(kUsage, stdout);
             return 0;
         } else {
             return usage("unknown argument \"" + arg + "\"");

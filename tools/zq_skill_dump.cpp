@@ -34,10 +34,14 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: zq-skill-dump FILE ID [--card|--enemy|--stage]\n"
+    "       zq-skill-dump select TARGETS [--rolls R,R,...] [--turn N]\n"
+    "       zq-skill-dump scenario\n"
+    "       zq-skill-dump --help\n";
+
 int usage() {
-    std::cerr << "usage: zq-skill-dump FILE ID [--card|--enemy|--stage]\n"
-                 "       zq-skill-dump select TARGETS [--rolls R,R,...] [--turn N]\n"
-                 "       zq-skill-dump scenario\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -202,6 +206,10 @@ int scenario() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
     std::vector<std::string_view> rest;
     for (int i = 3; i < argc; ++i) rest.emplace_back(argv[i]);
     CSkillUnique::Instance() = 0;

@@ -41,6 +41,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -498,8 +499,13 @@ class ScenarioRun {
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage = "usage: zq-skill-scenario FILE\n       zq-skill-scenario --help\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     if (argc != 2) {
-        std::cerr << "usage: zq-skill-scenario FILE\n";
+        std::cerr << kUsage;
         return 2;
     }
     std::ifstream file(argv[1], std::ios::binary);

@@ -42,12 +42,14 @@ struct Options {
     bool folders = true;
 };
 
+constexpr const char* kUsage =
+    "usage: zq-zip OUTPUT.zip [--dir DIR | --file NAME=PATH | --text NAME=TEXT |"
+    " --folder NAME | --file-attr HEX | --folder-attr HEX | --host dos|unix | --store |"
+    " --no-folders]...\n"
+    "       zq-zip --help\n";
+
 int usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "zq-zip: %s\nusage: zq-zip OUTPUT.zip [--dir DIR | --file NAME=PATH | --text NAME=TEXT |"
-                 " --folder NAME | --file-attr HEX | --folder-attr HEX | --host dos|unix | --store |"
-                 " --no-folders]...\n",
-                 why.c_str());
+    std::fprintf(stderr, "zq-zip: %s\n%s", why.c_str(), kUsage);
     return 2;
 }
 
@@ -117,6 +119,10 @@ bool splitPair(const std::string& arg, std::string& name, std::string& value) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage("no output file");
     const std::string output = argv[1];
+    if (output == "--help" || output == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     tools::ZipBuilder zip;
     Options o;
     for (int i = 2; i < argc; ++i) {

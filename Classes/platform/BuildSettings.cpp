@@ -83,10 +83,6 @@ bool parseInt32(std::string_view text, int* out) {
     return true;
 }
 
-void setError(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
-}
-
 }  // namespace
 
 BuildSettings& BuildSettings::instance() {
@@ -113,22 +109,20 @@ std::optional<std::string> BuildSettings::checkValue(const Entry& entry, std::st
     return std::nullopt;
 }
 
-bool BuildSettings::loadFile(const std::string& path, std::string* error) {
+engine::Status BuildSettings::loadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        setError(error, path + ": cannot read the settings file");
-        return false;
+        return engine::Status::failure(path + ": cannot read the settings file");
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad()) {
-        setError(error, path + ": cannot read the settings file");
-        return false;
+        return engine::Status::failure(path + ": cannot read the settings file");
     }
-    return loadText(buffer.str(), path, error);
+    return loadText(buffer.str(), path);
 }
 
-bool BuildSettings::loadText(std::string_view text, std::string_view sourceName, std::string* error) {
+engine::Status BuildSettings::loadText(std::string_view text, std::string_view sourceName) {
     std::lock_guard<std::mutex> lock(mutex_);
     Table updated = values_;
     std::vector<std::string> seen;
@@ -146,46 +140,40 @@ bool BuildSettings::loadText(std::string_view text, std::string_view sourceName,
         const std::string where = std::string(sourceName) + ":" + std::to_string(lineNumber) + ": ";
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) {
-            setError(error, where + "expected \"key = value\"");
-            return false;
+            return engine::Status::failure(where + "expected \"key = value\"");
         }
         const std::string key(trim(line.substr(0, equals)));
         const std::string_view value = trim(line.substr(equals + 1));
         auto it = updated.find(key);
         if (key.empty() || it == updated.end()) {
-            setError(error, where + "unknown setting \"" + key + "\"");
-            return false;
+            return engine::Status::failure(where + "unknown setting \"" + key + "\"");
         }
         for (const std::string& earlier : seen) {
             if (earlier == key) {
-                setError(error, where + "setting \"" + key + "\" given twice");
-                return false;
+                return engine::Status::failure(where + "setting \"" + key + "\" given twice");
             }
         }
         seen.push_back(key);
         if (auto problem = checkValue(it->second, value)) {
-            setError(error, where + "setting \"" + key + "\" " + *problem);
-            return false;
+            return engine::Status::failure(where + "setting \"" + key + "\" " + *problem);
         }
         it->second.value = std::string(value);
     }
     values_ = std::move(updated);
-    return true;
+    return engine::Status::success();
 }
 
-bool BuildSettings::set(std::string_view key, std::string_view value, std::string* error) {
+engine::Status BuildSettings::set(std::string_view key, std::string_view value) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = values_.find(std::string(key));
     if (it == values_.end()) {
-        setError(error, "unknown setting \"" + std::string(key) + "\"");
-        return false;
+        return engine::Status::failure("unknown setting \"" + std::string(key) + "\"");
     }
     if (auto problem = checkValue(it->second, value)) {
-        setError(error, "setting \"" + std::string(key) + "\" " + *problem);
-        return false;
+        return engine::Status::failure("setting \"" + std::string(key) + "\" " + *problem);
     }
     it->second.value = std::string(value);
-    return true;
+    return engine::Status::success();
 }
 
 bool BuildSettings::isKnown(std::string_view key) const {

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/Status.h"
+
 class BuildSettings {
  public:
     enum class Kind { Text, Integer };
@@ -52,16 +54,15 @@ class BuildSettings {
 
     static BuildSettings& instance();
 
-    // Applies a settings file. False with *error set (when error is given) on an unreadable file
-    // or a bad line; the values then stay as they were.
-    [[nodiscard]] bool loadFile(const std::string& path, std::string* error = nullptr);
-    // The same for text already in memory; sourceName names it in error messages.
-    [[nodiscard]] bool loadText(std::string_view text, std::string_view sourceName,
-                                std::string* error = nullptr);
+    // Applies a settings file. A failure with its reason on an unreadable file or a bad line; the
+    // values then stay as they were.
+    engine::Status loadFile(const std::string& path);
+    // The same for text already in memory; sourceName names it in the reason.
+    engine::Status loadText(std::string_view text, std::string_view sourceName);
 
-    // Sets one value after the same checks as a file line. False (and nothing changes) for an
-    // unknown key or an integer setting given a non-integer.
-    [[nodiscard]] bool set(std::string_view key, std::string_view value, std::string* error = nullptr);
+    // Sets one value after the same checks as a file line. A failure with its reason (and nothing
+    // changes) for an unknown key or an integer setting given a non-integer.
+    engine::Status set(std::string_view key, std::string_view value);
     // Every value back to its compiled-in default (tests, and a host run without --config).
     void resetToDefaults();
 

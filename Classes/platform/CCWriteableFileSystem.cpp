@@ -237,12 +237,12 @@ bool CCWriteableFileSystem::ExtractZip(const std::string& zipPath, const std::st
 
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (result.ok) {
+    if (result.status.ok()) {
         s.failedArchives.erase(slashes(zipPath));
     } else {
         s.failedArchives.insert(slashes(zipPath));
     }
-    return result.ok;
+    return result.status.ok();
 }
 
 bool CCWriteableFileSystem::delFile(const std::string& path) {

@@ -60,9 +60,8 @@ class FolderMaker {
 };
 
 ZipExtractor::Result failed(ZipExtractor::Result r, std::string entry, std::string reason) {
-    r.ok = false;
+    r.status = engine::Status::failure(std::move(reason));
     r.failedEntry = std::move(entry);
-    r.reason = std::move(reason);
     return r;
 }
 
@@ -148,6 +147,6 @@ ZipExtractor::Result ZipExtractor::extract(const std::string& zipPath, const std
         if (progress.fileWritten) progress.fileWritten(*target);
         ++r.filesWritten;
     }
-    r.ok = true;
+    r.status = engine::Status::success();
     return r;
 }

@@ -23,6 +23,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Status.h"
+
 #include "platform/XUnzip.h"
 
 class ZipExtractor {
@@ -55,16 +57,16 @@ class ZipExtractor {
     };
 
     struct Result {
-        bool ok = false;
+        // Success only when every entry was handled; else why it failed, for logs.
+        engine::Status status = engine::Status::failure("not extracted");
         std::int32_t entries = 0;       // entries in the archive (0 when it could not be opened)
         std::int32_t filesWritten = 0;  // file entries written completely
         std::int32_t foldersMade = 0;
         std::string failedEntry;  // the entry that stopped the extraction ("" when none)
-        std::string reason;       // why it failed, for logs ("" on success)
     };
 
     // Unpacks every entry of the archive at zipPath below destRoot (which must exist or be
-    // creatable). ok only when every entry was handled.
+    // creatable). The status succeeds only when every entry was handled.
     static Result extract(const std::string& zipPath, const std::string& destRoot,
                           const Progress& progress = {});
 };

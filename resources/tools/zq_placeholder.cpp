@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -216,8 +217,13 @@ bool makeFont(const std::string& out, const std::string& path, int size, const s
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage = "usage: zq-placeholder MANIFEST OUTROOT\n       zq-placeholder --help\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: zq-placeholder MANIFEST OUTROOT\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::ifstream manifest(argv[1]);

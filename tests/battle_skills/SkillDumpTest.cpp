@@ -2,29 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
+
+#include "common/ProgramRun.h"
 
 namespace {
 
-struct ToolRun {
-    std::string out;
-    int status = -1;
-};
+using ToolRun = testing_support::ProgramRun;
 
 // Runs the tool with arguments (already quoted for the shell); stderr joins stdout.
 ToolRun dump(const std::string& arguments) {
-    const std::string command = std::string("'") + ZQ_BINARY_DIR + "/tools/zq-skill-dump' " + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char chunk[512];
-    std::size_t n = 0;
-    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) run.out.append(chunk, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return testing_support::runProgram(std::string("'") + ZQ_BINARY_DIR + "/tools/zq-skill-dump' " + arguments +
+                                       " 2>&1");
 }
 
 const std::string kTable = std::string("'") + ZQ_FIXTURES_DIR + "/EnemySkill.xml'";

@@ -37,6 +37,7 @@ class BattleRun : public ::testing::Test {
         o.frames = frames;
         o.writable = folder_.file("writable");
         o.trace = folder_.file("trace.jsonl");
+        o.shotsFolder = folder_.root();
         o.seed = 3;
         o.battleMap = map;
         return o;

@@ -32,16 +32,16 @@ TEST_F(FoldersTest, EmptyingDeletesEverythingInsideButNothingALinkPointsAt) {
     touch(outside / "keep.txt");
     fs::create_directory_symlink(outside, writable / "link");
 
-    std::string error;
-    ASSERT_TRUE(emptyFolder(writable.string(), error)) << error;
+    const engine::Status emptied = emptyFolder(writable.string());
+    ASSERT_TRUE(emptied.ok()) << emptied.reason();
     EXPECT_TRUE(fs::is_directory(writable));
     EXPECT_TRUE(fs::is_empty(writable));
     EXPECT_TRUE(fs::exists(outside / "keep.txt"));
 }
 
 TEST_F(FoldersTest, EmptyingAMissingFolderCreatesIt) {
-    std::string error;
-    ASSERT_TRUE(emptyFolder((root_ / "new" / "deep").string(), error)) << error;
+    const engine::Status emptied = emptyFolder((root_ / "new" / "deep").string());
+    ASSERT_TRUE(emptied.ok()) << emptied.reason();
     EXPECT_TRUE(fs::is_directory(root_ / "new" / "deep"));
 }
 
@@ -54,9 +54,9 @@ TEST_F(FoldersTest, TheRootAndTheHomeFolderAreNeverEmptied) {
     for (std::string spelled :
          {std::string("/"), std::string("//"), std::string("/tmp/.."), home.string(), home.string() + "/",
           home.string() + "/./", (home / ".." / "home").string()}) {
-        std::string error;
-        EXPECT_FALSE(emptyFolder(spelled, error)) << spelled;
-        EXPECT_NE(error.find("refusing"), std::string::npos) << spelled << ": " << error;
+        const engine::Status emptied = emptyFolder(spelled);
+        EXPECT_FALSE(emptied.ok()) << spelled;
+        EXPECT_NE(emptied.reason().find("refusing"), std::string::npos) << spelled << ": " << emptied.reason();
     }
     EXPECT_TRUE(fs::exists(home / "precious"));
     if (oldHome)
@@ -67,8 +67,9 @@ TEST_F(FoldersTest, TheRootAndTheHomeFolderAreNeverEmptied) {
 
 TEST_F(FoldersTest, AFileInPlaceOfTheFolderIsAnError) {
     touch(root_ / "file");
-    std::string error;
-    EXPECT_FALSE(emptyFolder((root_ / "file").string(), error));
+    const engine::Status emptied = emptyFolder((root_ / "file").string());
+    EXPECT_FALSE(emptied.ok());
+    EXPECT_NE(emptied.reason().find("is not a folder"), std::string::npos) << emptied.reason();
     EXPECT_TRUE(fs::exists(root_ / "file"));
 }
 

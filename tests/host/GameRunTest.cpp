@@ -60,6 +60,7 @@ class GameRunTest : public ::testing::Test {
         // An empty assets folder: missing logo images are empty sprites and the sequence goes on.
         o.assets = (dir_ / "assets").string();
         o.trace = (dir_ / "trace.jsonl").string();
+        o.shotsFolder = dir_.string();
         o.seed = 1;
         return o;
     }
@@ -321,13 +322,10 @@ TEST_F(GameRunTest, PublishersEditionAgreesToTheTermsThenSignsInAsAGuestOrWithKa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         resetProcess();
+        // The script as it is: its pictures go to the test's folder (the run's shots folder).
         std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/host/samples/" + c.script);
         std::string script;
-        for (std::string line; std::getline(in, line);) {
-            for (std::size_t at; (at = line.find(" build/")) != std::string::npos;)
-                line.replace(at, 7, " " + (dir_ / "").string());
-            script += line + "\n";
-        }
+        for (std::string line; std::getline(in, line);) script += line + "\n";
         ASSERT_NE(script.find("press"), std::string::npos);
         RunOptions o = options(60 * 600);
         o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";

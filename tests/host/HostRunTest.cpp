@@ -31,6 +31,7 @@ class HostRun : public ::testing::Test {
         o.writable = (dir_ / "writable").string();
         o.assets = dir_.string();
         o.trace = (dir_ / "trace.jsonl").string();
+        o.shotsFolder = dir_.string();
         o.seed = 7;
         return o;
     }
@@ -123,6 +124,39 @@ TEST_F(HostRun, ScriptTapsAndPressesReachTheDemoButton) {
     auto pressed = named(lines, "press");
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_TRUE(pressed[0]["found"].asBool());
+}
+
+TEST_F(HostRun, StepWhoseTriggerNeverFiresEndsTheRunWithAScriptErrorNamingItsLine) {
+    struct Case {
+        const char* script;
+        std::vector<int> lines;  // the lines reported, in order
+        const char* error;       // the first report's text
+    };
+    const Case cases[] = {
+        // The event comes, but never with the field's value the trigger waits for.
+        {"@5 tap 540 960\non demo_button_pressed presses=5 +2 press 1\n", {2},
+         "the trigger \"on demo_button_pressed presses=5 +2\" never fired before the run ended"},
+        {"# late\n@5 tap 540 960\n@500 tap 1 1\non never_traced stop\n", {3, 4},
+         "the trigger \"@500\" never fired before the run ended"},
+        // Every step fired: nothing reported.
+        {"@5 tap 540 960\non demo_button_pressed +3 tap 1 1\n", {}, ""},
+        // A stop step ends the script on purpose: the steps after it are not errors.
+        {"@5 stop\n@20 tap 1 1\n", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        RunOptions o = options(30);
+        o.script = writeScript(c.script);
+        Host host(o);
+        ASSERT_EQ(host.run().exitCode, 0);
+        const std::vector<Json::Value> errors = named(trace(), "script_error");
+        std::vector<int> lines;
+        for (const Json::Value& e : errors) lines.push_back(e["line"].asInt());
+        EXPECT_EQ(lines, c.lines);
+        if (!errors.empty()) {
+            EXPECT_EQ(errors[0]["error"].asString(), c.error);
+        }
+    }
 }
 
 TEST_F(HostRun, UntilEndsTheRunAtTheEventAndAMissedEventIsATimeout) {

@@ -134,7 +134,19 @@ TEST(TraceWriter, EachLineIsOnDiskAsSoonAsItIsWritten) {
     ASSERT_TRUE(std::getline(in, b));
     EXPECT_EQ(parse(a)["ev"].asString(), "first");
     EXPECT_EQ(parse(b)["n"].asInt(), 2);
-    EXPECT_FALSE(writer->failed());
+    EXPECT_TRUE(writer->status().ok()) << writer->status().reason();
+}
+
+TEST(TraceWriter, AFailedWriteIsKeptWithItsReasonAndLaterWritesAreSkipped) {
+    std::string error;
+    std::unique_ptr<TraceWriter> writer = TraceWriter::open("/dev/full", error);
+    ASSERT_TRUE(writer) << error;
+    writer->write(0, 0, TraceEvent{"first", {}});
+    const engine::Status status = writer->status();
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.reason().rfind("the trace could not be written: ", 0), 0u) << status.reason();
+    writer->write(1, 0, TraceEvent{"second", {}});
+    EXPECT_EQ(writer->status().reason(), status.reason());
 }
 
 TEST(TraceWriter, AnUnwritablePathIsAnErrorNotACrash) {

@@ -37,8 +37,8 @@ TEST_F(BuildSettingsTest, FileReplacesValuesAndKeepsTheRest) {
         "  publisher =  0  \n"
         "live_base_url = http://127.0.0.1:8080/ZQ/ZQServer/?a=b#frag\r\n"
         "update_url =\n";
-    std::string error;
-    ASSERT_TRUE(settings().loadText(text, "deploy.conf", &error)) << error;
+    const engine::Status loaded = settings().loadText(text, "deploy.conf");
+    ASSERT_TRUE(loaded.ok()) << loaded.reason();
     EXPECT_EQ(settings().publisher(), 0);
     EXPECT_EQ(settings().liveBaseURL(), "http://127.0.0.1:8080/ZQ/ZQServer/?a=b#frag");
     EXPECT_EQ(settings().patchListURL(), "http://127.0.0.1:8080/ZQ/ZQServer/?a=b#fragpatchlist.php");
@@ -64,9 +64,9 @@ TEST_F(BuildSettingsTest, BadFileIsRefusedWholeWithItsLine) {
     };
     for (const Case& c : cases) {
         settings().resetToDefaults();
-        std::string error;
-        EXPECT_FALSE(settings().loadText(c.text, "deploy.conf", &error)) << c.text;
-        EXPECT_EQ(error, c.message) << c.text;
+        const engine::Status loaded = settings().loadText(c.text, "deploy.conf");
+        EXPECT_FALSE(loaded.ok()) << c.text;
+        EXPECT_EQ(loaded.reason(), c.message) << c.text;
         EXPECT_EQ(settings().publisher(), 1) << "nothing applied for: " << c.text;
     }
 }
@@ -79,12 +79,14 @@ TEST_F(BuildSettingsTest, IntegerEdgesAreAccepted) {
 }
 
 TEST_F(BuildSettingsTest, SetChecksLikeAFileLine) {
-    std::string error;
-    EXPECT_FALSE(settings().set("no_such_key", "1", &error));
-    EXPECT_EQ(error, "unknown setting \"no_such_key\"");
-    EXPECT_FALSE(settings().set(BuildSettings::kPublisher, "x", &error));
+    const engine::Status unknown = settings().set("no_such_key", "1");
+    EXPECT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.reason(), "unknown setting \"no_such_key\"");
+    const engine::Status notANumber = settings().set(BuildSettings::kPublisher, "x");
+    EXPECT_FALSE(notANumber.ok());
+    EXPECT_NE(notANumber.reason().find("is not a decimal 32-bit integer"), std::string::npos) << notANumber.reason();
     EXPECT_EQ(settings().publisher(), 1);
-    EXPECT_TRUE(settings().set(BuildSettings::kPublisher, "7", &error));
+    EXPECT_TRUE(settings().set(BuildSettings::kPublisher, "7").ok());
     EXPECT_EQ(settings().publisher(), 7);
     EXPECT_EQ(settings().text("no_such_key"), "");
     EXPECT_EQ(settings().integer(BuildSettings::kLiveBaseURL), 0);
@@ -94,17 +96,17 @@ TEST_F(BuildSettingsTest, LoadFileReadsTheSettingsFromDisk) {
     const testing_support::TempFolder folder("zq-settings");
     const std::string path = folder / "settings.conf";
     testing_support::TempFolder::writeAll(path, "display_version = v9.99.99\n");
-    std::string error;
-    ASSERT_TRUE(settings().loadFile(path, &error)) << error;
+    const engine::Status loaded = settings().loadFile(path);
+    ASSERT_TRUE(loaded.ok()) << loaded.reason();
     EXPECT_EQ(settings().displayVersion(), "v9.99.99");
 }
 
 TEST_F(BuildSettingsTest, LoadFileOfAMissingFileFailsNamingIt) {
     const testing_support::TempFolder folder("zq-settings");
     const std::string path = folder / "absent.conf";
-    std::string error;
-    EXPECT_FALSE(settings().loadFile(path, &error));
-    EXPECT_EQ(error, path + ": cannot read the settings file");
+    const engine::Status loaded = settings().loadFile(path);
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.reason(), path + ": cannot read the settings file");
 }
 
 }  // namespace

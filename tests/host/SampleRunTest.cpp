@@ -1,0 +1,300 @@
+// The samples are tests: every script under host/samples/ and the command lines the README quotes
+// run as a user runs them (the built programs, from the source folder), and each must still show
+// what its header or the README promises: the trace events (with the field values that matter)
+// and the files it writes. Every run also ends well, with no "script_error" (a trigger that never
+// fired is one) and no screenshot that failed.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include "common/JsonParse.h"
+#include "common/ProgramRun.h"
+#include "common/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::quoted;
+
+// A trace event the run must show: its name and fields with these values (as text).
+struct Shows {
+    std::string event;
+    std::vector<std::pair<std::string, std::string>> fields = {};
+    int atLeast = 1;  // how many such events at least
+};
+
+struct Sample {
+    const char* name;     // the case's name
+    const char* program;  // the program, as the build names it
+    const char* command;  // its arguments as the header or the README gives them
+    const char* promise;  // what the header or the README says the run shows
+    std::vector<Shows> shows;
+    std::vector<const char*> files = {};   // pictures written (below the run's shots folder)
+    std::vector<const char*> never = {};   // events the run must not show
+    const char* output = "";               // text the program's output holds (tools without a trace)
+};
+
+// A case is shown by its name (not its bytes) in test names and messages.
+void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.name; }
+
+std::string programPath(const std::string& program) {
+    if (program == "zq-host") return ZQ_TOOL_zq_host;
+    if (program == "zq-board") return ZQ_TOOL_zq_board;
+    if (program == "zq-battle-sim") return ZQ_TOOL_zq_battle_sim;
+    return program;
+}
+
+std::string fieldText(const Json::Value& v) {
+    if (v.isString()) return v.asString();
+    if (v.isBool()) return v.asBool() ? "true" : "false";
+    if (v.isIntegral()) return std::to_string(v.asInt64());
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, v);
+}
+
+bool matches(const Json::Value& e, const Shows& s) {
+    if (!e.isObject() || e["ev"].asString() != s.event) return false;
+    for (const auto& [field, value] : s.fields)
+        if (!e.isMember(field) || fieldText(e[field]) != value) return false;
+    return true;
+}
+
+std::string describe(const Shows& s) {
+    std::string text = s.event;
+    for (const auto& [field, value] : s.fields) text += " " + field + "=" + value;
+    return text;
+}
+
+class SampleRun : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(SampleRun, KeepsWhatItPromises) {
+    const Sample& sample = GetParam();
+    testing_support::TempFolder folder{"zq-sample"};
+    const std::string trace = folder.file("trace.jsonl");
+    std::string extra;
+    const std::string command = sample.command;
+    const bool isHostRun = std::string(sample.program) == "zq-host" && command.rfind("run", 0) == 0;
+    const bool isLayout = std::string(sample.program) == "zq-host" && command.rfind("layout", 0) == 0;
+    // The run's own folders are the test's (given last, they win over the command's).
+    if (isHostRun) extra = " --writable " + quoted(folder.file("writable")) + " --trace " + quoted(trace);
+    if (isHostRun || isLayout) extra += " --shots " + quoted(folder.path().string());
+    const testing_support::ProgramRun run = testing_support::runProgram(
+        "cd " + quoted(ZQ_SOURCE_DIR) + " && " + quoted(programPath(sample.program)) + " " + command + extra +
+        " 2>" + quoted(folder.file("stderr.txt")));
+    SCOPED_TRACE(std::string(sample.program) + " " + command + "\npromise: " + sample.promise);
+    ASSERT_EQ(run.status, 0) << run.out.substr(0, 4000);
+
+    // The trace: the trace file of a run, the JSON lines of a layout's output.
+    std::vector<Json::Value> events;
+    std::istringstream lines(isHostRun ? [&] {
+        std::ifstream in(trace);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }()
+                                       : run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] != '{') continue;
+        bool ok = false;
+        Json::Value value = testing_support::parseJson(line, &ok);
+        if (ok && value.isMember("ev")) events.push_back(std::move(value));
+    }
+    if (isHostRun || isLayout) {
+        ASSERT_FALSE(events.empty()) << "the run traced nothing";
+    }
+
+    for (const Shows& s : sample.shows) {
+        int count = 0;
+        for (const Json::Value& e : events) count += matches(e, s) ? 1 : 0;
+        EXPECT_GE(count, s.atLeast) << "the run no longer shows " << describe(s);
+    }
+    for (const Json::Value& e : events) {
+        EXPECT_NE(e["ev"].asString(), "script_error") << fieldText(e);
+        if (e["ev"].asString() == "screenshot") {
+            EXPECT_TRUE(e["ok"].asBool()) << fieldText(e);
+        }
+        for (const char* never : sample.never) EXPECT_NE(e["ev"].asString(), never) << fieldText(e);
+    }
+    for (const char* file : sample.files) {
+        const fs::path path = folder.path() / file;
+        EXPECT_TRUE(fs::exists(path) && fs::file_size(path) > 0) << file << " was not written";
+    }
+    if (*sample.output) {
+        EXPECT_NE(run.out.find(sample.output), std::string::npos) << run.out.substr(0, 4000);
+    }
+}
+
+// The table. The command lines are the scripts' headers' and the README's, as they stand.
+const Sample kSamples[] = {
+    // make demo (its DEMO_ARGS) and the README's account of it.
+    {"MakeDemoAgreesAndStartsAsAGuest", "zq-host",
+     "run --fresh --lockstep --seconds 600 --script host/samples/agreement_guest.script --until placeholder_scene_shown",
+     "the terms agreement (picture), setAgreementInfo, the guest start, the ready screen (picture), the start press, "
+     "the main menu",
+     {{"devserver_request", {{"cmd", "setAgreementInfo"}}}, {"devserver_request", {{"cmd", "login"}}},
+      {"start_push", {{"ready", "true"}}}, {"start_pressed", {{"tag", "3105"}}},
+      {"placeholder_scene_shown", {{"id", "3"}}}, {"run_ended", {{"reason", "until"}}}},
+     {"demo-agreement.png", "demo-signin-choice.png", "demo-ready.png"}, {"message_box"}},
+    // make demo-kakao.
+    {"MakeDemoKakaoSignsInWithKakaoAndItsFriends", "zq-host",
+     "run --fresh --lockstep --seconds 600 --script host/samples/kakao_signin.script --until placeholder_scene_shown",
+     "the Kakao sign-in (channel 25), the two friend lists (28, 29), the friend relation sync, the main menu",
+     {{"java_channel", {{"channel", "25"}}}, {"java_channel", {{"channel", "28"}}}, {"java_channel", {{"channel", "29"}}},
+      {"devserver_request", {{"cmd", "snsfriend_relation_connect"}}},
+      {"devserver_request", {{"cmd", "snsfriend_relation_disconnect"}}}, {"start_pressed", {{"tag", "3105"}}},
+      {"placeholder_scene_shown", {{"id", "3"}}}},
+     {"demo-kakao-ready.png"}, {"message_box"}},
+    {"PlainEditionPressesStart", "zq-host", "run --fresh --lockstep --publisher 2 --script host/samples/start_press.script",
+     "a plain edition's road: the ready screen (picture), the start press of 50105, the main menu, then the stop",
+     {{"start_ready"}, {"start_pressed", {{"tag", "50105"}}}, {"placeholder_scene_shown", {{"id", "3"}}},
+      {"run_ended", {{"reason", "stop"}}}},
+     {"demo-ready.png"}},
+    {"WorldFaultFailsOneSignInAndTheRetryGoesOn", "zq-host",
+     "run --fresh --lockstep --publisher 2 --script host/samples/world_faults.script",
+     "the next sign-in fails with the 404 page, the WebError popup on floor 1, its retry, the main menu",
+     {{"script_fault", {{"cmd", "login"}, {"fault", "404#1"}}}, {"popup_opened", {{"floor", "1"}}},
+      {"devserver_request", {{"cmd", "login"}}, 2}, {"placeholder_scene_shown", {{"id", "3"}}},
+      {"run_ended", {{"reason", "stop"}}}}},
+    {"CardPopupDownloadsTheArtAndTurns", "zq-host", "run --fresh --lockstep --publisher 2 --script host/samples/card_popup.script",
+     "the placeholder card composed, the art asked and saved, the card composed again, front and back pictures, closed",
+     {{"card_composed"}, {"picture_download_asked"},
+      {"picture_download_saved", {{"path", "ZQ/Image/avatar/ZQ_UI_cardImage_1.jpg"}}},
+      {"card_rebaked", {{"card", "1"}}}, {"card_popup_back_shown"}, {"card_popup_hiding"}, {"card_popup_closed"}},
+     {"card_front.png", "card_back.png"}},
+    {"GuideRunsOverTheTitleScreen", "zq-host",
+     "run --fresh --lockstep --publisher 2 --script host/samples/guide.script --writable build/guide-writable",
+     "guide 10003: speech, pointer at the start button handed to the screen, message; guide_complete with its setting",
+     {{"guide_step", {}, 3}, {"guide_pointer"}, {"screen_menu", {{"tag", "50105"}}},
+      {"guide_complete", {{"guide", "10003"}, {"setting", "Guide_10003_10002"}}}},
+     {"guide_speech.png", "guide_pointer.png", "guide_message.png"}, {"guide_skipped"}},
+    // The battle samples (their headers' command lines).
+    {"BattleCascadeMakesARunAndTheBoardPlaysItsSteps", "zq-host",
+     "run --battle 5 --seed 3 --script host/samples/battle_cascade.script --frames 540",
+     "the drag once the battle waits makes a run along row 1: the board's indicator, removal, special blocks, fall",
+     {{"battle_state", {{"id", "6"}, {"turn", "1"}}}, {"touch", {{"phase", "began"}, {"x", "236"}, {"y", "1384"}}},
+      {"battle_board", {{"step", "indicator"}}}, {"battle_board", {{"step", "remove"}}},
+      {"battle_board", {{"step", "special"}}}, {"battle_board", {{"step", "fall"}}}},
+     {"battle_cascade_start.png", "battle_cascade_mid_drag.png", "battle_cascade_bursts.png",
+      "battle_cascade_after.png"}},
+    {"BattleDragMovesRowTwoAndTheTurnPlaysOut", "zq-host", "run --battle 5 --seed 3 --script host/samples/battle_drag.script",
+     "row 2 dragged right once the battle waits; the turn plays out and the battle waits for the second move",
+     {{"touch", {{"phase", "began"}, {"x", "540"}, {"y", "1232"}}}, {"touch", {{"phase", "ended"}}},
+      {"battle_state", {{"id", "6"}, {"turn", "2"}}}, {"run_ended", {{"reason", "stop"}}}},
+     {"battle_start.png", "battle_mid_drag.png", "battle_after_cascade.png"}},
+    {"BattleCoinsCountUpAndReachTheCounter", "zq-host",
+     "run --battle 8 --seed 5 --script host/samples/battle_coins.script --frames 600",
+     "the first hit kills the enemy, which drops 120 coins; the top bar's coin counter (label 330) grows by 120",
+     {{"enemy_death", {{"slot", "0"}}}, {"battle_drop", {{"kind", "2"}, {"amount", "120"}}},
+      {"battle_coin_count", {{"text", "+120"}}}, {"battle_drop_counter", {{"label", "330"}, {"added", "120"}}}},
+     {"battle_coins_start.png", "battle_coins_counting.png", "battle_coins_arrived.png"}},
+    {"BattleIdleHintShowsAndADragTakesItAway", "zq-host",
+     "run --battle 5 --seed 3 --script host/samples/battle_idle_hint.script",
+     "four seconds untouched show the idle hint on its cell; a drag hides it",
+     {{"battle_hint", {{"shown", "true"}, {"row", "1"}, {"column", "1"}}}, {"battle_hint", {{"shown", "false"}}},
+      {"run_ended", {{"reason", "stop"}}}},
+     {"battle_hint_before.png", "battle_hint_box.png", "battle_hint_gone.png"}},
+    {"BattleTutorialIsPlayedByFollowingItsHints", "zq-host",
+     "run --battle 50001 --seed 3 --script host/samples/battle_tutorial.script",
+     "each wait opens the step's speech popup, its presses (1105 to 1113) show the hint, the four scripted moves "
+     "and the free one play, the last press ends the tutorial",
+     {{"tutorial_popup", {{"name", "Tutorial1_BATTLE1"}}}, {"tutorial_popup", {{"name", "Tutorial1_BATTLE10"}}},
+      {"battle_tutorial_next", {{"tag", "1105"}}}, {"battle_tutorial_next", {{"tag", "1109"}}, 2},
+      {"battle_tutorial_next", {{"tag", "1113"}, {"step", "5"}}}, {"battle_hint", {{"shown", "true"}}, 4},
+      {"battle_tutorial", {{"what", "box_removed"}}}, {"run_ended", {{"reason", "stop"}}}},
+     {"tutorial_1_popup_1.png", "tutorial_1_popup_2.png", "tutorial_1_hint_row_2.png", "tutorial_1_popup_3.png",
+      "tutorial_1_hint_column_1.png", "tutorial_1_popup_4.png", "tutorial_1_popup_5.png",
+      "tutorial_1_hint_column_6.png", "tutorial_1_popup_6.png", "tutorial_1_hint_column_5.png",
+      "tutorial_1_popup_7.png", "tutorial_1_popup_8.png", "tutorial_1_popup_9.png", "tutorial_1_popup_10.png",
+      "tutorial_1_done.png"}},
+    // The layout viewer's samples (the trace is the program's output).
+    {"PopupFloorsAnswerThePressOnTheTopFloor", "zq-host", "layout ZQDefualtPopup.xml --script host/samples/popup_floors.script",
+     "two popups on two floors; floor 2's answers the press and closes",
+     {{"popup_opened", {{"floor", "1"}}}, {"popup_opened", {{"floor", "2"}}}, {"popup_button", {{"tag", "1105"}}},
+      {"popup_closed", {{"floor", "2"}}}},
+     {"popup_floor1.png", "popup_floor2.png"}},
+    {"CardListDragsFlicksHoldsAndPresses", "zq-host",
+     "layout ZQ/xml/ZQ_LayoutDemoList.xml --size 540x960 --script host/samples/card_list.script",
+     "rows built, the glide, the springs, rows at rest, the long touch and the presses (tag 45000 + row)",
+     {{"list_row_built", {}, 10}, {"list_glide"}, {"list_spring"}, {"list_rest"}, {"list_long_touch"},
+      {"list_item_pressed", {{"long", "true"}}}, {"list_item_pressed", {{"tag", "45018"}, {"long", "false"}}}},
+     {"card_list_before.png", "card_list_gliding.png", "card_list_after.png"}},
+    {"EffectBattleStartPlaysWithItsSound", "zq-host",
+     "layout ZQ/xml/ZQ_EffectDemo.xml --script host/samples/effect_battle_start.script",
+     "the battle's opening effect (1.0 s) and its sound, pictures at 0.0, 0.5 and 1.0 s",
+     {{"effect_started", {{"motion", "ZQ_EFF_BattleStart"}, {"length", "1"}}},
+      {"sound", {{"kind", "effect"}, {"action", "play"}}}},
+     {"effect_0.0s.png", "effect_0.5s.png", "effect_1.0s.png"}},
+    {"MapDragsAndPinches", "zq-host", "layout ZQ/xml/ZQ_MapDemo.xml --size 640x960 --script host/samples/map_pinch.script",
+     "a drag, a pinch in and one out, each zoom step a map_zoom",
+     {{"map_zoom", {}, 4}, {"map_zoom", {{"factor", "1.05"}}}},
+     {"map_start.png", "map_dragged.png", "map_zoomed_out.png"}},
+    {"MiddleScreensSwapThreeTimes", "zq-host", "layout ZQMainMenu.xml --script host/samples/middle_screens.script",
+     "home, card draw (floors 3 then 1 closed), guild entrance (the chat in guild mode)",
+     {{"middle_changed", {{"name", "MAIN"}}}, {"middle_changed", {{"name", "SHOP_GAMBLE"}}},
+      {"middle_changed", {{"name", "GUILD_MAIN"}}}, {"popup_closed", {{"floor", "3"}}}, {"popup_closed", {{"floor", "1"}}},
+      {"middle_update_data", {}, 3}, {"bottom_tabs"}, {"title_bar"}, {"chat_closed"}},
+     {"middle_main.png", "middle_gamble.png", "middle_gamble_sliding.png", "middle_guild.png"}},
+    {"NicknameIsTypedAndReportedByCountOnly", "zq-host", "layout ZQ/xml/ZQ_LayoutDemo.xml --script host/samples/nickname.script",
+     "four characters in the text field (the fifth closes the keyboard), a name in the edit box ended by return",
+     {{"text_field_report", {{"chars", "4"}}}, {"text_field_report", {{"tag", "341"}, {"chars", "3"}}},
+      {"keyboard_opened", {}, 2}, {"keyboard_closed", {}, 2}},
+     {"nickname.png"}},
+    {"ScreenDriverPressesTheHomeScreensButton", "zq-host", "layout ZQMainMenu.xml --script host/samples/screen_driver.script",
+     "the home screen's button 105 handed to screen 1 as 52105, the widget tree under 52000, a picture",
+     {{"middle_button", {{"number", "1"}, {"tag", "52105"}}}, {"widget_tree", {{"tag", "52000"}, {"found", "true"}}}},
+     {"screen_driver.png"}},
+    {"ChatWireJoinsSendsAndReconnects", "zq-host", "run --fresh --lockstep --publisher 2 --script host/samples/chat_wire.script",
+     "the chat joins, registers, enters open room 2, hears the echo member, loses the peer and registers again",
+     {{"chat_connected"}, {"chat_frame_sent", {{"opcode", "2"}}}, {"chat_join_done"}, {"chat_enter_answer"},
+      {"chat_line"}, {"chat_socket_closed"}, {"chat_reconnected"}, {"chat_reregistered"},
+      {"run_ended", {{"reason", "stop"}}}}},
+    {"ReplyLadderShowsTheSignInsNetworkError", "zq-host",
+     "run --fresh --lockstep --publisher 2 --fault login=drop#1 --script host/samples/reply_ladder.script",
+     "the ladder judges the lost sign-in a network error, its popup's button signs in again, the start button",
+     {{"reply_ladder", {{"cmd", "login"}, {"outcome", "network_error"}, {"text", "NetworkDisconnect"}}},
+      {"popup_opened", {{"layout", "ZQDefualtPopup.xml"}, {"floor", "1"}}}, {"start_ready"},
+      {"run_ended", {{"reason", "stop"}}}}},
+    // Other command lines the README quotes (a run that would last its default ten minutes ends at
+    // what it shows).
+    {"HostHelp", "zq-host", "--help", "the usage", {}, {}, {}, "usage: zq-host run [options]"},
+    {"StartRoadMaintenance", "zq-host", "run --fresh --lockstep --start-road maintenance --until init_popup",
+     "the maintenance answer's popup", {{"init_check", {{"outcome", "maintenance"}}}, {"init_popup", {{"kind", "maintenance"}}}}},
+    {"StartRoadNewer", "zq-host", "run --fresh --lockstep --start-road newer --until init_popup",
+     "a newer app version's popup", {{"init_popup", {{"kind", "error"}}}}},
+    {"StartRoadRedirect", "zq-host", "run --fresh --lockstep --start-road redirect --until init_hand_over",
+     "the connect answer names another address, which the game then uses",
+     {{"init_game_server", {{"redirected", "true"}}}, {"init_hand_over"}}},
+    {"BoardFill", "zq-board", "--seed 7 --fill", "the board's first fill", {}, {}, {}, "seed 7: first fill"},
+    {"BoardMoveAndCascade", "zq-board", "--seed 7 --fill --move \"r2:1>5\" --cascade", "the move and the cascade",
+     {}, {}, {}, "cascade: "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleRun, ::testing::ValuesIn(kSamples),
+                         [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
+
+// Every script under host/samples/ has its row (a new script needs one).
+TEST(SampleTable, EveryScriptUnderTheSamplesFolderHasARow) {
+    std::set<std::string> covered;
+    for (const Sample& s : kSamples) {
+        const std::string command = s.command;
+        for (std::size_t at = 0; (at = command.find("host/samples/", at)) != std::string::npos; ++at) {
+            const std::size_t end = command.find(' ', at);
+            covered.insert(fs::path(command.substr(at, end == std::string::npos ? end : end - at)).filename().string());
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(fs::path(ZQ_SOURCE_DIR) / "host/samples")) {
+        if (entry.path().extension() != ".script") continue;
+        EXPECT_TRUE(covered.count(entry.path().filename().string())) << entry.path().filename() << " has no row";
+    }
+}
+
+}  // namespace
