@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "devserver/world/GameWorld.h"
 #include "engine/AtomicFile.h"
 #include "host/GameRun.h"
 
@@ -50,8 +51,8 @@ BenchRun startupRun(std::string name, std::int64_t seed, int publisher, double v
 }
 
 // Every text of the run that names where it happened rather than what happened: its folders
-// (the writable, caches and secrets folders are inside the bench folder), longest first so that
-// a folder inside another is replaced whole.
+// (the writable, caches and secrets folders are inside the bench folder, the development world's
+// folder is in the source tree), longest first so that a folder inside another is replaced whole.
 std::vector<TraceReplacement> runReplacements(const std::string& assets, const std::string& benchFolder) {
     std::vector<TraceReplacement> out;
     auto add = [&](const std::string& path, const char* name) {
@@ -61,6 +62,7 @@ std::vector<TraceReplacement> runReplacements(const std::string& assets, const s
     };
     add(assets, "<assets>");
     add(GameRun::defaultDownloadFolder(), "<download>");
+    add(devserver::GameWorld::defaultDataDir(), "<world>");
     add(benchFolder, "<bench>");
     std::stable_sort(out.begin(), out.end(), [](const TraceReplacement& a, const TraceReplacement& b) {
         return a.text.size() > b.text.size();

@@ -100,7 +100,15 @@ TEST_F(ReplyLadderScriptTest, EachFaultOnTheSignInShowsWhatTheScriptsHeaderPromi
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + "=" + c.fault);
         const std::vector<Json::Value> lines = runWith(c.command, c.fault);
-        EXPECT_TRUE(named(lines, "script_error").empty());
+        // A road that halts never reaches the start button, so the script's last trigger (its
+        // stop there) never fires, and the run says so; a road that recovers fires every trigger.
+        const std::vector<Json::Value> errors = named(lines, "script_error");
+        if (c.reachesStart) {
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].toStyledString().find("start_ready"), std::string::npos) << errors[0].toStyledString();
+        }
         std::string outcome;
         std::string verdict;
         for (const Json::Value& e : named(lines, "reply_ladder")) {
