@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include "devserver/FreePort.h"
+
 namespace devserver {
 
 LoopbackServer::LoopbackServer(const std::optional<TlsFiles>& tls, std::size_t maxBodyBytes) {
@@ -42,7 +44,7 @@ bool LoopbackServer::start(int port) {
     }
     int bound = -1;
     if (port == 0) {
-        bound = server_->bind_to_any_port("127.0.0.1");
+        bound = bindFiveDigitPort([this](int candidate) { return server_->bind_to_port("127.0.0.1", candidate); });
     } else if (port > 0 && port < 65536 && server_->bind_to_port("127.0.0.1", port)) {
         bound = port;
     }

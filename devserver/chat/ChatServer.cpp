@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "chat/ChatWire.h"
+#include "devserver/FreePort.h"
 #include "devserver/chat/ChatFrameLog.h"
 #include "devserver/chat/ChatRooms.h"
 #include "devserver/world/GameWorld.h"
@@ -32,7 +33,7 @@ constexpr int kBacklogFillers = 4;
 // The opcode of the 4100-byte frame the "big" fault sends: one the client does not know.
 constexpr std::uint16_t kUnknownOpcode = 99;
 
-int listenOn(int port, int backlog, int& boundPort) {
+int listenOnPort(int port, int backlog, int& boundPort) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     int yes = 1;
@@ -48,6 +49,17 @@ int listenOn(int port, int backlog, int& boundPort) {
     socklen_t size = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
     boundPort = ntohs(address.sin_port);
+    return fd;
+}
+
+// A listening socket on port, or with port 0 on a free five-digit port; -1 when none.
+int listenOn(int port, int backlog, int& boundPort) {
+    if (port != 0) return listenOnPort(port, backlog, boundPort);
+    int fd = -1;
+    bindFiveDigitPort([&](int candidate) {
+        fd = listenOnPort(candidate, backlog, boundPort);
+        return fd >= 0;
+    });
     return fd;
 }
 

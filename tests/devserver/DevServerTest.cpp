@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/TempFolder.h"
 #include "common/TestCertificates.h"
@@ -17,6 +18,7 @@
 #include "devserver/DownloadServer.h"
 #include "devserver/Fault.h"
 #include "devserver/FormDecoding.h"
+#include "devserver/FreePort.h"
 #include "devserver/GameServer.h"
 
 namespace {
@@ -382,6 +384,30 @@ TEST(DevServers, StartsBothServersOnTheirOwnPortsAndSharesOneLog) {
     config.logFile = "/nonexistent-folder/log.jsonl";
     EXPECT_FALSE(servers.start(config));
     EXPECT_NE(servers.lastError().find("log"), std::string::npos);
+}
+
+// The servers' addresses appear in replies whose sizes the trace shows, so a server given no port
+// takes one of five digits whatever the machine's ephemeral range, and keeps trying past ports it
+// cannot have.
+TEST(FreePort, EveryCandidateHasFiveDigitsAndRefusedPortsAreSkipped) {
+    std::vector<int> tried;
+    const int port = devserver::bindFiveDigitPort([&](int candidate) {
+        tried.push_back(candidate);
+        return tried.size() == 5;
+    });
+    ASSERT_EQ(tried.size(), 5u);
+    EXPECT_EQ(port, tried.back());
+    for (int candidate : tried) {
+        EXPECT_GE(candidate, 10000);
+        EXPECT_LE(candidate, 65535);
+    }
+    EXPECT_EQ(devserver::bindFiveDigitPort([](int) { return false; }), 0);
+
+    devserver::DevServers servers;
+    devserver::DevServersConfig config;
+    config.dataDir = "/nonexistent-folder";
+    ASSERT_TRUE(servers.start(config)) << servers.lastError();
+    for (int bound : {servers.gamePort(), servers.downloadPort(), servers.chatPort()}) EXPECT_GE(bound, 10000);
 }
 
 TEST(DevServers, ServeOverTlsWithTheGivenCertificate) {
