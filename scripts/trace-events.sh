@@ -8,8 +8,10 @@
 #                                             not list, or FILE lists one the code no longer emits,
 #                                             printing each
 #   trace-events.sh update FILE [ROOT]        rewrites FILE: a name no longer emitted leaves its
-#                                             line, a new one joins the "Unsorted" group (made at
-#                                             the end when missing), to be moved by hand to its own
+#                                             line, a new one joins the group that holds every
+#                                             name sharing its leading words, else the "Unsorted"
+#                                             group (made at the end when missing), from which it
+#                                             is moved by hand to its own
 #
 # ROOT is the source tree (default: the one holding this script). An event name is read from the
 # call's first argument: a string literal (or the literals of a choice, a ? "x" : "y"), or a name
@@ -122,7 +124,7 @@ sub resolve {
     }
     # A local variable set from literals after the header (or anywhere before, outside one).
     my $scope = defined $body ? substr($clean{$f}, $body, $pos - $body) : substr($clean{$f}, 0, $pos);
-    if ($scope =~ /.*\b\Q$id\E\s*=\s*([^;]*);/s) {
+    if ($scope =~ /.*\b\Q$id\E\s*(?:\[\s*\])?\s*=\s*([^;]*);/s) {
         my @l = literal_names($1);
         return @l if @l;
         return () unless defined $body;
@@ -216,43 +218,66 @@ if [[ $mode == check ]]; then
         status=1
     fi
     if [[ $status != 0 ]]; then
-        echo "to bring the list up to date: bash scripts/trace-events.sh update $file (new names join \"Unsorted\")"
+        echo "to bring the list up to date: bash scripts/trace-events.sh update $file (it prints where each new name went)"
     else
         echo "$file lists the $(wc -l <<<"$names" | tr -d ' ') event names the code emits"
     fi
     exit $status
 fi
 
-# update: drop the stale names from their lines, then add the missing ones to "Unsorted".
+# update: drop the stale names from their lines, then add each missing one to the group that
+# already holds every listed name sharing its longest leading words ("start_info" joins the group
+# of "start_ready" when all "start_..." names are there), else to "Unsorted". Prints each move.
 tmp=$(mktemp) || exit 2
 trap 'rm -f "$tmp"' EXIT
 MISSING="$missing" STALE="$stale" perl -e '
     my %stale = map { $_ => 1 } grep { length } split /\n/, $ENV{STALE};
     my @missing = grep { length } split /\n/, $ENV{MISSING};
-    my (@lines, $heading, $unsorted);
-    while (my $line = <STDIN>) {
-        chomp $line;
-        $heading = $line if $line =~ /^#+\s/;
-        if ($line =~ /^Events:/) {
-            my @n = grep { !$stale{$_} } $line =~ /`([a-z][a-z0-9_]*)`/g;
-            if (defined $heading && $heading =~ /^###\s+Unsorted\s*$/) {
-                my %seen;
-                @n = sort grep { !$seen{$_}++ } @n, @missing;
-                $unsorted = 1;
-            }
-            $line = "Events: " . join(" ", map { "`$_`" } @n);
-        }
-        push @lines, $line;
+    my @lines = map { chomp; $_ } <STDIN>;
+    # The groups: the heading above each "Events:" line, and the names each holds.
+    my ($heading, %groupOf, @eventLines, %titleOf);
+    for my $i (0 .. $#lines) {
+        $heading = $lines[$i] if $lines[$i] =~ /^#+\s/;
+        next unless $lines[$i] =~ /^Events:/;
+        push @eventLines, $i;
+        (my $title = $heading // "") =~ s/^#+\s+//;
+        $titleOf{$i} = $title;
+        $groupOf{$_} = $i for grep { !$stale{$_} } $lines[$i] =~ /`([a-z][a-z0-9_]*)`/g;
     }
-    if (!$unsorted && @missing) {
+    my ($unsortedLine) = grep { $titleOf{$_} =~ /^Unsorted\s*$/ } @eventLines;
+    my %added;
+    for my $name (@missing) {
+        my @words = split /_/, $name;
+        my $home;
+        for (my $n = $#words; $n >= 1 && !defined $home; $n--) {
+            my $prefix = join("_", @words[0 .. $n - 1]) . "_";
+            my %groups = map { $groupOf{$_} => 1 } grep { index($_, $prefix) == 0 || $_ eq substr($prefix, 0, -1) } keys %groupOf;
+            my @held = grep { !defined $unsortedLine || $_ != $unsortedLine } keys %groups;
+            last if @held > 1;
+            $home = $held[0] if @held == 1 && keys %groups == 1;
+        }
+        push @{ $added{$home // "unsorted"} }, $name;
+        print STDERR "  $name -> " . (defined $home ? $titleOf{$home} : "Unsorted") . "\n";
+    }
+    for my $i (@eventLines) {
+        my @n = grep { !$stale{$_} } $lines[$i] =~ /`([a-z][a-z0-9_]*)`/g;
+        push @n, @{ $added{$i} // [] };
+        if (defined $unsortedLine && $i == $unsortedLine) {
+            my %seen;
+            @n = sort grep { !$seen{$_}++ } @n, @{ $added{unsorted} // [] };
+        }
+        $lines[$i] = "Events: " . join(" ", map { "`$_`" } @n);
+    }
+    if (!defined $unsortedLine && $added{unsorted}) {
         pop @lines while @lines && $lines[-1] eq "";
         push @lines, "", "### Unsorted", "",
             "New to the code since the groups above were sorted; each belongs in one of them.", "",
-            "Events: " . join(" ", map { "`$_`" } sort @missing);
+            "Events: " . join(" ", map { "`$_`" } sort @{ $added{unsorted} });
     }
     print "$_\n" for @lines;
-' <"$file" >"$tmp" || exit 2
+' <"$file" >"$tmp" 2>"$tmp.moves" || { rm -f "$tmp.moves"; exit 2; }
 cat "$tmp" >"$file"
 [[ -z $stale ]] || { echo "removed from $file (no longer emitted):"; sed 's/^/  /' <<<"$stale"; }
-[[ -z $missing ]] || { echo "added to \"Unsorted\" in $file (move each to its group):"; sed 's/^/  /' <<<"$missing"; }
+[[ -z $missing ]] || { echo "added to $file (check each new name's group; move those in \"Unsorted\" to theirs):"; cat "$tmp.moves"; }
+rm -f "$tmp.moves"
 [[ -n $stale || -n $missing ]] || echo "$file already lists every event name the code emits"
