@@ -275,8 +275,8 @@ const Sample kSamples[] = {
      {{"reply_ladder", {{"cmd", "login"}, {"outcome", "network_error"}, {"text", "NetworkDisconnect"}}},
       {"popup_opened", {{"layout", "ZQDefualtPopup.xml"}, {"floor", "1"}}}, {"start_ready"},
       {"run_ended", {{"reason", "stop"}}}}},
-    // Other command lines the README quotes (a run that would last its default ten minutes ends at
-    // what it shows).
+    // Other command lines: the usage, the start road's other answers, the board (a run that would
+    // last its default ten minutes ends at what it shows).
     {"HostHelp", "zq-host", "--help", "the usage", {}, {}, {}, "usage: zq-host run [options]"},
     {"StartRoadMaintenance", "zq-host", "run --fresh --lockstep --start-road maintenance --until init_popup",
      "the maintenance answer's popup", {{"init_check", {{"outcome", "maintenance"}}}, {"init_popup", {{"kind", "maintenance"}}}}},
