@@ -5,10 +5,11 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 # The publisher's start road on a fresh install: the terms agreement, the sign-in as this
 # device's guest, the data-load chain, the start press (host/samples/agreement_guest.script) and
-# the main menu. demo-kakao signs in with Kakao instead and brings the friends along
-# (host/samples/kakao_signin.script).
+# the main menu. Its pictures, 270 pixels across, are the README's (docs/demo-*.png): a run that
+# changes what the road shows changes them. demo-kakao signs in with Kakao instead and brings the
+# friends along (host/samples/kakao_signin.script).
 DEMO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/agreement_guest.script \
-	--until placeholder_scene_shown
+	--until placeholder_scene_shown --shots docs --shot-width 270
 DEMO_KAKAO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/kakao_signin.script \
 	--until placeholder_scene_shown
 
@@ -50,6 +51,7 @@ test-fuzz:
 demo: build
 	./build/release/host/zq-host run $(DEMO_ARGS) --writable build/demo-writable --trace build/demo-trace.jsonl
 	@echo "trace: build/demo-trace.jsonl ($$(wc -l < build/demo-trace.jsonl) events)"
+	@echo "pictures: docs/demo-agreement.png docs/demo-signin-choice.png docs/demo-ready.png"
 
 demo-kakao: build
 	./build/release/host/zq-host run $(DEMO_KAKAO_ARGS) --writable build/demo-kakao-writable \

@@ -109,6 +109,7 @@ void findMenuItems(engine::Node* node, int tag, engine::MenuItem*& usable, engin
 Host::Host(RunOptions options) : options_(std::move(options)), java_(events_) {
     if (options_.videoSeconds) java_.setVideoDelay(*options_.videoSeconds);
     eventShots_.assign(options_.screenshotsAt.size(), Shot::Waiting);
+    screenshots_.setWidth(options_.shotWidth);
     startup_ = [](Host& host, int width, int height) {
         engine::GLView::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
         auto application = std::make_unique<DemoApplication>();

@@ -85,6 +85,12 @@ struct Parser {
             options.screenshotsAt.push_back({value.substr(0, colon), value.substr(colon + 1)});
         } else if (name == "--shots") {
             options.shotsFolder = value;
+        } else if (name == "--shot-width") {
+            std::int64_t n = 0;
+            if (!parseInteger(value, n) || n < 1 || n > RunOptions::kMaxSide)
+                return fail("--shot-width needs a width in pixels (1 to " + std::to_string(RunOptions::kMaxSide) +
+                            "), got \"" + value + "\"");
+            options.shotWidth = static_cast<int>(n);
         } else if (name == "--server") {
             std::string error;
             std::optional<std::string> url = gameServerBaseUrl(value, error);
@@ -160,7 +166,7 @@ struct Parser {
 bool takesValue(const std::string& name) {
     static const char* const kNames[] = {
         "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
-        "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at", "--shots",
+        "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at", "--shots", "--shot-width",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
         "--start-road", "--language", "--battle", "--fault", "--world", "--player", "--chat-fault"};
     for (const char* n : kNames)
@@ -368,6 +374,8 @@ std::string usageText() {
            "                         event EVENT is first emitted (repeatable)\n"
            "  --shots DIR            the folder a script's screenshot steps write a relative file\n"
            "                         name below (default: the build folder, " ZQ_DEFAULT_SHOTS_DIR ")\n"
+           "  --shot-width W         scale every picture the run takes down to W pixels across (the\n"
+           "                         height in proportion; default the surface's size)\n"
            "  --publisher N          the game's edition: 1 the publisher's, 0 the maker's, other plain\n"
            "  --config FILE          settings file (\"key = value\" lines) replacing built-in values\n"
            "  --server URL           use this http(s) game server instead of the development servers\n"

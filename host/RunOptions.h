@@ -50,6 +50,9 @@ struct RunOptions {
     std::vector<ScreenshotAtEvent> screenshotsAt;
     // The folder a script's screenshot steps write below (--shots; Screenshots::scriptPicturePath).
     std::string shotsFolder = ZQ_DEFAULT_SHOTS_DIR;
+    // Every picture the run takes is scaled down to this many pixels across, its height in
+    // proportion (--shot-width); 0: the frame's size.
+    int shotWidth = 0;
     std::optional<int> publisher;  // the game's edition for this run
     std::string config;            // settings file
     // The game server's base URL (validated, ending in "/"); empty: the development servers

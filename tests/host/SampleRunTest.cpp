@@ -2,12 +2,16 @@
 // run as a user runs them (the built programs, from the source folder), and each must still show
 // what its header or the README promises: the trace events (with the field values that matter)
 // and the files it writes. Every run also ends well, with no "script_error" (a trigger that never
-// fired is one) and no screenshot that failed.
+// fired is one) and no screenshot that failed. The documents are held to the table: every command
+// the README quotes and every row of docs/samples.md is a row here (or, for the make targets, the
+// Makefile's arguments are), and docs/samples.md lists only events its row asserts.
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,6 +46,7 @@ struct Sample {
     std::vector<const char*> files = {};   // pictures written (below the run's shots folder)
     std::vector<const char*> never = {};   // events the run must not show
     const char* output = "";               // text the program's output holds (tools without a trace)
+    int stopAfter = 0;  // seconds after which a program that serves until stopped is sent SIGINT
 };
 
 // A case is shown by its name (not its bytes) in test names and messages.
@@ -51,6 +56,9 @@ std::string programPath(const std::string& program) {
     if (program == "zq-host") return ZQ_TOOL_zq_host;
     if (program == "zq-board") return ZQ_TOOL_zq_board;
     if (program == "zq-battle-sim") return ZQ_TOOL_zq_battle_sim;
+    if (program == "zq-skill-dump") return ZQ_TOOL_zq_skill_dump;
+    if (program == "zq-skill-scenario") return ZQ_TOOL_zq_skill_scenario;
+    if (program == "zq-devserver") return ZQ_TOOL_zq_devserver;
     return program;
 }
 
@@ -89,8 +97,11 @@ TEST_P(SampleRun, KeepsWhatItPromises) {
     // The run's own folders are the test's (given last, they win over the command's).
     if (isHostRun) extra = " --writable " + quoted(folder.file("writable")) + " --trace " + quoted(trace);
     if (isHostRun || isLayout) extra += " --shots " + quoted(folder.path().string());
+    // A server is stopped as a person stops it (its exit status is then its own).
+    const std::string stop =
+        sample.stopAfter > 0 ? "timeout --preserve-status -s INT " + std::to_string(sample.stopAfter) + " " : "";
     const testing_support::ProgramRun run = testing_support::runProgram(
-        "cd " + quoted(ZQ_SOURCE_DIR) + " && " + quoted(programPath(sample.program)) + " " + command + extra +
+        "cd " + quoted(ZQ_SOURCE_DIR) + " && " + stop + quoted(programPath(sample.program)) + " " + command + extra +
         " 2>" + quoted(folder.file("stderr.txt")));
     SCOPED_TRACE(std::string(sample.program) + " " + command + "\npromise: " + sample.promise);
     ASSERT_EQ(run.status, 0) << run.out.substr(0, 4000);
@@ -137,7 +148,8 @@ TEST_P(SampleRun, KeepsWhatItPromises) {
 const Sample kSamples[] = {
     // make demo (its DEMO_ARGS) and the README's account of it.
     {"MakeDemoAgreesAndStartsAsAGuest", "zq-host",
-     "run --fresh --lockstep --seconds 600 --script host/samples/agreement_guest.script --until placeholder_scene_shown",
+     "run --fresh --lockstep --seconds 600 --script host/samples/agreement_guest.script --until placeholder_scene_shown "
+     "--shots docs --shot-width 270",
      "the terms agreement (picture), setAgreementInfo, the guest start, the ready screen (picture), the start press, "
      "the main menu",
      {{"devserver_request", {{"cmd", "setAgreementInfo"}}}, {"devserver_request", {{"cmd", "login"}}},
@@ -263,8 +275,8 @@ const Sample kSamples[] = {
      {{"reply_ladder", {{"cmd", "login"}, {"outcome", "network_error"}, {"text", "NetworkDisconnect"}}},
       {"popup_opened", {{"layout", "ZQDefualtPopup.xml"}, {"floor", "1"}}}, {"start_ready"},
       {"run_ended", {{"reason", "stop"}}}}},
-    // Other command lines the README quotes (a run that would last its default ten minutes ends at
-    // what it shows).
+    // Other command lines: the usage, the start road's other answers, the board (a run that would
+    // last its default ten minutes ends at what it shows).
     {"HostHelp", "zq-host", "--help", "the usage", {}, {}, {}, "usage: zq-host run [options]"},
     {"StartRoadMaintenance", "zq-host", "run --fresh --lockstep --start-road maintenance --until init_popup",
      "the maintenance answer's popup", {{"init_check", {{"outcome", "maintenance"}}}, {"init_popup", {{"kind", "maintenance"}}}}},
@@ -276,6 +288,15 @@ const Sample kSamples[] = {
     {"BoardFill", "zq-board", "--seed 7 --fill", "the board's first fill", {}, {}, {}, "seed 7: first fill"},
     {"BoardMoveAndCascade", "zq-board", "--seed 7 --fill --move \"r2:1>5\" --cascade", "the move and the cascade",
      {}, {}, {}, "cascade: "},
+    // The README's table of the tools (its examples).
+    {"BattleSimPlaysTheSkillSample", "zq-battle-sim", "--map 9 --seed 3 --autoplay",
+     "the sample battle of skills played by auto-play: each skill's functions, the state trace, the result", {}, {}, {}, "\"result\":\"win\""},
+    {"SkillDumpSelects", "zq-skill-dump", "select All:0", "the members the targets choose", {}, {}, {},
+     "All:0 -> team 0,1,2,3,4 | enemies 0,1,2"},
+    {"SkillScenarioRunsTheSample", "zq-skill-scenario", "tools/samples/skill-scenario.json",
+     "the sample skill scenario's steps", {}, {}, {}, "start stage 0 team HP 400/500"},
+    {"DevServerPrintsItsAddresses", "zq-devserver", "", "the three servers' addresses, serving until stopped", {}, {},
+     {}, "game http://127.0.0.1:", 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleRun, ::testing::ValuesIn(kSamples),
@@ -294,6 +315,135 @@ TEST(SampleTable, EveryScriptUnderTheSamplesFolderHasARow) {
     for (const auto& entry : fs::directory_iterator(fs::path(ZQ_SOURCE_DIR) / "host/samples")) {
         if (entry.path().extension() != ".script") continue;
         EXPECT_TRUE(covered.count(entry.path().filename().string())) << entry.path().filename() << " has no row";
+    }
+}
+
+// The documents against the table.
+
+std::string sourceText(const std::string& name) {
+    std::ifstream in(fs::path(ZQ_SOURCE_DIR) / name);
+    EXPECT_TRUE(in) << name << " cannot be read";
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs of blanks as one space, none at the ends.
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// A Makefile variable's value ("NAME ?= ..." with its continued lines).
+std::string makeVariable(const std::string& makefile, const std::string& name) {
+    std::istringstream lines(makefile);
+    std::string value;
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!inside && line.rfind(name + " ?=", 0) != 0 && line.rfind(name + " :=", 0) != 0 &&
+            line.rfind(name + " =", 0) != 0)
+            continue;
+        if (!inside) line = line.substr(line.find('=') + 1);
+        inside = !line.empty() && line.back() == '\\';
+        value += " " + (inside ? line.substr(0, line.size() - 1) : line);
+        if (!inside) break;
+    }
+    return squeezed(value);
+}
+
+// The table's rows by their whole command line ("zq-host run ..."), and the make targets the
+// README and docs/samples.md name by the command they stand for.
+std::map<std::string, const Sample*> rowsByCommand() {
+    std::map<std::string, const Sample*> rows;
+    for (const Sample& s : kSamples) rows[squeezed(std::string(s.program) + " " + s.command)] = &s;
+    return rows;
+}
+
+std::string commandOfMake(const std::string& target) {
+    const std::string makefile = sourceText("Makefile");
+    if (target == "make demo") return "zq-host run " + makeVariable(makefile, "DEMO_ARGS");
+    if (target == "make demo-kakao") return "zq-host run " + makeVariable(makefile, "DEMO_KAKAO_ARGS");
+    return target;
+}
+
+TEST(SampleTable, MakeDemoTargetsRunAsRows) {
+    const auto rows = rowsByCommand();
+    for (const char* target : {"make demo", "make demo-kakao"}) {
+        const std::string command = commandOfMake(target);
+        EXPECT_TRUE(rows.count(command)) << target << " runs \"" << command << "\", which no row runs";
+    }
+}
+
+// Every command the README quotes (a code span or a code block line starting with a program's
+// name) is a row's, or one of the seeded benches the "signatures" test runs.
+TEST(SampleTable, EveryReadmeCommandIsARow) {
+    const auto rows = rowsByCommand();
+    const std::string signatures = sourceText("scripts/signatures.sh");
+    const std::string readme = sourceText("README.md");
+    std::vector<std::string> texts;  // the code spans, then the code block lines (without a comment)
+    const std::regex span("`([^`\n]+)`");
+    for (std::sregex_iterator it(readme.begin(), readme.end(), span), end; it != end; ++it) texts.push_back((*it)[1]);
+    std::istringstream lines(readme);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("    ", 0) == 0) texts.push_back(line.substr(0, line.find('#')));
+    const std::regex command("^(zq-host|zq-board|zq-battle-sim|zq-skill-dump|zq-skill-scenario|zq-devserver)( .*)?$");
+    int commands = 0;
+    for (const std::string& text : texts) {
+        const std::string line = squeezed(text);
+        if (!std::regex_match(line, command)) continue;
+        ++commands;
+        const bool bench = signatures.find("\"" + line + "\"") != std::string::npos && line.find(" bench") != std::string::npos;
+        EXPECT_TRUE(rows.count(line) || bench) << "the README quotes \"" << line << "\", which no row runs";
+    }
+    EXPECT_GT(commands, 0) << "the README quotes no command";
+}
+
+// docs/samples.md: a row for every script, each with a command the table runs (the row that runs
+// that script) and only events that row asserts.
+TEST(SampleTable, DocsTableListsEveryScript) {
+    const auto rows = rowsByCommand();
+    std::map<std::string, std::string> documented;  // script -> its line
+    std::istringstream lines(sourceText("docs/samples.md"));
+    const std::regex cellCode("`([^`]+)`");
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("| `", 0) != 0) continue;
+        // "| a | b | c | d |": the cells between the bars.
+        std::string inner = squeezed(line.substr(1));
+        if (!inner.empty() && inner.back() == '|') inner.pop_back();
+        std::vector<std::string> cells;
+        for (std::size_t at = 0;;) {
+            const std::size_t bar = inner.find(" | ", at);
+            cells.push_back(squeezed(inner.substr(at, bar == std::string::npos ? std::string::npos : bar - at)));
+            if (bar == std::string::npos) break;
+            at = bar + 3;
+        }
+        ASSERT_EQ(cells.size(), 4u) << "a row of script, command, what it shows, events: " << line;
+        auto codeOf = [&](const std::string& cell) {
+            std::smatch m;
+            return std::regex_search(cell, m, cellCode) ? m[1].str() : std::string();
+        };
+        const std::string script = codeOf(cells[0]);
+        SCOPED_TRACE(script);
+        EXPECT_TRUE(documented.emplace(script, line).second) << "two rows";
+        const std::string command = squeezed(commandOfMake(codeOf(cells[1])));
+        const auto row = rows.find(command);
+        ASSERT_NE(row, rows.end()) << "\"" << command << "\" is not a command the table runs";
+        EXPECT_NE(command.find("host/samples/" + script), std::string::npos) << "the command runs another script";
+        std::set<std::string> asserted;
+        for (const Shows& shows : row->second->shows) asserted.insert(shows.event);
+        int events = 0;
+        for (std::sregex_iterator it(cells[3].begin(), cells[3].end(), cellCode), end; it != end; ++it, ++events)
+            EXPECT_TRUE(asserted.count((*it)[1])) << (*it)[1] << " is not among the events " << row->second->name << " asserts";
+        EXPECT_GT(events, 0) << "a row lists the events that prove it";
+    }
+    for (const auto& entry : fs::directory_iterator(fs::path(ZQ_SOURCE_DIR) / "host/samples")) {
+        if (entry.path().extension() != ".script") continue;
+        EXPECT_TRUE(documented.count(entry.path().filename().string()))
+            << entry.path().filename() << " has no row in docs/samples.md";
     }
 }
 
