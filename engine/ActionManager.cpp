@@ -52,8 +52,10 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 
 bool ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return false;
-    Entry* entry = find(target);
-    if (entry) {
+    // One look-up finds the target's entry or makes its place.
+    auto [found, added] = byTarget_.try_emplace(target, nullptr);
+    Entry* entry = found->second;
+    if (!added) {
         for (const Slot& slot : entry->actions) {
             if (!slot.removed && slot.action.get() == action) return false;
         }
@@ -65,7 +67,7 @@ bool ActionManager::addAction(Action* action, Node* target, bool paused) {
         created->index = entries_.size();
         entry = created.get();
         entries_.push_back(std::move(created));
-        byTarget_[target] = entry;
+        found->second = entry;
     }
     Slot slot;
     slot.action = RefPtr<Action>(action);
