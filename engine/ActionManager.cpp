@@ -196,8 +196,9 @@ void ActionManager::update(float dt) {
         std::size_t actions = entry->actions.size();
         for (std::size_t j = 0; j < actions && !entry->paused; ++j) {
             if (entry->actions[j].removed || entry->actions[j].fresh) continue;
-            // Held across the step: the action's own call may stop every action of the node.
-            RefPtr<Action> action = entry->actions[j].action;
+            // The slot keeps the action alive across the step without a retain of its own: during
+            // the update a stopped or removed action is only marked, and let go in compact().
+            Action* action = entry->actions[j].action.get();
             action->step(dt);
             if (!entry->actions[j].removed && action->isDone()) {
                 action->stop();

@@ -73,7 +73,7 @@ std::vector<MotionCallbackPair> parseMotionCallback(const std::string& text) {
 }
 
 void runMotionCallback(engine::Node* node, const std::vector<MotionCallbackPair>& pairs) {
-    if (!node) return;
+    if (!node || pairs.empty()) return;
     // A trigger may remove the node; it stays alive (autoreleased removal) until the frame ends.
     engine::RefPtr<engine::Node> keep(node);
     ZQ::ActionManager* manager = ZQ::ActionManager::getActionManager();
