@@ -52,8 +52,10 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 
 bool ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return false;
-    Entry* entry = find(target);
-    if (entry) {
+    // One look-up finds the target's entry or makes its place.
+    auto [found, added] = byTarget_.try_emplace(target, nullptr);
+    Entry* entry = found->second;
+    if (!added) {
         for (const Slot& slot : entry->actions) {
             if (!slot.removed && slot.action.get() == action) return false;
         }
@@ -65,7 +67,7 @@ bool ActionManager::addAction(Action* action, Node* target, bool paused) {
         created->index = entries_.size();
         entry = created.get();
         entries_.push_back(std::move(created));
-        byTarget_[target] = entry;
+        found->second = entry;
     }
     Slot slot;
     slot.action = RefPtr<Action>(action);
@@ -194,8 +196,9 @@ void ActionManager::update(float dt) {
         std::size_t actions = entry->actions.size();
         for (std::size_t j = 0; j < actions && !entry->paused; ++j) {
             if (entry->actions[j].removed || entry->actions[j].fresh) continue;
-            // Held across the step: the action's own call may stop every action of the node.
-            RefPtr<Action> action = entry->actions[j].action;
+            // The slot keeps the action alive across the step without a retain of its own: during
+            // the update a stopped or removed action is only marked, and let go in compact().
+            Action* action = entry->actions[j].action.get();
             action->step(dt);
             if (!entry->actions[j].removed && action->isDone()) {
                 action->stop();

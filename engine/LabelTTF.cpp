@@ -1,5 +1,8 @@
 #include "engine/LabelTTF.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/RenderScale.h"
 
 namespace engine {
@@ -80,10 +83,13 @@ void LabelTTF::updateTexture() {
         setTextureRect(Rect(0, 0, raster.width / scale, raster.height / scale));
         return;
     }
+    // Each coverage byte becomes one premultiplied white pixel (c, c, c, c), written as a whole word.
     std::vector<std::uint8_t> pixels(raster.coverage.size() * 4);
-    for (std::size_t i = 0; i < raster.coverage.size(); ++i) {
-        const std::uint8_t c = raster.coverage[i];
-        pixels[i * 4 + 0] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = pixels[i * 4 + 3] = c;
+    std::uint8_t* out = pixels.data();
+    for (const std::uint8_t c : raster.coverage) {
+        const std::uint32_t pixel = 0x01010101u * c;
+        std::memcpy(out, &pixel, sizeof pixel);
+        out += sizeof pixel;
     }
     auto* texture = new Texture();
     texture->initWithPremultipliedPixels(raster.width, raster.height, std::move(pixels));

@@ -47,6 +47,9 @@ void AutoreleasePool::drain() {
     // Releasing may destroy objects whose destructors autorelease others: those wait.
     std::vector<Ref*> batch;
     batch.swap(objects_);
+    // The next frame usually autoreleases about as many: room for them at once, instead of the
+    // vector growing step by step from empty every frame.
+    objects_.reserve(batch.size());
     for (Ref* object : batch) object->release();
 }
 

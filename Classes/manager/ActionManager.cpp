@@ -17,6 +17,7 @@
 #include "engine/Trace.h"
 #include "engine/XmlLoad.h"
 #include "manager/MotionKeyFrame.h"
+#include "manager/MotionTrack.h"
 #include "manager/MotionTriggerTarget.h"
 #include "manager/SoundManager.h"
 #include "manager/StringManager.h"
@@ -65,10 +66,11 @@ void noteCallbackStrings(const std::vector<MotionCallbackPair>& pairs, std::vect
     }
 }
 
-// One key frame as its action, following the hold rule of the motion.
-MotionKeyFrame* keyFrameOf(const pugi::xml_node& frame, bool first, bool firstActionRemove, bool tint,
-                           std::vector<std::string>& strings) {
-    auto frameValues = std::make_shared<MotionKeyFrameValues>();
+// One key frame's values, following the hold rule of the motion.
+MotionKeyFrameValues keyFrameOf(const pugi::xml_node& frame, bool first, bool firstActionRemove, bool tint,
+                                std::vector<std::string>& strings) {
+    MotionKeyFrameValues values;
+    MotionKeyFrameValues* frameValues = &values;
     frameValues->lengthMicros = framesToMicros(attributeFloat(frame, "frameCount", 0));
     frameValues->hold = !firstActionRemove && (first || attributeInt(frame, "tween", 0) == 0);
     frameValues->delayMicros = framesToMicros(attributeFloat(frame, "delay", 0));
@@ -103,31 +105,41 @@ MotionKeyFrame* keyFrameOf(const pugi::xml_node& frame, bool first, bool firstAc
     frameValues->onComplete = parseMotionCallback(frame.attribute("onComplete").value());
     noteCallbackStrings(frameValues->onStart, strings);
     noteCallbackStrings(frameValues->onComplete, strings);
-    return MotionKeyFrame::create(std::move(frameValues));
+    return values;
+}
+
+// The values of a plain wait of exactly micros.
+MotionKeyFrameValues waitValuesOf(std::int64_t micros) {
+    MotionKeyFrameValues values;
+    values.lengthMicros = micros;
+    return values;
 }
 
 // A plain wait of exactly micros.
 MotionKeyFrame* waitOf(std::int64_t micros) {
-    auto frameValues = std::make_shared<MotionKeyFrameValues>();
-    frameValues->lengthMicros = micros;
-    return MotionKeyFrame::create(std::move(frameValues));
+    return MotionKeyFrame::create(std::make_shared<const MotionKeyFrameValues>(waitValuesOf(micros)));
+}
+
+std::string imagePathOf(const CCEffectAction& node) {
+    if (!node.isLanguage()) return "ZQ/Image/" + node.getImageName();
+    return "ZQ/" + StringManager::getStringManager()->getStringValue("Locale") + "/Image/" + node.getImageName();
 }
 
 CCEffectAction* nodeActionOf(const pugi::xml_node& node, int index, bool firstActionRemove, bool loop,
                              std::vector<std::string>& strings) {
     const bool tint = attributeInt(node, "Tint", 0) > 0;
-    std::vector<engine::FiniteTimeAction*> frames;
+    std::vector<MotionKeyFrameValues> frames;
     bool first = true;
     for (pugi::xml_node frame : node.children("Keyframe")) {
         frames.push_back(keyFrameOf(frame, first, firstActionRemove, tint, strings));
         first = false;
     }
     // A node without key frames keeps its place (node n still animates sprite n) and does nothing.
-    if (frames.empty()) frames.push_back(waitOf(0));
+    if (frames.empty()) frames.push_back(waitValuesOf(0));
     // A single key frame is chained with an empty wait, so that it takes a speed factor as the
     // longer nodes do.
-    if (frames.size() == 1) frames.push_back(waitOf(0));
-    engine::FiniteTimeAction* chain = CCEffectSequence::create(frames);
+    if (frames.size() == 1) frames.push_back(waitValuesOf(0));
+    engine::FiniteTimeAction* chain = MotionTrack::create(std::move(frames));
     if (loop) chain = CCEffectRepeatForever::create(static_cast<engine::ActionInterval*>(chain));
 
     std::string name = node.attribute("bitmapData").value();
@@ -135,7 +147,9 @@ CCEffectAction* nodeActionOf(const pugi::xml_node& node, int index, bool firstAc
     const bool additive = attributeFloat(node, "Modulate", 0) == 1.0f;
     const bool language = attributeInt(node, "Language", 0) == 1;
     const int tag = attributeInt(node, "Tag", CCEffectAction::kNoTag);
-    return CCEffectAction::create(chain, name, tag, additive, language, anchorOf(node), loop);
+    CCEffectAction* record = CCEffectAction::create(chain, name, tag, additive, language, anchorOf(node), loop);
+    if (record && !language) record->setImagePath(imagePathOf(*record));
+    return record;
 }
 
 // The copy a sprite runs, behind a wait of delayMicros. The wait and the copy go into one effect
@@ -149,16 +163,34 @@ engine::Action* afterDelay(engine::FiniteTimeAction* copy, std::int64_t delayMic
     return delayed;
 }
 
-std::int64_t playMicros(const engine::Action* action) {
-    if (auto* loop = dynamic_cast<const engine::RepeatForever*>(action)) return playMicros(loop->innerAction());
-    if (auto* finite = dynamic_cast<const engine::FiniteTimeAction*>(action)) return finite->durationMicros();
-    return 0;
+// The copy of a loaded record's action that a sprite runs, at the speed. A loaded record's action
+// is the node's track, or a loop of it when the motion loops (nodeActionOf makes no other), and
+// the record says which, so no type test is needed on the start path.
+engine::ActionInterval* copyAtSpeed(const CCEffectAction& record, float speed) {
+    if (record.isLoop()) {
+        auto* loop = static_cast<CCEffectRepeatForever*>(record.getAction()->clone());
+        loop->setSpeed(speed);
+        return loop;
+    }
+    auto* track = static_cast<MotionTrack*>(record.getAction()->clone());
+    track->setSpeed(speed);
+    return track;
 }
 
-std::string imagePathOf(const CCEffectAction& node) {
-    if (!node.isLanguage()) return "ZQ/Image/" + node.getImageName();
-    return "ZQ/" + StringManager::getStringManager()->getStringValue("Locale") + "/Image/" + node.getImageName();
+// Runs a copy on node: as it is when the motion loops, looped when the caller asks for a loop,
+// otherwise behind the delay.
+void runCopy(engine::Node* node, const CCEffectAction& record, engine::ActionInterval* copy, bool loop,
+             float delay, float speed) {
+    engine::Action* run = copy;
+    if (record.isLoop()) {
+    } else if (loop) {
+        run = engine::RepeatForever::create(copy);
+    } else {
+        run = afterDelay(copy, engine::secondsToMicros(delay), speed);
+    }
+    node->runAction(run);
 }
+
 
 std::vector<int> wholeNumbers(const std::string& text, int count) {
     std::vector<int> values(static_cast<std::size_t>(count), 0);
@@ -296,31 +328,24 @@ engine::Node* ActionManager::play(const std::string& file, const std::string& na
     if (!(delay > 0) || !std::isfinite(delay)) delay = 0;
 
     engine::Node* effect = engine::Node::create();
+    const std::string root = engine::FileSystem::instance().writableRoot();
+    std::string localized;
     std::int64_t longest = 0;
     for (const engine::RefPtr<CCEffectAction>& node : *nodes) {
         CCEffectSprite* sprite = CCEffectSprite::create(node->getImageName(), additive || node->isAdditive());
         if (fromSpriteFrames) {
             sprite->initWithSpriteFrameName(node->getImageName());
         } else {
-            sprite->initWithFile(imagePathOf(*node));
+            const std::string& path = node->isLanguage() ? (localized = imagePathOf(*node)) : node->getImagePath();
+            sprite->initWithWritableFile(root + path, path);
         }
         sprite->setVisible(false);
         if (!stopAtEnd) sprite->setAnchorPoint(node->getAnchor());
         effect->addChild(sprite, 0, node->getNodeTag() == CCEffectAction::kNoTag ? engine::Node::kInvalidTag
                                                                                    : node->getNodeTag());
 
-        auto* copy = static_cast<engine::FiniteTimeAction*>(node->getAction()->clone());
-        setEffectSpeed(copy, speed);
-        longest = std::max(longest, playMicros(copy));
-        engine::Action* run = copy;
-        const bool repeats = dynamic_cast<engine::RepeatForever*>(copy) != nullptr;
-        auto* interval = dynamic_cast<engine::ActionInterval*>(copy);
-        if (loop && !repeats && interval) {
-            run = engine::RepeatForever::create(interval);
-        } else if (!repeats) {
-            run = afterDelay(copy, engine::secondsToMicros(delay), speed);
-        }
-        sprite->runAction(run);
+        longest = std::max(longest, node->getPlayMicros());
+        runCopy(sprite, *node, copyAtSpeed(*node, speed), loop, delay, speed);
     }
     const float length = static_cast<float>(static_cast<double>(longest) / 1e6 / speed);
     if (duration) *duration = length;
@@ -382,18 +407,9 @@ void ActionManager::playOnChildren(engine::Node* node, const std::string& file, 
         if (n >= nodes->size()) break;
         engine::Node* child = children[n];
         child->stopAllActions();
-        auto* copy = static_cast<engine::FiniteTimeAction*>((*nodes)[n]->getAction()->clone());
-        setEffectSpeed(copy, speed);
-        length = std::max(length, static_cast<float>(static_cast<double>(playMicros(copy)) / 1e6 / speed));
-        const bool repeats = dynamic_cast<engine::RepeatForever*>(copy) != nullptr;
-        engine::Action* run = copy;
-        auto* interval = dynamic_cast<engine::ActionInterval*>(copy);
-        if (loop && !repeats && interval) {
-            run = engine::RepeatForever::create(interval);
-        } else if (!repeats) {
-            run = afterDelay(copy, engine::secondsToMicros(delay), speed);
-        }
-        child->runAction(run);
+        const CCEffectAction& record = *(*nodes)[n];
+        length = std::max(length, static_cast<float>(static_cast<double>(record.getPlayMicros()) / 1e6 / speed));
+        runCopy(child, record, copyAtSpeed(record, speed), loop, delay, speed);
     }
     if (duration) *duration = length;
     if (delay > 0) {

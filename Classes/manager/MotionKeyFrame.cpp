@@ -73,7 +73,7 @@ std::vector<MotionCallbackPair> parseMotionCallback(const std::string& text) {
 }
 
 void runMotionCallback(engine::Node* node, const std::vector<MotionCallbackPair>& pairs) {
-    if (!node) return;
+    if (!node || pairs.empty()) return;
     // A trigger may remove the node; it stays alive (autoreleased removal) until the frame ends.
     engine::RefPtr<engine::Node> keep(node);
     ZQ::ActionManager* manager = ZQ::ActionManager::getActionManager();
@@ -100,7 +100,7 @@ MotionKeyFrame* MotionKeyFrame::create(std::shared_ptr<const MotionKeyFrameValue
 
 MotionKeyFrame::MotionKeyFrame(std::shared_ptr<const MotionKeyFrameValues> frameValues)
     : engine::ActionInterval(0), m_frameValues(std::move(frameValues)) {
-    durationMicros_ = m_frameValues->delayMicros + m_frameValues->lengthMicros;
+    durationMicros_ = durationOf(*m_frameValues);
     duration_ = static_cast<float>(static_cast<double>(durationMicros_) / 1e6);
 }
 
@@ -112,28 +112,34 @@ engine::Action* MotionKeyFrame::clone() const {
 
 void MotionKeyFrame::startWithTarget(engine::Node* target) {
     engine::ActionInterval::startWithTarget(target);
-    m_bStarted = false;
-    m_bCompleted = false;
-    m_bApplied = false;
+    m_play.restart();
 }
 
 void MotionKeyFrame::update(float t) {
-    if (t >= 1 || durationMicros_ <= 0) {
-        advanceTo(durationMicros_);
+    m_play.update(*m_frameValues, durationMicros_, t, target_);
+}
+
+// --- MotionKeyFrame::Play ----------------------------------------------------------------------------
+
+void MotionKeyFrame::Play::update(const MotionKeyFrameValues& frameValues, std::int64_t durationMicros, float t,
+                                  engine::Node* const& target) {
+    if (t >= 1 || durationMicros <= 0) {
+        advanceTo(frameValues, durationMicros, durationMicros, target);
     } else {
-        advanceTo(t <= 0 ? 0 : std::llround(static_cast<double>(t) * static_cast<double>(durationMicros_)));
+        advanceTo(frameValues, durationMicros,
+                  t <= 0 ? 0 : std::llround(static_cast<double>(t) * static_cast<double>(durationMicros)), target);
     }
 }
 
-void MotionKeyFrame::advanceTo(std::int64_t elapsed) {
-    const MotionKeyFrameValues& frameValues = *m_frameValues;
-    if (!target() || m_bCompleted) return;
+void MotionKeyFrame::Play::advanceTo(const MotionKeyFrameValues& frameValues, std::int64_t durationMicros,
+                                     std::int64_t elapsed, engine::Node* const& target) {
+    if (!target || m_bCompleted) return;
     if (!m_bStarted) {
         if (elapsed < frameValues.delayMicros) return;
         m_bStarted = true;
-        runMotionCallback(target(), frameValues.onStart);
-        if (!target()) return;
-        captureStart();
+        runMotionCallback(target, frameValues.onStart);
+        if (!target) return;
+        captureStart(frameValues, target);
     }
     if (!m_bApplied) {
         const std::int64_t moving = frameValues.hold ? 0 : frameValues.lengthMicros;
@@ -141,18 +147,16 @@ void MotionKeyFrame::advanceTo(std::int64_t elapsed) {
         const float t = moving <= 0 || within >= moving
                             ? 1.0f
                             : static_cast<float>(static_cast<double>(within) / static_cast<double>(moving));
-        applyProperties(t);
+        applyProperties(frameValues, target, t);
         if (t >= 1) m_bApplied = true;
     }
-    if (elapsed >= durationMicros_) {
+    if (elapsed >= durationMicros) {
         m_bCompleted = true;
-        runMotionCallback(target(), frameValues.onComplete);
+        runMotionCallback(target, frameValues.onComplete);
     }
 }
 
-void MotionKeyFrame::captureStart() {
-    const MotionKeyFrameValues& frameValues = *m_frameValues;
-    engine::Node* node = target();
+void MotionKeyFrame::Play::captureStart(const MotionKeyFrameValues& frameValues, engine::Node* node) {
     m_fScaleX = node->scaleX();
     m_fScaleY = node->scaleY();
     m_fRotation = normalizeStart(node->rotation(), 360);
@@ -166,9 +170,7 @@ void MotionKeyFrame::captureStart() {
     m_color = node->color();
 }
 
-void MotionKeyFrame::applyProperties(float t) {
-    const MotionKeyFrameValues& frameValues = *m_frameValues;
-    engine::Node* node = target();
+void MotionKeyFrame::Play::applyProperties(const MotionKeyFrameValues& frameValues, engine::Node* node, float t) {
     if (!node) return;
     if (frameValues.hasScale) {
         node->setScaleX(lerp(m_fScaleX, frameValues.scaleX, t));

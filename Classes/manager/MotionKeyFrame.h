@@ -4,8 +4,9 @@
 // together), a hold, and the callbacks of its end, in that order. A held key frame applies its
 // values at once and then waits its length; an animated one moves towards them over its length.
 //
-// The key frame's description is immutable and shared by every copy, so copying a key frame
-// (once per sprite each time an effect starts) costs one small object.
+// The key frame's description is immutable and shared by every copy, so copying a key frame costs
+// one small object. A loaded motion plays its nodes' key frames through motion tracks
+// (MotionTrack), which share the descriptions in the same way and run them with a Play each.
 //
 // GL thread only.
 
@@ -48,6 +49,34 @@ struct MotionKeyFrameValues {
 
 class MotionKeyFrame : public engine::ActionInterval {
  public:
+    // What one run of a key frame has done so far: its flags and the start values it took. A key
+    // frame and a motion track (which plays a node's key frames one after another) each hold one.
+    class Play {
+     public:
+        // Forgets the run: the next advance starts the key frame again.
+        void restart() { *this = Play(); }
+        // Progress t of the whole key frame (its wait and its length), as an action's update.
+        void update(const MotionKeyFrameValues& frameValues, std::int64_t durationMicros, float t,
+                    engine::Node* const& target);
+        // Brings the key frame to elapsed microseconds since its start. target is read again after
+        // each callback: a callback may stop the key frame's owner, which clears it.
+        void advanceTo(const MotionKeyFrameValues& frameValues, std::int64_t durationMicros, std::int64_t elapsed,
+                       engine::Node* const& target);
+
+     private:
+        void captureStart(const MotionKeyFrameValues& frameValues, engine::Node* node);
+        void applyProperties(const MotionKeyFrameValues& frameValues, engine::Node* node, float t);
+
+        bool m_bStarted = false;    // the start callbacks ran and the start values are taken
+        bool m_bCompleted = false;  // the end callbacks ran
+        bool m_bApplied = false;    // the property changes reached their end
+        float m_fScaleX = 1, m_fScaleY = 1, m_fRotation = 0, m_fRotationDelta = 0;
+        float m_fSkewX = 0, m_fSkewY = 0, m_fSkewDeltaX = 0, m_fSkewDeltaY = 0;
+        engine::Vec2 m_position;
+        std::uint8_t m_opacity = 255;
+        engine::Color3B m_color;
+    };
+
     static MotionKeyFrame* create(std::shared_ptr<const MotionKeyFrameValues> frameValues);
     explicit MotionKeyFrame(std::shared_ptr<const MotionKeyFrameValues> frameValues);
 
@@ -56,21 +85,14 @@ class MotionKeyFrame : public engine::ActionInterval {
     void update(float t) override;
 
     const MotionKeyFrameValues& frameValues() const { return *m_frameValues; }
+    // A key frame's whole length (its wait and its own length), in microseconds.
+    static std::int64_t durationOf(const MotionKeyFrameValues& frameValues) {
+        return frameValues.delayMicros + frameValues.lengthMicros;
+    }
 
  private:
-    void advanceTo(std::int64_t elapsed);
-    void captureStart();
-    void applyProperties(float t);
-
     std::shared_ptr<const MotionKeyFrameValues> m_frameValues;
-    bool m_bStarted = false;    // the start callbacks ran and the start values are taken
-    bool m_bCompleted = false;  // the end callbacks ran
-    bool m_bApplied = false;    // the property changes reached their end
-    float m_fScaleX = 1, m_fScaleY = 1, m_fRotation = 0, m_fRotationDelta = 0;
-    float m_fSkewX = 0, m_fSkewY = 0, m_fSkewDeltaX = 0, m_fSkewDeltaY = 0;
-    engine::Vec2 m_position;
-    std::uint8_t m_opacity = 255;
-    engine::Color3B m_color;
+    Play m_play;
 };
 
 // Runs the pairs of a callback text on the node whose key frame reached them.

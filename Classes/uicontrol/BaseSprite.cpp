@@ -21,14 +21,12 @@ float contentScale() {
 
 std::shared_ptr<TiXmlElement> ownElement(engine::Node* parent, const TiXmlElement* element) {
     if (!element) return nullptr;
-    // The element's ancestors, to compare with each widget above parent.
-    std::vector<const TiXmlNode*> chain;
-    for (const TiXmlNode* up = element; up; up = up->Parent()) chain.push_back(up);
+    // The first widget above parent whose copy holds the element (as itself or an ancestor of it).
     for (engine::Node* node = parent; node; node = node->parent()) {
         auto* widget = dynamic_cast<BaseSprite*>(node);
         if (!widget || !widget->getSharedElement()) continue;
         const std::shared_ptr<TiXmlElement>& copy = widget->getSharedElement();
-        for (const TiXmlNode* up : chain) {
+        for (const TiXmlNode* up = element; up; up = up->Parent()) {
             if (up == copy.get()) return std::shared_ptr<TiXmlElement>(copy, const_cast<TiXmlElement*>(element));
         }
     }

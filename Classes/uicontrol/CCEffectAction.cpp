@@ -4,21 +4,18 @@
 #include <cmath>
 
 #include "engine/Scheduler.h"
+#include "manager/MotionTrack.h"
 
-namespace {
-
-float usableSpeed(float speed) {
+float effectSpeedFactor(float speed) {
     return std::isfinite(speed) && speed > 0 ? speed : 1.0f;
 }
 
-// A frame's time at a speed factor, in whole microseconds. The frame is taken in microseconds
-// first, so an action at speed 2 and a wait of half its length end on the same frame.
-std::int64_t scaledMicros(float dt, float speed) {
+std::int64_t effectFrameMicros(float dt, float speed) {
+    // The frame is taken in microseconds first, so an action at speed 2 and a wait of half its
+    // length end on the same frame.
     const double micros = static_cast<double>(engine::secondsToMicros(dt)) * static_cast<double>(speed);
     return static_cast<std::int64_t>(std::llround(micros));
 }
-
-}  // namespace
 
 // --- CCEffectSequence ----------------------------------------------------------------------------
 
@@ -59,7 +56,7 @@ void CCEffectSequence::step(float dt) {
         m_bFirstTick = false;
         elapsedMicros_ = 0;
     } else {
-        elapsedMicros_ += scaledMicros(dt, m_fSpeed);
+        elapsedMicros_ += effectFrameMicros(dt, m_fSpeed);
     }
     advanceTo(std::min(elapsedMicros_, durationMicros_));
 }
@@ -75,7 +72,7 @@ void CCEffectSequence::goToEndStop() {
 }
 
 void CCEffectSequence::setSpeed(float speed) {
-    m_fSpeed = usableSpeed(speed);
+    m_fSpeed = effectSpeedFactor(speed);
 }
 
 // --- CCEffectRepeatForever -------------------------------------------------------------------------
@@ -96,7 +93,7 @@ void CCEffectRepeatForever::step(float dt) {
     engine::ActionInterval* inner = innerAction();
     if (!target()) return;
     // The inner action counts its own time; the frame reaches it scaled.
-    inner->step(static_cast<float>(static_cast<double>(scaledMicros(dt, m_fSpeed)) / 1e6));
+    inner->step(static_cast<float>(static_cast<double>(effectFrameMicros(dt, m_fSpeed)) / 1e6));
     if (!target() || !inner->isDone()) return;
     const std::int64_t overshoot = inner->elapsedMicros() - inner->durationMicros();
     engine::Node* node = target();
@@ -107,7 +104,7 @@ void CCEffectRepeatForever::step(float dt) {
 }
 
 void CCEffectRepeatForever::setSpeed(float speed) {
-    m_fSpeed = usableSpeed(speed);
+    m_fSpeed = effectSpeedFactor(speed);
 }
 
 // --- CCEffectAction ---------------------------------------------------------------------------------
@@ -129,6 +126,7 @@ bool CCEffectAction::initWithAction(engine::FiniteTimeAction* action, const std:
     if (!action) return false;
     m_pAction = engine::RefPtr<engine::FiniteTimeAction>(action);
     m_strName = name;
+    m_playMicros = effectPlayMicros(action);
     setDuration(action->duration());
     return true;
 }
@@ -148,6 +146,10 @@ bool setEffectSpeed(engine::Action* action, float speed) {
         sequence->setSpeed(speed);
         return true;
     }
+    if (auto* track = dynamic_cast<MotionTrack*>(action)) {
+        track->setSpeed(speed);
+        return true;
+    }
     if (auto* loop = dynamic_cast<CCEffectRepeatForever*>(action)) {
         loop->setSpeed(speed);
         return true;
@@ -158,5 +160,11 @@ bool setEffectSpeed(engine::Action* action, float speed) {
 float effectPlayLength(const engine::Action* action) {
     if (auto* loop = dynamic_cast<const engine::RepeatForever*>(action)) return effectPlayLength(loop->innerAction());
     if (auto* finite = dynamic_cast<const engine::FiniteTimeAction*>(action)) return finite->duration();
+    return 0;
+}
+
+std::int64_t effectPlayMicros(const engine::Action* action) {
+    if (auto* loop = dynamic_cast<const engine::RepeatForever*>(action)) return effectPlayMicros(loop->innerAction());
+    if (auto* finite = dynamic_cast<const engine::FiniteTimeAction*>(action)) return finite->durationMicros();
     return 0;
 }

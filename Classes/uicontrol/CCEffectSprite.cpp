@@ -10,7 +10,11 @@ CCEffectSprite::CCEffectSprite(const std::string& name, bool additive)
     : BaseSprite(nullptr, nullptr), m_strName(name), m_bAdditive(additive) {}
 
 bool CCEffectSprite::initWithFile(const std::string& path) {
-    if (engine::Sprite::initWithFile(writablePath(path))) recordShown(path);
+    return initWithWritableFile(writablePath(path), path);
+}
+
+bool CCEffectSprite::initWithWritableFile(const std::string& fullPath, const std::string& path) {
+    if (engine::Sprite::initWithFile(fullPath)) recordShown(path);
     return true;
 }
 

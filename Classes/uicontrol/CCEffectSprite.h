@@ -19,6 +19,9 @@ class CCEffectSprite : public BaseSprite {
     // The picture at the writable folder plus path, its size recorded as the shown size. A
     // missing picture leaves an empty sprite and still answers true: the motion plays on.
     bool initWithFile(const std::string& path) override;
+    // The same with the full path already made (the writable folder plus path), for a caller that
+    // shows many pictures of one folder.
+    bool initWithWritableFile(const std::string& fullPath, const std::string& path);
 
     const std::string& getName() const { return m_strName; }
     bool isAdditive() const { return m_bAdditive; }
