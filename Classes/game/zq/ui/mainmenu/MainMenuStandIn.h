@@ -7,6 +7,9 @@
 
 class MainMenuStandIn final : public MainMenuEnv {
  public:
+    // Traces that the duty call of the main menu or the chat reached nothing yet.
+    static void reachedNothing(const char* call);
+
     void sendDebugData() override;
     void UpdateMainMenuBottomData() override;
     void UpdateMainMenuSocialCount() override;
