@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "common/UiProbe.h"
+#include "engine/FileSystem.h"
 #include "engine/MenuItem.h"
 #include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuScene.h"
 #include "game/zq/ui/mainmenu/ZQPopupLayer.h"
@@ -269,6 +272,27 @@ TEST_F(RouterTest, TheTopBarBackButtonFollowsTheBackTargetThroughTheGate) {
     EXPECT_EQ(changes(), 0) << "the home screen has no back target";
 }
 
+TEST_F(RouterTest, HelpOpensTheScreensCommunityLinkAndItsCloseTakesTheWebViewAway) {
+    testing_support::TempFolder::writeAll(
+        engine::FileSystem::instance().writableRoot() + "ZQ/en/data/CommunityURL.xml",
+        "<CommunityURL><U ID=\"1\" CommunityURL=\"https://help.test/draw\"/></CommunityURL>");
+    game().getZQCommunityURLData()->initXmlData();
+    pressTop(111);
+    EXPECT_EQ(popup(), nullptr) << "the home screen has no help";
+
+    pressBottom(107);
+    ASSERT_EQ(screenName(), "SHOP_GAMBLE");
+    java_.take();
+    pressTop(111);
+    ASSERT_NE(popup(), nullptr);
+    std::vector<testing_support::JavaCall> shown = java_.take(36);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].first.value_or("").find("https://help.test/draw"), std::string::npos);
+    pressPopup(105);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(java_.take(38).size(), 1u) << "the platform's web view is closed with the popup";
+}
+
 TEST_F(RouterTest, AnUnreadableReplyOffersTheDebugReportWhoseYesSendsIt) {
     net().answer("get_ranks_pvpinfo", Answer::unreadable(), 1);
     pressTop(105);
@@ -345,6 +369,34 @@ TEST_F(RouterTest, APushMessageShowsOverTheMenuUntilItsButtonClosesIt) {
     ASSERT_TRUE(probe::press(scene->popupLayer()->popup(), 105, [this] { settle(); }));
     EXPECT_EQ(capture_->named("push_popup_closed").size(), 1u);
     EXPECT_EQ(CCPNS::sharedPNS()->getPushMessage(), "");
+}
+
+TEST_F(RouterTest, TheBackKeyDoesNothingWhileTheBarsAreHidden) {
+    screenkit::enterFullScreen();
+    menu()->keyBackClicked();
+    EXPECT_EQ(popup(), nullptr);
+    screenkit::leaveFullScreen();
+    menu()->keyBackClicked();
+    EXPECT_EQ(popupText(), "EXIT");
+}
+
+// A frame whose layout lacks the bars: every redraw and the back key do nothing.
+TEST_F(MainMenuTest, AFrameWithoutBarsRedrawsNothing) {
+    testing_support::TempFolder::writeAll(
+        engine::FileSystem::instance().writableRoot() + "ZQMainMenu.xml",
+        "<?xml version=\"1.0\"?>\n<ROOT><DefaultDialog tag=\"DEFAULTDLG_ROOT\" src=\"ZQ/Image/zeropoint.png\"/></ROOT>\n");
+    giveCard();
+    ASSERT_NE(openMenu(), nullptr);
+    EXPECT_EQ(screenName(), "MAIN") << "the screen still opens between the missing bars";
+    capture_->clear();
+    MainMenuEnv::current().UpdateMainMenuBottomData();
+    MainMenuEnv::current().UpdateMainMenuSocialCount();
+    MainMenuEnv::current().updateMainMenuGuildBattleStatus();
+    menu()->UpdateMainMenuTopData();
+    menu()->keyBackClicked();
+    for (const char* drawn : {"bottom_badges", "social_badge", "top_bar", "main_menu_back_key"})
+        EXPECT_TRUE(capture_->named(drawn).empty()) << drawn;
+    EXPECT_EQ(popup(), nullptr);
 }
 
 }  // namespace

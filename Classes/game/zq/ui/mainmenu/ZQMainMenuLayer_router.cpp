@@ -186,9 +186,12 @@ void ZQMainMenuLayer::pressTopBar(engine::Ref* sender, int id) {
             const int key = layout::integer(current->getElement(), "help", 0);
             const std::string url = game->getZQCommunityURLData()->getURLbyKey(key);
             if (url.empty()) return;
-            LayoutManager::getLayoutManager()->createWebviewPopupDialog(
+            PopupDialog* web = LayoutManager::getLayoutManager()->createWebviewPopupDialog(
                 rootDialog(), engine::MenuCallback(this, &ZQMainMenuLayer::menuPopupCallback), url, true,
                 PRIORITY_1STFLOOR);
+            // Its close takes the platform's web view away too, which would otherwise stay over
+            // the game.
+            screenkit::setButtonId(web, 105, kPopupCloseWebView);
             return;
         }
         default:
