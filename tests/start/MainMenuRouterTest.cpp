@@ -18,6 +18,7 @@
 #include "game/zq/ui/mainmenu/ZQMainMenuScene.h"
 #include "game/zq/ui/mainmenu/ZQPopupLayer.h"
 #include "manager/LayoutManager.h"
+#include "manager/NetworkManager.h"
 #include "platform/CCPNS.h"
 #include "start/MainMenuFixture.h"
 #include "uicontrol/BaseButton.h"
@@ -308,6 +309,19 @@ TEST_F(RouterTest, AnUnreadableReplyOffersTheDebugReportWhoseYesSendsIt) {
     // The game offers the report through its env while the menu runs.
     MainMenuEnv::current().sendDebugData();
     EXPECT_EQ(popupText(), "ServerResponseDataError");
+}
+
+TEST_F(RouterTest, TheDebugReportCarriesTheLastRequestWithoutItsKey) {
+    NetworkManager::getNetworkManager()->req_log_player_connect_info(10005, 4242);
+    settle();
+    MainMenuEnv::current().sendDebugData();
+    pressPopup(105);
+    std::string report;
+    for (const std::string& body : net().bodies())
+        if (body.rfind("cmd=senddebugdata&", 0) == 0) report = body;
+    ASSERT_FALSE(report.empty());
+    EXPECT_NE(report.find("log_player_connect_info"), std::string::npos) << report;
+    EXPECT_EQ(report.find("4242"), std::string::npos) << "the security key stays out: " << report;
 }
 
 TEST_F(RouterTest, WhileTheMenuRunsTheGameReachesItsFrameAndTheChatStillReachesNothing) {
