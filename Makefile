@@ -9,9 +9,9 @@ CMAKE_GEN := -G Ninja
 # changes what the road shows changes them. demo-kakao signs in with Kakao instead and brings the
 # friends along (host/samples/kakao_signin.script).
 DEMO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/agreement_guest.script \
-	--until placeholder_scene_shown --shots docs --shot-width 270
+	--until middle_changed --shots docs --shot-width 270
 DEMO_KAKAO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/kakao_signin.script \
-	--until placeholder_scene_shown
+	--until middle_changed
 
 .PHONY: deps build layers test test-asan test-tsan test-fuzz demo demo-kakao bench signatures clean
 

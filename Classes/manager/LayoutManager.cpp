@@ -89,6 +89,23 @@ std::unique_ptr<TiXmlDocument> LayoutManager::getMainMiddleXmlDocWithFile(const 
     return document;
 }
 
+std::unique_ptr<TiXmlDocument> LayoutManager::getShopGambleListMiddleXmlDocWithFile() {
+    return getMainMiddleXmlDocWithFile("ZQShop_GambleMiddleDialog.xml");
+}
+
+std::unique_ptr<TiXmlDocument> LayoutManager::getSelectCardMiddleXmlDocWithFile() {
+    std::unique_ptr<TiXmlDocument> document = getMainMiddleXmlDocWithFile("ZQTutorial_SelectAvatarMiddleDialog.xml");
+    TiXmlElement* dialog = layout::rootChild(document.get(), "DefaultDialog");
+    TiXmlElement* list = dialog ? dialog->FirstChildElement("BaseListView") : nullptr;
+    if (list) {
+        const engine::Director& director = engine::Director::instance();
+        const float scale = m_fLayoutScale * director.contentScaleFactor();
+        const float height = scale > 0 ? director.winSize().height / scale - 140 : 0;
+        list->SetAttribute("h", static_cast<int>(height));
+    }
+    return document;
+}
+
 // --- Root dialog --------------------------------------------------------------------------------
 
 DefaultDialog* LayoutManager::createDefaultDialog(engine::Node* parent, engine::MenuCallback menu,

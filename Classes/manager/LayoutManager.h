@@ -96,6 +96,12 @@ class LayoutManager : public engine::Ref {
     // has a non-zero "refresh" (else clears it).
     std::unique_ptr<TiXmlDocument> getMainMiddleXmlDocWithFile(const std::string& name);
     const std::string& getRefreshLayout() const { return m_strRefreshLayout; }
+    // The card draw list "ZQShop_GambleMiddleDialog.xml", as getMainMiddleXmlDocWithFile gives it.
+    std::unique_ptr<TiXmlDocument> getShopGambleListMiddleXmlDocWithFile();
+    // The first-card choice "ZQTutorial_SelectAvatarMiddleDialog.xml": its ROOT/DefaultDialog/
+    // BaseListView is made as tall as the window allows (window height in points over layout scale
+    // times content scale, less 140 for the screen's header).
+    std::unique_ptr<TiXmlDocument> getSelectCardMiddleXmlDocWithFile();
 
     // --- Building ---------------------------------------------------------------------------
     // Builds ROOT/DefaultDialog of document under parent. A root dialog (tag DEFAULTDLG_ROOT)
@@ -280,6 +286,9 @@ class LayoutManager : public engine::Ref {
     void setBMFontinPopupDialog(int tag, const std::string& text);
     void setUnitSpriteinPopupDialog(int tag, const std::string& path);
     PopupDialog* getPlainPopupDialog() const { return m_plain.popup.get(); }
+    // Builds a popup from element under parent (not attached, on no floor): tag, picture, children
+    // and centre anchor, as every popup is built; for popups that stand outside the floors.
+    PopupDialog* buildPopup(engine::Node* parent, const engine::MenuCallback& menu, TiXmlElement* element);
 
     // The waiting popup "ZQNetworkWait.xml" on floor 1 with its seven-frame loading animation.
     // A missing parent or target logs an assertion line and the popup still opens.
@@ -479,7 +488,6 @@ class LayoutManager : public engine::Ref {
         bool occupied() const { return popup.get() && document; }
         void clear() { *this = PopupSlot(); }
     };
-    PopupDialog* buildPopup(engine::Node* parent, const engine::MenuCallback& menu, TiXmlElement* element);
     void closePopup(engine::Node* parent, const PopupSlot& slot);
     static void setTextChild(PopupDialog* popup, int tag, const std::string& text, bool bitmapFont);
     static void setSpriteChild(PopupDialog* popup, int tag, const std::string& path);

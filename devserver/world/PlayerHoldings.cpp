@@ -103,6 +103,19 @@ void PlayerHoldings::overlay(const std::string& cmd, Json::Value& answer) const 
         Json::Value& info = answer["userinfo"];
         if (!info.isObject()) info = Json::Value(Json::objectValue);
         for (const auto& [field, value] : purse_) info[field] = static_cast<Json::Int64>(value);
+    } else if (cmd == "get_recently_data") {
+        // The main menu's refresh: the currencies held now and the unread mail of each box.
+        for (const char* field : {"slSoulCount", "slGameMoney", "slFriendPoint"})
+            answer[field] = static_cast<Json::Int64>(amount(field));
+        Json::Int64 messages = 0;
+        Json::Int64 friendNews = 0;
+        for (const Entry& message : mail_) {
+            const Json::Int64 box = integerOf(member(message.record, "ucMessageType"));
+            messages += box == 0;
+            friendNews += box == 1;
+        }
+        answer["message_count"] = messages;
+        answer["friendnew_count"] = friendNews;
     }
 }
 

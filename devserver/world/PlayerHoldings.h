@@ -39,7 +39,9 @@ class PlayerHoldings {
     PlayerHoldings copyForNewPlayer(std::int64_t firstCard) const;
 
     // Writes the holdings into the answer of cmd ("loadavatarinfo": the card list;
-    // "loadplayerinfo": the purse in "userinfo"); other answers are left alone.
+    // "loadplayerinfo": the purse in "userinfo"; "get_recently_data": the premium currency, game
+    // money and friend points, and the counts of messages and friend news); other answers are
+    // left alone.
     void overlay(const std::string& cmd, Json::Value& answer) const;
 
     enum class CardState { NotOwned, Free, InDeck };

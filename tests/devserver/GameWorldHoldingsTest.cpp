@@ -236,6 +236,26 @@ TEST_F(GameWorldHoldingsTest, MailIsListedByBoxAndOnlyTheOwnersToRemove) {
     EXPECT_EQ(list(0).size(), 0u);
 }
 
+TEST_F(GameWorldHoldingsTest, TheMainMenusRefreshTellsWhatThePlayerHoldsNow) {
+    const int key = signIn(kMaster);
+    auto refresh = [&] { return post("qap_loaddata.php", "cmd=get_recently_data&slPlayerUniqueNumber=9001"); };
+    Json::Value before = refresh();
+    EXPECT_EQ(before["success"].asString(), "true");
+    for (const char* field : {"slSoulCount", "slGameMoney", "slFriendPoint"})
+        EXPECT_EQ(before[field].asInt64(), world->amountOf(kMaster, field)) << field;
+    EXPECT_EQ(before["message_count"].asInt(), 1);
+    EXPECT_EQ(before["friendnew_count"].asInt(), 1);
+    for (const char* count : {"gift_count", "invite_count", "guildinvite_count", "pvphistory_count"})
+        EXPECT_TRUE(before[count].isIntegral()) << count << ": every count the menu needs is there";
+
+    post("qap_social.php", "cmd=message_remove&slPlayerUniqueNumber=9001&slMessageUniqueNumber=2001&ssSecurityKey=" +
+                               std::to_string(key));
+    EXPECT_EQ(refresh()["message_count"].asInt(), 0) << "a message removed is no longer counted";
+    signIn(kMember);
+    EXPECT_EQ(post("qap_loaddata.php", "cmd=get_recently_data&slPlayerUniqueNumber=9002")["message_count"].asInt(), 1)
+        << "each player's own mail";
+}
+
 TEST_F(GameWorldHoldingsTest, ACommandTheWorldHasNoAnswerForIsLoggedAsUnansweredNotAsASuccess) {
     signIn(kTester);
     devserver::answerFromData(server, "qap_team.php", {"avatar_unheard_of"}, world);

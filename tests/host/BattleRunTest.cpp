@@ -127,6 +127,28 @@ TEST_F(BattleRun, WonBattleIsReportedToTheGameServerAndTheMainMenuIsAsked) {
     EXPECT_TRUE(menuAsked);
 }
 
+// Map 5 of the sample data has a talk told after its battle, which the player has not seen: the
+// main menu opens it first, fed the result screen it goes on to.
+TEST_F(BattleRun, AWonBattleEndsOnItsStoryOnTheWayToTheResultScreen) {
+    RunOptions o = options(5, 60000);
+    o.battleAutoplay = true;
+    o.until = "middle_changed";
+    const RunResult result = runBattle(o);
+    ASSERT_EQ(result.exitCode, 0) << result.reason;
+    EXPECT_EQ(result.reason, "until");
+    const std::vector<Json::Value> lines = trace();
+    bool menuShown = false;
+    for (const Json::Value& e : named(lines, "scene_replaced"))
+        menuShown = menuShown || e["class"].asString() == "ZQMainMenuScene";
+    EXPECT_TRUE(menuShown);
+    const std::vector<Json::Value> changed = named(lines, "middle_changed");
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0]["name"].asString(), "BATTLE_TALK") << "the story first, not the home screen";
+    const std::vector<Json::Value> fed = named(lines, "middle_update_data");
+    ASSERT_FALSE(fed.empty());
+    EXPECT_EQ(fed.back()["parameter"].asString(), "ZQBattle_ResultMiddleDialog.xml:2");
+}
+
 TEST_F(BattleRun, FirstReportLostIsSentAgainFromThePopup) {
     RunOptions o = options(5, 60000);
     o.battleAutoplay = true;

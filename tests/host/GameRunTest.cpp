@@ -207,7 +207,7 @@ TEST_F(GameRunTest, StartRoadSignsInAGuestLoadsTheAccountAndTheStartPressOpensTh
     o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
     o.publisher = 2;
     o.lockstepNetwork = true;
-    o.until = "placeholder_scene_shown";
+    o.until = "middle_changed";
     o.script = writeFile("press.script", "on start_ready press 50105\n");
     ASSERT_EQ(GameRun(o).run().exitCode, 0) << "the main menu is reached before the time-out";
     std::vector<Json::Value> lines = trace();
@@ -330,7 +330,7 @@ TEST_F(GameRunTest, PublishersEditionAgreesToTheTermsThenSignsInAsAGuestOrWithKa
         RunOptions o = options(60 * 600);
         o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
         o.lockstepNetwork = true;
-        o.until = "placeholder_scene_shown";
+        o.until = "middle_changed";
         o.script = writeFile("road.script", script);
         ASSERT_EQ(GameRun(o).run().exitCode, 0) << "the main menu is reached before the time-out";
         const std::vector<Json::Value> lines = trace();

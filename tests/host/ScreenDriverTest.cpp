@@ -123,7 +123,7 @@ TEST(ScreenDriver, SampleFaultScriptFailsOneSignInAndItsRetryGoesOnToTheMainMenu
 
     const long opened = run.indexOf("popup_opened", {{"layout", "ZQDefualtPopup.xml"}, {"floor", "1"}});
     const long retried = run.indexOf("start_retry", {{"id", "105"}});
-    const long menu = run.indexOf("placeholder_scene_shown", {{"class", "ZQMainMenuScene"}});
+    const long menu = run.indexOf("scene_replaced", {{"class", "ZQMainMenuScene"}});
     ASSERT_GE(opened, 0);
     EXPECT_GT(retried, opened);
     EXPECT_GT(menu, retried);
@@ -179,7 +179,7 @@ TEST(ScreenDriver, ARunAnswersFromTheWorldFolderItIsGiven) {
 TEST(ScreenDriver, APlayerChosenFromTheWorldSignsInWithItsStoredSignIn) {
     ScreenDriver driver;
     driver.options().player = 9001;
-    const ScreenRun run = driver.run("on start_ready press 50105\non placeholder_scene_shown stop\n");
+    const ScreenRun run = driver.run("on start_ready press 50105\non middle_changed stop\n");
     ASSERT_EQ(run.result.exitCode, 0) << run.result.reason;
     EXPECT_NE(run.find("host_player_signin", {{"player", "9001"}, {"id", "guest-9001"}}), nullptr);
     const auto logins = run.requestsFor("login");

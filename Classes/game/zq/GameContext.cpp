@@ -89,7 +89,8 @@ GameContext::GameContext()
 GameContext::~GameContext() {
     if (PlatformEnv::inUse(m_pPlatformEnv.get())) PlatformEnv::use(nullptr);
     if (UiGameEnv::inUse(m_pUiEnv.get())) UiGameEnv::use(nullptr);
-    if (MainMenuEnv::inUse(m_pMainMenuEnv.get())) MainMenuEnv::use(nullptr);
+    // A main menu's env stands over the context's and forwards to it: it is taken back too.
+    MainMenuEnv::use(nullptr);
     m_pGameData.reset();
     m_pBackupData.reset();
     m_pCardData.reset();

@@ -3,6 +3,7 @@
 #include "game/zq/PlaceholderScene.h"
 #include "game/zq/ui/battle/ZQBattleScene.h"
 #include "game/zq/ui/init/ZQInitScene.h"
+#include "game/zq/ui/mainmenu/ZQMainMenuScene.h"
 #include "game/zq/ui/start/ZQStartScene.h"
 
 namespace {
@@ -36,7 +37,7 @@ engine::RefPtr<AbsScene> createScene() {
 const SceneCreator kBuiltIn[] = {
     &createScene<ZQInitScene>,
     &createScene<ZQStartScene>,
-    &createPlaceholder<3>,  // ZQMainMenuScene
+    &createScene<ZQMainMenuScene>,
     &createScene<ZQBattleScene>,
     &createPlaceholder<5>,  // ZQPVPBattleScene
     &createPlaceholder<6>,  // ZQGuildBattlePVPScene

@@ -1,8 +1,9 @@
 #pragma once
 // The game's one way to the main menu and the chat: what the game data, the context and the UI
-// framework's env ask of the main menu layer (scene 3) and the chat object. The main menu hands in
-// its env (today the stand-in of ui/mainmenu, which traces that a call reached nothing) when the
-// game context is made; tests hand in a recording double.
+// framework's env ask of the main menu layer (scene 3) and the chat object. The game context hands
+// in the stand-in of ui/mainmenu (which traces that a call reached nothing) when it is made; a
+// running main menu scene hands in its own over it (ui/mainmenu/MainMenuSceneEnv); tests hand in a
+// recording double.
 //
 // The callers decide when a call applies (the game data's calls only while the main menu is the
 // current scene); the env carries the call out.

@@ -2,13 +2,9 @@
 
 #include "engine/Trace.h"
 
-namespace {
-
-void reachedNothing(const char* call) {
+void MainMenuStandIn::reachedNothing(const char* call) {
     engine::trace::emit("call_reached_nothing", {{"call", call}});
 }
-
-}  // namespace
 
 void MainMenuStandIn::sendDebugData() { reachedNothing("sendDebugData"); }
 void MainMenuStandIn::UpdateMainMenuBottomData() { reachedNothing("UpdateMainMenuBottomData"); }

@@ -1,12 +1,16 @@
 #pragma once
-// The main menu and chat as the game reaches them until the main menu layer and the chat client
-// are built: every call is traced as "call_reached_nothing" with its name, so a script shows
-// which duty of the main menu a change asked for; the chat object is null. GL thread only.
+// The main menu and chat as the game reaches them while no main menu runs, and the duties a running
+// main menu passes on because they are not built yet (the stamina timers, the chat client): every
+// call is traced as "call_reached_nothing" with its name, so a script shows which duty a change
+// asked for; the chat object is null. GL thread only.
 
 #include "game/zq/data/MainMenuEnv.h"
 
 class MainMenuStandIn final : public MainMenuEnv {
  public:
+    // Traces that the duty call of the main menu or the chat reached nothing yet.
+    static void reachedNothing(const char* call);
+
     void sendDebugData() override;
     void UpdateMainMenuBottomData() override;
     void UpdateMainMenuSocialCount() override;

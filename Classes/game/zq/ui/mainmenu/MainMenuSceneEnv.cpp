@@ -1,0 +1,51 @@
+#include "game/zq/ui/mainmenu/MainMenuSceneEnv.h"
+
+#include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
+
+namespace {
+
+// The env a new main menu stands over: a main menu that is still in use is about to be replaced
+// by this one, so it is passed over for the env it stood over itself.
+MainMenuEnv* envBefore() {
+    MainMenuEnv* before = &MainMenuEnv::current();
+    if (auto* menu = dynamic_cast<MainMenuSceneEnv*>(before)) return menu->previous();
+    return before;
+}
+
+}  // namespace
+
+MainMenuSceneEnv::MainMenuSceneEnv() : previous_(envBefore()) {
+    MainMenuEnv::use(this);
+}
+
+MainMenuSceneEnv::~MainMenuSceneEnv() {
+    if (MainMenuEnv::inUse(this)) MainMenuEnv::use(previous_);
+}
+
+void MainMenuSceneEnv::setLayer(ZQMainMenuLayer* layer) {
+    layer_.reset(layer);
+}
+
+void MainMenuSceneEnv::sendDebugData() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->sendDebugData();
+}
+
+void MainMenuSceneEnv::UpdateMainMenuBottomData() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->UpdateMainMenuBottomData();
+}
+
+void MainMenuSceneEnv::UpdateMainMenuSocialCount() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->UpdateMainMenuSocialCount();
+}
+
+void MainMenuSceneEnv::resetMainMenuIdleTime() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->resetIdleTime();
+}
+
+void MainMenuSceneEnv::cancelMainMenuChatConnect() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->cancelChatConnect();
+}
+
+void MainMenuSceneEnv::updateMainMenuGuildBattleStatus() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->UpdateMainMenuGuildBattleStatus();
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The main menu's frame: the root dialog of "ZQMainMenu.xml" with the top bar (51000), the bottom
+// bar (53000), the chat bar (48000, on the top bar) and the current middle screen (52000).
+//
+//   building    CreateUI builds the frame, redraws both bars and opens the first screen
+//               (chooseFirstScreen); the home screen also starts the five-minute connect log.
+//   routing     every button of the main menu, bars and middle screen alike, reaches menuCallback
+//               first: the version gate and the popup gate stand before everything; the bars are
+//               served here and every other press goes on to the current middle screen.
+//   switching   a bar's press, the back button and the back key switch screens through the
+//               refresh gate: player data refreshed under 300 s ago switches at once, older data
+//               is first asked for ("get_recently_data") and its answer switches.
+//   popups      the frame's general popups answer in menuPopupCallback; the debug report of an
+//               unreadable reply in sendDebugDatauPopupCallback.
+//
+// The layer's slots for its root dialog are weak (it is a child of the layer). Missing bars or
+// widgets make their redraws do nothing. GL thread only.
+
+#include <memory>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "engine/Layer.h"
+#include "engine/Ref.h"
+#include "uicontrol/BaseDialog.h"
+
+class CCHttpData;
+class ZQMainMenuScene;
+class ZQUserGameData;
+
+class ZQMainMenuLayer : public engine::Layer {
+ public:
+    // Seconds since the last refresh under which a screen switch needs no new player data.
+    static constexpr long long kRefreshSeconds = 300;
+    // Frame popup ids (menuPopupCallback).
+    static constexpr int kPopupClose = 105;
+    static constexpr int kPopupExit = 106;
+    static constexpr int kPopupUpdate = 107;
+    static constexpr int kPopupCloseWebView = 108;
+    // The tag of the pending chat connection's action.
+    static constexpr int kChatConnectActionTag = 50;
+
+    // A layer with the back key on; null when the engine layer cannot be set up.
+    static ZQMainMenuLayer* create(ZQMainMenuScene* scene);
+    ZQMainMenuLayer() = default;
+    // Turns the back key on, reads the login type, starts the once-a-second check and observes
+    // the chat's reconnect notice.
+    bool init() override;
+    ~ZQMainMenuLayer() override;
+
+    std::string className() const override { return "ZQMainMenuLayer"; }
+
+    // Plays the menu music and builds the frame (CreateUI).
+    bool initView();
+    void CreateUI();
+
+    // ---- Redraws of the bars.
+    void UpdateMainMenuTopData();
+    void UpdateMainMenuBottomData();
+    void UpdateMainMenuSocialCount();
+    void UpdateMainMenuGuildBattleStatus();
+
+    // ---- What the game asks of the frame.
+    void resetIdleTime() { m_nRefreshSeconds = 0; }
+    void cancelChatConnect() { stopActionByTag(kChatConnectActionTag); }
+    // Offers the debug report of the last reply ("ServerResponseDataError"; yes sends it).
+    void sendDebugData();
+
+    // ---- Presses.
+    void menuCallback(engine::Ref* sender);
+    void menuPopupCallback(engine::Ref* sender);
+    void sendDebugDatauPopupCallback(engine::Ref* sender);
+    void keyBackClicked() override;
+    // The root's list-cell drawer: hands the cell to the current middle screen.
+    void DrawListItemCallback(DefaultDialog* cell, int row, int column);
+
+    // ---- Screen switching.
+    // The party composition screen saves its party and then opens layout (kept as the next middle
+    // layout meanwhile).
+    void req_party_change(const std::string& layout);
+    void initTeamArray();
+    // Opens file through the refresh gate.
+    void changeThroughRefreshGate(const std::string& file);
+    // The layout waiting for the refresh answer; empty when none.
+    const std::string& pendingLayout() const { return m_strPendingLayout; }
+
+    // ---- Replies.
+    void res_get_recently_data(CCHttpData* reply);
+    // The player-information answer: judged here; the popup it opens comes with that popup.
+    void res_get_ranks_pvpinfo(CCHttpData* reply);
+    void res_senddebugdata(CCHttpData* reply);
+
+    DefaultDialog* rootDialog() const { return m_pRootDialog.get(); }
+    int refreshSeconds() const { return m_nRefreshSeconds; }
+    // The local store's login type when the frame was built (0 without one).
+    int loginType() const { return m_nLoginType; }
+
+    ZQMainMenuLayer(const ZQMainMenuLayer&) = delete;
+    ZQMainMenuLayer& operator=(const ZQMainMenuLayer&) = delete;
+
+ private:
+
+    engine::Node* bar(int tag) const;
+    // The current middle screen (the root's child 52000) and its layout name.
+    DefaultDialog* currentScreen() const;
+    std::string currentName() const;
+    std::string currentAttribute(const char* name) const;
+
+    // Opens file as the middle screen now, fed parameter (empty: none).
+    void openMiddle(const std::string& file, const std::string& parameter = {});
+    void openFirstScreen(ZQUserGameData& game);
+    // True (and the "UpdatePlease" popup is open) when the server requires a newer client.
+    bool showUpdateIfRequired();
+    // True when a popup or the card popup stands over the frame.
+    bool popupShown() const;
+    // Opens the frame's standard popup ("ZQDefualtPopup.xml" on floor 1) with text.
+    void showFramePopup(const std::string& text, bool errorSound);
+
+    void pressTopBar(engine::Ref* sender, int id);
+    void pressBottomBar(engine::Ref* sender, int id);
+    void pressBack(const std::string& backTarget);
+    void sendChatText();
+    void forward(engine::Ref* sender);
+
+    // The duties the frame schedules.
+    void refreshMainMenuMiddleLayout(float dt);
+    void sendConnectLog(float dt);
+    void callback0_tryChatConnect(engine::Ref* object);
+    void showMiniChat(bool open, bool connected);
+
+    engine::WeakRef<DefaultDialog> m_pRootDialog;
+    std::unique_ptr<TiXmlDocument> m_pLayoutDoc;
+    int m_nRefreshSeconds = 0;
+    int m_nLoginType = 0;
+    std::string m_strPendingLayout;
+};
