@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,8 +55,9 @@ class BusyBattle {
         engine::GLView::shared().setDesignResolutionSize(640, 960, engine::ResolutionPolicy::FixedWidth);
         engine::Director::instance().setGLView(&engine::GLView::shared());
         ZQ::ActionManager* motions = ZQ::ActionManager::getActionManager();
-        motions->LoadXML(ZQBattleView::kPuzzleEffects);
-        motions->LoadXML(ZQBattleView::kBattleEffects);
+        // Without its effects the battle measured would not be the one the game runs: say so.
+        for (const char* effects : {ZQBattleView::kPuzzleEffects, ZQBattleView::kBattleEffects})
+            if (!motions->LoadXML(effects)) std::fprintf(stderr, "battle_frame: %s did not load\n", effects);
         setup_ = sampleSetup(5);
     }
     ~BusyBattle() {

@@ -92,7 +92,7 @@ class ActionManager {
     // file that cannot be read (or a name that could leave the writable folder) shows the message
     // box titled with the path saying "can not get file data"; a file that does not parse loads
     // nothing. Either way the file's previous entry is gone and false comes back.
-    bool LoadXML(const std::string& file);
+    [[nodiscard]] bool LoadXML(const std::string& file);
     // Drops the file's entry and the records of its effects.
     void RemoveXML(const std::string& file);
     const MotionFile* getMotion(const std::string& file) const;

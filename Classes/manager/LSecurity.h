@@ -12,7 +12,8 @@ class LSecurity {
  public:
     // XORs length bytes of buffer in place with key, or with the default key when key is null.
     // Returns 1; returns 0 and changes nothing when buffer is null, length is 0 or the key is empty.
-    static int LSecuirty_EncryptDecrypt(unsigned char* buffer, std::size_t length, const char* key = nullptr);
+    [[nodiscard]] static int LSecuirty_EncryptDecrypt(unsigned char* buffer, std::size_t length,
+                                                      const char* key = nullptr);
 };
 
 }  // namespace LPraline

@@ -159,7 +159,8 @@ class LayoutManager : public engine::Ref {
     BaseFoldingListSprite* CreateBaseFoldingListSprite(engine::Node* parent, const TiXmlElement* element);
 
     // Builds element as the given kind, whatever its name (false when that kind is not built).
-    bool buildAs(int kind, engine::Node* parent, const TiXmlElement* element, const engine::MenuCallback& menu);
+    [[nodiscard]] bool buildAs(int kind, engine::Node* parent, const TiXmlElement* element,
+                               const engine::MenuCallback& menu);
 
     // Writes "priority" = priority into every element of the run starting at element, priority - 1
     // into their children, and so on down the tree.
@@ -376,7 +377,8 @@ class LayoutManager : public engine::Ref {
     // "nc_404_not_found_error" for a body that is no JSON object and holds "404 Not Found"; the
     // debug report for any other body that is no JSON object; the init scene for maintenance).
     // A missing reader or value logs the assertion line and yields 0.
-    int parse_and_checkError(const Json::CharReaderBuilder* reader, Json::Value* value, const CCHttpData* reply);
+    [[nodiscard]] int parse_and_checkError(const Json::CharReaderBuilder* reader, Json::Value* value,
+                                           const CCHttpData* reply);
 
     // --- Replies that fill game data (LayoutManager_gameReplies.cpp) -------------------------
     static constexpr const char* kNotificationExchangeList = "nc_update_exchange_house_list";

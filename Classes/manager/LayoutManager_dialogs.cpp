@@ -93,7 +93,7 @@ CustomDialog* LayoutManager::CreateCustomDialog(engine::Node* parent, const TiXm
     // are image texts.
     for (const TiXmlElement* child = dialog->getElement()->FirstChildElement(); child;
          child = child->NextSiblingElement())
-        buildAs(kClassUnitSpriteFont, dialog, child, menu);
+        static_cast<void>(buildAs(kClassUnitSpriteFont, dialog, child, menu));  // a kind always built
     dialog->setScaleX(ratio(w, static_cast<float>(w0)));
     dialog->setScaleY(ratio(h, static_cast<float>(h0)));
     dialog->setVisible(!layout::has(element, "hide"));

@@ -60,7 +60,7 @@ void LayoutManager::_res_exchangeHouse_tradeList(CCHttpData* reply, int kind) {
     if (parse_and_checkError(&reader, &answer, reply) != 1) return;
     UiGameEnv& game = UiGameEnv::current();
     if (!game.setServerVersion(answer)) return;
-    game.setExchangeHouseTradeList(JsonRead::member(answer, "rows"), kind);
+    if (!game.setExchangeHouseTradeList(JsonRead::member(answer, "rows"), kind)) return;
     engine::NotificationCenter::instance().postNotification(kNotificationExchangeList);
 }
 
@@ -78,6 +78,6 @@ void LayoutManager::res_guild_info_status(CCHttpData* reply) {
         return;
     }
     if (!JsonRead::has(answer, "status")) return;
-    game.setGuildInfoStatus(JsonRead::member(answer, "status"));
+    if (!game.setGuildInfoStatus(JsonRead::member(answer, "status"))) return;
     engine::NotificationCenter::instance().postNotification(kNotificationGuildUpgradeList);
 }

@@ -315,8 +315,8 @@ void LayoutManager::setEnableBottomButton(bool on) {
 
 void LayoutManager::UpdateBottomGuildBattleUI(std::uint8_t status) {
     UiGameEnv& game = UiGameEnv::current();
-    const bool stored = status != kRedrawOnlyStatus;
-    if (stored) game.setGuildBattleStatus(status);
+    // Stored only when the game data keeps it (there is none before sign-in).
+    const bool stored = status != kRedrawOnlyStatus && game.setGuildBattleStatus(status);
     const bool redrawn = game.isMainMenuRunning();
     if (redrawn) game.updateMainMenuGuildBattleStatus();
     engine::trace::emit("guild_war_mark",

@@ -53,7 +53,7 @@ class MiddleDialogRegistry {
 
     // Installs the creator of a screen class (every row of that class); null puts the placeholder
     // back. False when no row names the class.
-    bool install(std::string_view className, MiddleDialogCreator create);
+    [[nodiscard]] bool install(std::string_view className, MiddleDialogCreator create);
     // The creator an entry's screen is built by: the installed one, else the placeholder's.
     MiddleDialogCreator creatorOf(const MiddleDialogEntry& entry) const;
     bool isInstalled(const MiddleDialogEntry& entry) const;

@@ -307,10 +307,10 @@ class NetworkManager : public engine::Ref {
     // second) with ucPlatform 2. A null or empty text counts as not given. When a text the form
     // needs is not given, nothing is sent (no answer comes) and a warning line is logged; the
     // proof values are never logged. True when the request was sent.
-    bool req_buy_soulstar(engine::Ref* target, SEL_HttpReply selector, int slPlayerUniqueNumber,
-                          int slFriendUniqueNumber, short ssSecurityKey, int ucPlatform,
-                          const char* firstProof, const char* secondProof, int slRazideradeChangeCount,
-                          unsigned char ucAuthAge);
+    [[nodiscard]] bool req_buy_soulstar(engine::Ref* target, SEL_HttpReply selector, int slPlayerUniqueNumber,
+                                        int slFriendUniqueNumber, short ssSecurityKey, int ucPlatform,
+                                        const char* firstProof, const char* secondProof,
+                                        int slRazideradeChangeCount, unsigned char ucAuthAge);
     void req_vungle_reward_receive(engine::Ref* target, SEL_HttpReply selector, int slPlayerUniqueNumber,
                                    short ssSecurityKey);
 

@@ -47,8 +47,10 @@ std::string NetworkManager::makeDungeonClearProof(const std::string& storedEnter
     if (storedEnterKey.empty()) return std::string();
     std::string bytes;
     if (base64Decoder(storedEnterKey.data(), storedEnterKey.size(), &bytes) < 1) return std::string();
-    LPraline::LSecurity::LSecuirty_EncryptDecrypt(reinterpret_cast<unsigned char*>(bytes.data()),
-                                                  bytes.size());
+    // Without a key nothing is scrambled: the enter key's bytes sent in the clear are no proof.
+    if (LPraline::LSecurity::LSecuirty_EncryptDecrypt(reinterpret_cast<unsigned char*>(bytes.data()),
+                                                      bytes.size()) != 1)
+        return std::string();
     std::swap(bytes.front(), bytes.back());
     // The proof is sent whole: a byte that the XOR made NUL stays part of it.
     return bytes;

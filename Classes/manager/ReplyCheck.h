@@ -19,7 +19,7 @@ enum class Outcome {
 };
 
 // value is filled only for Usable and Maintenance.
-Outcome classify(const CCHttpData* reply, Json::Value& value);
+[[nodiscard]] Outcome classify(const CCHttpData* reply, Json::Value& value);
 // "usable", "network_error", "not_found", "unreadable", "maintenance" (for the trace).
 const char* name(Outcome outcome);
 

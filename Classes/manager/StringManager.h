@@ -66,7 +66,7 @@ class StringManager {
     // into out. An empty item (two ":" in a row) gives the empty text. When the list has no such
     // item (or index is negative) out is left as it was and the answer is false. Items of any
     // length are copied whole.
-    bool getStringByIndex(std::string_view list, std::string& out, int index);
+    [[nodiscard]] bool getStringByIndex(std::string_view list, std::string& out, int index);
     // Clears items and appends every non-empty ":"-separated item, in order.
     void getStringArray(std::string_view list, std::vector<std::string>& items);
     // Clears groups and appends every non-empty ";"-separated group (their ":" kept), in order.

@@ -48,28 +48,28 @@ class UiGameEnv {
 
     // ---- Game data that replies fill. Each answers false (and changes nothing) without game data.
     // The server version fields of any answer.
-    virtual bool setServerVersion(const Json::Value& reply) = 0;
-    virtual bool setIsJoinGuild(bool joined) = 0;
-    virtual bool setGuildUniqueNumber(int number) = 0;
-    virtual bool setGuildInfoBase(const Json::Value& info) = 0;
-    virtual bool setGuildInfoDefine(const Json::Value& define) = 0;
-    virtual bool setGuildOccupyPointInfo(const Json::Value& points) = 0;
-    virtual bool setGuildBoardURL(const std::string& url) = 0;
+    [[nodiscard]] virtual bool setServerVersion(const Json::Value& reply) = 0;
+    [[nodiscard]] virtual bool setIsJoinGuild(bool joined) = 0;
+    [[nodiscard]] virtual bool setGuildUniqueNumber(int number) = 0;
+    [[nodiscard]] virtual bool setGuildInfoBase(const Json::Value& info) = 0;
+    [[nodiscard]] virtual bool setGuildInfoDefine(const Json::Value& define) = 0;
+    [[nodiscard]] virtual bool setGuildOccupyPointInfo(const Json::Value& points) = 0;
+    [[nodiscard]] virtual bool setGuildBoardURL(const std::string& url) = 0;
     // The guild's upgrade status ("status" of the guild status answer).
-    virtual bool setGuildInfoStatus(const Json::Value& status) = 0;
+    [[nodiscard]] virtual bool setGuildInfoStatus(const Json::Value& status) = 0;
     // Replaces one exchange-house trade list (kind 1 to 4) with rows and recomputes it.
-    virtual bool setExchangeHouseTradeList(const Json::Value& rows, int kind) = 0;
+    [[nodiscard]] virtual bool setExchangeHouseTradeList(const Json::Value& rows, int kind) = 0;
     // The guild war's status as the bottom bar's mark shows it.
-    virtual bool setGuildBattleStatus(std::uint8_t status) = 0;
+    [[nodiscard]] virtual bool setGuildBattleStatus(std::uint8_t status) = 0;
 
     // ---- Game data read. Without game data: 0 or nothing.
     // The battle zone the campaign screens are in.
     virtual int currentBattleZone() const = 0;
     // The first priority admin message, if any (the notice line shows it before its own text).
-    virtual std::optional<std::string> adminPriorityMessage() = 0;
+    [[nodiscard]] virtual std::optional<std::string> adminPriorityMessage() = 0;
     // The next admin message and the next activity message of the notice line, each once.
-    virtual std::optional<std::string> nextAdminMessage() = 0;
-    virtual std::optional<std::string> nextActivityMessage() = 0;
+    [[nodiscard]] virtual std::optional<std::string> nextAdminMessage() = 0;
+    [[nodiscard]] virtual std::optional<std::string> nextActivityMessage() = 0;
     // The locale's default font file (empty: the element's own font).
     virtual std::string defaultFont() const = 0;
     // The download server's base URL of the login answer (empty before it).

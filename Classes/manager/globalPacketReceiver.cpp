@@ -123,7 +123,9 @@ void CGlobalPacketReceiver::res_guild_info_base(CCHttpData* reply) {
     Json::Value answer;
     if (!parse_and_checkError(&reader, &answer, reply)) return;
     UiGameEnv& game = UiGameEnv::current();
-    game.setServerVersion(answer);
+    // Without game data the setters below keep nothing (their false says so); the guild screens
+    // are told of the answer all the same and show what they hold.
+    static_cast<void>(game.setServerVersion(answer));
 
     if (JsonRead::text(JsonRead::member(answer, "success")) != "true") {
         const int code = JsonRead::integer(JsonRead::member(answer, "errcode"));
@@ -133,16 +135,17 @@ void CGlobalPacketReceiver::res_guild_info_base(CCHttpData* reply) {
     const Json::Value& info = JsonRead::member(answer, "info");
     const bool joined = JsonRead::has(info, "ucJoinGuild") && JsonRead::integer(JsonRead::member(info, "ucJoinGuild")) >= 1;
     if (joined) {
-        game.setGuildInfoBase(info);
+        static_cast<void>(game.setGuildInfoBase(info));
     } else {
-        game.setGuildUniqueNumber(0);
+        static_cast<void>(game.setGuildUniqueNumber(0));
     }
-    game.setIsJoinGuild(joined);
-    if (JsonRead::has(answer, "GuildDefine")) game.setGuildInfoDefine(JsonRead::member(answer, "GuildDefine"));
+    static_cast<void>(game.setIsJoinGuild(joined));
+    if (JsonRead::has(answer, "GuildDefine"))
+        static_cast<void>(game.setGuildInfoDefine(JsonRead::member(answer, "GuildDefine")));
     if (JsonRead::has(answer, "GuildOccupyPointInfo"))
-        game.setGuildOccupyPointInfo(JsonRead::member(answer, "GuildOccupyPointInfo"));
+        static_cast<void>(game.setGuildOccupyPointInfo(JsonRead::member(answer, "GuildOccupyPointInfo")));
     if (JsonRead::has(answer, "GuildBoardURL"))
-        game.setGuildBoardURL(JsonRead::text(JsonRead::member(answer, "GuildBoardURL")));
+        static_cast<void>(game.setGuildBoardURL(JsonRead::text(JsonRead::member(answer, "GuildBoardURL"))));
     engine::trace::emit("guild_base_info", {{"joined", joined}});
     engine::NotificationCenter::instance().postNotification("nc_update_guild_base_info");
 }

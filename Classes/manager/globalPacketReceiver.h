@@ -44,7 +44,8 @@ class CGlobalPacketReceiver : public engine::Node {
     // The receiver's own answer check: true when the answer is a JSON object and the server is
     // not in maintenance. Failures show the handler's popups (network, web), the debug report
     // (unreadable) or go back to the init scene (maintenance).
-    bool parse_and_checkError(const Json::CharReaderBuilder* reader, Json::Value* value, const CCHttpData* reply);
+    [[nodiscard]] bool parse_and_checkError(const Json::CharReaderBuilder* reader, Json::Value* value,
+                                            const CCHttpData* reply);
 
     // The reply method of guild_info_base (passed with the receiver as target).
     void res_guild_info_base(CCHttpData* reply);

@@ -74,8 +74,9 @@ bool BaseListView::initWithFile(const std::string& path) {
             layout::text(element, "indicator"));
         std::string normal, current;
         StringManager* strings = StringManager::getStringManager();
-        strings->getStringByIndex(pictures, normal, 0);
-        strings->getStringByIndex(pictures, current, 1);
+        // A list without the item leaves its name empty: that dot then shows no picture.
+        static_cast<void>(strings->getStringByIndex(pictures, normal, 0));
+        static_cast<void>(strings->getStringByIndex(pictures, current, 1));
         m_strIndicatorNormal = writablePath(normal);
         m_strIndicatorCurrent = writablePath(current);
         m_nIndicatorGap = layout::integer(element, "iGap");

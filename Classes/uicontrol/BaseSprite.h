@@ -55,7 +55,7 @@ class BaseSprite : public engine::Sprite {
     // True when the touch lies in the content rectangle centred on the anchor point.
     bool containsTouchLocation(const engine::Touch* touch) const;
     // Shows a decoded picture, cached under a key unique to this load.
-    bool initWithImage(const engine::Image& image);
+    [[nodiscard]] bool initWithImage(const engine::Image& image);
     // A point in window points as design units.
     static engine::Vec2 convertToScale(const engine::Vec2& point);
 
@@ -113,7 +113,7 @@ class BaseSprite : public engine::Sprite {
     // Loads path as the element asks: the whole picture from the writable folder without a
     // "pattern", else the srcX/srcY/w/h part of it, repeated to fill the widget for "pattern" 1.
     // Records the load when it succeeds.
-    bool initWithElementPicture(const std::string& path);
+    [[nodiscard]] bool initWithElementPicture(const std::string& path);
 
     std::shared_ptr<TiXmlElement> m_pElement;
     float m_fX = 0;

@@ -111,9 +111,8 @@ void CCEffectRepeatForever::setSpeed(float speed) {
 
 CCEffectAction* CCEffectAction::create(engine::FiniteTimeAction* action, const std::string& name, int tag,
                                        bool additive, bool language, const engine::Vec2& anchor, bool loop) {
-    if (!action) return nullptr;
     CCEffectAction* record = engine::makeAutoreleased<CCEffectAction>();
-    record->initWithAction(action, name);
+    if (!record->initWithAction(action, name)) return nullptr;
     record->m_nTag = tag;
     record->m_bAdditive = additive;
     record->m_bLanguage = language;
@@ -133,7 +132,10 @@ bool CCEffectAction::initWithAction(engine::FiniteTimeAction* action, const std:
 
 engine::Action* CCEffectAction::clone() const {
     CCEffectAction* copy = engine::makeAutoreleased<CCEffectAction>();
-    if (m_pAction) copy->initWithAction(static_cast<engine::FiniteTimeAction*>(m_pAction->clone()), m_strName);
+    // A copy whose action could not be cloned stays empty, as a record made without an action.
+    if (m_pAction)
+        static_cast<void>(
+            copy->initWithAction(static_cast<engine::FiniteTimeAction*>(m_pAction->clone()), m_strName));
     return copy;
 }
 

@@ -76,7 +76,7 @@ class CCEffectAction : public engine::ActionInterval {
     CCEffectAction() : engine::ActionInterval(0) {}
 
     // Retains the action and keeps the name. False without an action.
-    bool initWithAction(engine::FiniteTimeAction* action, const std::string& name);
+    [[nodiscard]] bool initWithAction(engine::FiniteTimeAction* action, const std::string& name);
 
     // A copy of the action and the name; the display settings take their defaults.
     engine::Action* clone() const override;

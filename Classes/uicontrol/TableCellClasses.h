@@ -42,7 +42,7 @@ class TableCellClass {
 namespace TableCellClasses {
 
 // Replaces the class of type (1, 2 or 4; others are refused). Null puts the stand-in back.
-bool install(int type, std::shared_ptr<const TableCellClass> cells);
+[[nodiscard]] bool install(int type, std::shared_ptr<const TableCellClass> cells);
 // The class of a type, or null for a type outside 1 to 4.
 const TableCellClass* forType(int type);
 

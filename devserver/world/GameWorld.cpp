@@ -182,10 +182,14 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
     return true;
 }
 
+std::time_t GameWorld::now() const {
+    return config_.clock ? config_.clock() : std::time(nullptr);
+}
+
 std::string GameWorld::serverTimeText() const {
-    const std::time_t now = config_.clock ? config_.clock() : std::time(nullptr);
+    const std::time_t time = now();
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&time, &local);
     std::ostringstream text;
     text << std::put_time(&local, "%Y-%m-%d %H:%M:%S");
     return text.str();
@@ -210,6 +214,7 @@ GameWorld::Player& GameWorld::addFromTemplate() {
     fresh.guild = 0;
     fresh.guildPosition = 0;
     fresh.snsFriends.clear();
+    fresh.rewardsPaid.clear();
     // Card numbers are unique across the world: a new player's cards get numbers of its own.
     fresh.holdings = fresh.holdings.copyForNewPlayer(static_cast<std::int64_t>(fresh.number) * 1000000 + 1);
     return players_[fresh.number] = std::move(fresh);

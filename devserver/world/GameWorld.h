@@ -26,7 +26,7 @@
 //
 // Holdings: each player's owned cards, decks, currencies, stamina and mail (PlayerHoldings.h) are
 // kept from the load on; the card list and the player info answer what is kept, a sale takes the
-// cards away and pays for them.
+// cards away and pays for them, and every command that pays or charges changes the same purse.
 //
 // Sample players: a player file may start from another player's answers ("from": that player's
 // number, itself a file without "from"), its own answers merged over them object by object. A
@@ -150,6 +150,11 @@ class GameWorld {
     // does not own, kCardsOutOfDate for one in a deck, kBadField for none or one named twice;
     // nothing changes then.
     Json::Value sellCards(int player, const std::vector<std::int64_t>& cards);
+    // The answer to "hiddencard_sell": sells the strategy cards named (0 entries passed over) for
+    // kCardSalePrice each, as sellCards does; a card the player does not own, or owns but is not
+    // a strategy card, is kNotOwned. A card can be named once, so no more cards are sold than the
+    // player holds.
+    Json::Value sellStrategyCards(int player, const std::vector<std::int64_t>& cards);
     // Feeds the victims (0 entries passed over) to the target card: the target must be owned and
     // the victims owned, free and other than the target (the refusals of sellCards); the victims
     // are gone afterwards. The answer is the world's answer of cmd.
@@ -161,8 +166,26 @@ class GameWorld {
     Json::Value mailList(int player, int box, std::int64_t start, std::int64_t count) const;
     // Removes the player's messages named; kNotOwned (nothing removed) for one it does not own.
     Json::Value removeMail(const std::string& cmd, int player, const std::vector<std::int64_t>& messages);
-    // A purse amount of the player (tests); 0 for an unknown player.
+    // A purse amount of the player; 0 for an unknown player.
     std::int64_t amountOf(int player, const std::string& field) const;
+    // Adds delta (a payment when negative) to a purse amount of the player and answers the new
+    // amount; nullopt, changing nothing, for an unknown player or a payment larger than the amount.
+    std::optional<std::int64_t> changeAmount(int player, const std::string& field, std::int64_t delta);
+
+    // A reward the world pays a player at most once, or once per period.
+    struct RewardClaim {
+        // False: claimed before (within the period), nothing paid.
+        bool paid = false;
+        // Seconds of world time until the reward can be claimed again; 0 for one paid only once.
+        std::int64_t secondsLeft = 0;
+        // The purse amount after the claim.
+        std::int64_t amount = 0;
+    };
+    // Claims the reward named (any text; one per player) on the world's clock: pays amount into the
+    // purse field when the player never claimed it, or, with periodSeconds above 0, when the
+    // last paid claim lies periodSeconds or more back. nullopt for an unknown player.
+    std::optional<RewardClaim> claimReward(int player, const std::string& reward, std::int64_t periodSeconds,
+                                           const std::string& field, std::int64_t amount);
 
     // A player's stored sign-in: the guest account id a device signs in with; empty for an
     // unknown player or one whose account is not a guest account.
@@ -203,7 +226,13 @@ class GameWorld {
         PlayerHoldings holdings;
         // Social game friends: (social user id, player number).
         std::vector<std::pair<std::string, int>> snsFriends;
+        // The world time each reward was last paid, by the reward's name.
+        std::map<std::string, std::time_t> rewardsPaid;
     };
+
+    std::time_t now() const;
+    Json::Value sell(const std::string& cmd, int player, const std::vector<std::int64_t>& cards,
+                     bool strategy);
 
     std::string serverTimeText() const;
     Player* findByField(const char* field, const std::string& value);

@@ -1,6 +1,7 @@
-// GameWorld: the commands that change what a player owns (cards, mail).
+// GameWorld: the commands that change what a player owns (cards, mail, purse).
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "devserver/world/GameWorld.h"
@@ -29,17 +30,41 @@ int refusalFor(const PlayerHoldings& holdings, const std::vector<std::int64_t>& 
     return 0;
 }
 
+// Adds delta to a purse amount; false (nothing changed) when the amount would go below 0 or
+// past the 64-bit range.
+bool addToPurse(PlayerHoldings& holdings, const std::string& field, std::int64_t delta) {
+    const std::int64_t amount = holdings.amount(field);
+    if (delta < 0 && (amount < 0 || amount + delta < 0)) return false;
+    if (delta > 0 && amount > std::numeric_limits<std::int64_t>::max() - delta) return false;
+    holdings.setAmount(field, amount + delta);
+    return true;
+}
+
 }  // namespace
 
 Json::Value GameWorld::sellCards(int player, const std::vector<std::int64_t>& cards) {
+    return sell("avatar_sell", player, cards, false);
+}
+
+Json::Value GameWorld::sellStrategyCards(int player, const std::vector<std::int64_t>& cards) {
+    return sell("hiddencard_sell", player, cards, true);
+}
+
+Json::Value GameWorld::sell(const std::string& cmd, int player, const std::vector<std::int64_t>& cards,
+                            bool strategy) {
     std::vector<std::int64_t> sold;
     if (!chosen(cards, sold) || sold.empty()) return GameServer::error(kBadField);
-    Json::Value reply = answer("avatar_sell", player);
+    Json::Value reply = answer(cmd, player);
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);
     if (it == players_.end()) return GameServer::error(kSignInAgain);
     PlayerHoldings& holdings = it->second.holdings;
-    if (const int refused = refusalFor(holdings, sold)) return GameServer::error(refused);
+    if (strategy) {
+        for (std::int64_t card : sold)
+            if (!holdings.ownsStrategyCard(card)) return GameServer::error(kNotOwned);
+    } else if (const int refused = refusalFor(holdings, sold)) {
+        return GameServer::error(refused);
+    }
     holdings.removeCards(sold);
     const std::int64_t money =
         holdings.amount("slGameMoney") + static_cast<std::int64_t>(sold.size()) * kCardSalePrice;
@@ -101,6 +126,39 @@ std::int64_t GameWorld::amountOf(int player, const std::string& field) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);
     return it == players_.end() ? 0 : it->second.holdings.amount(field);
+}
+
+std::optional<std::int64_t> GameWorld::changeAmount(int player, const std::string& field,
+                                                    std::int64_t delta) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end() || !addToPurse(it->second.holdings, field, delta)) return std::nullopt;
+    return it->second.holdings.amount(field);
+}
+
+std::optional<GameWorld::RewardClaim> GameWorld::claimReward(int player, const std::string& reward,
+                                                             std::int64_t periodSeconds,
+                                                             const std::string& field, std::int64_t amount) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return std::nullopt;
+    Player& p = it->second;
+    const std::time_t time = now();
+    const auto last = p.rewardsPaid.find(reward);
+    // Seconds since the last payment; a clock set back counts as no time at all.
+    const std::int64_t since =
+        last == p.rewardsPaid.end() ? 0 : std::max<std::int64_t>(time - last->second, 0);
+    const bool due = last == p.rewardsPaid.end() || (periodSeconds > 0 && since >= periodSeconds);
+    RewardClaim claim;
+    if (due && addToPurse(p.holdings, field, amount)) {
+        p.rewardsPaid[reward] = time;
+        claim.paid = true;
+        claim.secondsLeft = std::max<std::int64_t>(periodSeconds, 0);
+    } else if (periodSeconds > 0) {
+        claim.secondsLeft = std::max<std::int64_t>(periodSeconds - since, 0);
+    }
+    claim.amount = p.holdings.amount(field);
+    return claim;
 }
 
 }  // namespace devserver

@@ -125,6 +125,15 @@ PlayerHoldings::CardState PlayerHoldings::card(std::int64_t number) const {
     return CardState::NotOwned;
 }
 
+bool PlayerHoldings::ownsStrategyCard(std::int64_t number) const {
+    for (const Entry& card : cards_) {
+        if (card.number != number) continue;
+        const std::int64_t id = integerOf(member(card.record, "slAvatarXmlUnique"));
+        return id >= kFirstStrategyCardId && id <= kLastStrategyCardId;
+    }
+    return false;
+}
+
 bool PlayerHoldings::removeCards(const std::vector<std::int64_t>& numbers) {
     return removeAll(cards_, numbers);
 }

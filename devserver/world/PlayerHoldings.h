@@ -7,7 +7,8 @@
 //     "loadavatarinfo" answer), each named by a positive 64-bit unique number
 //     ("sl64AvatarUniqueNumber", decimal text or number); a card sits in a deck when any of its
 //     six deck places ("ucAvatarParty", "ucAvatarParty2", "ucAvatarParty3", "ucPVPAvatarParty",
-//     "ucPVPAvatarParty2", "ucPVPAvatarParty3") is above 0;
+//     "ucPVPAvatarParty2", "ucPVPAvatarParty3") is above 0; a card whose card id
+//     ("slAvatarXmlUnique") lies in kStrategyCardIds is a strategy card;
 //   - currencies and stamina: the amounts of the "userinfo" object of its "loadplayerinfo"
 //     answer named in kPurseFields;
 //   - mail: the player file's "mail" list, each message with a positive "slMessageUniqueNumber"
@@ -44,8 +45,14 @@ class PlayerHoldings {
     // left alone.
     void overlay(const std::string& cmd, Json::Value& answer) const;
 
+    // The card ids of strategy cards.
+    static constexpr std::int64_t kFirstStrategyCardId = 2001;
+    static constexpr std::int64_t kLastStrategyCardId = 4000;
+
     enum class CardState { NotOwned, Free, InDeck };
     CardState card(std::int64_t number) const;
+    // Whether the player owns the card and it is a strategy card.
+    bool ownsStrategyCard(std::int64_t number) const;
     // Removes owned cards; false (nothing removed) unless every one is owned.
     bool removeCards(const std::vector<std::int64_t>& numbers);
 

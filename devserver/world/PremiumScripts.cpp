@@ -1,7 +1,6 @@
 #include "devserver/world/PremiumScripts.h"
 
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -51,6 +50,9 @@ std::optional<Json::Value> parseObject(const std::string& text) {
     if (!Json::parseFromStream(builder, in, &value, &errors) || !value.isObject()) return std::nullopt;
     return value;
 }
+
+// The purse field of the soul-star balance (PlayerHoldings).
+constexpr const char* kBalanceField = "slSoulCount";
 
 std::string textOf(const Json::Value& object, const char* key) {
     const Json::Value& value = object[key];
@@ -114,9 +116,14 @@ class PremiumLedger {
         const int count = product ? product->defaultCount + product->bonusCount + product->chanceBonusCount
                                   : (cannedCount.isIntegral() ? cannedCount.asInt() : 0);
         std::lock_guard<std::mutex> lock(mutex_);
-        std::int64_t& balance = balanceLocked(player);
         // One credit per order: a proof sent again after a lost reply is answered the same way.
-        if (credited_.insert(order).second) balance += count;
+        std::int64_t balance = world_->amountOf(player, kBalanceField);
+        if (!credited_.count(order)) {
+            const std::optional<std::int64_t> credited = world_->changeAmount(player, kBalanceField, count);
+            if (!credited) return GameServer::error(GameWorld::kSignInAgain);
+            credited_.insert(order);
+            balance = *credited;
+        }
         Json::Value reply = canned;
         reply["success"] = "true";
         reply["errcode"] = 0;
@@ -132,32 +139,19 @@ class PremiumLedger {
         const Json::Value& given = enter["slRetryRazideRade"];
         const std::int64_t price = given.isIntegral() && given.asInt64() > 0 ? given.asInt64()
                                                                              : PremiumCodes::kDefaultContinuePrice;
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::int64_t& balance = balanceLocked(player);
-        Json::Value reply;
-        if (balance < price) {
-            reply = GameServer::error(PremiumCodes::kNotEnough);
-        } else {
-            balance -= price;
-            reply = world_->answer(request.cmd, player);
-        }
+        const std::optional<std::int64_t> charged = world_->changeAmount(player, kBalanceField, -price);
+        Json::Value reply =
+            charged ? world_->answer(request.cmd, player) : GameServer::error(PremiumCodes::kNotEnough);
         reply["slRetryRazideRade"] = static_cast<Json::Int64>(price);
-        reply["slRazideRade"] = static_cast<Json::Int64>(balance);
+        reply["slRazideRade"] =
+            static_cast<Json::Int64>(charged ? *charged : world_->amountOf(player, kBalanceField));
         return reply;
     }
 
  private:
-    std::int64_t& balanceLocked(int player) {
-        auto it = balances_.find(player);
-        if (it != balances_.end()) return it->second;
-        const Json::Value info = world_->answer("loadplayerinfo", player);
-        const Json::Value& count = info["userinfo"]["slSoulCount"];
-        return balances_[player] = count.isIntegral() ? count.asInt64() : 0;
-    }
-
     std::shared_ptr<GameWorld> world_;
+    // Held while an order is checked and credited, so that one order is credited once.
     std::mutex mutex_;
-    std::map<int, std::int64_t> balances_;
     std::set<std::string> credited_;
 };
 

@@ -20,8 +20,10 @@
 //     "slRetryRazideRade" and "slRazideRade" (the figures the game must correct); otherwise the
 //     price is taken and the answer carries both figures after the charge.
 //
-// A player's balance starts at "slSoulCount" of its "loadplayerinfo" answer. Every command first
-// passes the world's identity check (withSession). Thread-safe.
+// The balance is the player's "slSoulCount" among the world's kept currencies (PlayerHoldings),
+// so a purchase, a continue and every other command that pays or charges soul stars change the
+// one balance the player info answers. Every command first passes the world's identity check
+// (withSession). Thread-safe.
 
 #include <memory>
 

@@ -42,6 +42,11 @@ void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                   if (!cards) return GameServer::error(GameWorld::kBadField);
                   return world->sellCards(playerOf(request), *cards);
               }));
+    server.on("qap_team.php", "hiddencard_sell", withKey(world, [world](const GameRequest& request) {
+                  const auto cards = numberedFields(request, "sl64CardUniqueID", 10);
+                  if (!cards) return GameServer::error(GameWorld::kBadField);
+                  return world->sellStrategyCards(playerOf(request), *cards);
+              }));
     for (const char* cmd : {"avatar_enchant", "avatar_consolidate"}) {
         server.on("qap_team.php", cmd, withKey(world, [world](const GameRequest& request) {
                       const auto victims = numberedFields(request, "sl64VictimUnique", 4);

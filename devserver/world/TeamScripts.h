@@ -4,7 +4,8 @@
 // the session's key (withKey):
 //
 //   - "avatar_sell" (qap_team.php): the ten "sl64AvatarUniqueNumber1".."10" are sold
-//     (GameWorld::sellCards); "avatar_enchant" and "avatar_consolidate" feed the four
+//     (GameWorld::sellCards), "hiddencard_sell" the ten strategy cards "sl64CardUniqueID1".."10"
+//     (GameWorld::sellStrategyCards); "avatar_enchant" and "avatar_consolidate" feed the four
 //     "sl64VictimUnique1".."4" to "sl64TargetUnique" (GameWorld::feedCards); "party_change" and
 //     "pvp_party_change" name only owned cards in their twelve places (GameWorld::kNotOwned);
 //   - "loadavatarinfo" (qap_loaddata.php) lists the cards as they stand;

@@ -2,6 +2,7 @@
 
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/PremiumScripts.h"
+#include "devserver/world/RewardScripts.h"
 #include "devserver/world/TeamScripts.h"
 
 #include <cstdint>
@@ -269,6 +270,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
     installPremiumScripts(server, world);
+    installRewardScripts(server, world);
     installTeamScripts(server, world);
 }
 

@@ -85,7 +85,7 @@ TEST(BattleFlowSnapshot, ResumeAtEverySavePointRestoresTheSavedDigest) {
         const Json::Value stored = *BattleSnapshot::decode(BattleSnapshot::encode(save.snapshot));
         Battle resumed(smallSetup(), 99);
         const BattleResume result = resumed.flow.Restore(stored);
-        ASSERT_TRUE(result.ok) << i << ": " << result.why;
+        ASSERT_TRUE(result.ok) << i << ": " << result.reason;
         EXPECT_EQ(resumed.flow.Digest(), save.digest) << "save point " << i << " in state " << save.state;
         const int expectedState = save.state == 1 ? 1 : save.state == 23 ? 25 : 21;
         EXPECT_EQ(result.enteredState, expectedState) << i;
@@ -111,7 +111,7 @@ TEST(BattleFlowSnapshot, ResumeAfterTheWinSendsTheResultAgain) {
     ASSERT_EQ(saving.host.saves.back().state, 23);
     Battle resumed(smallSetup());
     const BattleResume result = resumed.flow.Resume(saving.host.saves.back().snapshot);
-    ASSERT_TRUE(result.ok) << result.why;
+    ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_EQ(resumed.host.results, 1);
     for (int frame = 0; frame < 60; ++frame) resumed.flow.FrameMove(1.0f / 60.0f);
     EXPECT_EQ(resumed.host.results, 1);
@@ -145,7 +145,7 @@ TEST(BattleFlowSnapshot, BadSnapshotsAreRefusedAndNothingIsEntered) {
         Battle resumed(smallSetup());
         const BattleResume result = resumed.flow.Resume(spoiled);
         EXPECT_FALSE(result.ok) << c.name;
-        EXPECT_FALSE(result.why.empty()) << c.name;
+        EXPECT_FALSE(result.reason.empty()) << c.name;
         EXPECT_EQ(resumed.flow.CurrentStateId(), 0) << c.name;
         EXPECT_TRUE(resumed.presenter.states.empty()) << c.name;
     }

@@ -118,7 +118,7 @@ TEST_F(ReportTest, ReportLostToTheNetworkIsSentAgainByThePopupOrByAResume) {
         ReportHost host;
         BattleFlow resumed(layer->flow()->setup(), random, presenter, host);
         const BattleResume outcome = resumed.Resume(*running);
-        ASSERT_TRUE(outcome.ok) << outcome.why;
+        ASSERT_TRUE(outcome.ok) << outcome.reason;
         EXPECT_EQ(outcome.enteredState, E_BATTLE_STATE_SEND_RESULT);
         EXPECT_EQ(host.reports, 1) << "the resumed battle sends its report again";
     }

@@ -99,7 +99,7 @@ TEST_F(BattleDataTest, SaveAtTheInputStateWritesEveryCodeIntoTheBattleDocument) 
     DocumentHost otherHost;
     BattleFlow resumed(party(4), otherRandom, presenter, otherHost);
     const BattleResume result = resumed.Restore(*snapshot);
-    ASSERT_TRUE(result.ok) << result.why;
+    ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_EQ(resumed.Digest(), host.digest);
 }
 

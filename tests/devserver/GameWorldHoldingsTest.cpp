@@ -7,6 +7,8 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "devserver/GameServer.h"
 #include "devserver/RequestLog.h"
 #include "devserver/world/GameWorld.h"
+#include "devserver/world/PremiumScripts.h"
+#include "devserver/world/RewardScripts.h"
 #include "devserver/world/WorldScripts.h"
 
 namespace {
@@ -27,6 +31,8 @@ constexpr int kMember = 9002;         // an ordinary member of it
 constexpr long long kDeckCard = 100000000001LL;  // the tester's, in its first deck
 constexpr long long kFreeCard = 100000000005LL;  // the tester's, in no deck
 constexpr long long kMastersCard = 200000000003LL;
+constexpr long long kStrategyCard = 100000000101LL;  // the tester's strategy cards
+constexpr long long kOtherStrategyCard = 100000000102LL;
 
 using testing_support::parseJson;
 
@@ -35,6 +41,7 @@ class GameWorldHoldingsTest : public ::testing::Test {
     void SetUp() override {
         devserver::GameWorldConfig config;
         config.seed = 7;
+        config.clock = [this] { return clock.load(); };
         std::string error;
         ASSERT_TRUE(world->load(config, &error)) << error;
         devserver::installWorldScripts(server, world);
@@ -64,14 +71,18 @@ class GameWorldHoldingsTest : public ::testing::Test {
         return reply["ssSecurityKey"].asInt();
     }
 
-    // The sale body of the client: ten numbered cards, 0 after the last.
-    static std::string sale(int player, int key, const std::vector<long long>& cards) {
-        std::string body = "cmd=avatar_sell&slPlayerUniqueNumber=" + std::to_string(player) +
+    // A sale body of the client: ten numbered cards, 0 after the last.
+    static std::string saleOf(const char* cmd, const char* field, int player, int key,
+                              const std::vector<long long>& cards) {
+        std::string body = std::string("cmd=") + cmd + "&slPlayerUniqueNumber=" + std::to_string(player) +
                            "&ssSecurityKey=" + std::to_string(key);
         for (std::size_t i = 0; i < 10; ++i)
-            body += "&sl64AvatarUniqueNumber" + std::to_string(i + 1) + "=" +
+            body += "&" + std::string(field) + std::to_string(i + 1) + "=" +
                     std::to_string(i < cards.size() ? cards[i] : 0);
         return body;
+    }
+    static std::string sale(int player, int key, const std::vector<long long>& cards) {
+        return saleOf("avatar_sell", "sl64AvatarUniqueNumber", player, key, cards);
     }
 
     // The body without its key field: a player number anyone can name.
@@ -100,6 +111,15 @@ class GameWorldHoldingsTest : public ::testing::Test {
         return std::find(cards.begin(), cards.end(), card) != cards.end();
     }
 
+    // The soul stars the player info answers.
+    long long soulStars(int player) {
+        return post("qap_loaddata.php", "cmd=loadplayerinfo&slPlayerUniqueNumber=" +
+                                            std::to_string(player))["userinfo"]["slSoulCount"]
+            .asInt64();
+    }
+
+    // The world's clock, which the handlers' threads read.
+    std::atomic<std::time_t> clock{1767258000};
     std::shared_ptr<GameWorld> world = std::make_shared<GameWorld>();
     devserver::GameServer server;
     std::unique_ptr<httplib::Client> client;
@@ -160,6 +180,176 @@ TEST_F(GameWorldHoldingsTest, ASaleIsRefusedOrDoneAsTheSellersCardsAndKeyAllow) 
     auto last = std::find_if(entries.rbegin(), entries.rend(), [](const auto& e) { return e.cmd == "avatar_sell"; });
     ASSERT_NE(last, entries.rend());
     EXPECT_EQ(devserver::RequestLog::toJson(*last, true)["fields"]["ssSecurityKey"].asString(), "***");
+}
+
+TEST_F(GameWorldHoldingsTest, AStrategyCardSaleSellsOnlyTheSellersStrategyCardsOnce) {
+    const int key = signIn(kTester);
+    const int mastersKey = signIn(kMaster);
+    auto strategySale = [](int player, int sessionKey, const std::vector<long long>& cards) {
+        return saleOf("hiddencard_sell", "sl64CardUniqueID", player, sessionKey, cards);
+    };
+    const long long money = world->amountOf(kTester, "slGameMoney");
+
+    struct Case {
+        const char* what;
+        std::string body;
+        int errcode;
+    };
+    const Case refused[] = {
+        {"a character card, not a strategy card", strategySale(kTester, key, {kFreeCard}),
+         GameWorld::kNotOwned},
+        {"a strategy card with a character card", strategySale(kTester, key, {kStrategyCard, kFreeCard}),
+         GameWorld::kNotOwned},
+        {"another player's strategy card", strategySale(kMaster, mastersKey, {kStrategyCard}),
+         GameWorld::kNotOwned},
+        {"a card nobody owns", strategySale(kTester, key, {123456789012345LL}), GameWorld::kNotOwned},
+        {"more cards than the player holds: one named twice",
+         strategySale(kTester, key, {kStrategyCard, kStrategyCard}), GameWorld::kBadField},
+        {"no card at all", strategySale(kTester, key, {}), GameWorld::kBadField},
+        {"a wrong security key", strategySale(kTester, key == 1 ? 2 : 1, {kStrategyCard}),
+         GameWorld::kSignInAgain},
+        {"the player's number without the key", withoutKey(strategySale(kTester, key, {kStrategyCard}), key),
+         GameWorld::kSignInAgain},
+    };
+    for (const Case& c : refused) {
+        Json::Value reply = post("qap_team.php", c.body);
+        EXPECT_EQ(reply["success"].asString(), "false") << c.what;
+        EXPECT_EQ(reply["errcode"].asInt(), c.errcode) << c.what;
+        const std::vector<long long> cards = cardList(kTester);
+        EXPECT_TRUE(holds(cards, kStrategyCard) && holds(cards, kFreeCard)) << c.what << ": nothing sold";
+        EXPECT_EQ(world->amountOf(kTester, "slGameMoney"), money) << c.what;
+    }
+
+    Json::Value sold = post("qap_team.php", strategySale(kTester, key, {kStrategyCard}));
+    EXPECT_EQ(sold["success"].asString(), "true");
+    EXPECT_EQ(sold["slGameMoney"].asInt64(), money + GameWorld::kCardSalePrice);
+    EXPECT_FALSE(holds(cardList(kTester), kStrategyCard)) << "gone from the next list";
+    EXPECT_EQ(post("qap_team.php", strategySale(kTester, key, {kStrategyCard, kOtherStrategyCard}))["errcode"]
+                  .asInt(),
+              GameWorld::kNotOwned)
+        << "a card sold once cannot be sold again, not even beside one still held";
+    EXPECT_TRUE(holds(cardList(kTester), kOtherStrategyCard));
+    EXPECT_EQ(post("qap_team.php", strategySale(kTester, key, {kOtherStrategyCard}))["success"].asString(),
+              "true");
+}
+
+TEST_F(GameWorldHoldingsTest, SoulStarsBoughtSpentAndEarnedAreTheOneBalanceThePlayerInfoTells) {
+    const int key = signIn(kTester);
+    signIn(kMaster);
+    const long long start = soulStars(kTester);
+    const long long mastersStart = soulStars(kMaster);
+    ASSERT_GT(start, 0);
+    const std::string session = "&slPlayerUniqueNumber=10001&ssSecurityKey=" + std::to_string(key);
+    // {"orderId":"order-1","productId":"zq.soulstar.10"}, percent-encoded.
+    const std::string buy =
+        "cmd=buy_soulstar" + session +
+        "&slFriendUniqueNumber=0&ucPlatform=2&responseData=%7B%22orderId%22%3A%22order-1%22%2C"
+        "%22productId%22%3A%22zq.soulstar.10%22%7D&signature=sig&slRazideradeChangeCount=0"
+        "&ucAuthAge=0";
+    Json::Value bought = post("qap_shop.php", buy);
+    ASSERT_EQ(bought["success"].asString(), "true");
+    EXPECT_EQ(bought["slRazideRade"].asInt64(), start + 10);
+    EXPECT_EQ(soulStars(kTester), start + 10) << "the player info tells what was bought";
+    EXPECT_EQ(post("qap_shop.php", buy)["slRazideRade"].asInt64(), start + 10) << "one order, one credit";
+
+    Json::Value reward = post("vungle.php", "cmd=vungle_reward_receive" + session);
+    ASSERT_EQ(reward["success"].asString(), "true");
+    const long long earned = start + 10 + reward["rewardRazideradeCount"].asInt64();
+    EXPECT_EQ(soulStars(kTester), earned);
+
+    const std::string retry = "cmd=dungeon_retry" + session + "&slMapInfoID=12";
+    Json::Value continued = post("qap_dungeon.php", retry);
+    ASSERT_EQ(continued["success"].asString(), "true");
+    const long long price = continued["slRetryRazideRade"].asInt64();
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(continued["slRazideRade"].asInt64(), earned - price)
+        << "the continue charges the balance earned";
+    EXPECT_EQ(soulStars(kTester), earned - price);
+
+    while (soulStars(kTester) >= price)
+        ASSERT_EQ(post("qap_dungeon.php", retry)["success"].asString(), "true");
+    const long long left = soulStars(kTester);
+    Json::Value refused = post("qap_dungeon.php", retry);
+    EXPECT_EQ(refused["errcode"].asInt(), devserver::PremiumCodes::kNotEnough);
+    EXPECT_EQ(refused["slRazideRade"].asInt64(), left) << "the refusal tells the balance kept";
+    EXPECT_EQ(soulStars(kTester), left);
+    EXPECT_EQ(soulStars(kMaster), mastersStart) << "another player's balance is its own";
+}
+
+TEST_F(GameWorldHoldingsTest, ARewardForOpeningAPageIsPaidOnceOrOncePerPeriod) {
+    const int key = signIn(kTester);
+    const int mastersKey = signIn(kMaster);
+    auto claim = [&](int player, int key, const char* script, const std::string& fields) {
+        return post(script, fields + "&slPlayerUniqueNumber=" + std::to_string(player) +
+                                "&ssSecurityKey=" + std::to_string(key));
+    };
+    using devserver::RewardCodes;
+
+    struct Case {
+        const char* what;
+        const char* script;
+        std::string fields;
+        long long pays;
+        // The answer to a claim made again: whether it is paid, from its fields.
+        bool (*paid)(const Json::Value&);
+    };
+    auto unlessRefusedByCode = [](const Json::Value& r) {
+        return !(r["success"].asString() == "false" && r["errcode"].asInt() == RewardCodes::kAlreadyClaimed);
+    };
+    auto unlessEnteredBefore = [](const Json::Value& r) {
+        return r["rows"][0]["ucResult"].asInt() != RewardCodes::kAlreadyEntered;
+    };
+    const Case cases[] = {
+        {"the store page's review", "qap_social.php", "cmd=snsreward&ssSNSRewardType=10",
+         RewardCodes::kSnsRewardSoulStars, unlessRefusedByCode},
+        {"a banner's event page", "zq_event.php", "cmd=event_bannerparticipate&ucBannerEventType=1",
+         RewardCodes::kBannerEventSoulStars, unlessEnteredBefore},
+        {"a watched ad", "vungle.php", "cmd=vungle_reward_receive", RewardCodes::kAdSoulStars,
+         unlessRefusedByCode},
+    };
+    for (const Case& c : cases) {
+        const long long start = soulStars(kTester);
+        Json::Value first = claim(kTester, key, c.script, c.fields);
+        EXPECT_EQ(first["success"].asString(), "true") << c.what;
+        EXPECT_TRUE(c.paid(first)) << c.what;
+        EXPECT_EQ(soulStars(kTester), start + c.pays) << c.what << ": paid into the balance";
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_FALSE(c.paid(claim(kTester, key, c.script, c.fields))) << c.what << ": sent again";
+            EXPECT_EQ(soulStars(kTester), start + c.pays) << c.what << ": nothing paid twice";
+        }
+        EXPECT_EQ(claim(kTester, key + 1, c.script, c.fields)["errcode"].asInt(), GameWorld::kSignInAgain)
+            << c.what;
+
+        const long long masters = soulStars(kMaster);
+        EXPECT_TRUE(c.paid(claim(kMaster, mastersKey, c.script, c.fields)))
+            << c.what << ": each player's own";
+        EXPECT_EQ(soulStars(kMaster), masters + c.pays) << c.what;
+    }
+
+    // Once ever: another reward type or banner event is a reward of its own, the same one never
+    // comes back; the ad comes back after its cool-down on the world's clock.
+    EXPECT_EQ(claim(kTester, key, "qap_social.php", "cmd=snsreward&ssSNSRewardType=11")["success"].asString(),
+              "true");
+    EXPECT_EQ(claim(kTester, key, "zq_event.php",
+                    "cmd=event_bannerparticipate&ucBannerEventType=2")["rows"][0]["ucResult"]
+                  .asInt(),
+              RewardCodes::kEntered);
+    EXPECT_EQ(claim(kTester, key, "qap_social.php", "cmd=snsreward&ssSNSRewardType=0")["errcode"].asInt(),
+              GameWorld::kBadField);
+    clock += RewardCodes::kAdCoolDownSeconds - 1;
+    Json::Value early = claim(kTester, key, "vungle.php", "cmd=vungle_reward_receive");
+    EXPECT_EQ(early["errcode"].asInt(), RewardCodes::kAlreadyClaimed);
+    EXPECT_EQ(early["vungle_reward_receive_left_seconds"].asInt(), 1) << "one second of the cool-down left";
+    clock += 1;
+    const long long before = soulStars(kTester);
+    Json::Value due = claim(kTester, key, "vungle.php", "cmd=vungle_reward_receive");
+    EXPECT_EQ(due["success"].asString(), "true");
+    EXPECT_EQ(due["vungle_reward_receive_left_seconds"].asInt(), RewardCodes::kAdCoolDownSeconds);
+    EXPECT_EQ(soulStars(kTester), before + RewardCodes::kAdSoulStars);
+    clock += 100 * RewardCodes::kAdCoolDownSeconds;
+    EXPECT_EQ(claim(kTester, key, "qap_social.php", "cmd=snsreward&ssSNSRewardType=10")["errcode"].asInt(),
+              RewardCodes::kAlreadyClaimed)
+        << "a reward paid once is never paid again";
 }
 
 TEST_F(GameWorldHoldingsTest, FeedingTakesOnlyOwnedFreeCardsAndPartiesOnlyOwnedOnes) {

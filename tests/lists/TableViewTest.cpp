@@ -70,7 +70,7 @@ class TableViewTest : public ui_test::UiTest {
     }
 
     void TearDown() override {
-        for (int type : {1, 2, 4}) TableCellClasses::install(type, nullptr);
+        for (int type : {1, 2, 4}) EXPECT_TRUE(TableCellClasses::install(type, nullptr));
         UiTest::TearDown();
     }
 

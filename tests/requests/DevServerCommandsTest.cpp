@@ -123,7 +123,7 @@ TEST_F(DevServerCommandsTest, KeyedCommandsRefuseAnotherKeyAndAnotherPlayersNumb
     NetworkManager& n = net();
     engine::Ref* t = target.get();
     const std::function<void(short)> keyed[] = {
-        [&](short k) { n.req_buy_soulstar(t, kCollect, P, 0, k, 1, "receipt", nullptr, 0, 0); },
+        [&](short k) { EXPECT_TRUE(n.req_buy_soulstar(t, kCollect, P, 0, k, 1, "receipt", nullptr, 0, 0)); },
         [&](short k) { n.req_message_send(t, kCollect, P, 20002, 1, "hi", k); },
         [&](short k) { n.req_set_avatar_rate(t, kCollect, P, 20002, 5, k); },
         [&](short k) { n.req_pvp_entersinglecombat(t, kCollect, P, 20002, 1, k); },
@@ -250,11 +250,12 @@ TEST_F(DevServerCommandsTest, TypedTextsAndProofsArriveExactlyAsTheyWereGiven) {
     EXPECT_EQ(lastLogged().field("title"), "T&T");
     EXPECT_EQ(lastLogged().field("message_iOS"), "i+OS");
     EXPECT_EQ(lastLogged().field("message_Android"), "an=droid");
-    EXPECT_EQ(call([&] {
-                  n.req_buy_soulstar(t, kCollect, P, 0, key, 2, "{\"a\":\"1+2\"}", "s+g==", 0, 0);
-              })["success"]
-                  .asString(),
-              "true");
+    EXPECT_EQ(
+        call([&] {
+            EXPECT_TRUE(n.req_buy_soulstar(t, kCollect, P, 0, key, 2, "{\"a\":\"1+2\"}", "s+g==", 0, 0));
+        })["success"]
+            .asString(),
+        "true");
     EXPECT_EQ(lastLogged().field("responseData"), "{\"a\":\"1+2\"}");
     EXPECT_EQ(lastLogged().field("signature"), "s+g==");
 }

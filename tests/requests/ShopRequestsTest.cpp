@@ -103,17 +103,17 @@ const Shape kShopShapes[] = {
     {"set_charge_energy", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_set_charge_energy(t, s, P, K, 30, 0); },
      "qap_shop.php", "cmd=set_charge_energy&slPlayerUniqueNumber=10001&ssSecurityKey=-1234&ssRecoverEnergy=30&ucFullEnergy=0"},
     // Store purchases: every "+" of a proof is sent as "[[plus]]" (percent-encoded like the rest).
-    {"buy_soulstar platform 1 sends the receipt", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_buy_soulstar(t, s, P, 20002, K, 1, "ab+c/d=", nullptr, 2, 1); },
+    {"buy_soulstar platform 1 sends the receipt", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { EXPECT_TRUE(n.req_buy_soulstar(t, s, P, 20002, K, 1, "ab+c/d=", nullptr, 2, 1)); },
      "qap_shop.php", "cmd=buy_soulstar&slPlayerUniqueNumber=10001&slFriendUniqueNumber=20002&ssSecurityKey=-1234&ucPlatform=1&strReceipt=ab%5B%5Bplus%5D%5Dc%2Fd%3D&slRazideradeChangeCount=2&ucAuthAge=1"},
-    {"buy_soulstar platform 2 sends response data and signature", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_buy_soulstar(t, s, P, 0, K, 2, "{\"orderId\":\"1+2\"}", "sig+na+ture==", 0, 0); },
+    {"buy_soulstar platform 2 sends response data and signature", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { EXPECT_TRUE(n.req_buy_soulstar(t, s, P, 0, K, 2, "{\"orderId\":\"1+2\"}", "sig+na+ture==", 0, 0)); },
      "qap_shop.php", "cmd=buy_soulstar&slPlayerUniqueNumber=10001&slFriendUniqueNumber=0&ssSecurityKey=-1234&ucPlatform=2&responseData=%7B%22orderId%22%3A%221%5B%5Bplus%5D%5D2%22%7D&signature=sig%5B%5Bplus%5D%5Dna%5B%5Bplus%5D%5Dture%3D%3D&slRazideradeChangeCount=0&ucAuthAge=0"},
-    {"buy_soulstar platform 3 sends sign data and transaction id", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_buy_soulstar(t, s, P, 0, K, 3, "sd+1", "tx+9", 1, 2); },
+    {"buy_soulstar platform 3 sends sign data and transaction id", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { EXPECT_TRUE(n.req_buy_soulstar(t, s, P, 0, K, 3, "sd+1", "tx+9", 1, 2)); },
      "qap_shop.php", "cmd=buy_soulstar&slPlayerUniqueNumber=10001&slFriendUniqueNumber=0&ssSecurityKey=-1234&ucPlatform=3&signdata=sd%5B%5Bplus%5D%5D1&txid=tx%5B%5Bplus%5D%5D9&slRazideradeChangeCount=1&ucAuthAge=2"},
-    {"buy_soulstar platform 3 without a second text sends an empty txid", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_buy_soulstar(t, s, P, 0, K, 3, "sd", nullptr, 0, 0); },
+    {"buy_soulstar platform 3 without a second text sends an empty txid", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { EXPECT_TRUE(n.req_buy_soulstar(t, s, P, 0, K, 3, "sd", nullptr, 0, 0)); },
      "qap_shop.php", "cmd=buy_soulstar&slPlayerUniqueNumber=10001&slFriendUniqueNumber=0&ssSecurityKey=-1234&ucPlatform=3&signdata=sd&txid=&slRazideradeChangeCount=0&ucAuthAge=0"},
-    {"buy_soulstar platform 7 goes in the platform 2 form", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_buy_soulstar(t, s, P, 0, K, 7, "rd", "sg", 0, 0); },
+    {"buy_soulstar platform 7 goes in the platform 2 form", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { EXPECT_TRUE(n.req_buy_soulstar(t, s, P, 0, K, 7, "rd", "sg", 0, 0)); },
      "qap_shop.php", "cmd=buy_soulstar&slPlayerUniqueNumber=10001&slFriendUniqueNumber=0&ssSecurityKey=-1234&ucPlatform=2&responseData=rd&signature=sg&slRazideradeChangeCount=0&ucAuthAge=0"},
-    {"buy_soulstar platform 257 is not platform 1", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_buy_soulstar(t, s, P, 0, K, 257, "rd", "sg", 0, 0); },
+    {"buy_soulstar platform 257 is not platform 1", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { EXPECT_TRUE(n.req_buy_soulstar(t, s, P, 0, K, 257, "rd", "sg", 0, 0)); },
      "qap_shop.php", "cmd=buy_soulstar&slPlayerUniqueNumber=10001&slFriendUniqueNumber=0&ssSecurityKey=-1234&ucPlatform=2&responseData=rd&signature=sg&slRazideradeChangeCount=0&ucAuthAge=0"},
     // Video-ad reward script.
     {"vungle_reward_receive", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_vungle_reward_receive(t, s, P, K); },
@@ -140,7 +140,7 @@ TEST_F(ShopRequestTest, PurchaseWithoutTheProofItsFormNeedsSendsNothingAndLogsWi
     for (const Case& c : cases) {
         engine::Log::clearHistory();
         auto sent = record([&] {
-            net().req_buy_soulstar(target.get(), kCollect, P, 0, K, c.platform, c.first, c.second, 0, 0);
+            EXPECT_FALSE(net().req_buy_soulstar(target.get(), kCollect, P, 0, K, c.platform, c.first, c.second, 0, 0));
         });
         EXPECT_TRUE(sent.empty()) << "platform " << c.platform;
         auto lines = engine::Log::history();
@@ -165,7 +165,7 @@ TEST_F(ShopRequestTest, ExchangeListOutsideItsFourTypesLogsTheAssertionLineAndSe
 }
 
 TEST_F(ShopRequestTest, PurchaseProofsNeverReachTheDebugText) {
-    record([&] { net().req_buy_soulstar(target.get(), kCollect, P, 0, K, 2, "RESPONSE+1", "SIGN+2", 0, 0); });
+    record([&] { EXPECT_TRUE(net().req_buy_soulstar(target.get(), kCollect, P, 0, K, 2, "RESPONSE+1", "SIGN+2", 0, 0)); });
     const std::string debug = CCAsyncHttp::sharedAsyncHttp()->get_debugData();
     EXPECT_THAT(debug, HasSubstr("responseData=&signature=&"));
     EXPECT_THAT(debug, Not(HasSubstr("RESPONSE")));

@@ -144,7 +144,7 @@ bool ZQBattleLayer::InitView() {
             board_.draw(*flow_);
             return true;
         }
-        engine::trace::emit("battle_not_resumed", {{"unreadable", restored.why}});
+        engine::trace::emit("battle_not_resumed", {{"unreadable", restored.reason}});
     }
     flow_->InitView();
     InitTopDialog();

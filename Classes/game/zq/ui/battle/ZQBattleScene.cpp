@@ -106,8 +106,10 @@ void ZQBattleScene::UnLoadPreTexture() {
 ZQBattleScene::ZQBattleScene() {
     LoadPreTexture();
     ZQ::ActionManager* motions = ZQ::ActionManager::getActionManager();
-    motions->LoadXML(ZQBattleView::kBattleEffects);
-    motions->LoadXML(ZQBattleView::kPuzzleEffects);
+    // A file that cannot be loaded has shown its message box already; the battle plays on
+    // without those effects.
+    static_cast<void>(motions->LoadXML(ZQBattleView::kBattleEffects));
+    static_cast<void>(motions->LoadXML(ZQBattleView::kPuzzleEffects));
 }
 
 ZQBattleScene::~ZQBattleScene() {

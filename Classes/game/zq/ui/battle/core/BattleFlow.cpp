@@ -169,11 +169,11 @@ void BattleFlow::restoreEnemies(const BattleRunningSnapshot& s) {
 BattleResume BattleFlow::Restore(const Json::Value& running) {
     BattleResume result;
     if (setup_.stages.empty()) {
-        result.why = "the battle has no stage";
+        result.reason = "the battle has no stage";
         return result;
     }
     std::optional<BattleRunningSnapshot> decoded =
-        BattleSnapshot::readRunning(running, setup_.stageCount(), &result.why);
+        BattleSnapshot::readRunning(running, setup_.stageCount(), &result.reason);
     if (!decoded) return result;
     const BattleRunningSnapshot& s = *decoded;
 

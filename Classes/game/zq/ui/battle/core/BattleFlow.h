@@ -69,7 +69,7 @@ class BattleFlowHost {
 // How a resume went.
 struct BattleResume {
     bool ok = false;
-    std::string why;
+    std::string reason;
     // The state the battle was entered in (1, 21 or 25).
     int enteredState = 0;
 };
