@@ -358,7 +358,7 @@ RunResult runBattle(const BattleSetup& setup, const RunOptions& options, const J
     if (resume) {
         const BattleResume restored = flow.Restore(*resume);
         if (!restored.ok) {
-            std::cerr << "zq-battle-sim: the snapshot is refused: " << restored.why << "\n";
+            std::cerr << "zq-battle-sim: the snapshot is refused: " << restored.reason << "\n";
             status = 1;
             return result;
         }

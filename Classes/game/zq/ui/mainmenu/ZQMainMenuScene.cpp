@@ -6,7 +6,9 @@
 #include "manager/ActionManager.h"
 
 ZQMainMenuScene::ZQMainMenuScene() {
-    ZQ::ActionManager::getActionManager()->LoadXML(kMotionFile);
+    // A file that cannot be loaded has shown its message box already; the menu runs on without
+    // its effects.
+    static_cast<void>(ZQ::ActionManager::getActionManager()->LoadXML(kMotionFile));
 }
 
 ZQMainMenuScene::~ZQMainMenuScene() {
