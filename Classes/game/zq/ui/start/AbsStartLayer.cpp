@@ -374,12 +374,7 @@ void AbsStartLayer::res_buy_soulstar(CCHttpData* reply) {
     }
     const std::int32_t count = JsonRead::integer(value, "ssItemCount");
     std::int32_t added = 0;
-    if (success && count > 0) {
-        const std::int64_t total = static_cast<std::int64_t>(profile.GetRazideRadeCount()) + count;
-        const std::int64_t capped = std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max());
-        added = static_cast<std::int32_t>(capped - profile.GetRazideRadeCount());
-        profile.SetRazideRadeCount(static_cast<std::int32_t>(capped));
-    }
+    if (success && count > 0) added = profile.AddRazideRade(count);
     engine::trace::emit("start_purchase_answer", {{"success", success},
                                                    {"errcode", errcode},
                                                    {"cleared", cleared},
