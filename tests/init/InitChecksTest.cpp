@@ -123,6 +123,49 @@ TEST_F(InitChecksTest, RetryButtonsAskTheFailedStepAgain) {
     }
 }
 
+TEST_F(InitChecksTest, RefusedCheckIsAFailedStepWhoseButtonsAskItAgain) {
+    struct Case {
+        const char* name;
+        StartRoad::Mode mode;
+        const char* faultCommand;
+        int errcode;
+        const char* text;
+        int retry;
+        std::string repeated;  // the request a press on either button sends
+    };
+    const Case cases[] = {
+        {"connect refused", StartRoad::Mode::Normal, "get_connectserverinfo", 77, "refused 77", 113,
+         "get_connectserverinfo 18010820"},
+        {"connect refused without a code", StartRoad::Mode::Normal, "get_connectserverinfo", 0, "refused 0", 113,
+         "get_connectserverinfo 18010820"},
+        {"maintenance refused", StartRoad::Mode::Normal, "get_maintainence", 5, "refused 5", 106,
+         "get_maintainence"},
+        {"version refused", StartRoad::Mode::Newer, "get_version_updateinfo", 9, "refused 9", 107,
+         "get_version_updateinfo 18010820"},
+    };
+    for (const Case& c : cases) {
+        for (const int button : {105, 106}) {
+            SCOPED_TRACE(std::string(c.name) + " button " + std::to_string(button));
+            restart();
+            servers_.startRoad().setMode(c.mode);
+            servers_.game().faults().set(c.faultCommand, Fault::errorCode(c.errcode, 1));
+
+            ZQInitLayer* layer = startAndSettle();
+            ASSERT_NE(layer, nullptr);
+            EXPECT_FALSE(layer->patchListRequested()) << "a refusal is no answer to go on with";
+            ASSERT_NE(popup(), nullptr);
+            EXPECT_EQ(popupText(300), c.text);
+            EXPECT_EQ(retryId(), c.retry);
+            const std::size_t before = requests().size();
+            ASSERT_TRUE(host::tapPopupButton(button));
+            settle();
+            const std::vector<std::string> after = requests();
+            ASSERT_GT(after.size(), before);
+            EXPECT_EQ(after[before], c.repeated);
+        }
+    }
+}
+
 TEST_F(InitChecksTest, MaintenancePopupShowsItsTextsAndWaitsForItsButton) {
     std::string seed = store(1);
     seed.insert(seed.find("</ROOT>"), "<PlayerID value=\"player-7\" />\n");
