@@ -160,13 +160,17 @@ TEST_F(PatchPhaseTest, PathsThatWouldLeaveTheWritableFolderAreSkipped) {
     patchList(
         "<bundle version=\"5\">"
         "<file path=\"../outside.txt\"/><file path=\"/tmp/absolute.txt\"/><file path=\"a\\b.txt\"/>"
-        "<file path=\"ok/./x.txt\"/><file path=\"\"/><file path=\"fine.txt\"/></bundle>\n");
+        "<file path=\"ok/./x.txt\"/><file path=\"\"/>"
+        // The game's own files: the store, the settings, the secrets folder.
+        "<file path=\"ZQ/ZQUserGameData.xml\"/><file path=\"UserDefault.xml\"/>"
+        "<file path=\".secrets/secret.key\"/><file path=\"fine.txt\"/></bundle>\n");
     serve("fine.txt", "fine");
     engine::trace::Capture capture;
     ASSERT_NE(startAndSettle(), nullptr);
     EXPECT_EQ(downloads(), (std::vector<std::string>{"patchlist.xml", "fine.txt"}));
-    EXPECT_EQ(capture.named("init_patch_refused").size(), 5u);
+    EXPECT_EQ(capture.named("init_patch_refused").size(), 8u);
     EXPECT_FALSE(fs::exists(root_ / "outside.txt"));
+    EXPECT_FALSE(fs::exists(writable_ / ".secrets"));
     EXPECT_EQ(readFile(writable_ / "fine.txt"), "fine");
     EXPECT_TRUE(handedOver());
 }

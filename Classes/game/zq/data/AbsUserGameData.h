@@ -30,6 +30,7 @@
 //
 // GL thread only.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,9 @@ struct PendingPurchaseRecord {
 class AbsUserGameData {
  public:
     static constexpr const char* kStoreFileName = "ZQUserGameData.xml";
+    // The largest store read: a few hundred settings take some kilobytes; a larger file is set
+    // aside as "<store>.corrupt" and the store starts again from its seed.
+    static constexpr std::uint64_t kMaxStoreBytes = std::uint64_t{1} << 20;
     static constexpr const char* kPasswordKey = "UserPW";
     // The message box titles of an unreadable file and of a key that is no element.
     static constexpr const char* kFileErrorTitle = "can not get file data";

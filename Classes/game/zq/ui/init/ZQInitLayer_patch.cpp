@@ -172,8 +172,9 @@ bool ZQInitLayer::readPatchList() {
             const char* path = file->Attribute("path");
             if (!path) continue;
             // The path names both the place below the download URL and the file written into
-            // the game's storage: one that could lead out of either is not taken.
-            if (!SafePath::isSafeRelative(path)) {
+            // the game's storage: one that could lead out of either, or that names a file the
+            // game keeps itself (the store, the settings, the secrets), is not taken.
+            if (!SafePath::isSafeRelative(path) || SafePath::isReservedName(path)) {
                 engine::trace::emit("init_patch_refused", {{"path", path}, {"bundle", versionText}});
                 continue;
             }
