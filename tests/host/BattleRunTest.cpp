@@ -216,6 +216,32 @@ std::vector<std::string> simulatorSavePoints(const std::string& arguments, int& 
     return points;
 }
 
+// A snapshot file carries the digest of the battle it saved: one that restores into another
+// battle is refused like any other bad snapshot.
+TEST_F(BattleRun, SimulatorResumesASavedFileOnlyIntoTheBattleItsDigestNames) {
+    const std::string saved = folder_.file("saved.json");
+    int status = -1;
+    simulatorLines("--map 5 --seed 3 --autoplay --save-after 2 '" + saved + "'", status);
+    ASSERT_EQ(status, 0);
+    std::ifstream in(saved);
+    Json::Value file;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(builder, in, &file, &errors)) << errors;
+    ASSERT_TRUE(file["digest"].isString());
+
+    bool resumed = false;
+    for (const Json::Value& line : simulatorLines("--resume '" + saved + "'", status))
+        resumed = resumed || (line.isMember("resumed") && line["digest"] == file["digest"]);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(resumed) << "the file as saved resumes into its own battle";
+
+    file["digest"] = "0123456789abcdef";
+    testing_support::TempFolder::writeAll(saved, Json::writeString(Json::StreamWriterBuilder(), file));
+    EXPECT_TRUE(simulatorLines("--resume '" + saved + "'", status).empty()) << "nothing is played";
+    EXPECT_EQ(status, 1) << "a digest mismatch is refused";
+}
+
 TEST_F(BattleRun, RankingBattleReportsTheScoreTheSimulatorCountsForTheSameSeed) {
     RunOptions o = options(7, 60000);
     o.battleAutoplay = true;
