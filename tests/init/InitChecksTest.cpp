@@ -196,19 +196,33 @@ TEST_F(InitChecksTest, MaintenancePopupShowsItsTextsAndWaitsForItsButton) {
 }
 
 TEST_F(InitChecksTest, RedirectToAnAddressTheGameMayNotUseIsRefused) {
-    servers_.game().on("qap_login.php", "get_connectserverinfo", [](const devserver::GameRequest&) {
-        Json::Value answer = devserver::GameServer::success();
-        Json::Value row(Json::objectValue);
-        row["strConnectURL"] = "http://evil.example/zq/";
-        answer["rows"].append(row);
-        return answer;
-    });
     const std::string base = servers_.gameBaseUrl();
-    ZQInitLayer* layer = startAndSettle();
-    ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(NetworkManager::getNetworkManager()->getBaseURL(), base);
-    EXPECT_EQ(GameContext::getCtx()->getReDirectGameServerURL(), base);
-    EXPECT_TRUE(layer->patchListRequested()) << "the road goes on with the server it has";
+    const std::string byNumber = "http://127.0.0.1:";
+    ASSERT_EQ(base.rfind(byNumber, 0), 0u);
+    // The same server by its loopback name: usable, were it not for what follows it.
+    const std::string numbered = "http://localhost:" + base.substr(byNumber.size());
+    const std::pair<const char*, std::string> cases[] = {
+        {"plain http elsewhere", "http://evil.example/zq/"},
+        {"a NUL inside", numbered + std::string("\0.evil.example/", 15)},
+        {"a control byte inside", numbered + "\x01zq/"},
+        {"a line break inside", numbered + "\nzq/"},
+    };
+    for (const auto& [name, address] : cases) {
+        SCOPED_TRACE(name);
+        restart();
+        servers_.game().on("qap_login.php", "get_connectserverinfo", [url = address](const devserver::GameRequest&) {
+            Json::Value answer = devserver::GameServer::success();
+            Json::Value row(Json::objectValue);
+            row["strConnectURL"] = url;
+            answer["rows"].append(row);
+            return answer;
+        });
+        ZQInitLayer* layer = startAndSettle();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(NetworkManager::getNetworkManager()->getBaseURL(), base) << "refused, not cut";
+        EXPECT_EQ(GameContext::getCtx()->getReDirectGameServerURL(), base);
+        EXPECT_TRUE(layer->patchListRequested()) << "the road goes on with the server it has";
+    }
 }
 
 }  // namespace

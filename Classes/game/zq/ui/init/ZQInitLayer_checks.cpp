@@ -112,7 +112,7 @@ void ZQInitLayer::res_get_connectserverinfo(CCHttpData* reply) {
         const std::string url = address.asString();
         // The network manager refuses an address the game may not use (not https, and not
         // loopback http in development); the redirect then does not happen at all.
-        network->setGameURL(url.c_str());
+        network->setGameURL(url);
         if (network->getBaseURL() == url) {
             context->setReDirectGameServerURL(url);
             redirected = true;
