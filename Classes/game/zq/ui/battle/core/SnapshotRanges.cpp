@@ -28,8 +28,9 @@ bool wholeNumbers(const Json::Value& object, std::initializer_list<const char*> 
     return true;
 }
 
-bool member(const Json::Value& running, int listKey, std::size_t slot, const std::optional<_ST_SKILL_ATTRIBUTE>& state,
-            const char* what, std::string* why) {
+// The member of slot in the state list listKey (state, as read) within its ranges.
+bool memberInRange(const Json::Value& running, int listKey, std::size_t slot,
+                   const std::optional<_ST_SKILL_ATTRIBUTE>& state, const char* what, std::string* why) {
     if (!state) return true;
     const Json::Value& list = JsonRead::member(running, std::to_string(listKey).c_str());
     const Json::Value& item = list.isArray() && slot < list.size() ? list[static_cast<Json::ArrayIndex>(slot)]
@@ -38,7 +39,8 @@ bool member(const Json::Value& running, int listKey, std::size_t slot, const std
     const std::string name = std::string(what) + " " + std::to_string(slot);
     if (state->maxHP < 0 || state->HP < 0 || state->HP > state->maxHP)
         return refuse(why, name + ": HP not within 0 and its maximum");
-    if (state->skillTurns < 0 || state->maxSkillTurns < 0 || state->attackTurns < 0 || state->maxAttackTurns < 0)
+    if (state->skillTurns < 0 || state->maxSkillTurns < 0 || state->attackTurns < 0 ||
+        state->maxAttackTurns < 0)
         return refuse(why, name + ": negative turns");
     return true;
 }
@@ -51,14 +53,15 @@ bool rowOrNone(int value, int rows) {
 
 bool check(const Json::Value& running, const BattleRunningSnapshot& s, std::string* why) {
     if (!wholeNumbers(running,
-                      {"121", "122", "123", "126", "127", "154", "157", "158", "159", "160", "161", "162", "163", "164"},
+                      {"121", "122", "123", "126", "127", "154", "157", "158", "159", "160", "161", "162",
+                       "163", "164"},
                       "the value", why)) {
         return false;
     }
     if (s.totalHP < 0 || s.currentHP < 0 || s.currentHP > s.totalHP)
         return refuse(why, "the party HP is not within 0 and its maximum");
-    if (s.carried.turn < 0 || s.carried.stageTurn < 0 || s.carried.tutorialStep < 0 || s.totalSecretPlan < 0 ||
-        s.skillUnique < 0 || s.funcUnique < 0 || s.autoAiLevel < 0) {
+    if (s.carried.turn < 0 || s.carried.stageTurn < 0 || s.carried.tutorialStep < 0 ||
+        s.totalSecretPlan < 0 || s.skillUnique < 0 || s.funcUnique < 0 || s.autoAiLevel < 0) {
         return refuse(why, "a turn or counter is negative");
     }
     constexpr int kRows = BattleRunningSnapshot::kRows;
@@ -70,10 +73,13 @@ bool check(const Json::Value& running, const BattleRunningSnapshot& s, std::stri
         return refuse(why, "a tutorial row or column is not on the board");
     }
     for (std::size_t slot = 0; slot < s.partyStates.size(); ++slot) {
-        if (!member(running, E_BATTLE_DATA_PARTY_STATES, slot, s.partyStates[slot], "party member", why)) return false;
+        if (!memberInRange(running, E_BATTLE_DATA_PARTY_STATES, slot, s.partyStates[slot], "party member",
+                           why))
+            return false;
     }
     for (std::size_t slot = 0; slot < s.enemyStates.size(); ++slot) {
-        if (!member(running, E_BATTLE_DATA_ENEMY_STATES, slot, s.enemyStates[slot], "enemy", why)) return false;
+        if (!memberInRange(running, E_BATTLE_DATA_ENEMY_STATES, slot, s.enemyStates[slot], "enemy", why))
+            return false;
     }
     for (const std::int32_t count : s.dailyMissions) {
         if (count < 0) return refuse(why, "a daily-mission count is negative");
