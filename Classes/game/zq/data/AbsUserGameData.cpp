@@ -108,6 +108,25 @@ void AbsUserGameData::openStore(const std::string& fileName) {
     static_cast<void>(moveClearPasswordToSecretStore());
 }
 
+AbsUserGameData::StoreFile AbsUserGameData::readStoreFile(const std::string& path) {
+    StoreFile file;
+    // What stands at the store's place and cannot be the store: a link, something other than a
+    // regular file (a folder would drop every save), or a file past the size cap (it would be
+    // read and rewritten whole at every save).
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return file;
+    if (S_ISLNK(st.st_mode) || !engine::writableWithoutLinks(path)) {
+        file.refusal = "link";
+    } else if (!S_ISREG(st.st_mode)) {
+        file.refusal = "not_a_file";
+    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxStoreBytes) {
+        file.refusal = "too_large";
+    } else {
+        file.bytes = engine::readWholeFile(path);
+    }
+    return file;
+}
+
 std::unique_ptr<TiXmlDocument> AbsUserGameData::getXmlDocWithFile(const std::string& fileName,
                                                                   bool* writable) {
     engine::FileSystem& files = engine::FileSystem::instance();
@@ -118,21 +137,9 @@ std::unique_ptr<TiXmlDocument> AbsUserGameData::getXmlDocWithFile(const std::str
     if (writable) *writable = true;
 
     auto document = std::make_unique<TiXmlDocument>(path);
-    // What stands at the store's place and cannot be the store: a link (reads refuse links as
-    // writes do), something other than a regular file (a folder would drop every save), or a file
-    // past the size cap (it would be read and rewritten whole at every save).
-    const char* standing = nullptr;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode) || !engine::writableWithoutLinks(path)) {
-            standing = "link";
-        } else if (!S_ISREG(st.st_mode)) {
-            standing = "not_a_file";
-        } else if (static_cast<std::uint64_t>(st.st_size) > kMaxStoreBytes) {
-            standing = "too_large";
-        }
-    }
-    std::optional<std::string> bytes = standing ? std::nullopt : engine::readWholeFile(path);
+    const StoreFile stored = readStoreFile(path);
+    const char* standing = stored.refusal;
+    const std::optional<std::string>& bytes = stored.bytes;
     if (standing || bytes) {
         const engine::XmlLoad::Outcome outcome =
             bytes ? engine::XmlLoad::tiny(*document, *bytes) : engine::XmlLoad::Outcome::Malformed;
