@@ -260,16 +260,26 @@ TEST_F(ExtractZip, StepOfSeveralArchivesIsStampedOnlyWhenEveryOneWasExtracted) {
     EXPECT_EQ(readFile(stamp), "18010820");
 }
 
+// A writable folder in which links were planted: "ZQ" to a folder outside, "file.txt" to the
+// file "kept.txt" in it.
+struct PlantedLinks {
+    PlantedLinks() : roots(root), writable(root / "writable") {
+        EXPECT_TRUE(writeFile(outside / "kept.txt", "outside"));
+        EXPECT_EQ(::symlink(outside.path().c_str(), (writable + "/ZQ").c_str()), 0);
+        EXPECT_EQ(::symlink((outside / "kept.txt").c_str(), (writable + "/file.txt").c_str()), 0);
+    }
+    TempFolder root;
+    storage_test::RootsGuard roots;
+    TempFolder outside;
+    const std::string writable;
+};
+
 // A symbolic link that already stands in the writable folder, wherever it points, is never
 // followed by any write: the files it names stay as they were and nothing appears behind it.
 TEST_F(ExtractZip, LinksStandingInTheWritableFolderAreNeverWrittenThrough) {
-    TempFolder root;
-    storage_test::RootsGuard roots(root);
-    TempFolder outside;
-    const std::string writable = root / "writable";
-    ASSERT_TRUE(writeFile(outside / "kept.txt", "outside"));
-    ASSERT_EQ(::symlink(outside.path().c_str(), (writable + "/ZQ").c_str()), 0);
-    ASSERT_EQ(::symlink((outside / "kept.txt").c_str(), (writable + "/file.txt").c_str()), 0);
+    PlantedLinks planted;
+    const std::string& writable = planted.writable;
+    TempFolder& outside = planted.outside;
 
     tools::ZipBuilder zip;
     zip.folder("ZQ/").file("ZQ/a.txt", "a").file("ZQ/sub/b.txt", "b");
@@ -310,14 +320,9 @@ TEST_F(ExtractZip, LinksStandingInTheWritableFolderAreNeverWrittenThrough) {
 // Reads below the writable folder refuse links as its writes do: a planted link never makes the
 // game read a file from elsewhere.
 TEST_F(ExtractZip, LinksStandingInTheWritableFolderAreNeverReadThrough) {
-    TempFolder root;
-    storage_test::RootsGuard roots(root);
-    TempFolder outside;
-    const std::string writable = root / "writable";
-    ASSERT_TRUE(writeFile(outside / "kept.txt", "outside"));
+    PlantedLinks planted;
+    const std::string& writable = planted.writable;
     ASSERT_TRUE(writeFile(writable + "/own.txt", "own"));
-    ASSERT_EQ(::symlink(outside.path().c_str(), (writable + "/ZQ").c_str()), 0);
-    ASSERT_EQ(::symlink((outside / "kept.txt").c_str(), (writable + "/file.txt").c_str()), 0);
     engine::FileSystem& files = engine::FileSystem::instance();
     EXPECT_EQ(files.read("file.txt"), std::nullopt) << "a link in place of the file";
     EXPECT_EQ(files.read("ZQ/kept.txt"), std::nullopt) << "a link on the way";
