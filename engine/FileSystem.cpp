@@ -73,7 +73,15 @@ bool FileSystem::exists(const std::string& name) const {
 
 std::optional<std::string> FileSystem::read(const std::string& name) const {
     if (name.empty()) return std::nullopt;
-    return readWholeFile(fullPathForName(name));
+    const std::string path = fullPathForName(name);
+    // Reads below the writable root refuse links as writes do: a link planted there must not
+    // make the game read a file from elsewhere.
+    if (!writableWithoutLinks(path)) {
+        trace::emit("file_read_refused",
+                    {{"path", shownPath(writableRoot(), path)}, {"reason", "symbolic link in the path"}});
+        return std::nullopt;
+    }
+    return readWholeFile(path);
 }
 
 Status FileSystem::write(const std::string& name, std::string_view data) const {

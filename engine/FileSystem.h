@@ -31,7 +31,8 @@ class FileSystem {
     std::string fullPathForName(const std::string& name) const;
     // True for an existing regular file (or folder) at the full path of name.
     bool exists(const std::string& name) const;
-    // The whole file at the full path of name; nullopt when missing or unreadable.
+    // The whole file at the full path of name; nullopt when missing or unreadable, and for a path
+    // below the writable or caches root that passes a symbolic link ("file_read_refused").
     [[nodiscard]] std::optional<std::string> read(const std::string& name) const;
     // Writes an absolute path atomically (see AtomicFile); a relative name goes under the
     // writable root. Emits a "file_written" trace event with the path below the writable root, or

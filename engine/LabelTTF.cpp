@@ -1,9 +1,14 @@
 #include "engine/LabelTTF.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/RenderScale.h"
+#include "engine/Texture.h"
+#include "engine/Trace.h"
 
 namespace engine {
 
@@ -67,16 +72,57 @@ void LabelTTF::setVerticalAlignment(TextVAlignment align) {
     updateTexture();
 }
 
+namespace {
+
+bool fits(int width, int height) {
+    return width <= Texture::kMaxSize && height <= Texture::kMaxSize;
+}
+
+// The longest start of text (cut between characters) whose picture fits the largest texture;
+// text itself when it fits.
+std::string fittingText(const std::string& text, float pixelSize, const TextBox& box) {
+    TextRasterizer& rasterizer = TextRasterizer::instance();
+    int width = 0;
+    int height = 0;
+    rasterizer.measure(text, pixelSize, box, width, height);
+    if (fits(width, height)) return text;
+    // Where each character starts: a cut never splits one.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(text.size());
+    // starts[low] fits (no text at all does), starts[high] does not.
+    std::size_t low = 0;
+    std::size_t high = starts.size() - 1;
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        rasterizer.measure(text.substr(0, starts[middle]), pixelSize, box, width, height);
+        (fits(width, height) ? low : high) = middle;
+    }
+    return text.substr(0, starts[low]);
+}
+
+}  // namespace
+
 void LabelTTF::updateTexture() {
     const float scale = contentScaleFactor();
+    const float largest = static_cast<float>(Texture::kMaxSize);
     TextBox box;
-    box.width = dimensions_.width > 0 ? dimensions_.width * scale : 0;
-    box.height = dimensions_.height > 0 ? dimensions_.height * scale : 0;
+    box.width = dimensions_.width > 0 ? std::min(dimensions_.width * scale, largest) : 0;
+    box.height = dimensions_.height > 0 ? std::min(dimensions_.height * scale, largest) : 0;
     box.hAlign = hAlign_;
     box.vAlign = vAlign_;
+    // Nothing a layout or a reply says can make a picture past the largest texture: the text is
+    // cut to fit, and the cut is told.
+    const std::string shown = fittingText(text_, fontSize_ * scale, box);
+    if (shown.size() != text_.size()) {
+        trace::emit("label_text_cut", {{"length", static_cast<std::int64_t>(text_.size())},
+                                       {"kept", static_cast<std::int64_t>(shown.size())},
+                                       {"largest", Texture::kMaxSize}});
+    }
     // One coverage buffer for every label of the thread: its memory is reused, not fresh pages.
     thread_local RasterizedText raster;
-    TextRasterizer::instance().render(text_, fontSize_ * scale, box, raster);
+    TextRasterizer::instance().render(shown, fontSize_ * scale, box, raster);
     lines_ = raster.lineCount;
     if (raster.width <= 0 || raster.height <= 0) {
         setTexture(nullptr);

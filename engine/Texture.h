@@ -22,6 +22,10 @@ enum class TextureWrap { Clamp, Repeat };
 
 class Texture : public Ref {
  public:
+    // The largest width and height of a picture the engine makes (a common limit of phones'
+    // GPUs): what is drawn at run time (a label's text) is made to fit it.
+    static constexpr int kMaxSize = 4096;
+
     Texture() = default;
 
     // A texture of the image's pixels, autoreleased; null for an empty image.

@@ -11,6 +11,8 @@ namespace host {
 NativeEvents::NativeEvents() {
     secrets_[NativeEventType::kPurchaseResult] = Secret{true, true};
     secrets_[NativeEventType::kKakaoLogin] = Secret{true, true};
+    // The push token is a secret like the access tokens; the device id beside it is not.
+    secrets_[NativeEventType::kPushRegistered] = Secret{true, false};
 }
 
 void NativeEvents::markSecret(int type, bool text1, bool text2) {

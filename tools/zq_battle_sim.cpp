@@ -363,6 +363,13 @@ RunResult runBattle(const BattleSetup& setup, const RunOptions& options, const J
             return result;
         }
         const std::string digest = flow.Digest();
+        // A file that carries the digest of the battle it saved must restore that battle.
+        if (!resumeDigest.empty() && digest != resumeDigest) {
+            std::cerr << "zq-battle-sim: the snapshot is refused: the restored battle's digest " << digest
+                      << " is not the saved " << resumeDigest << "\n";
+            status = 1;
+            return result;
+        }
         if (options.print) {
             std::cout << "{\"resumed\":true,\"state\":" << restored.enteredState << ",\"digest\":\"" << digest
                       << "\",\"saved_digest\":\"" << resumeDigest << "\"}\n";

@@ -48,6 +48,10 @@ void NetworkManager::setGameURL(const char* url) {
         engine::Log::assertion(kAssertFile, "setGameURL", 626);
         return;
     }
+    setGameURL(std::string(url));
+}
+
+void NetworkManager::setGameURL(const std::string& url) {
     // The redirect comes from a server reply: an address that is not https (or loopback http in
     // development) is refused and the game keeps talking to the server it has.
     if (!ServerAddress::isUsableServerAddress(url)) {

@@ -42,6 +42,9 @@ class NetworkManager : public engine::Ref {
     // "patchlist.php"; the configured URL of the game context stays. A null url logs the
     // assertion line and changes nothing.
     void setGameURL(const char* url);
+    // The same for an address read whole from a reply: one holding a NUL or another control
+    // byte is refused as it is, never cut at the NUL into an address that passes.
+    void setGameURL(const std::string& url);
     // The store or update page the version-update popups open ("NONE" as compiled in).
     const std::string& getUpdateUrl() const { return m_strUpdateURL; }
     const std::string& getBaseURL() const { return m_strBaseURL; }

@@ -164,7 +164,7 @@ bool CCWriteableFileSystem::initializeData(const std::string& resourcePath, cons
     const std::string version = strVersion();
     const long long stamp = leadingNumber(version);
     if (FileExists(endFile)) {
-        const std::string text = engine::readWholeFile(endFile).value_or(std::string());
+        const std::string text = engine::FileSystem::instance().read(endFile).value_or(std::string());
         if (leadingNumber(text) >= stamp) {
             {
                 State& s = state();

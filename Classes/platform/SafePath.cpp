@@ -1,5 +1,7 @@
 #include "platform/SafePath.h"
 
+#include "engine/UserDefault.h"
+
 namespace {
 
 bool isAsciiLetter(char c) {
@@ -30,4 +32,16 @@ std::optional<std::string> SafePath::join(std::string_view root, std::string_vie
     if (path.back() != '/') path.push_back('/');
     path.append(name);
     return path;
+}
+
+bool SafePath::isReservedName(std::string_view name) {
+    // The host keeps the secret store in the writable folder's ".secrets" (host::secretsFolderFor);
+    // the store and the settings are named by the game data and the engine.
+    static constexpr std::string_view kReserved[] = {"ZQ/ZQUserGameData.xml", engine::UserDefault::kFileName,
+                                                     ".secrets"};
+    for (std::string_view reserved : kReserved) {
+        if (name.size() < reserved.size() || name.compare(0, reserved.size(), reserved) != 0) continue;
+        if (name.size() == reserved.size() || name[reserved.size()] == '/') return true;
+    }
+    return false;
 }

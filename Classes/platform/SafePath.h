@@ -22,4 +22,11 @@ struct SafePath {
     // root + name, with one "/" between them, when name is acceptable; nullopt otherwise (and
     // for an empty root, which would make the result relative to the working folder).
     [[nodiscard]] static std::optional<std::string> join(std::string_view root, std::string_view name);
+
+    // True when name, taken below the writable root, is one of the writable folder's own files
+    // or folders, or lies inside one (as a folder in place of the file would): the local store
+    // "ZQ/ZQUserGameData.xml", the stored settings "UserDefault.xml" and the secret store's
+    // folder ".secrets". An archive entry or a patch path naming one is refused, so no download
+    // can replace the store, turn it into a folder or plant a file among the secrets.
+    static bool isReservedName(std::string_view name);
 };

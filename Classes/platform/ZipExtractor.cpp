@@ -106,6 +106,15 @@ ZipExtractor::Result ZipExtractor::extract(const std::string& zipPath, const std
         if (kind == EntryKind::Folder && !name.empty() && name.back() == '/') name.pop_back();
         std::optional<std::string> target = SafePath::join(destRoot, name);
         if (!target) return failed(r, e.name, "entry name is not a plain relative path");
+        if (SafePath::isReservedName(name)) return failed(r, e.name, "entry names a file the game keeps itself");
+        struct stat standing {};
+        if (::lstat(target->c_str(), &standing) == 0) {
+            // A folder never replaces a file, nor a file a folder: either would lose what stands.
+            if (kind == EntryKind::Folder && !S_ISDIR(standing.st_mode))
+                return failed(r, e.name, "a file stands where the entry's folder would be");
+            if (kind != EntryKind::Folder && S_ISDIR(standing.st_mode))
+                return failed(r, e.name, "a folder stands where the entry's file would be");
+        }
 
         if (!folders.followsNoLink(*target)) return failed(r, e.name, "a symbolic link stands in the entry's path");
         if (kind == EntryKind::Folder) {

@@ -145,8 +145,15 @@ TEST_F(ContinueTest, UnreadableReplyOffersADebugReportWithTheProofsBlanked) {
     EXPECT_EQ(data.find("ssSecurityKey=" + std::to_string(game().getZQUserCommonData()->GetSecurityKey())),
               std::string::npos)
         << "the key is blanked: " << data;
-    EXPECT_EQ(popup(), nullptr);
     EXPECT_TRUE(layer_->flow()->RetryShown()) << "the battle stays where the reply left it";
+    // Once the report has gone, the continue whose answer could not be read is offered again,
+    // so the battle is never left without a way on.
+    EXPECT_EQ(popupText(), "The server could not be reached. Please try again later.");
+    faults().clearAll();
+    pressPopup(106);
+    EXPECT_EQ(count(commands(), "dungeon_retry"), 2);
+    EXPECT_EQ(game().getZQUserCommonData()->GetRazideRadeCount(), kStartBalance - kPrice);
+    EXPECT_FALSE(layer_->flow()->RetryShown());
 }
 
 TEST_F(ContinueTest, FreeContinueOfZoneZeroSendsNothing) {

@@ -117,17 +117,32 @@ TEST(BattleFlowSnapshot, ResumeAfterTheWinSendsTheResultAgain) {
     EXPECT_EQ(resumed.host.results, 1);
 }
 
+// Each spoiled copy of good is refused with a reason, and nothing of the battle is entered.
+struct SpoiledSnapshot {
+    const char* name;
+    std::function<void(Json::Value&)> spoil;
+};
+
+void expectRefused(const Json::Value& good, const std::vector<SpoiledSnapshot>& cases) {
+    for (const SpoiledSnapshot& c : cases) {
+        Json::Value spoiled = good;
+        c.spoil(spoiled);
+        Battle resumed(smallSetup());
+        const BattleResume result = resumed.flow.Resume(spoiled);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_FALSE(result.reason.empty()) << c.name;
+        EXPECT_EQ(resumed.flow.CurrentStateId(), 0) << c.name;
+        EXPECT_TRUE(resumed.presenter.states.empty()) << c.name;
+    }
+}
+
 TEST(BattleFlowSnapshot, BadSnapshotsAreRefusedAndNothingIsEntered) {
     Battle saving(smallSetup());
     saving.flow.InitView();
     ASSERT_TRUE(saving.runToState(E_BATTLE_STATE_WAIT_INPUT));
     const Json::Value good = saving.host.saves.back().snapshot;
 
-    struct Case {
-        const char* name;
-        std::function<void(Json::Value&)> spoil;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<SpoiledSnapshot> cases = {
         {"not an object", [](Json::Value& s) { s = Json::Value(Json::arrayValue); }},
         {"no board", [](Json::Value& s) { s.removeMember("156"); }},
         {"a board of four rows", [](Json::Value& s) { s["156"].resize(4); }},
@@ -139,21 +154,43 @@ TEST(BattleFlowSnapshot, BadSnapshotsAreRefusedAndNothingIsEntered) {
         {"state 28", [](Json::Value& s) { s["152"] = 28; }},
         {"party states not a list", [](Json::Value& s) { s["104"] = 5; }},
     };
-    for (const Case& c : cases) {
-        Json::Value spoiled = good;
-        c.spoil(spoiled);
-        Battle resumed(smallSetup());
-        const BattleResume result = resumed.flow.Resume(spoiled);
-        EXPECT_FALSE(result.ok) << c.name;
-        EXPECT_FALSE(result.reason.empty()) << c.name;
-        EXPECT_EQ(resumed.flow.CurrentStateId(), 0) << c.name;
-        EXPECT_TRUE(resumed.presenter.states.empty()) << c.name;
-    }
+    expectRefused(good, cases);
     // Truncated or corrupt stored text never decodes.
     const std::string stored = BattleSnapshot::encode(good);
     for (const std::string& text : {stored.substr(0, stored.size() / 2), std::string("@@@@"), std::string()}) {
         EXPECT_FALSE(BattleSnapshot::decode(text)) << text.size();
     }
+}
+
+// A snapshot whose values no battle can hold is refused before any of it is used, whether the
+// value is out of its range or would only read as a value in range by being coerced.
+TEST(BattleFlowSnapshot, ValuesOutOfTheirRangesAreRefusedAndNothingIsEntered) {
+    Battle saving(smallSetup());
+    saving.flow.InitView();
+    ASSERT_TRUE(saving.runToState(E_BATTLE_STATE_WAIT_INPUT));
+    const Json::Value good = saving.host.saves.back().snapshot;
+    ASSERT_TRUE(good["104"][0].isObject());
+    ASSERT_TRUE(good["105"][0].isObject());
+
+    const std::vector<SpoiledSnapshot> cases = {
+        {"party HP above its maximum", [](Json::Value& s) { s["121"] = s["122"].asInt() + 1; }},
+        {"negative party HP", [](Json::Value& s) { s["121"] = -1; }},
+        {"party HP of 1e18", [](Json::Value& s) { s["121"] = 1e18; }},
+        {"party maximum of 1e18", [](Json::Value& s) { s["122"] = 1e18; }},
+        {"party HP as a text", [](Json::Value& s) { s["121"] = "NaN"; }},
+        {"a card with -5 HP", [](Json::Value& s) { s["104"][0]["11"] = -5; }},
+        {"a card above its maximum HP", [](Json::Value& s) { s["104"][0]["11"] = s["104"][0]["12"].asInt() + 1; }},
+        {"a card HP of 1e18", [](Json::Value& s) { s["104"][0]["11"] = 1e18; }},
+        {"an enemy with -1 HP", [](Json::Value& s) { s["105"][0]["11"] = -1; }},
+        {"negative skill turns", [](Json::Value& s) { s["104"][0]["1"] = -3; }},
+        {"a negative turn", [](Json::Value& s) { s["163"] = -1; }},
+        {"a move from row 9", [](Json::Value& s) { s["159"] = 9; }},
+        {"a move to column 7", [](Json::Value& s) { s["162"] = 7; }},
+        {"a negative daily-mission count", [](Json::Value& s) { s["214"] = -1; }},
+    };
+    expectRefused(good, cases);
+    Battle resumed(smallSetup());
+    EXPECT_TRUE(resumed.flow.Resume(good).ok) << "the snapshot as saved resumes";
 }
 
 TEST(BattleFlowSnapshot, FiveLimitSlotsLeaveTheSixthAsItWas) {

@@ -130,6 +130,52 @@ TEST_F(ReportTest, ReportLostToTheNetworkIsSentAgainByThePopupOrByAResume) {
     EXPECT_EQ(lastLeftFor(events("battle_leave")), kSceneMainMenu);
 }
 
+TEST_F(ReportTest, EitherButtonOfTheLostReportsPopupSendsTheReportAgainAndNeverBuysAContinue) {
+    for (const int button : {105, 106}) {
+        SCOPED_TRACE(button);
+        servers_.game().faults().clearAll();
+        servers_.game().faults().set("dungeon_clear", devserver::Fault::of(devserver::FaultKind::Drop, 1));
+        capture_.emplace();
+        useTestStrings();
+        game().getZQResultData()->Init();
+        game().getZQUserCommonData()->SetRazideRadeCount(0);
+        const std::size_t before = logged("dungeon_clear").size();
+        ZQBattleLayer* layer = battle();
+        ASSERT_NE(layer, nullptr);
+        game().SaveZQIsPlaying(1);
+        layer->callback_ResultBattle();
+        settle();
+        ASSERT_EQ(popupText(), "NetworkDisconnect");
+
+        pressPopup(button);
+        EXPECT_EQ(logged("dungeon_clear").size(), before + 2) << "the report was sent again, once";
+        EXPECT_TRUE(logged("dungeon_retry").empty()) << "a won battle is never continued";
+        EXPECT_EQ(game().getZQUserCommonData()->GetRazideRadeCount(), 0);
+        EXPECT_EQ(game().getZQResultData()->GetVecAvatar().size(), 1u) << "credited once";
+        EXPECT_EQ(lastLeftFor(events("battle_leave")), kSceneMainMenu);
+    }
+}
+
+TEST_F(ReportTest, RefusedReportsPopupLeavesByEitherButton) {
+    for (const int button : {105, 106}) {
+        SCOPED_TRACE(button);
+        servers_.game().faults().clearAll();
+        servers_.game().faults().set("dungeon_clear", devserver::Fault::errorCode(11013));
+        capture_.emplace();
+        useTestStrings();
+        game().setCharValue("LoginType", "2");
+        ZQBattleLayer* layer = battle();
+        ASSERT_NE(layer, nullptr);
+        game().SaveZQIsPlaying(1);
+        layer->callback_ResultBattle();
+        settle();
+        ASSERT_EQ(popupText(), "strPleaseRetryLogin");
+        pressPopup(button);
+        EXPECT_EQ(lastLeftFor(events("battle_leave")), kSceneInit) << "the one answer the popup offers";
+        EXPECT_EQ(storedText(game(), "LoginType"), "-1");
+    }
+}
+
 TEST_F(ReportTest, ServerAnswersOtherThanSuccessLeaveTheRewardsUnapplied) {
     struct Case {
         const char* what;
@@ -143,6 +189,7 @@ TEST_F(ReportTest, ServerAnswersOtherThanSuccessLeaveTheRewardsUnapplied) {
         {"refused clear", devserver::Fault::errorCode(11015), "ClearError", true, kSceneMainMenu, 0},
         {"session lost", devserver::Fault::errorCode(11013), "strPleaseRetryLogin", true, kSceneInit, 0},
         {"other code", devserver::Fault::errorCode(77), "ErrorCode", true, kSceneMainMenu, 0},
+        {"refused without a code", devserver::Fault::errorCode(0), "ErrorCode", true, kSceneMainMenu, 0},
         {"maintenance", devserver::Fault::of(devserver::FaultKind::Maintenance), "", true, 0, kSceneInit},
         {"error page", devserver::Fault::of(devserver::FaultKind::NotFoundPage, 1), "WebError", false, 0, 0},
         {"empty body", devserver::Fault::of(devserver::FaultKind::Empty, 1), "NetworkDisconnect", false, 0, 0},

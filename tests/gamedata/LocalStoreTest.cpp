@@ -178,6 +178,50 @@ TEST_F(LocalStoreTest, DamagedStoreFileIsSetAsideAndTheStoreStartsFromTheSeed) {
     }
 }
 
+TEST_F(LocalStoreTest, StoreThatIsAFolderALinkOrPastItsSizeCapIsSetAsideAndTheStoreStartsFromTheSeed) {
+    const fs::path elsewhere = writable() / "elsewhere.xml";
+    const std::string readable = "<ROOT><PlayerID value=\"from-elsewhere\"/></ROOT>";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directories(storeFile() / "inside"); }, "not_a_file"},
+        {"a link to a readable store",
+         [&] {
+             TempFolder::writeAll(elsewhere, readable);
+             fs::create_directories(storeFile().parent_path());
+             fs::create_symlink(elsewhere, storeFile());
+         },
+         "link"},
+        {"past the size cap",
+         [&] {
+             TempFolder::writeAll(storeFile(), "<ROOT><PlayerID value=\"big\"/>" +
+                                                   std::string(AbsUserGameData::kMaxStoreBytes, ' ') + "</ROOT>");
+         },
+         "too_large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(writable() / "ZQ");
+        c.plant();
+        engine::trace::Capture capture;
+        ZQUserGameData& data = open();
+        const auto unreadable = capture.named("store_file_unreadable");
+        ASSERT_EQ(unreadable.size(), 1u);
+        EXPECT_EQ(unreadable[0].text("reason"), c.reason);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(storeFile().string() + ".corrupt"))) << "set aside";
+        EXPECT_EQ(data.getCharValue("PlayerID"), nullptr) << "nothing is read through it";
+        EXPECT_STREQ(data.getCharValue("LANGUAGE"), "ZQ/en/data/ZQStringData.xml") << "the seed";
+        data.setIntValue("SOUNDBGM", 1);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(storeFile()))) << "saves go to a file of its own";
+        EXPECT_EQ(restart().getIntValue("SOUNDBGM"), 1);
+        EXPECT_EQ(TempFolder::readAll(elsewhere.string()), fs::exists(elsewhere) ? readable : "");
+        fs::remove_all(storeFile().string() + ".corrupt");
+    }
+}
+
 TEST_F(LocalStoreTest, DamagedStoreThatCannotBeSetAsideIsNeverWrittenOver) {
     const std::string bytes = "<ROOT><strBillingData value=\"proof";
     TempFolder::writeAll(storeFile(), bytes);

@@ -1,6 +1,7 @@
 // The player's profile: server time from the engine clock, the stamina notification, the
 // game-money analytics rule, message cursors, the hidden-card and material indices, the
 // collections and the treasure card states. Clock and time zone are pinned by the fixture.
+#include <limits>
 #include <map>
 
 #include "GameDataFixture.h"
@@ -157,6 +158,33 @@ TEST_F(ProfileTest, RefusedScheduleKeepsTheNotificationAlreadyWaiting) {
     const auto removed = removals();
     ASSERT_EQ(removed.size(), 1u);
     EXPECT_EQ(removed[0].a, 5000000);
+}
+
+TEST_F(ProfileTest, SoulStarBalanceNeverGoesBelowZeroNorPastTheLargestCount) {
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::int32_t from;
+        std::int64_t delta;
+        std::int32_t balance;
+        std::int32_t applied;
+    } cases[] = {
+        {120, -5, 115, -5},
+        {0, -5, 0, 0},  // a continue charged for what the player does not have
+        {3, -5, 0, -3},
+        {10, 7, 17, 7},
+        {static_cast<std::int32_t>(kLargest) - 1, 5, static_cast<std::int32_t>(kLargest), 1},
+        {5, std::numeric_limits<std::int64_t>::min(), 0, -5},
+        {5, std::numeric_limits<std::int64_t>::max(), static_cast<std::int32_t>(kLargest),
+         static_cast<std::int32_t>(kLargest) - 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " + " + std::to_string(c.delta));
+        profile_.SetRazideRadeCount(c.from);
+        EXPECT_EQ(profile_.AddRazideRade(c.delta), c.applied);
+        EXPECT_EQ(profile_.GetRazideRadeCount(), c.balance);
+    }
+    profile_.SetRazideRadeCount(-5);
+    EXPECT_EQ(profile_.GetRazideRadeCount(), 0) << "a negative figure from a reply is kept as none";
 }
 
 TEST_F(ProfileTest, LargeGameMoneySpendIsReportedToAnalytics) {

@@ -43,9 +43,10 @@ class BattleRun : public ::testing::Test {
         return o;
     }
 
-    std::vector<Json::Value> trace() const {
+    std::vector<Json::Value> trace() const { return trace(folder_.file("trace.jsonl")); }
+    std::vector<Json::Value> trace(const std::string& file) const {
         std::vector<Json::Value> lines;
-        std::ifstream in(folder_.file("trace.jsonl"));
+        std::ifstream in(file);
         std::string line;
         Json::CharReaderBuilder builder;
         while (std::getline(in, line)) {
@@ -149,26 +150,36 @@ TEST_F(BattleRun, AWonBattleEndsOnItsStoryOnTheWayToTheResultScreen) {
     EXPECT_EQ(fed.back()["parameter"].asString(), "ZQBattle_ResultMiddleDialog.xml:2");
 }
 
+// Either answer of the popup (each button pressed by its own tag) sends the lost report again;
+// neither ever sends a paid continue for the won battle.
 TEST_F(BattleRun, FirstReportLostIsSentAgainFromThePopup) {
-    RunOptions o = options(5, 60000);
-    o.battleAutoplay = true;
-    o.until = "battle_leave";
-    o.faults.emplace_back("dungeon_clear", *devserver::parseFault("drop#1"));
-    // The popup's button, pressed every few seconds until the report went through.
-    std::string script;
-    for (int frame = 600; frame < 60000; frame += 300) script += "@" + std::to_string(frame) + " press 1105\n";
-    testing_support::TempFolder::writeAll(folder_.file("resend.script"), script);
-    o.script = folder_.file("resend.script");
-    const RunResult result = runBattle(o);
-    ASSERT_EQ(result.exitCode, 0) << result.reason;
-    const std::vector<Json::Value> lines = trace();
-    std::vector<std::string> outcomes;
-    for (const Json::Value& e : named(lines, "devserver_request"))
-        if (e["cmd"].asString() == "dungeon_clear") outcomes.push_back(e["outcome"].asString());
-    ASSERT_EQ(outcomes.size(), 2u);
-    EXPECT_NE(outcomes[0], "ok");
-    EXPECT_EQ(outcomes[1], "ok");
-    EXPECT_EQ(named(lines, "battle_report_applied").size(), 1u);
+    for (const char* press : {"105", "106"}) {
+        SCOPED_TRACE(press);
+        RunOptions o = options(5, 60000);
+        o.battleAutoplay = true;
+        o.until = "battle_leave";
+        o.trace = folder_.file(std::string("trace-") + press + ".jsonl");
+        o.writable = folder_.file(std::string("writable-") + press);
+        o.faults.emplace_back("dungeon_clear", *devserver::parseFault("drop#1"));
+        // The popup's button, pressed every few seconds until the report went through.
+        std::string script;
+        for (int frame = 600; frame < 60000; frame += 300) script += "@" + std::to_string(frame) + " press " + press + "\n";
+        testing_support::TempFolder::writeAll(folder_.file("resend.script"), script);
+        o.script = folder_.file("resend.script");
+        const RunResult result = runBattle(o);
+        ASSERT_EQ(result.exitCode, 0) << result.reason;
+        EXPECT_EQ(result.reason, "until");
+        const std::vector<Json::Value> lines = trace(o.trace);
+        std::vector<std::string> outcomes;
+        for (const Json::Value& e : named(lines, "devserver_request")) {
+            EXPECT_NE(e["cmd"].asString(), "dungeon_retry") << "a won battle is never continued";
+            if (e["cmd"].asString() == "dungeon_clear") outcomes.push_back(e["outcome"].asString());
+        }
+        ASSERT_EQ(outcomes.size(), 2u);
+        EXPECT_NE(outcomes[0], "ok");
+        EXPECT_EQ(outcomes[1], "ok");
+        EXPECT_EQ(named(lines, "battle_report_applied").size(), 1u) << "credited once";
+    }
 }
 
 TEST_F(BattleRun, ConnectLogIsSentEveryFiveMinutesOfVirtualTime) {
@@ -225,6 +236,32 @@ std::vector<std::string> simulatorSavePoints(const std::string& arguments, int& 
                          value["digest"].asString());
     }
     return points;
+}
+
+// A snapshot file carries the digest of the battle it saved: one that restores into another
+// battle is refused like any other bad snapshot.
+TEST_F(BattleRun, SimulatorResumesASavedFileOnlyIntoTheBattleItsDigestNames) {
+    const std::string saved = folder_.file("saved.json");
+    int status = -1;
+    simulatorLines("--map 5 --seed 3 --autoplay --save-after 2 '" + saved + "'", status);
+    ASSERT_EQ(status, 0);
+    std::ifstream in(saved);
+    Json::Value file;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(builder, in, &file, &errors)) << errors;
+    ASSERT_TRUE(file["digest"].isString());
+
+    bool resumed = false;
+    for (const Json::Value& line : simulatorLines("--resume '" + saved + "'", status))
+        resumed = resumed || (line.isMember("resumed") && line["digest"] == file["digest"]);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(resumed) << "the file as saved resumes into its own battle";
+
+    file["digest"] = "0123456789abcdef";
+    testing_support::TempFolder::writeAll(saved, Json::writeString(Json::StreamWriterBuilder(), file));
+    EXPECT_TRUE(simulatorLines("--resume '" + saved + "'", status).empty()) << "nothing is played";
+    EXPECT_EQ(status, 1) << "a digest mismatch is refused";
 }
 
 TEST_F(BattleRun, RankingBattleReportsTheScoreTheSimulatorCountsForTheSameSeed) {

@@ -62,6 +62,23 @@ TEST(NativeEvents, DeliveryIsTracedAndUnhandledEventsAreDropped) {
     EXPECT_EQ(traced[0].text("handled"), "false");
 }
 
+TEST(NativeEvents, PushTokenIsTracedMaskedButDeliveredWhole) {
+    engine::trace::Capture capture;
+    NativeEvents events;
+    std::vector<NativeEvent> seen;
+    events.setHandler([&](const NativeEvent& e) { seen.push_back(e); });
+    NativeEvent registered = event(18, "push-token-abc");
+    registered.text2 = "device-1";
+    events.post(registered, 0.0);
+    events.deliverDue(0.0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text1, "push-token-abc");
+    auto traced = capture.named("native_event_delivered");
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_EQ(traced[0].text("text1"), "***");
+    EXPECT_EQ(traced[0].text("text2"), "device-1");
+}
+
 TEST(NativeEvents, PurchaseProofsAndSignInsAreTracedMaskedButDeliveredWhole) {
     engine::trace::Capture capture;
     NativeEvents events;

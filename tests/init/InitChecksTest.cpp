@@ -123,6 +123,49 @@ TEST_F(InitChecksTest, RetryButtonsAskTheFailedStepAgain) {
     }
 }
 
+TEST_F(InitChecksTest, RefusedCheckIsAFailedStepWhoseButtonsAskItAgain) {
+    struct Case {
+        const char* name;
+        StartRoad::Mode mode;
+        const char* faultCommand;
+        int errcode;
+        const char* text;
+        int retry;
+        std::string repeated;  // the request a press on either button sends
+    };
+    const Case cases[] = {
+        {"connect refused", StartRoad::Mode::Normal, "get_connectserverinfo", 77, "refused 77", 113,
+         "get_connectserverinfo 18010820"},
+        {"connect refused without a code", StartRoad::Mode::Normal, "get_connectserverinfo", 0, "refused 0", 113,
+         "get_connectserverinfo 18010820"},
+        {"maintenance refused", StartRoad::Mode::Normal, "get_maintainence", 5, "refused 5", 106,
+         "get_maintainence"},
+        {"version refused", StartRoad::Mode::Newer, "get_version_updateinfo", 9, "refused 9", 107,
+         "get_version_updateinfo 18010820"},
+    };
+    for (const Case& c : cases) {
+        for (const int button : {105, 106}) {
+            SCOPED_TRACE(std::string(c.name) + " button " + std::to_string(button));
+            restart();
+            servers_.startRoad().setMode(c.mode);
+            servers_.game().faults().set(c.faultCommand, Fault::errorCode(c.errcode, 1));
+
+            ZQInitLayer* layer = startAndSettle();
+            ASSERT_NE(layer, nullptr);
+            EXPECT_FALSE(layer->patchListRequested()) << "a refusal is no answer to go on with";
+            ASSERT_NE(popup(), nullptr);
+            EXPECT_EQ(popupText(300), c.text);
+            EXPECT_EQ(retryId(), c.retry);
+            const std::size_t before = requests().size();
+            ASSERT_TRUE(host::tapPopupButton(button));
+            settle();
+            const std::vector<std::string> after = requests();
+            ASSERT_GT(after.size(), before);
+            EXPECT_EQ(after[before], c.repeated);
+        }
+    }
+}
+
 TEST_F(InitChecksTest, MaintenancePopupShowsItsTextsAndWaitsForItsButton) {
     std::string seed = store(1);
     seed.insert(seed.find("</ROOT>"), "<PlayerID value=\"player-7\" />\n");
@@ -153,19 +196,33 @@ TEST_F(InitChecksTest, MaintenancePopupShowsItsTextsAndWaitsForItsButton) {
 }
 
 TEST_F(InitChecksTest, RedirectToAnAddressTheGameMayNotUseIsRefused) {
-    servers_.game().on("qap_login.php", "get_connectserverinfo", [](const devserver::GameRequest&) {
-        Json::Value answer = devserver::GameServer::success();
-        Json::Value row(Json::objectValue);
-        row["strConnectURL"] = "http://evil.example/zq/";
-        answer["rows"].append(row);
-        return answer;
-    });
     const std::string base = servers_.gameBaseUrl();
-    ZQInitLayer* layer = startAndSettle();
-    ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(NetworkManager::getNetworkManager()->getBaseURL(), base);
-    EXPECT_EQ(GameContext::getCtx()->getReDirectGameServerURL(), base);
-    EXPECT_TRUE(layer->patchListRequested()) << "the road goes on with the server it has";
+    const std::string byNumber = "http://127.0.0.1:";
+    ASSERT_EQ(base.rfind(byNumber, 0), 0u);
+    // The same server by its loopback name: usable, were it not for what follows it.
+    const std::string numbered = "http://localhost:" + base.substr(byNumber.size());
+    const std::pair<const char*, std::string> cases[] = {
+        {"plain http elsewhere", "http://evil.example/zq/"},
+        {"a NUL inside", numbered + std::string("\0.evil.example/", 15)},
+        {"a control byte inside", numbered + "\x01zq/"},
+        {"a line break inside", numbered + "\nzq/"},
+    };
+    for (const auto& [name, address] : cases) {
+        SCOPED_TRACE(name);
+        restart();
+        servers_.game().on("qap_login.php", "get_connectserverinfo", [url = address](const devserver::GameRequest&) {
+            Json::Value answer = devserver::GameServer::success();
+            Json::Value row(Json::objectValue);
+            row["strConnectURL"] = url;
+            answer["rows"].append(row);
+            return answer;
+        });
+        ZQInitLayer* layer = startAndSettle();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(NetworkManager::getNetworkManager()->getBaseURL(), base) << "refused, not cut";
+        EXPECT_EQ(GameContext::getCtx()->getReDirectGameServerURL(), base);
+        EXPECT_TRUE(layer->patchListRequested()) << "the road goes on with the server it has";
+    }
 }
 
 }  // namespace

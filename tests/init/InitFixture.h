@@ -80,6 +80,7 @@ inline constexpr const char* kStringTable =
     "<String name=\"Locale\" value=\"en\" />"
     "<String name=\"NetworkDisconnect\" value=\"disconnected\" />"
     "<String name=\"WebError\" value=\"web error\" />"
+    "<String name=\"ErrorCode\" value=\"refused %d\" />"
     "<String name=\"ServerResponseDataError\" value=\"unreadable answer\" />"
     "<String name=\"SNSRequestFail\" value=\"download failed\" />"
     "<String name=\"NetworkWait\" value=\"wait\" />"

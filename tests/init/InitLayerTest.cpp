@@ -56,6 +56,7 @@ TEST_F(InitLayerTest, LanguageSourceOfEachLanguageFileAndStore) {
         bool chooser;
         std::vector<std::string> codes;
         std::string path;  // the string table taken without a chooser
+        bool storeIsALink = false;  // the stored store stands elsewhere, a link in its place
     };
     const Case cases[] = {
         {"one enabled", {{"de", 0}, {"en", 1}}, "", false, {"en"}, "ZQ/en/data/ZQStringData.xml"},
@@ -73,6 +74,14 @@ TEST_F(InitLayerTest, LanguageSourceOfEachLanguageFileAndStore) {
          false,
          {},
          "ZQ/ko/data/ZQStringData.xml"},
+        // Reads of the store refuse links as its writes do: no store, so the languages are offered.
+        {"a store read through a link is none",
+         {{"en", 1}, {"ko", 1}},
+         "ZQ/ko/data/ZQStringData.xml",
+         true,
+         {"en", "ko", "", "", "", ""},
+         "",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +89,13 @@ TEST_F(InitLayerTest, LanguageSourceOfEachLanguageFileAndStore) {
         fs::remove_all(writable_);
         fs::create_directories(writable_);
         writeFile(assets_ / "ZQ/data/LocalizingInfo.xml", languageFile(c.candidates));
-        if (!c.storedLanguage.empty()) writeFile(storePath(), store(18010820, c.storedLanguage));
+        if (!c.storedLanguage.empty() && !c.storeIsALink) writeFile(storePath(), store(18010820, c.storedLanguage));
+        if (c.storeIsALink) {
+            const fs::path elsewhere = root_ / "elsewhere.xml";
+            writeFile(elsewhere, store(18010820, c.storedLanguage));
+            fs::create_directories(fs::path(storePath()).parent_path());
+            fs::create_symlink(elsewhere, storePath());
+        }
 
         ZQInitLayer* layer = start();
         ASSERT_NE(layer, nullptr);
@@ -88,7 +103,7 @@ TEST_F(InitLayerTest, LanguageSourceOfEachLanguageFileAndStore) {
         if (c.chooser) {
             for (int j = 0; j < ZQInitLayer::kMaxLanguages; ++j) {
                 EXPECT_EQ(layer->languageCodes()[j], c.codes[j]);
-                EXPECT_NE(chooserButton(layer, j + 1), nullptr) << j;
+                EXPECT_EQ(chooserButton(layer, j + 1) != nullptr, !c.codes[j].empty()) << j;
             }
             EXPECT_EQ(chooserButton(layer, 7), nullptr);
             continue;

@@ -96,7 +96,7 @@ TEST_F(PatchPhaseTest, PatchTimesCountOnlyAgainstAServerTime) {
     }
 }
 
-TEST_F(PatchPhaseTest, ShortOrUnreadableDocumentsFetchNothingAndTheRoadGoesOn) {
+TEST_F(PatchPhaseTest, ShortDocumentsOrListsWithoutUsableBundlesFetchNothingAndTheRoadGoesOn) {
     struct Case {
         const char* name;
         std::string document;
@@ -104,8 +104,6 @@ TEST_F(PatchPhaseTest, ShortOrUnreadableDocumentsFetchNothingAndTheRoadGoesOn) {
     };
     const Case cases[] = {
         {"20 characters", std::string(20, 'x'), false},
-        {"21 characters", std::string(21, 'x'), true},
-        {"malformed", "<patchlist><bundle version=\"9\"><file path=\"x.txt\"/>", true},
         {"bundle without a version", "<patchlist><bundle><file path=\"x.txt\"/></bundle></patchlist>", true},
         {"version that is no number", "<patchlist><bundle version=\"9a\"><file path=\"x.txt\"/></bundle></patchlist>",
          true},
@@ -126,17 +124,53 @@ TEST_F(PatchPhaseTest, ShortOrUnreadableDocumentsFetchNothingAndTheRoadGoesOn) {
     }
 }
 
+TEST_F(PatchPhaseTest, UnreadablePatchListIsAFailedStepNotAListWithoutPatches) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"21 characters", std::string(21, 'x')},
+        {"malformed", "<patchlist><bundle version=\"9\"><file path=\"x.txt\"/>"},
+        {"an HTML page", "<html><head><title>Gateway</title></head><body>Please wait</body></html>"},
+        {"a DOCTYPE document", "<?xml version=\"1.0\"?><!DOCTYPE patchlist SYSTEM \"x.dtd\"><list/>"},
+        {"100,000 levels deep", "<patchlist>" + deep},
+    };
+    serve("x.txt", "x");
+    for (const auto& [name, document] : cases) {
+        SCOPED_TRACE(name);
+        restart();
+        serve("patchlist.xml", document);
+        ASSERT_NE(startAndSettle(), nullptr);
+        EXPECT_FALSE(handedOver()) << "a fresh install does not go on without its pack";
+        ASSERT_NE(popup(), nullptr);
+        EXPECT_EQ(popupText(300), "web error");
+        EXPECT_EQ(retryId(), 105);
+
+        // The list is asked for again, and a readable one lets the road go on.
+        serve("patchlist.xml", "<?xml version=\"1.0\"?>\n<patchlist></patchlist>\n");
+        const std::size_t asked = requests().size();
+        ASSERT_TRUE(host::tapPopupButton(105));
+        settle();
+        ASSERT_GT(requests().size(), asked);
+        EXPECT_EQ(requests()[asked], "patchlist.php 0");
+        EXPECT_TRUE(handedOver());
+    }
+}
+
 TEST_F(PatchPhaseTest, PathsThatWouldLeaveTheWritableFolderAreSkipped) {
     patchList(
         "<bundle version=\"5\">"
         "<file path=\"../outside.txt\"/><file path=\"/tmp/absolute.txt\"/><file path=\"a\\b.txt\"/>"
-        "<file path=\"ok/./x.txt\"/><file path=\"\"/><file path=\"fine.txt\"/></bundle>\n");
+        "<file path=\"ok/./x.txt\"/><file path=\"\"/>"
+        // The game's own files: the store, the settings, the secrets folder.
+        "<file path=\"ZQ/ZQUserGameData.xml\"/><file path=\"UserDefault.xml\"/>"
+        "<file path=\".secrets/secret.key\"/><file path=\"fine.txt\"/></bundle>\n");
     serve("fine.txt", "fine");
     engine::trace::Capture capture;
     ASSERT_NE(startAndSettle(), nullptr);
     EXPECT_EQ(downloads(), (std::vector<std::string>{"patchlist.xml", "fine.txt"}));
-    EXPECT_EQ(capture.named("init_patch_refused").size(), 5u);
+    EXPECT_EQ(capture.named("init_patch_refused").size(), 8u);
     EXPECT_FALSE(fs::exists(root_ / "outside.txt"));
+    EXPECT_FALSE(fs::exists(writable_ / ".secrets"));
     EXPECT_EQ(readFile(writable_ / "fine.txt"), "fine");
     EXPECT_TRUE(handedOver());
 }

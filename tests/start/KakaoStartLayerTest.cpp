@@ -247,7 +247,12 @@ TEST_F(KakaoStartLayerTest, AgreementFailuresBringThePopupBackOnTheButton) {
         const char* name;
         Answer answer;
         const char* text;
-    } cases[] = {{"dropped", Answer::dropped(), "NetworkDisconnect"}, {"404", Answer::notFound(), "WebError"}};
+    } cases[] = {{"dropped", Answer::dropped(), "NetworkDisconnect"},
+                 {"404", Answer::notFound(), "WebError"},
+                 // An agreement the server did not record is no agreement.
+                 {"refused", Answer{0, R"({"success":"false","errcode":4})"}, "ErrorCode"},
+                 {"refused without a code", Answer{0, R"({"success":"false"})"}, "ErrorCode"},
+                 {"unreadable", Answer::unreadable(), "WebError"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         net().reset();
@@ -376,26 +381,32 @@ TEST_F(KakaoStartLayerTest, UnreadableProfileStopsWithTheDebugReport) {
 }
 
 TEST_F(KakaoStartLayerTest, RefusedLoginSignsKakaoOutAndForgetsTheStoredSignIn) {
-    game().setIntValue("LoginType", 3);
-    game().setCharValue("PlayerID", "kakao-77");
-    Json::Value refused(Json::objectValue);
-    refused["success"] = "false";
-    refused["errcode"] = 9;
-    net().answer("login", Answer::json(refused));
-    ZQKAKAOStartLayer* layer = start();
-    ASSERT_EQ(channel(JavaChannel::kKakaoLogin).size(), 1u) << "a stored Kakao player signs in at once";
-    answerKakao(kToken, R"({"user_id":"501","nickname":"Mina"})");
-    answerFriends();
-    EXPECT_EQ(popupText(), "LoginFail3");
-    EXPECT_EQ(channel(JavaChannel::kKakaoLogout).size(), 0u);
-    pressPopup(105);  // 116
-    ASSERT_EQ(channel(JavaChannel::kKakaoLogout).size(), 1u);
-    CCKakao::sharedKKO()->returnResultCode(0, "");
-    settle();
-    EXPECT_EQ(text(game(), "PlayerID"), "");
-    EXPECT_EQ(game().getIntValue("LoginType"), -1);
-    EXPECT_EQ(layer->snsUserId(), " ");
-    EXPECT_TRUE(buttonShown(layer, 106));
+    // Either answer of the refusal's popup (116 both).
+    for (const int button : {105, 106}) {
+        SCOPED_TRACE(button);
+        game().setIntValue("LoginType", 3);
+        game().setCharValue("PlayerID", "kakao-77");
+        Json::Value refused(Json::objectValue);
+        refused["success"] = "false";
+        refused["errcode"] = 9;
+        net().answer("login", Answer::json(refused));
+        const std::size_t logins = channel(JavaChannel::kKakaoLogin).size();
+        const std::size_t logouts = channel(JavaChannel::kKakaoLogout).size();
+        ZQKAKAOStartLayer* layer = start();
+        ASSERT_EQ(channel(JavaChannel::kKakaoLogin).size(), logins + 1) << "a stored Kakao player signs in at once";
+        answerKakao(kToken, R"({"user_id":"501","nickname":"Mina"})");
+        answerFriends();
+        EXPECT_EQ(popupText(), "LoginFail3");
+        EXPECT_EQ(channel(JavaChannel::kKakaoLogout).size(), logouts);
+        pressPopup(button);
+        ASSERT_EQ(channel(JavaChannel::kKakaoLogout).size(), logouts + 1);
+        CCKakao::sharedKKO()->returnResultCode(0, "");
+        settle();
+        EXPECT_EQ(text(game(), "PlayerID"), "");
+        EXPECT_EQ(game().getIntValue("LoginType"), -1);
+        EXPECT_EQ(layer->snsUserId(), " ");
+        EXPECT_TRUE(buttonShown(layer, 106));
+    }
 }
 
 TEST_F(KakaoStartLayerTest, StoredKakaoSignInRetriesAFewTimesThenShowsTheButtons) {

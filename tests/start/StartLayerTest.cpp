@@ -3,6 +3,9 @@
 // confirmation, push registration, the update check and the start press.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 #include <json/value.h>
 
 #include <string>
@@ -194,32 +197,139 @@ TEST_F(StartLayerTest, AFailedStepIsRepeatedByEitherButtonOfItsPopup) {
     }
 }
 
-TEST_F(StartLayerTest, ChainAnswersAreLoadedWhateverTheySayAndAnUnreadableOneStopsAtTheDebugReport) {
-    // Maintenance and refusals inside the chain are not looked at; missing fields keep defaults.
-    net().answer("loadcollectioninfo", Answer::json(object({{"success", "false"}, {"errcode", 5}})));
-    net().answer("loadmapclear", Answer::json(object({{"ucMaintainenceMode", true}})));
-    net().answer("loadplayerinfo", Answer::json(object({{"strDeviceToken", "server-token"}})));
+TEST_F(StartLayerTest, ChainAnswersAreLoadedWhateverTheySayOfMaintenanceAndMissingFieldsKeepDefaults) {
+    // Maintenance inside the chain is not looked at; missing fields keep defaults.
+    net().answer("loadmapclear", Answer::json(object({{"success", "true"}, {"ucMaintainenceMode", true}})));
+    net().answer("loadplayerinfo", Answer::json(object({{"success", "true"}, {"strDeviceToken", "server-token"}})));
     AbsStartLayer* layer = startScene();
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(net().commands(), loginAndChain());
     EXPECT_EQ(layer->stage(), Stage::Ready);
     EXPECT_EQ(layer->deviceToken(), "server-token") << "the server's token until the push service has one";
+}
 
-    net().reset();
-    net().answer("loadmapclear", Answer::unreadable());
-    layer = startScene();
-    EXPECT_EQ(popupText(), "ServerResponseDataError");
-    const std::size_t before = net().commands().size();
-    pressPopup(106);
-    EXPECT_EQ(commandsSince(before), std::vector<std::string>{"senddebugdata"});
-    bool waited = false;
-    for (const engine::TraceEvent& e : capture_->named("popup_opened"))
-        waited = waited || e.text("layout") == "ZQNetworkWait.xml";
-    EXPECT_TRUE(waited) << "the waiting popup stood while the report was sent";
-    EXPECT_EQ(popup(), nullptr) << "the report's answer closes the waiting popup";
-    frames(60);
-    EXPECT_EQ(commandsSince(before), std::vector<std::string>{"senddebugdata"}) << "the sign-in stays at that step";
-    EXPECT_EQ(layer->stage(), Stage::Halted);
+// A step the server refused is a failed step: nothing of it is loaded, the ready screen does not
+// show, and either button of its popup sends the step again.
+TEST_F(StartLayerTest, RefusedChainStepIsNotLoadedAndItsPopupSendsItAgain) {
+    struct Case {
+        const char* name;
+        std::string cmd;
+        Json::Value answer;
+        std::size_t resumeAt;  // index in loginAndChain() the retry resumes from
+    };
+    Json::Value noPlayer = object({{"success", "true"}});
+    noPlayer["userinfo"] = false;
+    const Case cases[] = {
+        {"refused with a code", "loadcollectioninfo", object({{"success", "false"}, {"errcode", 5}}), 2},
+        {"refused without a code", "loadmapinfo", object({{"success", "false"}}), 6},
+        {"code with a false success", "get_raziderade_needs", object({{"success", false}, {"errcode", 31}}), 7},
+        {"no player record", "loadplayerinfo", noPlayer, 1},
+        {"last step refused", "loadhistorylibraryinfo", object({{"success", "false"}, {"errcode", 8}}), 3},
+    };
+    const std::vector<std::string> all = loginAndChain();
+    for (const Case& c : cases) {
+        for (const int button : {105, 106}) {
+            SCOPED_TRACE(std::string(c.name) + " button " + std::to_string(button));
+            net().reset();
+            capture_->clear();
+            net().answer(c.cmd, Answer::json(c.answer), 1);
+            AbsStartLayer* layer = startScene();
+            ASSERT_NE(layer, nullptr);
+            EXPECT_EQ(popupText(), "ErrorCode");
+            EXPECT_EQ(layer->stage(), Stage::Halted);
+            EXPECT_TRUE(capture_->named("start_ready").empty());
+            ASSERT_EQ(net().commands().back(), c.cmd) << "nothing was sent after the refused step";
+            ASSERT_EQ(capture_->named("start_step_refused").size(), 1u);
+            const std::size_t before = net().commands().size();
+            pressPopup(button);
+            EXPECT_EQ(commandsSince(before),
+                      std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(c.resumeAt), all.end()));
+            EXPECT_EQ(layer->stage(), Stage::Ready);
+        }
+    }
+}
+
+// After the debug report of an unreadable answer, whichever its answer, the failed step is
+// offered again: the sign-in is never left halted for good.
+TEST_F(StartLayerTest, UnreadableAnswerGoesToTheDebugReportAndThenOffersTheStepAgain) {
+    struct Case {
+        std::string cmd;
+        Answer answer;
+        int button;  // of the debug-report popup
+        std::vector<std::string> reported;
+    };
+    const std::vector<std::string> all = loginAndChain();
+    // Both buttons of the report's popup send it (its first is given the second's id).
+    const Case cases[] = {
+        {"loadmapclear", Answer::unreadable(), 106, {"senddebugdata"}},
+        {"loadmapclear", {0, "[1,2]"}, 105, {"senddebugdata"}},
+        {"login", Answer::unreadable(), 105, {"senddebugdata"}},
+        {"loadhistorylibraryinfo", Answer::unreadable(), 106, {"senddebugdata"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cmd + " button " + std::to_string(c.button));
+        net().reset();
+        capture_->clear();
+        net().answer(c.cmd, c.answer, 1);
+        AbsStartLayer* layer = startScene();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(popupText(), "ServerResponseDataError");
+        std::size_t before = net().commands().size();
+        pressPopup(c.button);
+        EXPECT_EQ(commandsSince(before), c.reported);
+        bool waited = false;
+        for (const engine::TraceEvent& e : capture_->named("popup_opened"))
+            waited = waited || e.text("layout") == "ZQNetworkWait.xml";
+        EXPECT_TRUE(waited) << "the waiting popup stood while the report was sent";
+        EXPECT_EQ(popupText(), "WebError") << "the failed step is offered again";
+        EXPECT_EQ(layer->stage(), Stage::Halted);
+        before = net().commands().size();
+        pressPopup(105);
+        const auto at = std::find(all.begin(), all.end(), c.cmd);
+        const std::size_t from = c.cmd == "loadhistorylibraryinfo" ? 3 : static_cast<std::size_t>(at - all.begin());
+        EXPECT_EQ(commandsSince(before), std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end()));
+        EXPECT_EQ(layer->stage(), Stage::Ready);
+    }
+}
+
+// A sign-in answer without a player number above 0 signs nobody in: the chain is never sent for
+// player 0, and the popup signs in again.
+TEST_F(StartLayerTest, LoginWithoutAPlayerNumberAboveZeroIsAFailedLogin) {
+    const std::vector<std::pair<const char*, Json::Value>> numbers = {
+        {"missing", Json::Value()},  // removed below
+        {"null", Json::Value(Json::nullValue)},
+        {"-2^63", Json::Value(std::numeric_limits<Json::Int64>::min())},
+        {"1e308", Json::Value(1e308)},
+        {"NaN", Json::Value("NaN")},
+        {"0", Json::Value(0)},
+        {"-7", Json::Value(-7)},
+        {"2^31", Json::Value(Json::Int64{1} << 31)},
+    };
+    for (const auto& [name, number] : numbers) {
+        SCOPED_TRACE(name);
+        net().reset();
+        capture_->clear();
+        Json::Value login = guestLogin();
+        if (std::string(name) == "missing") {
+            login.removeMember("slPlayerUniqueNumber");
+        } else {
+            login["slPlayerUniqueNumber"] = number;
+        }
+        net().answer("login", Answer::json(login), 1);
+        AbsStartLayer* layer = startScene();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(popupText(), "LoginFail3");
+        EXPECT_TRUE(capture_->named("login_loaded").empty()) << "nothing of the answer is kept";
+        EXPECT_EQ(net().commands(), std::vector<std::string>{"login"});
+        EXPECT_EQ(layer->stage(), Stage::Halted);
+        pressPopup(106);
+        std::vector<std::string> signedInAgain{"login"};
+        for (const std::string& cmd : loginAndChain()) signedInAgain.push_back(cmd);
+        EXPECT_EQ(net().commands(), signedInAgain);
+        EXPECT_EQ(layer->stage(), Stage::Ready);
+        for (const std::string& body : net().bodies())
+            EXPECT_EQ(body.find("slPlayerUniqueNumber=0"), std::string::npos) << body;
+    }
 }
 
 TEST_F(StartLayerTest, StoredPurchaseIsSentAgainAndKeptUntilTheServerSettlesIt) {
@@ -366,7 +476,7 @@ TEST_F(StartLayerTest, StartPressOpensTheMainMenuAfterFourTenthsOfASecond) {
 
 TEST_F(StartLayerTest, NewerServerVersionTurnsEveryPressIntoTheUpdatePopup) {
     // Any reply may carry the version; here the last step of the chain.
-    net().answer("loadhistorylibraryinfo", Answer::json(object({{"slGoogleVersion", 18010821}})));
+    net().answer("loadhistorylibraryinfo", Answer::json(object({{"success", "true"}, {"slGoogleVersion", 18010821}})));
     AbsStartLayer* layer = startScene();
     ASSERT_EQ(layer->stage(), Stage::Ready);
     for (int round = 0; round < 2; ++round) {

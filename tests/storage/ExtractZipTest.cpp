@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <functional>
+
 #include <unistd.h>
 
 #include <set>
@@ -172,6 +176,32 @@ TEST_F(ExtractZip, FileWhereAFolderMustGoFails) {
     EXPECT_EQ(readFile(dest() + "/ZQ"), "a file, not a folder");
 }
 
+TEST_F(ExtractZip, EntriesNamingTheGamesOwnFilesOrAFolderInPlaceOfAFileAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(tools::ZipBuilder&)> entries;
+    };
+    const Case cases[] = {
+        {"the store as a folder", [](tools::ZipBuilder& zip) { zip.folder("ZQ/").folder("ZQ/ZQUserGameData.xml/"); }},
+        {"the store replaced", [](tools::ZipBuilder& zip) { zip.file("ZQ/ZQUserGameData.xml", "<ROOT/>"); }},
+        {"a file below the store", [](tools::ZipBuilder& zip) { zip.file("ZQ/ZQUserGameData.xml/x", "x"); }},
+        {"the settings", [](tools::ZipBuilder& zip) { zip.file("UserDefault.xml", "<x/>"); }},
+        {"a planted secret", [](tools::ZipBuilder& zip) { zip.file(".secrets/secret.key", "k"); }},
+        {"the secrets folder", [](tools::ZipBuilder& zip) { zip.folder(".secrets/"); }},
+        {"a folder in place of a file", [](tools::ZipBuilder& zip) { zip.folder("ZQ/kept.txt/"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dest());
+        ASSERT_TRUE(storage_test::writeFile(dest() + "/ZQ/kept.txt", "kept"));
+        tools::ZipBuilder zip;
+        c.entries(zip);
+        EXPECT_FALSE(extract(zip));
+        EXPECT_EQ(listTree(dest()), (std::set<std::string>{"ZQ/", "ZQ/kept.txt"})) << "nothing written";
+        EXPECT_EQ(readFile(dest() + "/ZQ/kept.txt"), "kept");
+    }
+}
+
 // A new install step: an empty install (no file list) forgets the failures of earlier steps.
 void beginInstallStep(const TempFolder& root) {
     EXPECT_TRUE(CCWriteableFileSystem::initializeData(root / "assets/", root / "writable/"));
@@ -230,16 +260,26 @@ TEST_F(ExtractZip, StepOfSeveralArchivesIsStampedOnlyWhenEveryOneWasExtracted) {
     EXPECT_EQ(readFile(stamp), "18010820");
 }
 
+// A writable folder in which links were planted: "ZQ" to a folder outside, "file.txt" to the
+// file "kept.txt" in it.
+struct PlantedLinks {
+    PlantedLinks() : roots(root), writable(root / "writable") {
+        EXPECT_TRUE(writeFile(outside / "kept.txt", "outside"));
+        EXPECT_EQ(::symlink(outside.path().c_str(), (writable + "/ZQ").c_str()), 0);
+        EXPECT_EQ(::symlink((outside / "kept.txt").c_str(), (writable + "/file.txt").c_str()), 0);
+    }
+    TempFolder root;
+    storage_test::RootsGuard roots;
+    TempFolder outside;
+    const std::string writable;
+};
+
 // A symbolic link that already stands in the writable folder, wherever it points, is never
 // followed by any write: the files it names stay as they were and nothing appears behind it.
 TEST_F(ExtractZip, LinksStandingInTheWritableFolderAreNeverWrittenThrough) {
-    TempFolder root;
-    storage_test::RootsGuard roots(root);
-    TempFolder outside;
-    const std::string writable = root / "writable";
-    ASSERT_TRUE(writeFile(outside / "kept.txt", "outside"));
-    ASSERT_EQ(::symlink(outside.path().c_str(), (writable + "/ZQ").c_str()), 0);
-    ASSERT_EQ(::symlink((outside / "kept.txt").c_str(), (writable + "/file.txt").c_str()), 0);
+    PlantedLinks planted;
+    const std::string& writable = planted.writable;
+    TempFolder& outside = planted.outside;
 
     tools::ZipBuilder zip;
     zip.folder("ZQ/").file("ZQ/a.txt", "a").file("ZQ/sub/b.txt", "b");
@@ -275,6 +315,19 @@ TEST_F(ExtractZip, LinksStandingInTheWritableFolderAreNeverWrittenThrough) {
     EXPECT_TRUE(CCWriteableFileSystem::ExtractZip(zipPath(), writable));
     EXPECT_EQ(readFile(writable + "/ZQ/sub/b.txt"), "b");
     EXPECT_TRUE(engine::AtomicFile::write(writable + "/ZQ/x.txt", "x"));
+}
+
+// Reads below the writable folder refuse links as its writes do: a planted link never makes the
+// game read a file from elsewhere.
+TEST_F(ExtractZip, LinksStandingInTheWritableFolderAreNeverReadThrough) {
+    PlantedLinks planted;
+    const std::string& writable = planted.writable;
+    ASSERT_TRUE(writeFile(writable + "/own.txt", "own"));
+    engine::FileSystem& files = engine::FileSystem::instance();
+    EXPECT_EQ(files.read("file.txt"), std::nullopt) << "a link in place of the file";
+    EXPECT_EQ(files.read("ZQ/kept.txt"), std::nullopt) << "a link on the way";
+    EXPECT_EQ(files.read(writable + "/file.txt"), std::nullopt) << "by its full path too";
+    EXPECT_EQ(files.read("own.txt"), "own") << "a plain file reads as ever";
 }
 
 }  // namespace

@@ -163,3 +163,25 @@ TEST(XUnzipKit, UnpackChecksBufferSizeAndReportsWhatItStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pack of 60,000 entries (near the most a ZIP without its 64-bit records can list) is opened
+// with every one of them: it is never taken as open with none.
+TEST_F(PackFileSystem, PackOfSixtyThousandEntriesOpensWithEveryEntry) {
+    tools::ZipBuilder zip;
+    for (int i = 0; i < 60000; ++i) zip.file("ZQ/data/t" + std::to_string(i) + ".xml", "<t/>");
+    ASSERT_TRUE(zip.write(writable("ZQ.dat")));
+    engine::trace::Capture capture;
+    pack_.zip_open(nullptr);
+    const auto opened = capture.named("pack_opened");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].text("ok"), "true");
+    EXPECT_EQ(opened[0].integer("entries"), 60000);
+    EXPECT_EQ(pack_.entryCount(), 60000u);
+    std::size_t size = 0;
+    ASSERT_NE(pack_.zip_get("ZQ/data/t59999.xml", &size), nullptr);
+    EXPECT_EQ(size, 4u);
+}
+
+}  // namespace

@@ -45,4 +45,13 @@ TEST(SafePath, EmptyRootIsRefusedRatherThanMadeRelativeToTheWorkingFolder) {
     EXPECT_EQ(SafePath::join("", "a.txt"), std::nullopt);
 }
 
+TEST(SafePath, TheWritableFoldersOwnFilesAndWhatLiesBelowThemAreReserved) {
+    const std::string reserved[] = {"ZQ/ZQUserGameData.xml", "ZQ/ZQUserGameData.xml/x", "UserDefault.xml",
+                                    "UserDefault.xml/a", ".secrets", ".secrets/secret.key", ".secrets/secrets"};
+    for (const std::string& name : reserved) EXPECT_TRUE(SafePath::isReservedName(name)) << name;
+    const std::string free[] = {"ZQ/ZQUserGameData.xml.corrupt", "ZQ/ZQUserGameData.xm", "ZQ/Image/a.png",
+                                "UserDefault.xml2", ".secretsx/a", "a/.secrets", "ZQ", "zq/ZQUserGameData.xml"};
+    for (const std::string& name : free) EXPECT_FALSE(SafePath::isReservedName(name)) << name;
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/LabelTTF.h"
 #include "engine/Renderer.h"
 #include "engine/TextRasterizer.h"
+#include "engine/Texture.h"
+#include "engine/Trace.h"
 #include "visuals/VisualsTestSupport.h"
 
 namespace {
@@ -133,6 +135,47 @@ const char* kFont =
     "char id=66 x=4 y=0 width=4 height=6 xoffset=0 yoffset=2 xadvance=5 page=0\n"
     "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=3 page=0\n"
     "kerning first=65 second=66 amount=-1\n";
+
+// No text makes a label's picture larger than the largest texture: a long line, a tall text and a
+// box past the limit are cut to fit, between characters, and the cut is traced once.
+TEST(LabelTTF, PictureNeverPassesTheLargestTextureAndTheCutIsTraced) {
+    ASSERT_TRUE(TextRasterizer::instance().available()) << TextRasterizer::fontFile();
+    std::string tall;
+    for (int i = 0; i < 2000; ++i) tall += "line\n";
+    std::string wide;
+    for (int i = 0; i < 20000; ++i) wide += "\xC3\xA9x";  // two-byte characters among one-byte ones
+    struct Case {
+        const char* name;
+        std::string text;
+        Size box;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a long line", wide, Size(), true},
+        {"a tall text", tall, Size(), true},
+        {"a wrapped text in a narrow box", wide.substr(0, 20000) + " " + tall, Size(100, 0), true},
+        {"a box past the limit", "Hello", Size(100000, 100000), false},
+        {"a text that fits", "Hello", Size(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::trace::Capture capture;
+        RefPtr<LabelTTF> label = LabelTTF::create(c.text, "Arial", 20, c.box, TextHAlignment::Left);
+        ASSERT_NE(label->texture(), nullptr);
+        EXPECT_LE(label->texture()->pixelsWide(), Texture::kMaxSize);
+        EXPECT_LE(label->texture()->pixelsHigh(), Texture::kMaxSize);
+        const auto cuts = capture.named("label_text_cut");
+        ASSERT_EQ(cuts.size(), c.cut ? 1u : 0u);
+        if (c.cut) {
+            EXPECT_EQ(cuts[0].integer("length"), static_cast<std::int64_t>(c.text.size()));
+            const std::int64_t kept = cuts[0].integer("kept");
+            EXPECT_GT(kept, 0);
+            EXPECT_LT(kept, static_cast<std::int64_t>(c.text.size()));
+            EXPECT_NE(static_cast<unsigned char>(c.text[static_cast<std::size_t>(kept)]) & 0xC0, 0x80)
+                << "cut between characters";
+        }
+    }
+}
 
 TEST(BMFont, DescriptionReadsEveryLineAndMissingKeysDefault) {
     BMFontConfiguration font = BMFontConfiguration::parse(kFont);

@@ -1,5 +1,6 @@
 #include "game/zq/data/AbsUserGameData.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
 
 #include <charconv>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "engine/AtomicFile.h"
@@ -106,6 +108,25 @@ void AbsUserGameData::openStore(const std::string& fileName) {
     static_cast<void>(moveClearPasswordToSecretStore());
 }
 
+AbsUserGameData::StoreFile AbsUserGameData::readStoreFile(const std::string& path) {
+    StoreFile file;
+    // What stands at the store's place and cannot be the store: a link, something other than a
+    // regular file (a folder would drop every save), or a file past the size cap (it would be
+    // read and rewritten whole at every save).
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return file;
+    if (S_ISLNK(st.st_mode) || !engine::writableWithoutLinks(path)) {
+        file.refusal = "link";
+    } else if (!S_ISREG(st.st_mode)) {
+        file.refusal = "not_a_file";
+    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxStoreBytes) {
+        file.refusal = "too_large";
+    } else {
+        file.bytes = engine::readWholeFile(path);
+    }
+    return file;
+}
+
 std::unique_ptr<TiXmlDocument> AbsUserGameData::getXmlDocWithFile(const std::string& fileName,
                                                                   bool* writable) {
     engine::FileSystem& files = engine::FileSystem::instance();
@@ -116,19 +137,22 @@ std::unique_ptr<TiXmlDocument> AbsUserGameData::getXmlDocWithFile(const std::str
     if (writable) *writable = true;
 
     auto document = std::make_unique<TiXmlDocument>(path);
-    if (auto bytes = engine::readWholeFile(path)) {
-        const engine::XmlLoad::Outcome outcome = engine::XmlLoad::tiny(*document, *bytes);
+    const StoreFile stored = readStoreFile(path);
+    const char* standing = stored.refusal;
+    const std::optional<std::string>& bytes = stored.bytes;
+    if (standing || bytes) {
+        const engine::XmlLoad::Outcome outcome =
+            bytes ? engine::XmlLoad::tiny(*document, *bytes) : engine::XmlLoad::Outcome::Malformed;
         if (outcome == engine::XmlLoad::Outcome::Loaded) return document;
         // Kept for inspection and recovery; the store starts again from the seed. A document
         // nested too deep to parse safely is set aside the same way, or it would be refused
         // again at every start.
         const std::string aside = path + ".corrupt";
         const bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
-        engine::trace::emit(
-            "store_file_unreadable",
-            {{"path", path},
-             {"moved_to", moved ? aside : std::string()},
-             {"reason", outcome == engine::XmlLoad::Outcome::TooDeep ? "too_deep" : "malformed"}});
+        const char* reason =
+            standing ? standing : outcome == engine::XmlLoad::Outcome::TooDeep ? "too_deep" : "malformed";
+        engine::trace::emit("store_file_unreadable",
+                            {{"path", path}, {"moved_to", moved ? aside : std::string()}, {"reason", reason}});
         document = std::make_unique<TiXmlDocument>(path);
         if (!moved) {
             if (writable) *writable = false;

@@ -30,6 +30,7 @@
 //
 // GL thread only.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,18 @@ struct PendingPurchaseRecord {
 class AbsUserGameData {
  public:
     static constexpr const char* kStoreFileName = "ZQUserGameData.xml";
+    // The largest store read: a few hundred settings take some kilobytes; a larger file is set
+    // aside as "<store>.corrupt" and the store starts again from its seed.
+    static constexpr std::uint64_t kMaxStoreBytes = std::uint64_t{1} << 20;
+    // The store file at path read whole, or why it is not the store (refusal, a trace reason):
+    // "link" when a link stands at or on the way to it (reads refuse links as writes do),
+    // "not_a_file" for a folder or anything else, "too_large" past kMaxStoreBytes. Neither bytes
+    // nor a refusal: there is no file. Every reader of the store reads it this way.
+    struct StoreFile {
+        std::optional<std::string> bytes;
+        const char* refusal = nullptr;
+    };
+    static StoreFile readStoreFile(const std::string& path);
     static constexpr const char* kPasswordKey = "UserPW";
     // The message box titles of an unreadable file and of a key that is no element.
     static constexpr const char* kFileErrorTitle = "can not get file data";

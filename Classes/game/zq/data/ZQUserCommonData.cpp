@@ -39,6 +39,19 @@ void ZQUserCommonData::SetGameMoney(std::int32_t money) {
     m_nGameMoney = money;
 }
 
+void ZQUserCommonData::SetRazideRadeCount(std::int32_t count) {
+    m_nRazideRadeCount = std::max<std::int32_t>(count, 0);
+}
+
+std::int32_t ZQUserCommonData::AddRazideRade(std::int64_t delta) {
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t before = GetRazideRadeCount();
+    // delta is bounded first so that the sum cannot overflow.
+    const std::int64_t total = std::clamp<std::int64_t>(before + std::clamp(delta, -kLargest, kLargest), 0, kLargest);
+    SetRazideRadeCount(static_cast<std::int32_t>(total));
+    return static_cast<std::int32_t>(total - before);
+}
+
 void ZQUserCommonData::SetPVEStaminaNow(std::int16_t value) {
     m_sPVEStaminaNow = value;
     updateStaminaNotification(&m_nPVEStaminaNotificationId);

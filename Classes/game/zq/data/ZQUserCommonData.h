@@ -209,9 +209,13 @@ class ZQUserCommonData : public ZQCardPlayerSource, public ZQMapPlayerSource, pr
     void SetShieldItem(std::int32_t count) { m_nShieldItem = count; }
     std::int32_t GetTreasureCompleteCount() const { return m_nTreasureCompleteCount; }
     void SetTreasureCompleteCount(std::int32_t count) { m_nTreasureCompleteCount = count; }
-    // The premium currency.
+    // The premium currency. The balance is never below zero: a negative count (a server figure
+    // or a spend larger than the balance) is kept as 0.
     std::int32_t GetRazideRadeCount() const { return m_nRazideRadeCount; }
-    void SetRazideRadeCount(std::int32_t count) { m_nRazideRadeCount = count; }
+    void SetRazideRadeCount(std::int32_t count);
+    // Adds delta (a credit, or a spend when negative) to the balance, which stays within 0 and
+    // the largest 32-bit count; returns the change actually made.
+    std::int32_t AddRazideRade(std::int64_t delta);
     std::int32_t GetFriendPoint() const { return m_nFriendPoint; }
     void SetFriendPoint(std::int32_t points) { m_nFriendPoint = points; }
     std::int32_t GetPVPPoint() const { return m_nPVPPoint; }

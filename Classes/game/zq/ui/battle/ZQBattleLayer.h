@@ -29,6 +29,7 @@
 // "buy_soulstar_sent", "buy_soulstar_reply", "purchase_credited", "battle_debug_report" and
 // "battle_connect_log".
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,10 +122,13 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     static constexpr int kActionClose = 105;
     static constexpr int kActionLeaveToMainMenu = 106;
     static constexpr int kActionSignInAgain = 118;
-    // Actions of menu_NetworkPopup: send the report (or the continue request) again.
-    static constexpr int kActionResendClear = 105;
-    static constexpr int kActionResendRetry = 106;
-    static constexpr int kActionResendScore = 107;
+    // Actions of menu_NetworkPopup: send the report (or the continue request) again. They are
+    // none of the popup buttons' own ids (105, 106) nor an action of the continue or the shop
+    // (107 to 123), so a button left untagged can never send one, and a report's popup never a
+    // paid continue.
+    static constexpr int kActionResendClear = 131;
+    static constexpr int kActionResendRetry = 132;
+    static constexpr int kActionResendScore = 133;
 
     bool rankingZone() const;
     void res_dungeon_clear(CCHttpData* reply);
@@ -140,9 +144,13 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     void LeaveBattle(int scene);
     // The waiting popup of a request on the first floor.
     void ShowWaitingPopup();
-    // The error sound and "ZQDefualtPopup.xml" on the first floor with text in label 300; its OK
-    // button is re-tagged to action (0: left as it is, 105).
+    // The error sound and "ZQDefualtPopup.xml" on the first floor with text in label 300; both
+    // its buttons are re-tagged to action (0: kActionClose), so neither answer falls through to
+    // an action of its own.
     void ShowMessagePopup(const std::string& text, const engine::MenuCallback& handler, int action);
+    // The network popup offering resendAction again (one of the kActionResend ids): both buttons
+    // send it; menu_NetworkPopup acts only on the resend the open popup offers.
+    void ShowResendPopup(const std::string& text, int resendAction);
     // The node every battle popup is added to: the battle dialog, else the layer.
     engine::Node* popupParent();
     // True while a report was sent and its reply has not come.
@@ -157,7 +165,9 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     void ShowRetryFailPopup();
     void res_dungeon_retry(CCHttpData* reply);
     // The debug-report popup of an unreadable reply, its handler and the report's reply.
-    void sendDebugData();
+    // Whichever the answer (once the report has gone), wayOn runs: the report's or the
+    // continue's resend offered again; without one the battle goes on where it was.
+    void sendDebugData(std::function<void()> wayOn = {});
     // The battle's replies on the shared ladder: the battle closes its waiting popup and keeps the
     // server version and the result for each reply to read; unreadable answers go to its report.
     screenkit::ReplyLadder replyLadder(const char* command);
@@ -247,6 +257,13 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     ZQBattleBoardView board_;
     bool reportPending_ = false;
     bool leaving_ = false;
+    // The resend the open network popup offers (0: none).
+    int offeredResend_ = 0;
+    // What follows the open debug-report popup (see sendDebugData).
+    std::function<void()> afterDebugReport_;
+    void leaveDebugReport();
+    // The ladder's answer to an unreadable reply whose step the popup of resendAction repeats.
+    void reportUnreadable(int resendAction);
     // The requests and store calls whose answers the layer waits for.
     bool retryPending_ = false;
     bool debugReportPending_ = false;

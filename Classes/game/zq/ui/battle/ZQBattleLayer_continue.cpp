@@ -2,6 +2,7 @@
 // the "dungeon_retry" exchange, the battle popups' common handler, the debug report of an
 // unreadable reply and the connect log.
 
+#include <algorithm>
 #include <string>
 
 #include <json/value.h>
@@ -241,14 +242,9 @@ void ZQBattleLayer::res_dungeon_retry(CCHttpData* reply) {
                                                               {"balance", premiumBalance()}});
             })
             .showingErrorsWith([this](const screenkit::ReplyResult&, const std::string& text) {
-                screenkit::openPopup(popupParent(),
-                                     screenkit::PopupDescription(kMessagePopup)
-                                         .withText(text)
-                                         .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_NetworkPopup))
-                                         .withButton(105, actionTag(kActionResendRetry))
-                                         .withButton(106, actionTag(kActionResendRetry))
-                                         .withErrorSound());
+                ShowResendPopup(text, kActionResendRetry);
             })
+            .onUnreadable([this] { reportUnreadable(kActionResendRetry); })
             .onMaintenance([this] { leaveForMaintenance(); })
             .run(popupParent(), reply);
     if (!result.ok()) return;
@@ -260,10 +256,8 @@ void ZQBattleLayer::res_dungeon_retry(CCHttpData* reply) {
         showNotice(kMessagePopup, SafeFormat::format(screenkit::text("ErrorCode"), errcode), 110, true);
         return;
     }
-    if (data) {
-        ZQUserCommonData& profile = *data->getZQUserCommonData();
-        profile.SetRazideRadeCount(profile.GetRazideRadeCount() - continuePrice());
-    }
+    // A price the server gave as negative is no credit.
+    if (data) data->getZQUserCommonData()->AddRazideRade(-static_cast<std::int64_t>(std::max(continuePrice(), 0)));
     continued(true);
 }
 
@@ -279,13 +273,16 @@ void ZQBattleLayer::continued(bool paid) {
 
 // ---------------------------------------------------------------- the debug report
 
-void ZQBattleLayer::sendDebugData() {
+void ZQBattleLayer::sendDebugData(std::function<void()> wayOn) {
     engine::trace::emit("battle_debug_report", {{"asked", false}});
+    afterDebugReport_ = std::move(wayOn);
     screenkit::openPopup(popupParent(),
                          screenkit::PopupDescription(kMessagePopup)
                              .withText(SafeFormat::format("%s", screenkit::text("ServerResponseDataError")))
                              .withHandler(engine::MenuCallback(this, &ZQBattleLayer::sendDebugDatauPopupCallback))
+                             // Both answers send the report, as the first always did.
                              .withButton(105, actionTag(106))
+                             .withButton(106, actionTag(106))
                              .withErrorSound());
 }
 
@@ -294,6 +291,7 @@ void ZQBattleLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
     const int action = screenkit::actionOf(sender);
     if (action == 105) {
         closeFirstFloor();
+        leaveDebugReport();
     } else if (action == 106) {
         closeFirstFloor();
         ShowWaitingPopup();
@@ -310,8 +308,15 @@ void ZQBattleLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
 void ZQBattleLayer::res_senddebugdata(CCHttpData*) {
     if (!debugReportPending_) return;
     debugReportPending_ = false;
-    // The battle stays where the unreadable reply left it.
     closeFirstFloor();
+    leaveDebugReport();
+}
+
+void ZQBattleLayer::leaveDebugReport() {
+    std::function<void()> wayOn = std::move(afterDebugReport_);
+    afterDebugReport_ = nullptr;
+    engine::trace::emit("battle_debug_report_left", {{"retry", static_cast<bool>(wayOn)}});
+    if (wayOn && !leaving_) wayOn();
 }
 
 // ---------------------------------------------------------------- the connect log

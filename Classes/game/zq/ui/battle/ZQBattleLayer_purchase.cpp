@@ -338,13 +338,7 @@ void ZQBattleLayer::res_buy_soulstar(CCHttpData* reply) {
     }
     InitInAppData();
     std::int32_t added = 0;
-    if (count > 0 && data) {
-        ZQUserCommonData& profile = *data->getZQUserCommonData();
-        const std::int64_t total = static_cast<std::int64_t>(profile.GetRazideRadeCount()) + count;
-        const std::int64_t capped = std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max());
-        added = static_cast<std::int32_t>(capped - profile.GetRazideRadeCount());
-        profile.SetRazideRadeCount(static_cast<std::int32_t>(capped));
-    }
+    if (count > 0 && data) added = data->getZQUserCommonData()->AddRazideRade(count);
     engine::trace::emit("purchase_credited", {{"count", count}, {"added", added}, {"balance", premiumBalance()}});
     if (count > 0) {
         if (chosenRow_ > 0) sendSDKLogBuyCash(chosenRow_);

@@ -61,10 +61,17 @@ void ZQBattleLayer::ShowMessagePopup(const std::string& text, const engine::Menu
     // The sound comes before the popup below is closed.
     screenkit::sound(screenkit::kErrorSound);
     closeFirstFloor();
+    offeredResend_ = 0;
     screenkit::PopupDescription message(kMessagePopup);
     message.withText(text).withHandler(handler);
-    if (action > 0) message.withButton(105, actionTag(action));
+    const int tag = actionTag(action > 0 ? action : kActionClose);
+    message.withButton(105, tag).withButton(106, tag);
     screenkit::openPopup(popupParent(), message);
+}
+
+void ZQBattleLayer::ShowResendPopup(const std::string& text, int resendAction) {
+    ShowMessagePopup(text, engine::MenuCallback(this, &ZQBattleLayer::menu_NetworkPopup), resendAction);
+    offeredResend_ = resendAction;
 }
 
 screenkit::ReplyLadder ZQBattleLayer::replyLadder(const char* command) {
@@ -74,7 +81,6 @@ screenkit::ReplyLadder ZQBattleLayer::replyLadder(const char* command) {
 }
 
 screenkit::ReplyLadder ZQBattleLayer::reportLadder(const char* command, int resendAction, int& code) {
-    const engine::MenuCallback network(this, &ZQBattleLayer::menu_NetworkPopup);
     screenkit::ReplyLadder ladder = replyLadder(command);
     ladder
         .onJudged([command, &code](const screenkit::ReplyResult& judged) {
@@ -82,11 +88,16 @@ screenkit::ReplyLadder ZQBattleLayer::reportLadder(const char* command, int rese
             engine::trace::emit("battle_report_reply",
                                 {{"cmd", command}, {"outcome", replycheck::name(judged.outcome)}, {"errcode", code}});
         })
-        .showingErrorsWith([this, network, resendAction](const screenkit::ReplyResult&, const std::string& text) {
-            ShowMessagePopup(text, network, resendAction);
+        .showingErrorsWith([this, resendAction](const screenkit::ReplyResult&, const std::string& text) {
+            ShowResendPopup(text, resendAction);
         })
+        .onUnreadable([this, resendAction] { reportUnreadable(resendAction); })
         .onMaintenance([this] { leaveForMaintenance(); });
     return ladder;
+}
+
+void ZQBattleLayer::reportUnreadable(int resendAction) {
+    sendDebugData([this, resendAction] { ShowResendPopup(screenkit::text("WebError"), resendAction); });
 }
 
 void ZQBattleLayer::leaveForMaintenance() {
@@ -166,7 +177,8 @@ void ZQBattleLayer::res_dungeon_clear(CCHttpData* reply) {
     ZQUserGameData* data = gameData();
     if (data) data->SetLastAchievementPoint(0);
     const engine::MenuCallback popups(this, &ZQBattleLayer::menu_PopupCallback);
-    if (code != 0) {
+    // A refusal without a code is a refusal too: nothing of it is applied.
+    if (code != 0 || JsonRead::text(value, "success") != "true") {
         if (code == kClearRefused) {
             ShowMessagePopup(screenkit::text("ClearError"), popups, kActionLeaveToMainMenu);
         } else if (code == kSessionLost) {
@@ -229,7 +241,7 @@ void ZQBattleLayer::res_update_score(CCHttpData* reply) {
     EndBattleRecord();
     ZQUserGameData* data = gameData();
     if (data) data->getZQUserCommonData()->SetServerVersion(value);
-    if (code != 0) {
+    if (code != 0 || JsonRead::text(value, "success") != "true") {
         ShowMessagePopup(SafeFormat::format(screenkit::text("ErrorCode"), code),
                          engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback), kActionLeaveToMainMenu);
         return;
@@ -241,8 +253,12 @@ void ZQBattleLayer::res_update_score(CCHttpData* reply) {
 void ZQBattleLayer::menu_NetworkPopup(engine::Ref* sender) {
     screenkit::sound(screenkit::kButtonSound);
     const int action = screenkit::actionOf(sender);
+    const int offered = offeredResend_;
+    offeredResend_ = 0;
     closeFirstFloor();
-    engine::trace::emit("battle_network_popup", {{"action", action}});
+    engine::trace::emit("battle_network_popup", {{"action", action}, {"offered", offered}});
+    // Only the resend the popup offered: a press that carries another id sends nothing.
+    if (action != offered) return;
     switch (action) {
         case kActionResendClear: sendReport(false); break;
         case kActionResendRetry: sendRetry(); break;

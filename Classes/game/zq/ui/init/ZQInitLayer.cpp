@@ -131,7 +131,9 @@ bool ZQInitLayer::readStoredLanguage() {
     const std::string path =
         engine::FileSystem::instance().writableRoot() + "ZQ/" + AbsUserGameData::kStoreFileName;
     m_pLocalStore = std::make_unique<TiXmlDocument>(path);
-    std::optional<std::string> bytes = engine::readWholeFile(path);
+    // Read as the game data reads the store: a link, a folder or an oversize file is no store
+    // (the game data sets it aside when it opens the store).
+    const std::optional<std::string> bytes = AbsUserGameData::readStoreFile(path).bytes;
     if (!bytes || engine::XmlLoad::tiny(*m_pLocalStore, *bytes) != engine::XmlLoad::Outcome::Loaded) {
         m_pLocalStore.reset();
         return false;
@@ -148,7 +150,7 @@ void ZQInitLayer::carryOverCachesStore() {
     const std::string writableFolder = files.writableRoot() + "ZQ";
     const bool folderMade = CCWriteableFileSystem::mkdir_recur(writableFolder, 0755);
     const std::string oldPath = files.cachesRoot() + "ZQ/" + AbsUserGameData::kStoreFileName;
-    std::optional<std::string> bytes = engine::readWholeFile(oldPath);
+    std::optional<std::string> bytes = AbsUserGameData::readStoreFile(oldPath).bytes;
     TiXmlDocument document(oldPath);
     if (!bytes || engine::XmlLoad::tiny(document, *bytes) != engine::XmlLoad::Outcome::Loaded ||
         !document.FirstChildElement("ROOT")) {

@@ -197,7 +197,9 @@ class ZQInitLayer : public engine::Layer {
     // Every error, maintenance and update popup of the layer answers here.
     void menuNetworkPopupCallback(engine::Ref* sender);
     // The debug report of an unreadable reply: a question popup, then the report on "yes".
-    void sendDebugData();
+    // Whichever the answer (once the report has gone), the error popup offers the step whose
+    // reply was unreadable again (retry, one of the popup handler's ids).
+    void sendDebugData(int retry);
     void sendDebugDatauPopupCallback(engine::Ref* sender);
     void res_senddebugdata(CCHttpData* reply);
 
@@ -278,7 +280,9 @@ class ZQInitLayer : public engine::Layer {
     // Opens the resource pack, records the data version, loads the tables and starts scene 2.
     void handOver();
     // Reads the saved "patchlist.xml" into the patch files to fetch and the target version.
-    void readPatchList();
+    // False when the document is no patch list (not XML, or without its "patchlist" root): an
+    // unreadable list is a failed step, never a list without patches.
+    bool readPatchList();
     void showStatusImage(const char* pattern);
     // Sorts a reply of step: false (after its popup) unless it is a JSON object, kept in value.
     bool sortReply(const char* step, CCHttpData* reply, int retry, Json::Value& value);
@@ -305,6 +309,10 @@ class ZQInitLayer : public engine::Layer {
     std::string m_strTargetVersion;
     bool m_bPatchListRequested = false;
     bool m_bPatchListAnswered = false;
+    // The step the open debug-report popup offers again, and whether its report is awaited.
+    int m_iRetryAfterReport = 0;
+    bool m_bDebugReportAwaited = false;
+    void leaveDebugReport();
     bool m_bHandedOver = false;
     std::int64_t m_tServerTime = 0;
     std::map<std::string, ST_PATHINFO> m_mapPatch;

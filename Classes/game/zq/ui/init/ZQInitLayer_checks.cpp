@@ -74,21 +74,22 @@ void ZQInitLayer::requestPatchList(int version) {
 }
 
 bool ZQInitLayer::sortReply(const char* step, CCHttpData* reply, int retry, Json::Value& value) {
-    // The maintenance flag is this scene's own business: such an answer is read like any other;
-    // so is the result, which each check reads in its own way.
+    // The maintenance flag is this scene's own business: such an answer is read like any other.
+    // A refusal ("success" not true, with or without a code) is a failed step like a lost one:
+    // its popup asks the same step again.
     screenkit::ReplyResult result =
         screenkit::ReplyLadder(step)
             .keepingWaitingPopup()
             .withoutServerVersion()
-            .withoutResultCheck()
+            .withPopupForCodeZero()
             .withoutMaintenanceTest()
             .showingErrorsWith([this, step, retry](const screenkit::ReplyResult& failed, const std::string& message) {
                 engine::trace::emit("init_check", {{"step", step}, {"outcome", replycheck::name(failed.outcome)}});
                 showErrorPopup(message, retry);
             })
-            .onUnreadable([this, step] {
+            .onUnreadable([this, step, retry] {
                 engine::trace::emit("init_check", {{"step", step}, {"outcome", "unreadable"}});
-                sendDebugData();
+                sendDebugData(retry);
             })
             .run(m_pFrame, reply);
     if (!result.ok()) return false;
@@ -111,7 +112,7 @@ void ZQInitLayer::res_get_connectserverinfo(CCHttpData* reply) {
         const std::string url = address.asString();
         // The network manager refuses an address the game may not use (not https, and not
         // loopback http in development); the redirect then does not happen at all.
-        network->setGameURL(url.c_str());
+        network->setGameURL(url);
         if (network->getBaseURL() == url) {
             context->setReDirectGameServerURL(url);
             redirected = true;
@@ -253,7 +254,8 @@ void ZQInitLayer::menuNetworkPopupCallback(engine::Ref* sender) {
     }
 }
 
-void ZQInitLayer::sendDebugData() {
+void ZQInitLayer::sendDebugData(int retry) {
+    m_iRetryAfterReport = retry;
     const std::string message = SafeFormat::format("%s", text("ServerResponseDataError"));
     screenkit::openPopup(m_pFrame, screenkit::PopupDescription(kErrorPopup)
                                        .onFloor(kFloor)
@@ -271,10 +273,12 @@ void ZQInitLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
     LayoutManager* layout = LayoutManager::getLayoutManager();
     if (id == 105) {
         layout->removePriorityPopupDialog(m_pFrame);
+        leaveDebugReport();
     } else if (id == 106) {
         layout->removePriorityPopupDialog(m_pFrame);
         layout->displayNetworkLoadingPopup(m_pFrame, this);
         layout->setUnitTTFinPriorityPopupDialog(300, text("NetworkWait"));
+        m_bDebugReportAwaited = true;
         ZQUserGameData* game = gameData();
         const int player = game ? game->getZQUserCommonData()->GetPlayerUniqueNumber() : 0;
         NetworkManager::getNetworkManager()->req_senddebugdata(
@@ -283,6 +287,16 @@ void ZQInitLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
 }
 
 void ZQInitLayer::res_senddebugdata(CCHttpData* reply) {
+    if (!m_bDebugReportAwaited) return;
+    m_bDebugReportAwaited = false;
     engine::trace::emit("init_debug_report_sent", {{"completed", reply && reply->getResult() == 0}});
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(m_pFrame);
+    leaveDebugReport();
+}
+
+// The road goes on from the step whose answer could not be read: its error popup asks it again.
+void ZQInitLayer::leaveDebugReport() {
+    const int retry = m_iRetryAfterReport;
+    m_iRetryAfterReport = 0;
+    showErrorPopup(text("WebError"), retry);
 }

@@ -131,14 +131,18 @@ void ZQInitLayer::res_get_patchXmlfile(CCHttpData* reply) {
         if (engine::Status written = engine::AtomicFile::write(saved, body); !written) {
             engine::trace::emit("init_patch_list_not_saved", {{"reason", written.reason()}});
         }
-        readPatchList();
+        if (!readPatchList()) {
+            engine::trace::emit("init_check", {{"step", "patchlist.xml"}, {"outcome", "unreadable"}});
+            showErrorPopup(text("WebError"), kRetryPatchList);
+            return;
+        }
     } else {
         engine::trace::emit("init_patch_list", {{"short", true}, {"files", m_vecPatchList.size()}});
     }
     startCardDownload();
 }
 
-void ZQInitLayer::readPatchList() {
+bool ZQInitLayer::readPatchList() {
     m_vecPatchList.clear();
     m_mapPatch.clear();
     ZQUserGameData* game = gameData();
@@ -148,6 +152,7 @@ void ZQInitLayer::readPatchList() {
     std::string taken;
     std::unique_ptr<TiXmlDocument> document = GameContext::getCtx()->getXmlDocWithFile(kPatchListFile, true, false);
     const TiXmlElement* root = document && !document->Error() ? document->FirstChildElement("patchlist") : nullptr;
+    if (!root) return false;
     const TiXmlElement* first = root ? root->FirstChildElement("bundle") : nullptr;
     for (const TiXmlElement* bundle = first; bundle; bundle = bundle->NextSiblingElement()) {
         const char* patchTime = bundle->Attribute("patchtime");
@@ -167,8 +172,9 @@ void ZQInitLayer::readPatchList() {
             const char* path = file->Attribute("path");
             if (!path) continue;
             // The path names both the place below the download URL and the file written into
-            // the game's storage: one that could lead out of either is not taken.
-            if (!SafePath::isSafeRelative(path)) {
+            // the game's storage: one that could lead out of either, or that names a file the
+            // game keeps itself (the store, the settings, the secrets), is not taken.
+            if (!SafePath::isSafeRelative(path) || SafePath::isReservedName(path)) {
                 engine::trace::emit("init_patch_refused", {{"path", path}, {"bundle", versionText}});
                 continue;
             }
@@ -179,6 +185,7 @@ void ZQInitLayer::readPatchList() {
     m_iPatchCount = static_cast<int>(m_vecPatchList.size());
     engine::trace::emit("init_patch_list",
                         {{"bundles", taken}, {"files", m_iPatchCount}, {"target", m_strTargetVersion}});
+    return true;
 }
 
 void ZQInitLayer::startCardDownload() {

@@ -202,6 +202,15 @@ void AbsStartLayer::res_login(CCHttpData* reply) {
         showLoginRefused(JsonRead::integer(value, "errcode"));
         return;
     }
+    // A sign-in without a player number (missing, not a number, out of range, 0 or below) is no
+    // sign-in: nothing is kept and the chain is never sent for player 0; the popup signs in again.
+    if (JsonRead::integer(value, "slPlayerUniqueNumber") <= 0) {
+        engine::trace::emit("start_login_refused",
+                            {{"errcode", JsonRead::integer(value, "errcode")}, {"text", "LoginFail3"},
+                             {"reason", "no player number"}});
+        showRetryPopup(screenkit::text("LoginFail3"), kRetryLogin);
+        return;
+    }
     game->setLogin(value);
     loginEnd(value);
 }
@@ -211,7 +220,9 @@ void AbsStartLayer::showLoginRefused(int errcode) {
     const std::string& text = screenkit::text(key);
     engine::trace::emit("start_login_refused", {{"errcode", errcode}, {"text", key}});
     setStage(Stage::Halted);
-    openPopup(engine::MenuCallback(this, &AbsStartLayer::menuNetworkPopupCallback), text, kLoginRefused, false);
+    // Both answers mean the one the layer gives a refused login (the second would otherwise
+    // only close the popup and leave the sign-in halted).
+    openPopup(engine::MenuCallback(this, &AbsStartLayer::menuNetworkPopupCallback), text, kLoginRefused, false, true);
 }
 
 // --- The data-load chain --------------------------------------------------------------------------
@@ -259,17 +270,25 @@ void AbsStartLayer::res_loadhistorylibraryinfo(CCHttpData* reply) {
 }
 
 bool AbsStartLayer::acceptReply(const char* command, CCHttpData* reply, int retryId, MaintenanceAnswer maintenance,
-                                Json::Value& value) {
+                                Json::Value& value, ResultAnswer resultAnswer) {
     // The start road has no main menu: its failures are answered by this layer's own retry and
-    // debug-report popups, and each reply reads its result itself.
+    // debug-report popups.
     screenkit::ReplyLadder ladder(command);
     ladder.keepingWaitingPopup()
         .withoutServerVersion()
-        .withoutResultCheck()
-        .showingErrorsWith([this, retryId](const screenkit::ReplyResult& result, const std::string&) {
-            showTransportError(result.outcome == replycheck::Outcome::NotFound, retryId);
+        .showingErrorsWith([this, command, retryId](const screenkit::ReplyResult& result, const std::string& text) {
+            if (result.outcome == replycheck::Outcome::Usable)
+                engine::trace::emit("start_step_refused", {{"cmd", command}, {"errcode", result.code}});
+            showRetryPopup(text, retryId);
         })
-        .onUnreadable([this] { sendDebugData(); });
+        .onUnreadable([this, retryId] {
+            sendDebugData([this, retryId] { showRetryPopup(screenkit::text("WebError"), retryId); });
+        });
+    if (resultAnswer == ResultAnswer::Own) {
+        ladder.withoutResultCheck();
+    } else {
+        ladder.withPopupForCodeZero();
+    }
     if (maintenance == MaintenanceAnswer::Load) {
         ladder.withoutMaintenanceTest();
     } else {
@@ -290,9 +309,16 @@ void AbsStartLayer::onChainReply(int index, CCHttpData* reply) {
     m_iChainStep = -1;
     const ChainStep& step = kChainSteps[index];
     Json::Value value;
-    // The chain's answers are loaded whatever they say of maintenance or success: the loaders
-    // keep their defaults for what a reply lacks.
-    if (!acceptReply(step.cmd, reply, step.retryId, MaintenanceAnswer::Load, value)) return;
+    // The chain's answers are loaded whatever they say of maintenance (the loaders keep their
+    // defaults for what a reply lacks), but a refusal is no answer to load: its popup asks the
+    // step again. So is a player record the server says it does not have.
+    if (!acceptReply(step.cmd, reply, step.retryId, MaintenanceAnswer::Load, value, ResultAnswer::Refuse)) return;
+    if (index == 0 && JsonRead::has(value, "userinfo") && !JsonRead::member(value, "userinfo").isObject()) {
+        engine::trace::emit("start_step_refused", {{"cmd", step.cmd}, {"errcode", JsonRead::integer(value, "errcode")}});
+        showRetryPopup(screenkit::codeTextOf("ErrorCode", {std::int64_t{JsonRead::integer(value, "errcode")}}),
+                       step.retryId);
+        return;
+    }
     ZQUserGameData* game = gameData();
     if (!game) return;
     game->getZQUserCommonData()->SetServerVersion(value);
@@ -374,12 +400,7 @@ void AbsStartLayer::res_buy_soulstar(CCHttpData* reply) {
     }
     const std::int32_t count = JsonRead::integer(value, "ssItemCount");
     std::int32_t added = 0;
-    if (success && count > 0) {
-        const std::int64_t total = static_cast<std::int64_t>(profile.GetRazideRadeCount()) + count;
-        const std::int64_t capped = std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max());
-        added = static_cast<std::int32_t>(capped - profile.GetRazideRadeCount());
-        profile.SetRazideRadeCount(static_cast<std::int32_t>(capped));
-    }
+    if (success && count > 0) added = profile.AddRazideRade(count);
     engine::trace::emit("start_purchase_answer", {{"success", success},
                                                    {"errcode", errcode},
                                                    {"cleared", cleared},
@@ -490,13 +511,12 @@ void AbsStartLayer::openPopup(const engine::MenuCallback& handler, const std::st
     screenkit::openPopup(this, popup);
 }
 
-void AbsStartLayer::showTransportError(bool webError, int retryId) {
+void AbsStartLayer::showRetryPopup(const std::string& text, int retryId) {
     setStage(Stage::Halted);
     // Either button repeats the failed request: the second one would otherwise answer as 106,
     // the first chain step, and a failed login would go on loading without a session.
-    openPopup(engine::MenuCallback(this, &AbsStartLayer::menuPublicNetworkPopupCallback),
-              screenkit::text(webError ? "WebError" : "NetworkDisconnect"), retryId ? retryId : kRetryLogin, true,
-              true);
+    openPopup(engine::MenuCallback(this, &AbsStartLayer::menuPublicNetworkPopupCallback), text,
+              retryId ? retryId : kRetryLogin, true, true);
 }
 
 void AbsStartLayer::menuPublicNetworkPopupCallback(engine::Ref* sender) {
@@ -517,9 +537,10 @@ void AbsStartLayer::menuPublicNetworkPopupCallback(engine::Ref* sender) {
 
 // --- The debug report -----------------------------------------------------------------------------
 
-void AbsStartLayer::sendDebugData() {
+void AbsStartLayer::sendDebugData(std::function<void()> wayOn) {
     engine::trace::emit("start_debug_report", {});
     setStage(Stage::Halted);
+    m_afterDebugReport = std::move(wayOn);
     openPopup(engine::MenuCallback(this, &AbsStartLayer::sendDebugDatauPopupCallback),
               SafeFormat::format("%s", screenkit::text("ServerResponseDataError")), 106, true);
 }
@@ -530,9 +551,11 @@ void AbsStartLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
     LayoutManager* layout = LayoutManager::getLayoutManager();
     if (id == 105) {
         layout->removePriorityPopupDialog(this);
+        leaveDebugReport();
     } else if (id == 106) {
         layout->removePriorityPopupDialog(this);
         layout->displayNetworkLoadingPopup(this, this);
+        m_bDebugReportAwaited = true;
         ZQUserGameData* game = gameData();
         NetworkManager::getNetworkManager()->req_senddebugdata(
             this, httpreply_selector(AbsStartLayer::res_senddebugdata),
@@ -541,6 +564,22 @@ void AbsStartLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
 }
 
 void AbsStartLayer::res_senddebugdata(CCHttpData*) {
-    // The sign-in stays where the unreadable answer left it.
+    if (!m_bDebugReportAwaited) return;
+    m_bDebugReportAwaited = false;
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
+    leaveDebugReport();
+}
+
+void AbsStartLayer::leaveDebugReport() {
+    std::function<void()> wayOn = std::move(m_afterDebugReport);
+    m_afterDebugReport = nullptr;
+    engine::trace::emit("start_debug_report_left", {{"retry", static_cast<bool>(wayOn)}});
+    if (wayOn) {
+        wayOn();
+        return;
+    }
+    setStage(Stage::Leaving);
+    GameContext* context = GameContext::getCtx();
+    context->CreateScene(kSceneStart);
+    context->RunScene();
 }

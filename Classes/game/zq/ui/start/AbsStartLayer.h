@@ -35,6 +35,7 @@
 // until the reply is handed over.
 
 #include <memory>
+#include <functional>
 #include <string>
 
 #include "engine/Layer.h"
@@ -130,7 +131,10 @@ class AbsStartLayer : public engine::Layer {
     void Animation_HideUI();
     void callfunc_TouchToStartButton();
     void callfunc_StartSound();
-    void sendDebugData();
+    // The debug-report popup of an unreadable answer. Whichever its answer (and once the report
+    // has gone), wayOn runs: the failed step offered again; without one the title starts over
+    // (scene 2 built again), so no answer leaves the sign-in halted.
+    void sendDebugData(std::function<void()> wayOn = {});
     void sendDebugDatauPopupCallback(engine::Ref* sender);
     void res_senddebugdata(CCHttpData* reply);
 
@@ -194,14 +198,19 @@ class AbsStartLayer : public engine::Layer {
     void sendChainStep(int index);
     void onChainReply(int index, CCHttpData* reply);
     void resendPurchase();
-    void showTransportError(bool webError, int retryId);
+    // The error sound and the standard popup with text whose two buttons both send retryId
+    // again (none given: the login).
+    void showRetryPopup(const std::string& text, int retryId);
     // What a reply that reports maintenance leads to: back to the init scene, or loaded as it is.
     enum class MaintenanceAnswer { Leave, Load };
+    // Who reads the reply's result: the caller (Own), or the judgement, for which "success" not
+    // true is a refusal answered by the retry popup of retryId with the code's text (Refuse).
+    enum class ResultAnswer { Own, Refuse };
     // The shared judgement of a reply: true when value holds an answer to use; otherwise the
-    // transport or 404 popup (with retryId), the debug report or the way back to the init scene
-    // has been shown.
+    // transport, 404 or refusal popup (with retryId), the debug report or the way back to the
+    // init scene has been shown.
     bool acceptReply(const char* command, CCHttpData* reply, int retryId, MaintenanceAnswer maintenance,
-                     Json::Value& value);
+                     Json::Value& value, ResultAnswer result = ResultAnswer::Own);
     void showLoginRefused(int errcode);
 
     Stage m_eStage = Stage::Building;
@@ -210,4 +219,8 @@ class AbsStartLayer : public engine::Layer {
     bool m_bLoginAwaited = false;
     bool m_bPurchaseAwaited = false;
     bool m_bPushAwaited = false;
+    // What follows the open debug-report popup (see sendDebugData).
+    std::function<void()> m_afterDebugReport;
+    bool m_bDebugReportAwaited = false;
+    void leaveDebugReport();
 };

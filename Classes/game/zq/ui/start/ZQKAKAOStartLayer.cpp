@@ -638,21 +638,21 @@ void ZQKAKAOStartLayer::res_setAgreementInfo(CCHttpData* reply) {
     if (!m_bAgreementAwaited) return;
     m_bAgreementAwaited = false;
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
-    // Only a failed transport stops the agreement; whatever the server answered, the sign-in
-    // follows.
+    // The sign-in follows only an agreement the server recorded: a lost, refused or unreadable
+    // answer offers the agreement again.
+    const engine::MenuCallback again(this, &ZQKAKAOStartLayer::menuAgreementCallback);
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder("setAgreementInfo")
         .keepingWaitingPopup()
         .withoutServerVersion()
-        .withoutResultCheck()
+        .withPopupForCodeZero()
         .withoutMaintenanceTest()
-        .showingErrorsWith([this](const screenkit::ReplyResult&, const std::string& text) {
-            openPopup(engine::MenuCallback(this, &ZQKAKAOStartLayer::menuAgreementCallback), text, kAgreementAgain,
-                      true, true);
+        .showingErrorsWith([this, again](const screenkit::ReplyResult&, const std::string& text) {
+            openPopup(again, text, kAgreementAgain, true, true);
         })
-        .onUnreadable([] {})
+        .onUnreadable([this, again] { openPopup(again, screenkit::text("WebError"), kAgreementAgain, true, true); })
         .run(this, reply);
-    if (result.outcome == replycheck::Outcome::NetworkError || result.outcome == replycheck::Outcome::NotFound) return;
-    // The answer says nothing the sign-in needs.
+    if (!result.ok()) return;
+    // The answer says nothing else the sign-in needs.
     InitLoginUI();
 }

@@ -9,6 +9,7 @@
 #include "game/zq/data/MultiClearRate.h"
 #include "game/zq/ui/battle/core/PuzzleHint.h"
 #include "game/zq/ui/battle/core/SkillTargetList.h"
+#include "game/zq/ui/battle/core/SnapshotRanges.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
     }
     std::optional<BattleRunningSnapshot> decoded =
         BattleSnapshot::readRunning(running, setup_.stageCount(), &result.reason);
-    if (!decoded) return result;
+    if (!decoded || !SnapshotRanges::check(running, *decoded, &result.reason)) return result;
     const BattleRunningSnapshot& s = *decoded;
 
     leaving_ = false;
