@@ -147,8 +147,13 @@ class ZQUserGameData : public AbsUserGameData {
 
     // Identity, server clock, download and chat addresses, security key, daily login day; the
     // player id into the local store and the stored settings, the password ("wstrHJPWD") into the
-    // secret store only.
-    void setLogin(const Json::Value& reply);
+    // secret store only. The sign-in identity (the player id, the reply's "ssLoginType" and, for a
+    // guest, this device's guest id) goes into the local store in one write; false when that write
+    // failed (the identity then stays in memory, and saveSignInIdentity with signInIdentityOf
+    // tries again).
+    bool setLogin(const Json::Value& reply);
+    // The identity a login reply names: its player id and login type, the guest id for a guest.
+    static SignInIdentity signInIdentityOf(const Json::Value& reply);
     // The whole profile from "userinfo" and the top-level objects; nothing without "userinfo".
     void setLoadplayerinfo(const Json::Value& reply);
     // Admin and activity messages and the mailbox counts (each argument a value of the reply,
