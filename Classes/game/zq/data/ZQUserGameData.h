@@ -295,8 +295,15 @@ class ZQUserGameData : public AbsUserGameData {
     virtual void removeElementOriginalBattleData();
 
     // Writes the set-up snapshot of the battle data, the map position, the buff statuses and the
-    // party's friend points into its document and saves it.
-    void SaveOriginalBattleDataXML();
+    // party's friend points into its document and saves it; false when it could not be saved.
+    bool SaveOriginalBattleDataXML();
+    // The set-up snapshot of a battle being entered: the above together with the battle's plain
+    // set-up (BattleSetupJson), in one save, so that a resume plays the very battle that was
+    // entered. False when the document could not be saved.
+    bool SaveBattleEntrySnapshot(const Json::Value& plainSetup);
+    // The plain set-up the set-up snapshot holds; none when it holds none (an older snapshot) or
+    // it does not decode.
+    std::optional<Json::Value> GetBattleEntrySetup();
     // Reads the set-up snapshot into the battle data and the map position (table-derived member
     // and enemy fields from the card tables). False, with the decoded flag false, when the
     // document holds none or it is refused.
