@@ -158,6 +158,7 @@ RunResult runBattle(const RunOptions& options) {
             return false;
         }
         for (const auto& [cmd, fault] : options.faults) servers->game().faults().apply(cmd, fault);
+        for (const auto& [path, fault] : options.downloadFaults) servers->downloads().faults().apply(path, fault);
         run.setServerFaults(&servers->game().faults());
         const std::string base = servers->gameBaseUrl();
         BuildSettings& settings = BuildSettings::instance();
@@ -205,6 +206,14 @@ RunResult runBattle(const RunOptions& options) {
         if (!signIn(*servers, game, why)) {
             run.failStartup(why);
             return false;
+        }
+        if (game.GetZQIsPlaying() == 1) {
+            // A battle of an earlier run on this folder was killed: the start goes the game's own
+            // way, through scene 3's resume branch, which rebuilds it as scene 4 from its snapshots.
+            engine::trace::emit("battle_run", {{"map", map}, {"resume", true}, {"seed", run.seed()}});
+            context->CreateScene(kSceneMainMenu);
+            context->RunScene();
+            return director.runningSceneIs<ZQBattleScene>();
         }
         game.getZQMapInfoData()->setCurMapID(setup->mapId);
         game.setCharValue("Dungeon_Enter_Key", kSampleEnterKey);

@@ -283,5 +283,43 @@ TEST_F(BattleRun, ShownBattleReachesTheSimulatorsBattleForTheSameSeedAndMove) {
     }
 }
 
+// A battle saved after turn N and resumed restores the digest it saved (the generator's position
+// included), and plays the same whatever seed the resume is given: a kill cannot re-roll it.
+// Scripted play (hint moves) and auto-play, on a plain and a skill map.
+TEST_F(BattleRun, SimulatorResumeDrawsFromTheSavedPositionWhateverItsSeed) {
+    const char* const runs[] = {"--map 5 --seed 3", "--map 7 --seed 3 --autoplay", "--map 9 --seed 11"};
+    for (const std::string run : runs) {
+        SCOPED_TRACE(run);
+        int status = 0;
+        int turns = 0;
+        for (const Json::Value& line : simulatorLines(run, status))
+            if (line.isMember("result")) turns = line["turn"].asInt();
+        ASSERT_EQ(status, 0);
+        for (int after : {0, 1, turns / 2, turns - 1}) {
+            if (after < 0) continue;
+            SCOPED_TRACE("saved after turn " + std::to_string(after));
+            const std::string file = folder_.file("save-" + std::to_string(after) + ".json");
+            simulatorLines(run + " --save-after " + std::to_string(after) + " '" + file + "'", status);
+            ASSERT_EQ(status, 0);
+            const std::string autoplay = run.find("--autoplay") != std::string::npos ? " --autoplay" : "";
+            std::vector<std::string> ends;
+            for (const char* seed : {"977", "5"}) {
+                std::string end;
+                for (const Json::Value& line :
+                     simulatorLines(std::string("--seed ") + seed + " --resume '" + file + "'" + autoplay, status)) {
+                    if (line.isMember("resumed")) {
+                        EXPECT_EQ(line["digest"], line["saved_digest"]) << "the restored battle is the saved one";
+                    }
+                    if (line.isMember("save")) end = line["digest"].asString();
+                    if (line.isMember("result")) end += " " + line["result"].asString() + " " + line["hp"].asString();
+                }
+                ASSERT_EQ(status, 0);
+                ends.push_back(end);
+            }
+            EXPECT_EQ(ends[0], ends[1]);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace host
