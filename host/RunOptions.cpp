@@ -127,22 +127,15 @@ struct Parser {
             if (!parseInteger(value, n) || n < 1 || n > 1000000)
                 return fail("--battle needs a map number, got \"" + value + "\"");
             options.battleMap = static_cast<int>(n);
-        } else if (name == "--fault") {
+        } else if (name == "--fault" || name == "--download-fault") {
             const std::size_t eq = value.find('=');
             std::optional<devserver::Fault> fault =
                 eq == std::string::npos || eq == 0 ? std::nullopt : devserver::parseFault(value.substr(eq + 1));
+            const bool game = name == "--fault";
             if (!fault)
-                return fail(std::string("--fault needs CMD=FAULT (") + devserver::kFaultForms +
+                return fail(name + (game ? " needs CMD=FAULT (" : " needs PATH=FAULT (") + devserver::kFaultForms +
                             ", with #N for the next N requests), got \"" + value + "\"");
-            options.faults.emplace_back(value.substr(0, eq), *fault);
-        } else if (name == "--download-fault") {
-            const std::size_t eq = value.find('=');
-            std::optional<devserver::Fault> fault =
-                eq == std::string::npos || eq == 0 ? std::nullopt : devserver::parseFault(value.substr(eq + 1));
-            if (!fault)
-                return fail(std::string("--download-fault needs PATH=FAULT (") + devserver::kFaultForms +
-                            ", with #N for the next N requests), got \"" + value + "\"");
-            options.downloadFaults.emplace_back(value.substr(0, eq), *fault);
+            (game ? options.faults : options.downloadFaults).emplace_back(value.substr(0, eq), *fault);
         } else if (name == "--world") {
             if (value.empty()) return fail("--world needs a folder");
             options.world = value;

@@ -8,13 +8,12 @@
 #include <json/json.h>
 
 #include <algorithm>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/ProgramRun.h"
 #include "common/TempFolder.h"
+#include "common/TraceFile.h"
 
 namespace {
 
@@ -27,10 +26,7 @@ struct HostRun {
     std::vector<Json::Value> trace;
 
     std::vector<Json::Value> named(const std::string& name) const {
-        std::vector<Json::Value> out;
-        for (const Json::Value& e : trace)
-            if (e["ev"].asString() == name) out.push_back(e);
-        return out;
+        return testing_support::traceEventsNamed(trace, name);
     }
     // The digests of the battle's save points, in order.
     std::vector<std::string> savePoints() const {
@@ -46,20 +42,6 @@ struct HostRun {
     }
 };
 
-std::vector<Json::Value> readTrace(const std::string& path) {
-    std::vector<Json::Value> lines;
-    std::ifstream in(path);
-    std::string line;
-    Json::CharReaderBuilder builder;
-    while (std::getline(in, line)) {
-        Json::Value value;
-        std::string errors;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        if (reader->parse(line.data(), line.data() + line.size(), &value, &errors)) lines.push_back(value);
-    }
-    return lines;
-}
-
 // One run of the sample battle of map 5 (seed 3, auto-play) on folder's writable folder, until the
 // battle is left; extra adds options (a kill).
 HostRun runBattle(const TempFolder& folder, const std::string& name, const std::string& extra = "",
@@ -71,7 +53,7 @@ HostRun runBattle(const TempFolder& folder, const std::string& name, const std::
                                 " --trace " + quoted(trace) + " " + extra + " > /dev/null 2>&1";
     HostRun run;
     run.status = runProgram(command).status;
-    run.trace = readTrace(trace);
+    run.trace = testing_support::readTraceFile(trace);
     return run;
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "common/DiskSpaceGuard.h"
 #include "engine/WriteFaults.h"
 #include "init/InitFixture.h"
 
@@ -218,10 +219,7 @@ TEST_F(InitLayerTest, FailedInstallWithoutItsPopupLayoutShowsThePlainBoxWhoseRet
         {"archive damaged", [&] { writeFile(assets_ / "Resources_en.zip", good.substr(0, good.size() / 2)); },
          [&] { writeFile(assets_ / "Resources_en.zip", good); }},
     };
-    // The disk has room again whatever the test's end.
-    struct SpaceReturns {
-        ~SpaceReturns() { engine::WriteFaults::setSpaceLeft(std::nullopt); }
-    } spaceReturns;
+    const testing_support::DiskSpaceGuard spaceReturns;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::resetProcess();

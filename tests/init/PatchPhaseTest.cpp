@@ -3,6 +3,7 @@
 // card archives, the failures with their popups and retries, paths that would leave the writable
 // folder, and the hand-over to scene 2.
 
+#include "common/DiskSpaceGuard.h"
 #include "engine/Trace.h"
 #include "engine/WriteFaults.h"
 #include "init/RoadFixture.h"
@@ -254,10 +255,7 @@ TEST_F(PatchPhaseTest, FullDiskShowsTheStoragePopupAndTheRetryConvergesOnceSpace
     patchList("<bundle version=\"5\"><file path=\"big.txt\"/></bundle>\n");
     const std::string big(1 << 20, 'b');
     serve("big.txt", big);
-    // The disk has room again whatever the test's end.
-    struct SpaceReturns {
-        ~SpaceReturns() { engine::WriteFaults::setSpaceLeft(std::nullopt); }
-    } spaceReturns;
+    const testing_support::DiskSpaceGuard spaceReturns;
     engine::WriteFaults::setSpaceLeft(std::uint64_t{64} << 10);
     engine::trace::Capture capture;
     ASSERT_NE(startAndSettle(), nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DiskSpaceGuard.h"
 #include "engine/AtomicFile.h"
 #include "engine/Node.h"
 #include "engine/Trace.h"
@@ -152,9 +153,7 @@ TEST_F(StartLayerTest, EveryStoreWriteOfTheFirstStartHoldsAWholeSignInIdentity) 
 // A login whose identity cannot be written does not go on as if saved: the storage popup stands,
 // nothing of the chain is asked, and the retry once space returns stores it and goes on.
 TEST_F(StartLayerTest, IdentityThatCannotBeSavedHaltsBehindTheStoragePopupUntilItIs) {
-    struct SpaceReturns {
-        ~SpaceReturns() { engine::WriteFaults::setSpaceLeft(std::nullopt); }
-    } spaceReturns;
+    const testing_support::DiskSpaceGuard spaceReturns;
     engine::WriteFaults::setSpaceLeft(0);
     AbsStartLayer* layer = startScene();
     ASSERT_NE(layer, nullptr);
