@@ -1,6 +1,8 @@
 // Killed and started again, as a device kills the game: zq-host runs as a child process and is
 // killed (SIGKILL) at one point of its run; a second run on the same folder must carry on from
-// what the first one kept. A battle is killed at each of its save points and must resume through
+// what the first one kept. The first run is killed at each of its writes and must sign in next time
+// with the identity stored before the kill (before any was, as a first run does). A battle is
+// killed at each of its save points and must resume through
 // scene 3's resume branch, stand as it was saved, play the same whatever the restarted run's clock
 // seeds its generator with (a restart cannot re-roll it), and report its result.
 
@@ -8,6 +10,9 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +60,81 @@ HostRun runBattle(const TempFolder& folder, const std::string& name, const std::
     run.status = runProgram(command).status;
     run.trace = testing_support::readTraceFile(trace);
     return run;
+}
+
+// The publisher's start road on folder's writable folder until the start screen is ready: the
+// terms are agreed to and the player starts as this device's guest, whenever they are asked.
+HostRun runStart(const TempFolder& folder, const std::string& name, const std::string& extra = "") {
+    const std::string script = folder.file("guest.script");
+    {
+        std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/host/samples/agreement_guest.script");
+        std::ofstream out(script);
+        // The start press that follows the ready screen is not part of this road.
+        for (std::string line; std::getline(in, line);)
+            if (line.find("on start_ready") == std::string::npos) out << line << "\n";
+    }
+    const std::string trace = folder.file(name + ".jsonl");
+    const std::string command = "exec " + quoted(ZQ_TOOL_zq_host) +
+                                " run --seed 1 --lockstep --frames 36000 --until start_ready --writable " +
+                                quoted(folder.file("writable")) + " --shots " + quoted(folder.root()) + " --script " +
+                                quoted(script) + " --trace " + quoted(trace) + " " + extra + " > /dev/null 2>&1";
+    HostRun run;
+    run.status = runProgram(command).status;
+    run.trace = testing_support::readTraceFile(trace);
+    return run;
+}
+
+// A value of the local store on disk ("" when absent).
+std::string storedValue(const TempFolder& folder, const std::string& key) {
+    std::ifstream in(folder.file("writable/ZQ/ZQUserGameData.xml"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string start = "<" + key + " value=\"";
+    const std::size_t at = text.find(start);
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + start.size();
+    return text.substr(from, text.find('"', from) - from);
+}
+
+// The account id the run's first login request sent ("<none>" without a login).
+std::string loginPlayer(const HostRun& run) {
+    for (const Json::Value& e : run.named("devserver_request")) {
+        if (e["cmd"].asString() != "login") continue;
+        Json::Value fields;
+        std::istringstream in(e["fields"].asString());
+        Json::CharReaderBuilder builder;
+        std::string errors;
+        if (!Json::parseFromStream(builder, in, &fields, &errors)) return "<unreadable>";
+        return fields["wstrPlayerID"].asString();
+    }
+    return "<none>";
+}
+
+TEST(KillRestart, FirstRunKilledAtAnyWriteSignsInWithTheStoredIdentityNextTime) {
+    TempFolder whole("zq-kill");
+    const HostRun uninterrupted = runStart(whole, "whole", "--fresh");
+    ASSERT_EQ(uninterrupted.status, 0);
+    ASSERT_EQ(loginPlayer(uninterrupted), "") << "a first run signs in as a new guest";
+    const std::string issued = storedValue(whole, "PlayerID");
+    ASSERT_FALSE(issued.empty());
+    const std::size_t writes = uninterrupted.named("file_written").size();
+    ASSERT_GT(writes, 2u);
+
+    for (std::size_t kill = 1; kill <= writes; ++kill) {
+        SCOPED_TRACE("killed at write " + std::to_string(kill));
+        TempFolder folder("zq-kill");
+        ASSERT_EQ(runStart(folder, "killed", "--fresh --kill-at file_written#" + std::to_string(kill)).status, -1);
+        const std::string stored = storedValue(folder, "PlayerID");
+        if (!stored.empty()) {
+            // Never an account without the rest of its identity.
+            EXPECT_EQ(stored, issued);
+            EXPECT_EQ(storedValue(folder, "ThisDeviceGuestID"), issued);
+            EXPECT_EQ(storedValue(folder, "LoginType"), "0");
+        }
+        const HostRun next = runStart(folder, "next");
+        ASSERT_EQ(next.status, 0) << "the start road converges";
+        EXPECT_EQ(loginPlayer(next), stored) << "signed in as the player stored before the kill";
+        EXPECT_EQ(storedValue(folder, "PlayerID"), issued);
+    }
 }
 
 TEST(KillRestart, BattleKilledAtAnySavePointResumesAsSavedAndPlaysTheSameWhateverTheClock) {
