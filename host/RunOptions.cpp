@@ -384,6 +384,7 @@ std::string usageText() {
            "  --publisher N          the game's edition: 1 the publisher's, 0 the maker's, other plain\n"
            "  --config FILE          settings file (\"key = value\" lines) replacing built-in values\n"
            "  --server URL           use this http(s) game server instead of the development servers\n"
+           "                         (the battle of --battle too: its player signs in there)\n"
            "  --start-road MODE      how the development server answers the start-up checks: normal,\n"
            "                         maintenance, newer (a newer app version) or redirect (default normal)\n"
            "  --language N           the language button pressed when the game offers a choice (1 to 6,\n"

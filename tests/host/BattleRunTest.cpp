@@ -11,6 +11,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "common/ProcessReset.h"
 #include "engine/AtomicFile.h"
 #include "common/TempFolder.h"
+#include "devserver/DevServers.h"
 #include "devserver/Fault.h"
 
 namespace host {
@@ -125,6 +127,34 @@ TEST_F(BattleRun, WonBattleIsReportedToTheGameServerAndTheMainMenuIsAsked) {
     bool menuAsked = false;
     for (const Json::Value& e : named(lines, "scene_created")) menuAsked = menuAsked || e["requested"].asInt() == 3;
     EXPECT_TRUE(menuAsked);
+}
+
+// --server names the game server the battle plays against: the sample player signs in there and
+// the won battle is reported there; no development servers of the run's own start.
+TEST_F(BattleRun, BattleTakesTheGameServerOfServer) {
+    devserver::DevServers outside;
+    devserver::DevServersConfig config;
+    config.dataDir = std::string(ZQ_BINARY_DIR) + "/resources/download";
+    ASSERT_TRUE(outside.start(config)) << outside.lastError();
+    RunOptions o = options(5, 60000);
+    o.battleAutoplay = true;
+    o.until = "battle_leave";
+    o.server = outside.gameBaseUrl();
+    const RunResult result = runBattle(o);
+    ASSERT_EQ(result.exitCode, 0) << result.reason;
+    const std::vector<Json::Value> lines = trace();
+    EXPECT_TRUE(named(lines, "devservers_started").empty()) << "the run starts no servers of its own";
+    std::vector<std::string> commands;
+    for (const devserver::LoggedRequest& entry : outside.log().entries()) commands.push_back(entry.cmd);
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "login"), commands.end());
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "dungeon_clear"), 1);
+    outside.stop();
+
+    // The faults and the world belong to the development servers.
+    o.faults.emplace_back("dungeon_clear", *devserver::parseFault("drop#1"));
+    const RunResult refused = runBattle(o);
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.reason.find("--server"), std::string::npos) << refused.reason;
 }
 
 TEST_F(BattleRun, FirstReportLostIsSentAgainFromThePopup) {
