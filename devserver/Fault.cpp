@@ -32,6 +32,8 @@ const char* faultKindName(FaultKind kind) {
             return "array";
         case FaultKind::Maintenance:
             return "maintenance";
+        case FaultKind::ServerError:
+            return "500";
         case FaultKind::ErrorCode:
             return "errcode";
     }
@@ -54,6 +56,7 @@ std::optional<Fault> parseFault(const std::string& text) {
     if (text == "nonjson") return Fault::of(FaultKind::NonJson);
     if (text == "array") return Fault::of(FaultKind::JsonArray);
     if (text == "maintenance") return Fault::of(FaultKind::Maintenance);
+    if (text == "500") return Fault::of(FaultKind::ServerError);
     long n = 0;
     if (text.rfind("errcode:", 0) == 0) {
         std::string rest = text.substr(8);
@@ -114,6 +117,12 @@ bool writeFaultAnswer(const Fault& fault, httplib::Response& res) {
                 "\"strStartTime\":\"2024-01-01 00:00\",\"strEndTime\":\"2024-01-01 06:00\","
                 "\"strText\":\"The servers are being updated.\"}",
                 "application/json");
+            return true;
+        case FaultKind::ServerError:
+            res.status = 500;
+            res.set_content("<html><head><title>500 Internal Server Error</title></head><body>\n"
+                            "<h1>Internal Server Error</h1>\n</body></html>\n",
+                            "text/html");
             return true;
         case FaultKind::ErrorCode:
             res.set_content("{\"success\":\"false\",\"errcode\":" + std::to_string(fault.errcode) + "}",

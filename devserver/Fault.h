@@ -27,6 +27,7 @@ enum class FaultKind {
     NonJson,       // status 200, a plain-text warning
     JsonArray,     // status 200, a JSON array
     Maintenance,   // the maintenance answer ("ucMaintainenceMode" true)
+    ServerError,   // status 500 with the server's plain error page
     ErrorCode,     // {"success":"false","errcode":<errcode>}
 };
 
@@ -59,13 +60,13 @@ struct Fault {
 bool parseNonNegative(const std::string& text, long& out);
 // Every form parseFault reads, for usage and error texts.
 inline constexpr const char* kFaultForms =
-    "drop, cutshort, 404, empty, nonjson, array, maintenance, errcode:N or delay:MS";
+    "drop, cutshort, 404, empty, nonjson, array, maintenance, 500, errcode:N or delay:MS";
 
 // The name parseFault reads for the kind ("none" for FaultKind::None).
 const char* faultKindName(FaultKind kind);
 
 // Parses the names used on command lines and in scripts: "drop", "cutshort", "404", "empty", "nonjson",
-// "array", "maintenance", "errcode:N", "delay:MS", each optionally followed by "#N" (N >= 1) for
+// "array", "maintenance", "500", "errcode:N", "delay:MS", each optionally followed by "#N" (N >= 1) for
 // a fault that applies to the next N requests only ("drop#1" fails the first one). nullopt for
 // anything else.
 std::optional<Fault> parseFault(const std::string& text);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,12 +12,15 @@
 
 #include "engine/DurableSet.h"
 #include "engine/FileSystem.h"
+#include "engine/LeftoverTemporaries.h"
+#include "engine/WriteFaults.h"
 
 namespace engine {
 
 namespace {
 
 bool writeAll(int fd, std::string_view data) {
+    if (!WriteFaults::take(data.size())) return false;
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {
@@ -32,8 +34,6 @@ bool writeAll(int fd, std::string_view data) {
     }
     return true;
 }
-
-std::atomic<unsigned> tempCounter{0};
 
 // "cannot <step> <path>: <the system's reason>", from errno.
 std::string failedStep(const char* step, const std::string& path) {
@@ -119,7 +119,7 @@ Status writeFile(const std::string& path, std::string_view data, unsigned mode, 
         return Status::failure("cannot make the folder " + folder);
     }
 
-    std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
+    std::string temp = LeftoverTemporaries::tempName(path, "tmp");
     // A fresh file, never one that stands there already (a link would be followed): a leftover of
     // a process that had the same id is removed and the open tried once more.
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;

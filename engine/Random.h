@@ -34,9 +34,12 @@ public:
     long below(long bound) { return bound > 0 ? next() % bound : 0; }
 
     std::uint64_t state() const { return state_; }
+    // Continues from a state that state() gave (only its low 48 bits count).
+    void setState(std::uint64_t state) { state_ = state & kStateMask; }
 
 private:
-    void step() { state_ = (state_ * 0x5DEECE66DULL + 0xB) & ((std::uint64_t{1} << 48) - 1); }
+    static constexpr std::uint64_t kStateMask = (std::uint64_t{1} << 48) - 1;
+    void step() { state_ = (state_ * 0x5DEECE66DULL + 0xB) & kStateMask; }
     std::uint64_t state_ = 0;
 };
 

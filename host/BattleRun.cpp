@@ -1,11 +1,17 @@
 #include "host/BattleRun.h"
 
+#include <httplib.h>
+#include <json/json.h>
+
+#include <sstream>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
 
 #include "devserver/DevServers.h"
 #include "devserver/Fault.h"
+#include "host/ServerUrl.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -91,6 +97,41 @@ bool signIn(devserver::DevServers& servers, ZQUserGameData& game, std::string& w
     return true;
 }
 
+// Signs the sample player in at the game server of base (--server), as the start scene would
+// have: the login request over HTTP, its answer's player number and security key taken.
+bool signInAt(const std::string& base, ZQUserGameData& game, std::string& why) {
+    const std::size_t scheme = base.find("://");
+    const std::size_t pathAt = scheme == std::string::npos ? std::string::npos : base.find('/', scheme + 3);
+    if (pathAt == std::string::npos) {
+        why = "the game server address has no path: " + base;
+        return false;
+    }
+    httplib::Client client(base.substr(0, pathAt));
+    client.set_connection_timeout(10);
+    client.set_read_timeout(10);
+    const std::string body = std::string("cmd=login&ssLoginType=2&wstrPlayerID=") + kSampleAccount +
+                             "&wstrPlayerPW=" + kSamplePassword;
+    const httplib::Result reply =
+        client.Post(base.substr(pathAt) + "qap_login.php", body, "application/x-www-form-urlencoded");
+    Json::Value answer;
+    std::string errors;
+    Json::CharReaderBuilder builder;
+    std::istringstream in(reply ? reply->body : std::string());
+    if (!reply || reply->status != 200 || !Json::parseFromStream(builder, in, &answer, &errors) || !answer.isObject()) {
+        why = "the game server at " + base + " gave no usable answer to the sample player's sign-in";
+        return false;
+    }
+    const int player = answer["slPlayerUniqueNumber"].isInt() ? answer["slPlayerUniqueNumber"].asInt() : 0;
+    if (player <= 0) {
+        why = "the game server at " + base + " refused the sample player's sign-in";
+        return false;
+    }
+    game.getZQUserCommonData()->SetPlayerUniqueNumber(player);
+    game.getZQUserCommonData()->SetSecurityKey(static_cast<std::int16_t>(answer["ssSecurityKey"].asInt()));
+    game.setIntValue("LoginType", 2);
+    return true;
+}
+
 // The request's fields in the order they were sent, as "name=value&...", secret values masked.
 std::string formText(const devserver::LoggedRequest& entry) {
     std::string out;
@@ -148,28 +189,44 @@ RunResult runBattle(const RunOptions& options) {
         }
         engine::FileSystem::instance().setWritableRoot(run.folders().writable);
 
-        devserver::DevServersConfig config;
-        config.dataDir = ZQ_DEFAULT_DOWNLOAD_DIR;
-        config.world.dataDir = options.world;
-        config.world.seed = static_cast<std::uint32_t>(run.seed() == 0 ? 1 : run.seed());
-        config.world.clock = [] { return static_cast<std::time_t>(engine::Clock::instance().wall().seconds); };
-        if (!servers->start(config)) {
-            run.failStartup("the development servers did not start: " + servers->lastError());
+        // --server names the game server to play against; otherwise the development servers run.
+        const bool external = !options.server.empty();
+        if (external && (!options.faults.empty() || !options.downloadFaults.empty() || !options.world.empty())) {
+            run.failStartup("--fault, --download-fault and --world need the development servers, not --server");
             return false;
         }
-        for (const auto& [cmd, fault] : options.faults) servers->game().faults().apply(cmd, fault);
-        run.setServerFaults(&servers->game().faults());
-        const std::string base = servers->gameBaseUrl();
+        if (!external) {
+            devserver::DevServersConfig config;
+            config.dataDir = ZQ_DEFAULT_DOWNLOAD_DIR;
+            config.world.dataDir = options.world;
+            config.world.seed = static_cast<std::uint32_t>(run.seed() == 0 ? 1 : run.seed());
+            config.world.clock = [] { return static_cast<std::time_t>(engine::Clock::instance().wall().seconds); };
+            if (!servers->start(config)) {
+                run.failStartup("the development servers did not start: " + servers->lastError());
+                return false;
+            }
+            for (const auto& [cmd, fault] : options.faults) servers->game().faults().apply(cmd, fault);
+            for (const auto& [path, fault] : options.downloadFaults) servers->downloads().faults().apply(path, fault);
+            run.setServerFaults(&servers->game().faults());
+        }
+        const std::string base = external ? options.server : servers->gameBaseUrl();
         BuildSettings& settings = BuildSettings::instance();
-        if (const engine::Status set = settings.set(BuildSettings::kAllowLoopbackHttp, "1"); !set) {
-            run.failStartup(set.reason());
-            return false;
+        if (!external || isLoopbackHttp(base)) {
+            if (const engine::Status set = settings.set(BuildSettings::kAllowLoopbackHttp, "1"); !set) {
+                run.failStartup(set.reason());
+                return false;
+            }
         }
         NetworkManager::getNetworkManager()->setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(),
                                                     "NONE");
         CCAsyncHttp::setOriginalGameServerURL(base);
-        engine::trace::emit("devservers_started",
-                            {{"game", base}, {"download", servers->downloadBaseUrl()}, {"data", config.dataDir}});
+        if (external) {
+            engine::trace::emit("game_server", {{"url", base}, {"development", false}});
+        } else {
+            engine::trace::emit("devservers_started", {{"game", base},
+                                                       {"download", servers->downloadBaseUrl()},
+                                                       {"data", std::string(ZQ_DEFAULT_DOWNLOAD_DIR)}});
+        }
 
         engine::GLView& view = engine::GLView::shared();
         view.setFrameSize(static_cast<float>(width), static_cast<float>(height));
@@ -202,9 +259,17 @@ RunResult runBattle(const RunOptions& options) {
         game.initXmData();
         // The game's own strings, as the init scene loads them.
         StringManager::getStringManager()->initData("ZQ/en/data/ZQStringData.xml", true);
-        if (!signIn(*servers, game, why)) {
+        if (!(external ? signInAt(base, game, why) : signIn(*servers, game, why))) {
             run.failStartup(why);
             return false;
+        }
+        if (game.GetZQIsPlaying() == 1) {
+            // A battle of an earlier run on this folder was killed: the start goes the game's own
+            // way, through scene 3's resume branch, which rebuilds it as scene 4 from its snapshots.
+            engine::trace::emit("battle_run", {{"map", map}, {"resume", true}, {"seed", run.seed()}});
+            context->CreateScene(kSceneMainMenu);
+            context->RunScene();
+            return director.runningSceneIs<ZQBattleScene>();
         }
         game.getZQMapInfoData()->setCurMapID(setup->mapId);
         game.setCharValue("Dungeon_Enter_Key", kSampleEnterKey);

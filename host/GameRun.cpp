@@ -252,6 +252,7 @@ bool GameRun::startServers() {
         playerId_ = *id;
     }
     for (const auto& [cmd, fault] : options_.faults) servers_->game().faults().apply(cmd, fault);
+    for (const auto& [path, fault] : options_.downloadFaults) servers_->downloads().faults().apply(path, fault);
     host_.setServerFaults(&servers_->game().faults());
     engine::trace::emit("devservers_started", {{"game", servers_->gameBaseUrl()},
                                                {"world", options_.world.empty() ? devserver::GameWorld::defaultDataDir()

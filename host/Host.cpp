@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -187,6 +188,10 @@ void Host::onTrace(const engine::TraceEvent& event) {
                        event);
     script_.noteEvent(event, frame_);
     if (!options_.until.empty() && event.name == options_.until) untilSeen_ = true;
+    if (!options_.killAt.empty() && event.name == options_.killAt && ++killAtSeen_ >= options_.killAtCount) {
+        // The line above is written and flushed; nothing of the run goes on, as after a kill.
+        ::raise(SIGKILL);
+    }
     for (std::size_t i = 0; i < options_.screenshotsAt.size(); ++i)
         if (eventShots_[i] == Shot::Waiting && event.name == options_.screenshotsAt[i].event)
             eventShots_[i] = Shot::Seen;

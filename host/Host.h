@@ -140,6 +140,7 @@ class Host {
 
     std::int64_t frame_ = -1;
     bool untilSeen_ = false;
+    int killAtSeen_ = 0;
     bool stopRequested_ = false;
     std::vector<Drag> drags_;
     // Per --screenshot-at request; a seen one is taken at the end of the frame.

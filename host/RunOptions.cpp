@@ -71,6 +71,14 @@ struct Parser {
             options.timeZone = value;
         } else if (name == "--until") {
             options.until = value;
+        } else if (name == "--kill-at") {
+            const std::size_t hash = value.rfind('#');
+            std::int64_t n = 1;
+            if (hash != std::string::npos && (!parseInteger(value.substr(hash + 1), n) || n < 1 || n > 1000000))
+                return fail("--kill-at needs EVENT or EVENT#N (N from 1), got \"" + value + "\"");
+            options.killAt = value.substr(0, hash);
+            if (options.killAt.empty()) return fail("--kill-at needs an event name");
+            options.killAtCount = static_cast<int>(n);
         } else if (name == "--screenshot") {
             std::size_t colon = value.find(':');
             std::int64_t frame = 0;
@@ -125,14 +133,15 @@ struct Parser {
             if (!parseInteger(value, n) || n < 1 || n > 1000000)
                 return fail("--battle needs a map number, got \"" + value + "\"");
             options.battleMap = static_cast<int>(n);
-        } else if (name == "--fault") {
+        } else if (name == "--fault" || name == "--download-fault") {
             const std::size_t eq = value.find('=');
             std::optional<devserver::Fault> fault =
                 eq == std::string::npos || eq == 0 ? std::nullopt : devserver::parseFault(value.substr(eq + 1));
+            const bool game = name == "--fault";
             if (!fault)
-                return fail(std::string("--fault needs CMD=FAULT (") + devserver::kFaultForms +
+                return fail(name + (game ? " needs CMD=FAULT (" : " needs PATH=FAULT (") + devserver::kFaultForms +
                             ", with #N for the next N requests), got \"" + value + "\"");
-            options.faults.emplace_back(value.substr(0, eq), *fault);
+            (game ? options.faults : options.downloadFaults).emplace_back(value.substr(0, eq), *fault);
         } else if (name == "--world") {
             if (value.empty()) return fail("--world needs a folder");
             options.world = value;
@@ -166,9 +175,10 @@ struct Parser {
 bool takesValue(const std::string& name) {
     static const char* const kNames[] = {
         "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
-        "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at", "--shots", "--shot-width",
+        "--script", "--seed",          "--tz",        "--until",    "--kill-at",    "--screenshot", "--screenshot-at", "--shots",
+        "--shot-width",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
-        "--start-road", "--language", "--battle", "--fault", "--world", "--player", "--chat-fault"};
+        "--start-road", "--language", "--battle", "--fault", "--download-fault", "--world", "--player", "--chat-fault"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -369,6 +379,10 @@ std::string usageText() {
            "  --tz ZONE              time zone of the process (sets TZ)\n"
            "  --until EVENT          end the run when a trace event of that name is emitted;\n"
            "                         reaching the frame or time limit first is a time-out\n"
+           "  --kill-at EVENT[#N]    kill the process (SIGKILL) at the Nth trace event of that name\n"
+           "                         (default the first), just after its trace line: a kill from\n"
+           "                         outside at that point; a later run on the same --writable folder\n"
+           "                         starts from what it left\n"
            "  --screenshot FRAME:FILE  write a PNG of the running scene after frame FRAME (repeatable)\n"
            "  --screenshot-at EVENT:FILE  write a PNG at the end of the frame in which the trace\n"
            "                         event EVENT is first emitted (repeatable)\n"
@@ -379,6 +393,7 @@ std::string usageText() {
            "  --publisher N          the game's edition: 1 the publisher's, 0 the maker's, other plain\n"
            "  --config FILE          settings file (\"key = value\" lines) replacing built-in values\n"
            "  --server URL           use this http(s) game server instead of the development servers\n"
+           "                         (the battle of --battle too: its player signs in there)\n"
            "  --start-road MODE      how the development server answers the start-up checks: normal,\n"
            "                         maintenance, newer (a newer app version) or redirect (default normal)\n"
            "  --language N           the language button pressed when the game offers a choice (1 to 6,\n"
@@ -394,8 +409,11 @@ std::string usageText() {
            "  --fault CMD=FAULT      the development game server answers CMD (\"*\": every command) with\n"
            "                         FAULT: drop, cutshort (a readable start of the answer, then the\n"
            "                         connection closes), 404, empty, nonjson, array, maintenance,\n"
-           "                         errcode:N or delay:MS, with #N for the next N requests only\n"
-           "                         (repeatable)\n"
+           "                         500 (status 500), errcode:N or delay:MS, with #N for the next N\n"
+           "                         requests only (repeatable)\n"
+           "  --download-fault PATH=FAULT\n"
+           "                         the development download server answers PATH (below its root;\n"
+           "                         \"*\": every file) with FAULT, as --fault does (repeatable)\n"
            "  --chat-fault FAULT     the development chat server breaks what it sends: split, burst, big,\n"
            "                         badlength[:N], short, nonul, badcount, close or backlog, with #N for\n"
            "                         the next N frames only\n"

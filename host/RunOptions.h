@@ -46,6 +46,11 @@ struct RunOptions {
     std::optional<std::int64_t> seed;  // fixes the random stream and the wall clock's start
     std::optional<std::string> timeZone;
     std::string until;  // end the run when a trace event of this name is emitted
+    // Kill the process (SIGKILL, nothing more runs) at the killAtCount-th trace event of this
+    // name, just after its trace line is written: a kill from outside at that very point
+    // (--kill-at EVENT[#N]).
+    std::string killAt;
+    int killAtCount = 1;
     std::vector<ScreenshotRequest> screenshots;
     std::vector<ScreenshotAtEvent> screenshotsAt;
     // The folder a script's screenshot steps write below (--shots; Screenshots::scriptPicturePath).
@@ -72,6 +77,9 @@ struct RunOptions {
     // Faults the development game server injects, by command ("*": every request), in order
     // (--fault CMD=FAULT, repeatable).
     std::vector<std::pair<std::string, devserver::Fault>> faults;
+    // Faults the development download server injects, by path below its root ("*": every file),
+    // in order (--download-fault PATH=FAULT, repeatable).
+    std::vector<std::pair<std::string, devserver::Fault>> downloadFaults;
     // The fault the development chat server injects into what it sends (--chat-fault FAULT[#N]).
     std::optional<devserver::ChatFault> chatFault;
     // The battle of --battle plays itself (auto-play on from its start) (--autoplay).

@@ -2,6 +2,8 @@
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/FileSystem.h"
+#include "engine/LeftoverTemporaries.h"
 #include "engine/GLView.h"
 #include "engine/Scene.h"
 #include "game/zq/GameContext.h"
@@ -23,6 +25,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setGLView(&view);
     director.setAnimationInterval(1.0 / 60);
     view.setDesignResolutionSize(640, 960, engine::ResolutionPolicy::FixedWidth);
+
+    // Temporaries of a run that was killed mid-write would pile up in the writable folders.
+    engine::FileSystem& files = engine::FileSystem::instance();
+    engine::LeftoverTemporaries::removeBelow(files.writableRoot());
+    if (files.cachesRoot() != files.writableRoot()) engine::LeftoverTemporaries::removeBelow(files.cachesRoot());
 
     GameContext::getCtx()->init(m_nPublisher);
 

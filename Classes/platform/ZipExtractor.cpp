@@ -9,12 +9,13 @@
 #include <optional>
 
 #include "engine/AtomicFile.h"
+#include "engine/LeftoverTemporaries.h"
+#include "engine/WriteFaults.h"
 #include "platform/SafePath.h"
 
 namespace {
 
 std::atomic<std::uint64_t> sizeCap{ZipExtractor::kDefaultEntrySizeCap};
-std::atomic<unsigned> tempCounter{0};
 
 bool isFolder(const std::string& path) {
     struct stat st {};
@@ -22,6 +23,7 @@ bool isFolder(const std::string& path) {
 }
 
 bool writeAll(int fd, const char* data, std::size_t size) {
+    if (!engine::WriteFaults::take(size)) return false;
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -127,8 +129,7 @@ ZipExtractor::Result ZipExtractor::extract(const std::string& zipPath, const std
         std::size_t slash = target->rfind('/');
         if (!folders.ensure(target->substr(0, slash))) return failed(r, e.name, "cannot make the folder");
 
-        std::string temp =
-            *target + ".part." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
+        std::string temp = engine::LeftoverTemporaries::tempName(*target, "part");
         // A fresh file, never one already there (a link would be followed); a leftover of an
         // earlier process with the same id is removed first.
         const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -6,6 +9,7 @@
 
 #include "BattleFlowFixture.h"
 #include "game/zq/data/BattleSnapshot.h"
+#include "game/zq/ui/battle/core/BattleRandomPosition.h"
 
 namespace {
 
@@ -31,7 +35,7 @@ TEST(BattleFlowSnapshot, SaveAtWaitInputHoldsEveryCode) {
     for (int code : {121, 122, 123, 126, 127, 128, 129, 132, 133, 134, 135, 136, 201}) {
         expected.insert(std::to_string(code));
     }
-    for (int code = 151; code <= 164; ++code) expected.insert(std::to_string(code));
+    for (int code = 151; code <= 165; ++code) expected.insert(std::to_string(code));
     for (int code = 214; code <= 219; ++code) expected.insert(std::to_string(code));
     EXPECT_EQ(keysOf(*decoded), expected);
     std::set<std::string> score;
@@ -102,6 +106,74 @@ TEST(BattleFlowSnapshot, ResumeAtEverySavePointRestoresTheSavedDigest) {
     EXPECT_EQ(first.front(), 21) << "a resume prepares the saved stage again";
     EXPECT_EQ(first[1], 22);
     EXPECT_EQ(first, replay(middle));
+}
+
+// The snapshot carries the generator's position: a battle resumed from any save point plays the
+// same whatever the generator was seeded with at the resume (a kill cannot re-roll the board),
+// and its restored position is the one saved.
+TEST(BattleFlowSnapshot, ResumedBattleDrawsFromTheSavedPositionWhateverTheResumesSeed) {
+    Battle whole(smallSetup());
+    whole.flow.InitView();
+    ASSERT_TRUE(whole.runToEnd());
+    for (std::size_t i = 0; i < whole.host.saves.size(); ++i) {
+        const RecordingHostSave& save = whole.host.saves[i];
+        SCOPED_TRACE("save point " + std::to_string(i) + " in state " + std::to_string(save.state));
+        const Json::Value stored = *BattleSnapshot::decode(BattleSnapshot::encode(save.snapshot));
+        ASSERT_TRUE(BattleRandomPosition::read(stored));
+        auto play = [&](long seed) {
+            auto resumed = std::make_unique<Battle>(smallSetup(), seed);
+            const BattleResume result = resumed->flow.Restore(stored);
+            EXPECT_TRUE(result.ok) << result.reason;
+            EXPECT_EQ(resumed->random.position(), BattleRandomPosition::read(stored));
+            resumed->flow.callback_StateMove(result.enteredState);
+            EXPECT_TRUE(resumed->runToEnd());
+            return resumed;
+        };
+        const std::unique_ptr<Battle> first = play(1234);
+        const std::unique_ptr<Battle> second = play(99);
+        EXPECT_EQ(first->presenter.states, second->presenter.states);
+        EXPECT_EQ(first->host.results, second->host.results);
+        EXPECT_EQ(first->flow.partyHP(), second->flow.partyHP());
+        ASSERT_EQ(first->host.saves.size(), second->host.saves.size());
+        for (std::size_t k = 0; k < first->host.saves.size(); ++k) {
+            EXPECT_EQ(first->host.saves[k].digest, second->host.saves[k].digest) << "its save point " << k;
+        }
+    }
+}
+
+// A snapshot without the position (an older one), or with one that is no 48-bit state, resumes
+// with the generator as it stands, as before.
+TEST(BattleFlowSnapshot, SnapshotWithoutAUsablePositionLeavesTheGeneratorAsSeeded) {
+    Battle saving(smallSetup());
+    saving.flow.InitView();
+    ASSERT_TRUE(saving.runToState(E_BATTLE_STATE_WAIT_INPUT));
+    const std::string key = std::to_string(E_BATTLE_DATA_RANDOM_POSITION);
+    const struct {
+        const char* name;
+        std::optional<Json::Value> position;  // none: the key is left out
+    } cases[] = {
+        {"no key", std::nullopt},
+        {"a number, not text", Json::Value(12345)},
+        {"not decimal", Json::Value("12a45")},
+        {"negative", Json::Value("-5")},
+        {"past 48 bits", Json::Value(std::to_string(std::uint64_t{1} << 48))},
+        {"empty", Json::Value("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json::Value snapshot = saving.host.saves.back().snapshot;
+        snapshot.removeMember(key);
+        if (c.position) snapshot[key] = *c.position;
+        Battle resumed(smallSetup(), 99);
+        const std::optional<std::uint64_t> seeded = resumed.random.position();
+        const BattleResume result = resumed.flow.Restore(snapshot);
+        ASSERT_TRUE(result.ok) << result.reason;
+        EXPECT_EQ(resumed.random.position(), seeded);
+    }
+    Battle resumed(smallSetup(), 99);
+    ASSERT_TRUE(resumed.flow.Restore(saving.host.saves.back().snapshot).ok);
+    EXPECT_EQ(resumed.random.position(), BattleRandomPosition::read(saving.host.saves.back().snapshot))
+        << "a whole position is taken back";
 }
 
 TEST(BattleFlowSnapshot, ResumeAfterTheWinSendsTheResultAgain) {

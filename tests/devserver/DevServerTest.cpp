@@ -187,6 +187,12 @@ TEST_F(GameServerTest, EachFaultAnswersAsTheGameMustHandleIt) {
              ASSERT_TRUE(r);
              EXPECT_TRUE(parse(r->body)["ucMaintainenceMode"].asBool());
          }},
+        {Fault::of(FaultKind::ServerError),
+         [](const httplib::Result& r) {
+             ASSERT_TRUE(r);
+             EXPECT_EQ(r->status, 500);
+             EXPECT_NE(r->body.find("Internal Server Error"), std::string::npos);
+         }},
         {Fault::errorCode(105),
          [](const httplib::Result& r) {
              ASSERT_TRUE(r);

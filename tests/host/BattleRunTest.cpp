@@ -11,6 +11,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "common/ProcessReset.h"
 #include "engine/AtomicFile.h"
 #include "common/TempFolder.h"
+#include "devserver/DevServers.h"
 #include "devserver/Fault.h"
 
 namespace host {
@@ -126,6 +128,34 @@ TEST_F(BattleRun, WonBattleIsReportedToTheGameServerAndTheMainMenuIsAsked) {
     bool menuAsked = false;
     for (const Json::Value& e : named(lines, "scene_created")) menuAsked = menuAsked || e["requested"].asInt() == 3;
     EXPECT_TRUE(menuAsked);
+}
+
+// --server names the game server the battle plays against: the sample player signs in there and
+// the won battle is reported there; no development servers of the run's own start.
+TEST_F(BattleRun, BattleTakesTheGameServerOfServer) {
+    devserver::DevServers outside;
+    devserver::DevServersConfig config;
+    config.dataDir = std::string(ZQ_BINARY_DIR) + "/resources/download";
+    ASSERT_TRUE(outside.start(config)) << outside.lastError();
+    RunOptions o = options(5, 60000);
+    o.battleAutoplay = true;
+    o.until = "battle_leave";
+    o.server = outside.gameBaseUrl();
+    const RunResult result = runBattle(o);
+    ASSERT_EQ(result.exitCode, 0) << result.reason;
+    const std::vector<Json::Value> lines = trace();
+    EXPECT_TRUE(named(lines, "devservers_started").empty()) << "the run starts no servers of its own";
+    std::vector<std::string> commands;
+    for (const devserver::LoggedRequest& entry : outside.log().entries()) commands.push_back(entry.cmd);
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "login"), commands.end());
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "dungeon_clear"), 1);
+    outside.stop();
+
+    // The faults and the world belong to the development servers.
+    o.faults.emplace_back("dungeon_clear", *devserver::parseFault("drop#1"));
+    const RunResult refused = runBattle(o);
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.reason.find("--server"), std::string::npos) << refused.reason;
 }
 
 // Map 5 of the sample data has a talk told after its battle, which the player has not seen: the
@@ -339,6 +369,44 @@ TEST_F(BattleRun, ShownBattleReachesTheSimulatorsBattleForTheSameSeedAndMove) {
     ASSERT_GE(simulated.size(), shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i], simulated[i]) << "save point " << i;
+    }
+}
+
+// A battle saved after turn N and resumed restores the digest it saved (the generator's position
+// included), and plays the same whatever seed the resume is given: a kill cannot re-roll it.
+// Scripted play (hint moves) and auto-play, on a plain and a skill map.
+TEST_F(BattleRun, SimulatorResumeDrawsFromTheSavedPositionWhateverItsSeed) {
+    const char* const runs[] = {"--map 5 --seed 3", "--map 7 --seed 3 --autoplay", "--map 9 --seed 11"};
+    for (const std::string run : runs) {
+        SCOPED_TRACE(run);
+        int status = 0;
+        int turns = 0;
+        for (const Json::Value& line : simulatorLines(run, status))
+            if (line.isMember("result")) turns = line["turn"].asInt();
+        ASSERT_EQ(status, 0);
+        for (int after : {0, 1, turns / 2, turns - 1}) {
+            if (after < 0) continue;
+            SCOPED_TRACE("saved after turn " + std::to_string(after));
+            const std::string file = folder_.file("save-" + std::to_string(after) + ".json");
+            simulatorLines(run + " --save-after " + std::to_string(after) + " '" + file + "'", status);
+            ASSERT_EQ(status, 0);
+            const std::string autoplay = run.find("--autoplay") != std::string::npos ? " --autoplay" : "";
+            std::vector<std::string> ends;
+            for (const char* seed : {"977", "5"}) {
+                std::string end;
+                for (const Json::Value& line :
+                     simulatorLines(std::string("--seed ") + seed + " --resume '" + file + "'" + autoplay, status)) {
+                    if (line.isMember("resumed")) {
+                        EXPECT_EQ(line["digest"], line["saved_digest"]) << "the restored battle is the saved one";
+                    }
+                    if (line.isMember("save")) end = line["digest"].asString();
+                    if (line.isMember("result")) end += " " + line["result"].asString() + " " + line["hp"].asString();
+                }
+                ASSERT_EQ(status, 0);
+                ends.push_back(end);
+            }
+            EXPECT_EQ(ends[0], ends[1]);
+        }
     }
 }
 

@@ -185,6 +185,19 @@ TEST(RunOptions, FaultsAreCollectedInOrderForTheServersAndAutoplayBelongsToABatt
     EXPECT_EQ(o.faults[1].first, "*");
     EXPECT_EQ(o.faults[1].second.delay.count(), 20);
 
+    r = parseArguments({"run", "--download-fault", "ZQ.dat=500#1", "--download-fault=*=cutshort", "--fault",
+                        "login=500"});
+    ASSERT_TRUE(r.parsed) << r.error;
+    const RunOptions& d = r.parsed->options;
+    ASSERT_EQ(d.downloadFaults.size(), 2u);
+    EXPECT_EQ(d.downloadFaults[0].first, "ZQ.dat");
+    EXPECT_EQ(d.downloadFaults[0].second.kind, devserver::FaultKind::ServerError);
+    EXPECT_EQ(d.downloadFaults[0].second.times, 1);
+    EXPECT_EQ(d.downloadFaults[1].first, "*");
+    EXPECT_EQ(d.downloadFaults[1].second.kind, devserver::FaultKind::CutShort);
+    ASSERT_EQ(d.faults.size(), 1u) << "the game server's faults stay apart";
+    EXPECT_EQ(d.faults[0].second.kind, devserver::FaultKind::ServerError);
+
     r = parseArguments({"run", "--chat-fault", "badlength:4#1"});
     ASSERT_TRUE(r.parsed) << r.error;
     ASSERT_TRUE(r.parsed->options.chatFault);
@@ -196,7 +209,8 @@ TEST(RunOptions, FaultsAreCollectedInOrderForTheServersAndAutoplayBelongsToABatt
          {std::vector<std::string>{"run", "--fault", "dungeon_clear"}, {"run", "--fault", "=drop"},
           {"run", "--chat-fault", "explode"}, {"run", "--chat-fault"},
           {"run", "--fault", "dungeon_clear=explode"}, {"run", "--fault", "dungeon_clear=drop#0"},
-          {"run", "--autoplay"}, {"run", "--battle", "5", "--autoplay=1"}}) {
+          {"run", "--autoplay"}, {"run", "--battle", "5", "--autoplay=1"}, {"run", "--download-fault", "ZQ.dat"},
+          {"run", "--download-fault", "=500"}, {"run", "--download-fault", "ZQ.dat=explode"}}) {
         r = parseArguments(bad);
         EXPECT_FALSE(r.parsed) << bad.back();
         EXPECT_EQ(r.error.find('\n'), std::string::npos);

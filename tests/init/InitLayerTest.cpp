@@ -2,6 +2,10 @@
 // the scene factory over packaged assets and a writable folder of a temporary folder, frames of
 // 1/60 s until the install thread's results are taken up.
 
+#include <functional>
+
+#include "common/DiskSpaceGuard.h"
+#include "engine/WriteFaults.h"
 #include "init/InitFixture.h"
 
 namespace {
@@ -211,6 +215,52 @@ TEST_F(InitLayerTest, BadResourceArchiveIsKeptUnstampedAndGivesNoGameData) {
         EXPECT_FALSE(fs::exists(writable_ / "copycomplete.txt"));
         EXPECT_EQ(readFile(writable_ / "Resources_en.zip"), c.archive) << "the archive is kept whole";
         EXPECT_FALSE(fs::exists(root_ / "outside.txt"));
+    }
+}
+
+// The install's popup layout is inside the archive that could not be unpacked (none here): the
+// failure falls back to the plain message box, with the storage text and a retry that installs
+// again, and a disk that was full converges once space returns.
+TEST_F(InitLayerTest, FailedInstallWithoutItsPopupLayoutShowsThePlainBoxWhoseRetryInstallsAgain) {
+    const std::string good = readFile(assets_ / "Resources_en.zip");
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"disk full", [] { engine::WriteFaults::setSpaceLeft(0); },
+         [] { engine::WriteFaults::setSpaceLeft(std::nullopt); }},
+        {"archive damaged", [&] { writeFile(assets_ / "Resources_en.zip", good.substr(0, good.size() / 2)); },
+         [&] { writeFile(assets_ / "Resources_en.zip", good); }},
+    };
+    const testing_support::DiskSpaceGuard spaceReturns;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::resetProcess();
+        engine::MessageBox::clearHistory();
+        fs::remove_all(writable_);
+        fs::create_directories(writable_);
+        writeFile(assets_ / "ZQ/data/LocalizingInfo.xml", languageFile({{"en", 1}}));
+        c.fault();
+        ZQInitLayer* layer = start();
+        ASSERT_NE(layer, nullptr);
+        runUntilSettled(layer);
+        ASSERT_TRUE(layer->installFailed());
+        ASSERT_TRUE(engine::MessageBox::waitingButton()) << "never a screen without buttons";
+        const std::vector<engine::ShownMessageBox> boxes = engine::MessageBox::history();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.back().text.find("storage"), std::string::npos) << boxes.back().text;
+        EXPECT_EQ(boxes.back().text.find("download"), std::string::npos) << "the install downloads nothing";
+
+        c.mend();
+        ASSERT_TRUE(engine::MessageBox::pressButton());
+        for (int i = 0; i < 20000 && !layer->gameDataReady(); ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(layer->gameDataReady());
+        EXPECT_TRUE(fs::exists(writable_ / "copycomplete.txt"));
     }
 }
 

@@ -3,7 +3,9 @@
 // card archives, the failures with their popups and retries, paths that would leave the writable
 // folder, and the hand-over to scene 2.
 
+#include "common/DiskSpaceGuard.h"
 #include "engine/Trace.h"
+#include "engine/WriteFaults.h"
 #include "init/RoadFixture.h"
 #include "host/PopupSteps.h"
 #include "tools/ZipBuilder.h"
@@ -224,6 +226,86 @@ TEST_F(PatchPhaseTest, FailuresShowTheirPopupAndTheRetryAsksTheSameAgain) {
         EXPECT_EQ(readFile(writable_ / "a.txt"), "a");
         EXPECT_EQ(readFile(writable_ / "b.txt"), "b");
     }
+}
+
+// A truncated or garbled pack is never kept or stamped: it is discarded and fetched again behind
+// the retry popup, and the retry that brings a whole one ends the road with it stamped.
+TEST_F(PatchPhaseTest, BrokenPackIsDiscardedAndFetchedAgainBehindTheRetryPopup) {
+    patchList("<bundle version=\"5\"><file path=\"ZQ.dat\"/></bundle>\n");
+    tools::ZipBuilder pack;
+    pack.file("ZQ/data/ZQTable.xml", "<table/>");
+    const fs::path goodPath = root_ / "good.dat";
+    pack.write(goodPath.string());
+    const std::string good = readFile(goodPath);
+    tools::ZipBuilder folderOnly;
+    folderOnly.folder("ZQ/");
+    const fs::path emptyPath = root_ / "empty.dat";
+    folderOnly.write(emptyPath.string());
+    struct Case {
+        const char* name;
+        std::string served;
+    };
+    const Case cases[] = {
+        {"truncated", good.substr(0, good.size() - 10)},
+        {"garbled", std::string(good.size(), 'z')},
+        {"damaged entry", [&] {
+             std::string damaged = good;
+             // Two bytes into the entry's data, just after its local header's name.
+             const std::size_t at = damaged.find("ZQ/data/ZQTable.xml") + 19 + 2;
+             damaged[at] = static_cast<char>(damaged[at] ^ 0x55);
+             return damaged;
+         }()},
+        {"unpacks to nothing", readFile(emptyPath)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        serve("ZQ.dat", c.served);
+        engine::trace::Capture capture;
+        ASSERT_NE(startAndSettle(), nullptr);
+        EXPECT_FALSE(handedOver());
+        ASSERT_NE(popup(), nullptr);
+        EXPECT_EQ(popupText(300), "download failed");
+        EXPECT_EQ(retryId(), 114);
+        EXPECT_FALSE(fs::exists(writable_ / "ZQ.dat")) << "a broken pack is not kept";
+        EXPECT_EQ(capture.named("init_archive_refused").size(), 1u);
+        EXPECT_NE(localStore("DataVersion"), "5") << "nothing broken is stamped";
+
+        serve("ZQ.dat", good);
+        const std::size_t asked = downloads().size();
+        ASSERT_TRUE(host::tapPopupButton(105));
+        settle();
+        ASSERT_GT(downloads().size(), asked);
+        EXPECT_EQ(downloads()[asked], "ZQ.dat") << "fetched again";
+        EXPECT_TRUE(handedOver());
+        EXPECT_EQ(readFile(writable_ / "ZQ.dat"), good);
+        EXPECT_EQ(localStore("DataVersion"), "5");
+    }
+}
+
+// A file that cannot be written for want of space shows the storage popup (never the download's
+// text), keeps the road where it is, and its retry converges once space returns.
+TEST_F(PatchPhaseTest, FullDiskShowsTheStoragePopupAndTheRetryConvergesOnceSpaceReturns) {
+    patchList("<bundle version=\"5\"><file path=\"big.txt\"/></bundle>\n");
+    const std::string big(1 << 20, 'b');
+    serve("big.txt", big);
+    const testing_support::DiskSpaceGuard spaceReturns;
+    engine::WriteFaults::setSpaceLeft(std::uint64_t{64} << 10);
+    engine::trace::Capture capture;
+    ASSERT_NE(startAndSettle(), nullptr);
+    EXPECT_FALSE(handedOver());
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_NE(popupText(300).find("storage"), std::string::npos) << popupText(300);
+    EXPECT_EQ(capture.named("storage_popup").size(), 1u);
+    EXPECT_FALSE(fs::exists(writable_ / "big.txt"));
+    EXPECT_NE(localStore("DataVersion"), "5");
+
+    engine::WriteFaults::setSpaceLeft(std::nullopt);
+    ASSERT_TRUE(host::tapPopupButton(105));
+    settle();
+    EXPECT_TRUE(handedOver());
+    EXPECT_EQ(readFile(writable_ / "big.txt"), big);
+    EXPECT_EQ(localStore("DataVersion"), "5");
 }
 
 class CardArchiveTest : public PatchPhaseTest {

@@ -7,11 +7,16 @@
 #include <algorithm>
 #include <limits>
 #include <json/value.h>
+#include <tinyxml.h>
 
 #include <string>
 #include <vector>
 
+#include "common/DiskSpaceGuard.h"
+#include "engine/AtomicFile.h"
 #include "engine/Node.h"
+#include "engine/Trace.h"
+#include "engine/WriteFaults.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/PlaceholderScene.h"
 #include "game/zq/SceneFactory.h"
@@ -103,6 +108,76 @@ TEST_F(StartLayerTest, FirstStartSignsInANewGuestLoadsTheChainAndShowsTheReadySc
     EXPECT_EQ(net().bodies()[before],
               "cmd=login&ssLoginType=0&ssPublisher=2&wstrPlayerID=guest-10005&wstrPlayerPW=ZQ.guest.signin"
               "&ucPlatform=2&ucMarket=2");
+}
+
+// A kill can land after any write: at every write of the local store during the first start the
+// file on disk names no account yet, or names it with its login type and guest id together.
+TEST_F(StartLayerTest, EveryStoreWriteOfTheFirstStartHoldsAWholeSignInIdentity) {
+    struct Seen {
+        std::string player, guest, type;
+    };
+    std::vector<Seen> seen;
+    const std::string storePath = game().storePath();
+    engine::TraceSink previous;
+    previous = engine::trace::setSink([&](const engine::TraceEvent& event) {
+        if (previous) previous(event);
+        if (event.name != "file_written" || event.text("path").find("ZQUserGameData.xml") == std::string::npos) return;
+        TiXmlDocument document;
+        const std::optional<std::string> bytes = engine::readWholeFile(storePath);
+        ASSERT_TRUE(bytes);
+        document.Parse(bytes->c_str());
+        auto value = [&](const char* key) {
+            const TiXmlElement* root = document.FirstChildElement("ROOT");
+            const TiXmlElement* element = root ? root->FirstChildElement(key) : nullptr;
+            const char* text = element ? element->Attribute("value") : nullptr;
+            return std::string(text ? text : "");
+        };
+        seen.push_back({value("PlayerID"), value("ThisDeviceGuestID"), value("LoginType")});
+    });
+    startScene();
+    engine::trace::setSink(previous);
+    ASSERT_FALSE(seen.empty());
+    bool named = false;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE("store write " + std::to_string(i));
+        if (seen[i].player.empty()) {
+            EXPECT_FALSE(named) << "an account once stored is never dropped";
+            continue;
+        }
+        named = true;
+        EXPECT_EQ(seen[i].player, "guest-10005");
+        EXPECT_EQ(seen[i].guest, "guest-10005");
+        EXPECT_EQ(seen[i].type, "0");
+    }
+    EXPECT_TRUE(named);
+    EXPECT_EQ(capture_->named("sign_in_identity_saved").size(), 1u);
+}
+
+// A login whose identity cannot be written does not go on as if saved: the storage popup stands,
+// nothing of the chain is asked, and the retry once space returns stores it and goes on.
+TEST_F(StartLayerTest, IdentityThatCannotBeSavedHaltsBehindTheStoragePopupUntilItIs) {
+    const testing_support::DiskSpaceGuard spaceReturns;
+    engine::WriteFaults::setSpaceLeft(0);
+    AbsStartLayer* layer = startScene();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(net().commands(), std::vector<std::string>{"login"});
+    EXPECT_EQ(layer->stage(), Stage::Halted);
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_NE(popupText().find("storage"), std::string::npos) << popupText();
+    EXPECT_EQ(capture_->named("storage_popup").size(), 1u);
+
+    // Still full: the retry shows the popup again and goes nowhere.
+    pressPopup(105);
+    EXPECT_EQ(net().commands(), std::vector<std::string>{"login"});
+    ASSERT_NE(popup(), nullptr);
+
+    engine::WriteFaults::setSpaceLeft(std::nullopt);
+    pressPopup(105);
+    EXPECT_EQ(net().commands(), loginAndChain());
+    EXPECT_EQ(layer->stage(), Stage::Ready);
+    EXPECT_EQ(text(game(), "PlayerID"), "guest-10005");
+    EXPECT_EQ(text(game(), "ThisDeviceGuestID"), "guest-10005");
+    EXPECT_EQ(game().getIntValue("LoginType"), 0);
 }
 
 TEST_F(StartLayerTest, EachLoginAnswerEndsWhereThePlayerCanSeeIt) {

@@ -323,6 +323,15 @@ bool AbsUserGameData::clearPendingPurchase() {
     return savePendingPurchase(PendingPurchaseRecord());
 }
 
+bool AbsUserGameData::saveSignInIdentity(const SignInIdentity& identity) {
+    bool all = putValue("PlayerID", identity.playerId);
+    all = putValue("LoginType", std::to_string(identity.loginType)) && all;
+    if (identity.guestId) all = putValue("ThisDeviceGuestID", *identity.guestId) && all;
+    const bool saved = saveStore();
+    engine::trace::emit("sign_in_identity_saved", {{"login_type", identity.loginType}, {"saved", saved && all}});
+    return saved && all;
+}
+
 std::optional<std::string> AbsUserGameData::getAccountPassword() {
     return SecretStore::current().get(kPasswordKey);
 }

@@ -56,6 +56,15 @@ struct PendingPurchaseRecord {
     bool pending() const { return !data.empty(); }
 };
 
+// The sign-in identity the next start signs in with: the account id ("PlayerID"), the login type
+// ("LoginType": -1 none, 0 guest, 3 publisher) and, for a guest, this device's guest id
+// ("ThisDeviceGuestID", kept unchanged when guestId is empty).
+struct SignInIdentity {
+    std::string playerId;
+    int loginType = -1;
+    std::optional<std::string> guestId;
+};
+
 class AbsUserGameData {
  public:
     static constexpr const char* kStoreFileName = "ZQUserGameData.xml";
@@ -105,6 +114,11 @@ class AbsUserGameData {
     [[nodiscard]] bool savePendingPurchase(const PendingPurchaseRecord& purchase);
     // Clears them (integers 0, texts empty) in one write.
     [[nodiscard]] bool clearPendingPurchase();
+
+    // Writes the identity's keys in one atomic write, so that a kill never leaves a new account id
+    // beside an old login type or guest id. True when the file holds them; traced as
+    // "sign_in_identity_saved" (the login type and whether it was saved, never the ids).
+    [[nodiscard]] bool saveSignInIdentity(const SignInIdentity& identity);
 
     // The account password from the secret store; nullopt when none is kept.
     std::optional<std::string> getAccountPassword();

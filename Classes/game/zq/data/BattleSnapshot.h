@@ -67,6 +67,9 @@ enum E_BATTLE_DATA_STRING : int {
     E_BATTLE_DATA_MOVE_TO_COLUMN = 162,
     E_BATTLE_DATA_TURN = 163,
     E_BATTLE_DATA_STAGE_TURN = 164,
+    // The battle generator's position (its 48-bit state as decimal text); a snapshot without it
+    // resumes with the generator as it stands.
+    E_BATTLE_DATA_RANDOM_POSITION = 165,
     E_BATTLE_DATA_SCORE = 201,
     E_BATTLE_DATA_DAILY_MISSION_FIRST = 214,
 };

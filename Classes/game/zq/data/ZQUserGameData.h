@@ -147,8 +147,13 @@ class ZQUserGameData : public AbsUserGameData {
 
     // Identity, server clock, download and chat addresses, security key, daily login day; the
     // player id into the local store and the stored settings, the password ("wstrHJPWD") into the
-    // secret store only.
-    void setLogin(const Json::Value& reply);
+    // secret store only. The sign-in identity (the player id, the reply's "ssLoginType" and, for a
+    // guest, this device's guest id) goes into the local store in one write; false when that write
+    // failed (the identity then stays in memory, and saveSignInIdentity with signInIdentityOf
+    // tries again).
+    bool setLogin(const Json::Value& reply);
+    // The identity a login reply names: its player id and login type, the guest id for a guest.
+    static SignInIdentity signInIdentityOf(const Json::Value& reply);
     // The whole profile from "userinfo" and the top-level objects; nothing without "userinfo".
     void setLoadplayerinfo(const Json::Value& reply);
     // Admin and activity messages and the mailbox counts (each argument a value of the reply,
@@ -290,8 +295,15 @@ class ZQUserGameData : public AbsUserGameData {
     virtual void removeElementOriginalBattleData();
 
     // Writes the set-up snapshot of the battle data, the map position, the buff statuses and the
-    // party's friend points into its document and saves it.
-    void SaveOriginalBattleDataXML();
+    // party's friend points into its document and saves it; false when it could not be saved.
+    bool SaveOriginalBattleDataXML();
+    // The set-up snapshot of a battle being entered: the above together with the battle's plain
+    // set-up (BattleSetupJson), in one save, so that a resume plays the very battle that was
+    // entered. False when the document could not be saved.
+    bool SaveBattleEntrySnapshot(const Json::Value& plainSetup);
+    // The plain set-up the set-up snapshot holds; none when it holds none (an older snapshot) or
+    // it does not decode.
+    std::optional<Json::Value> GetBattleEntrySetup();
     // Reads the set-up snapshot into the battle data and the map position (table-derived member
     // and enemy fields from the card tables). False, with the decoded flag false, when the
     // document holds none or it is refused.

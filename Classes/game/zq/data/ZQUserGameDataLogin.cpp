@@ -56,7 +56,15 @@ const std::string& stringValue(const char* name) {
 
 }  // namespace
 
-void ZQUserGameData::setLogin(const Json::Value& reply) {
+SignInIdentity ZQUserGameData::signInIdentityOf(const Json::Value& reply) {
+    SignInIdentity identity;
+    identity.playerId = JsonRead::text(reply, "wstrPlayerID");
+    identity.loginType = JsonRead::integer(reply, "ssLoginType");
+    if (identity.loginType == 0) identity.guestId = identity.playerId;
+    return identity;
+}
+
+bool ZQUserGameData::setLogin(const Json::Value& reply) {
     ZQUserCommonData& profile = m_UserCommonData;
     const std::int32_t rewardDay = JsonRead::integer(reply, "ucRewardDay");
     if (rewardDay > 0) profile.SetDailyLoginDayCount(rewardDay);
@@ -78,10 +86,10 @@ void ZQUserGameData::setLogin(const Json::Value& reply) {
     profile.SetSecurityKey(JsonRead::int16(reply, "ssSecurityKey"));
     profile.SetCurrentServerTime(dateOf(reply, "dtCurrentServerTime"));
 
-    const std::string playerId = JsonRead::text(reply, "wstrPlayerID");
-    setCharValue("PlayerID", playerId);
+    const SignInIdentity identity = signInIdentityOf(reply);
+    const bool identitySaved = saveSignInIdentity(identity);
     engine::UserDefault& settings = engine::UserDefault::instance();
-    settings.setString("PlayerID", playerId);
+    settings.setString("PlayerID", identity.playerId);
     // The password lives in the secret store only (setAccountPassword also removes any clear copy).
     bool passwordKept = false;
     if (has(reply, "wstrHJPWD")) passwordKept = setAccountPassword(JsonRead::text(reply, "wstrHJPWD")).ok();
@@ -94,6 +102,7 @@ void ZQUserGameData::setLogin(const Json::Value& reply) {
                                          {"reward_day", profile.GetDailyLoginDayCount()},
                                          {"download_url", profile.GetDownloadURL()},
                                          {"account_secret_kept", passwordKept}});
+    return identitySaved;
 }
 
 void ZQUserGameData::setLoadplayerinfo(const Json::Value& reply) {

@@ -23,6 +23,7 @@ constexpr const char* kGameIsPlayingFile = "ZQGameIsPlaying.xml";
 constexpr const char* kBattleDataFile = "ZQBattleData.xml";
 constexpr const char* kOriginalBattleDataFile = "ZQOriginalBattleData.xml";
 constexpr const char* kOriginalElement = "ZQOriginalBattleData";
+constexpr const char* kEntrySetupElement = "ZQBattleEntrySetup";
 constexpr const char* kMarkElement = "IsPlaying";
 constexpr int kMarkVersion = 100;
 
@@ -155,10 +156,11 @@ const char* ZQUserGameData::GetZQOriginalBattleData(const std::string& name) {
 
 void ZQUserGameData::removeElementOriginalBattleData() {
     removeChild(m_pOriginalBattleDataDoc.get(), "R", kOriginalElement);
+    removeChild(m_pOriginalBattleDataDoc.get(), "R", kEntrySetupElement);
     saveResumeDocument(m_pOriginalBattleDataDoc.get(), m_bOriginalBattleDataWritable, kOriginalBattleDataFile);
 }
 
-void ZQUserGameData::SaveOriginalBattleDataXML() {
+bool ZQUserGameData::SaveOriginalBattleDataXML() {
     BattleSetupSnapshot setup;
     const ZQUserBattleData& battle = m_UserBattleData;
     setup.expBuff = m_nExpBuffStatus;
@@ -176,7 +178,21 @@ void ZQUserGameData::SaveOriginalBattleDataXML() {
     setup.hasStages = true;
     setup.stages = battle.stages();
     SetOriginalBattleData(kOriginalElement, BattleSnapshot::encode(BattleSnapshot::writeSetup(setup)));
-    saveResumeDocument(m_pOriginalBattleDataDoc.get(), m_bOriginalBattleDataWritable, kOriginalBattleDataFile);
+    return saveResumeDocument(m_pOriginalBattleDataDoc.get(), m_bOriginalBattleDataWritable, kOriginalBattleDataFile);
+}
+
+bool ZQUserGameData::SaveBattleEntrySnapshot(const Json::Value& plainSetup) {
+    SetOriginalBattleData(kEntrySetupElement, BattleSnapshot::encode(plainSetup));
+    return SaveOriginalBattleDataXML();
+}
+
+std::optional<Json::Value> ZQUserGameData::GetBattleEntrySetup() {
+    const char* stored = GetZQOriginalBattleData(kEntrySetupElement);
+    if (!stored) return std::nullopt;
+    std::string why;
+    std::optional<Json::Value> setup = BattleSnapshot::decode(stored, &why);
+    if (!setup) refused("entry_setup", why);
+    return setup;
 }
 
 bool ZQUserGameData::OriginalBattleDataDecoding() {

@@ -13,6 +13,12 @@ class EngineBattleRandom final : public BattleRandom {
     // As srand48(seed).
     void seed(long seed) { stream_.seed48FromLong(seed); }
     long next() override { return stream_.next(); }
+    std::optional<std::uint64_t> position() const override { return stream_.state(); }
+    bool moveTo(std::uint64_t position) override {
+        if (position >> 48 != 0) return false;
+        stream_.setState(position);
+        return true;
+    }
 
  private:
     engine::Rand48 stream_;

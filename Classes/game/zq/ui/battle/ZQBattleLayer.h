@@ -239,6 +239,9 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     void giveUp();
     void showChargeList();
     void buyChosenProduct(bool retry);
+    // Keeps the store's proof in the pending-purchase keys, then sends it; when the keys cannot be
+    // written, the storage popup's retry tries again before anything is sent.
+    void savePurchaseThenSend();
     void sendBuySoulStar();
     void showFirstPurchaseOrList(bool firstPurchase);
     // ZQItemData::getPlatformEnum (the store's answer); 0 without game data.

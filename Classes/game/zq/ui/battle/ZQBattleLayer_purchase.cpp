@@ -22,6 +22,7 @@
 #include "game/zq/ui/battle/ZQBattleLayer.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ScreenKit.h"
+#include "game/zq/ui/kit/StoragePopup.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
@@ -248,20 +249,7 @@ void ZQBattleLayer::req_buy_soulstar(bool ok, const char* text, const char* extr
     if (ok) {
         receipt_ = text ? text : "";
         extraReceipt_ = extra ? extra : "";
-        PendingPurchaseRecord record;
-        bool saved = false;
-        if (ZQUserGameData* data = gameData()) {
-            record = data->loadPendingPurchase();
-            record.platform = platform_;
-            record.data = receipt_;
-            record.extraData = extraReceipt_;
-            record.itemIndex = chosenRow_;
-            record.changeCount = chosenCount_;
-            record.ageIndex = ageBracket_;
-            saved = data->savePendingPurchase(record);
-        }
-        engine::trace::emit("purchase_keys_saved", {{"saved", saved}, {"row", chosenRow_}, {"count", chosenCount_}});
-        sendBuySoulStar();
+        savePurchaseThenSend();
         return;
     }
     if (text) {
@@ -272,6 +260,28 @@ void ZQBattleLayer::req_buy_soulstar(bool ok, const char* text, const char* extr
     }
     closeFirstFloor();
     showNotice(kMessagePopup, screenkit::text("BuyRazideradeFail"), 119, false);
+}
+
+void ZQBattleLayer::savePurchaseThenSend() {
+    PendingPurchaseRecord record;
+    bool saved = false;
+    if (ZQUserGameData* data = gameData()) {
+        record = data->loadPendingPurchase();
+        record.platform = platform_;
+        record.data = receipt_;
+        record.extraData = extraReceipt_;
+        record.itemIndex = chosenRow_;
+        record.changeCount = chosenCount_;
+        record.ageIndex = ageBracket_;
+        saved = data->savePendingPurchase(record);
+    }
+    engine::trace::emit("purchase_keys_saved", {{"saved", saved}, {"row", chosenRow_}, {"count", chosenCount_}});
+    if (!saved) {
+        // The proof is sent only once it is kept: a kill before the answer must find it pending.
+        screenkit::openStoragePopup(this, PRIORITY_1STFLOOR, "pending_purchase", [this]() { savePurchaseThenSend(); });
+        return;
+    }
+    sendBuySoulStar();
 }
 
 void ZQBattleLayer::sendBuySoulStar() {

@@ -3,7 +3,9 @@
 #include "engine/Clock.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
+#include "engine/Trace.h"
 #include "game/zq/GameContext.h"
+#include "game/zq/data/BattleSetupJson.h"
 #include "game/zq/data/BattleSnapshot.h"
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQUserGameData.h"
@@ -56,6 +58,33 @@ std::optional<Json::Value> resumeSnapshot() {
     if (!stored) return std::nullopt;
     std::string why;
     return BattleSnapshot::decode(stored, &why);
+}
+
+// A resumed battle plays the set-up that was entered, as its set-up snapshot keeps it (an older
+// snapshot without one leaves the set-up made from the game data). A battle being entered keeps
+// its set-up first, before its first save point marks it as in progress, so that a kill from then
+// on resumes this battle.
+void keepOrTakeEntrySetup(ZQUserGameData& data, bool fromGameData, BattleSetup& setup) {
+    if (fromGameData && data.GetIsDecoding()) {
+        const std::optional<Json::Value> entered = data.GetBattleEntrySetup();
+        std::string why;
+        std::optional<BattleSetup> taken = entered ? BattleSetupJson::read(*entered, &why) : std::nullopt;
+        if (taken) {
+            setup = std::move(*taken);
+        } else if (entered) {
+            engine::trace::emit("battle_entry_setup_refused", {{"reason", why}});
+        }
+        return;
+    }
+    if (!fromGameData) {
+        // A battle handed in whole (not made from the game data) puts its stages where the
+        // campaign leaves them, so that the snapshots of this battle check against them.
+        std::vector<_ST_BATTLE_STAGE> stages;
+        for (const BattleStageSetup& stage : setup.stages) stages.push_back(stage.stage);
+        data.getZQUserBattleData()->SetBattleStageList(stages);
+    }
+    const bool saved = data.SaveBattleEntrySnapshot(BattleSetupJson::write(setup));
+    engine::trace::emit("battle_entry_saved", {{"map", setup.mapId}, {"saved", saved}});
 }
 
 }  // namespace
@@ -136,6 +165,9 @@ void ZQBattleScene::runThisScene() {
     } else {
         setup = setupFromGameData();
         fromGameData = true;
+    }
+    if (GameContext* context = GameContext::getCtx()) {
+        if (ZQUserGameData* data = context->getZQUserGameData()) keepOrTakeEntrySetup(*data, fromGameData, setup);
     }
     layer_ = ZQBattleLayer::create(setup, seed);
     if (GameContext* context = GameContext::getCtx()) {

@@ -1,5 +1,6 @@
 #include "game/zq/ui/init/ZQInitLayer.h"
 #include "game/zq/ui/kit/ScreenKit.h"
+#include "game/zq/ui/kit/StoragePopup.h"
 
 #include <tinyxml.h>
 
@@ -369,8 +370,9 @@ void ZQInitLayer::finishInstallStep() {
     if (!extracted) {
         m_bInstallFailed = true;
         engine::trace::emit("init_install_failed", {{"reason", "the resource archive did not unpack"}});
-        // The archive is kept and the install unstamped: a press tries the install again.
-        showErrorPopup(screenkit::text("SNSRequestFail"), kRetryInstall);
+        // The archive is kept and the install unstamped: a press tries the install again. The
+        // archive ships with the app, so what failed is the storage, never a download.
+        showErrorPopup(screenkit::storageFullText(), kRetryInstall);
         return;
     }
 

@@ -268,8 +268,13 @@ class ZQInitLayer : public engine::Layer {
     void runInstall();
 
     // The error popup "ZQDefualtPopup.xml" with text; retry > 0 is the id its button 105 answers
-    // with.
+    // with; when the layout cannot be built with that button, the plain message box with a retry
+    // stands in.
     void showErrorPopup(const std::string& text, int retry);
+    // The storage popup of a write that failed (what names it); its retry answers as retry.
+    void showStoragePopup(const std::string& what, int retry);
+    // What a press of a popup's button carrying id does (the retries, the pages, the store).
+    void runPopupAnswer(int id);
     void showMaintenancePopup(const Json::Value& reply);
     void openWebPage(int linkKey);
     void requestConnectInfo();

@@ -16,6 +16,7 @@
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
+#include "game/zq/ui/kit/StoragePopup.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
@@ -173,9 +174,19 @@ void ZQInitLayer::showErrorPopup(const std::string& message, int retry) {
         .withErrorSound();
     // The sample layout offers two answers; both resume the road at the same step, so that no
     // button of an error popup starts a step the popup is not about.
-    if (retry > 0) popup.withButton(kRetryButtonTag, retry).withButton(kSecondButtonTag, retry);
-    screenkit::openPopup(m_pFrame, popup);
     engine::trace::emit("init_popup", {{"kind", "error"}, {"text", message}, {"retry", retry}});
+    if (retry <= 0) {
+        screenkit::openPopup(m_pFrame, popup);
+        return;
+    }
+    popup.withButton(kRetryButtonTag, retry).withButton(kSecondButtonTag, retry);
+    // A popup whose layout could not be read (an install that failed to unpack it) would stand
+    // without buttons: the plain message box with a retry stands in.
+    screenkit::openPopupOrPlainBox(m_pFrame, popup, kRetryButtonTag, [this, retry]() { runPopupAnswer(retry); });
+}
+
+void ZQInitLayer::showStoragePopup(const std::string& what, int retry) {
+    screenkit::openStoragePopup(m_pFrame, kFloor, what, [this, retry]() { runPopupAnswer(retry); });
 }
 
 void ZQInitLayer::showMaintenancePopup(const Json::Value& reply) {
@@ -210,6 +221,10 @@ void ZQInitLayer::menuNetworkPopupCallback(engine::Ref* sender) {
     const int id = screenkit::actionOf(sender);
     screenkit::sound(screenkit::kButtonSound);
     engine::trace::emit("init_popup_button", {{"id", id}});
+    runPopupAnswer(id);
+}
+
+void ZQInitLayer::runPopupAnswer(int id) {
     if (id < kRetryPatchList || id > kRetryInstall) return;
     LayoutManager* layout = LayoutManager::getLayoutManager();
     if (id == kWebViewClosed) RBWebView::sharedWebView()->removeWebView();

@@ -29,6 +29,7 @@
 #include "network/CCAsyncHttp.h"
 #include "network/CCHttpData.h"
 #include "network/ServerAddress.h"
+#include "platform/ArchiveCheck.h"
 #include "platform/CCPackFileSystem.h"
 #include "platform/CCWriteableFileSystem.h"
 #include "platform/JsonRead.h"
@@ -291,16 +292,34 @@ void ZQInitLayer::saveDownloadedPatchFile(CCHttpData* reply) {
     setProgressText(std::to_string(m_iPatchCount > 0 ? m_iPatchIndex * 100 / m_iPatchCount : 0) + "%");
     const std::string root = engine::FileSystem::instance().writableRoot();
     const std::optional<std::string> path = SafePath::join(root, entry.localPath);
-    bool saved = false;
+    const std::string_view bytes(reply->bytes(), static_cast<std::size_t>(reply->size()));
+    const char* outcome = path ? "not_saved" : "refused";
     if (path) {
         const std::size_t slash = path->rfind('/');
-        saved = CCWriteableFileSystem::mkdir_recur(path->substr(0, slash), 0755) &&
-                static_cast<bool>(engine::AtomicFile::write(
-                    *path, std::string_view(reply->bytes(), static_cast<std::size_t>(reply->size()))));
+        if (!CCWriteableFileSystem::mkdir_recur(path->substr(0, slash), 0755)) {
+            // outcome stays "not_saved"
+        } else if (ArchiveCheck::isArchiveName(entry.localPath)) {
+            // A truncated or garbled archive is never kept: once the version is stamped, later
+            // starts would not fetch it again.
+            const ArchiveCheck::Written kept = ArchiveCheck::writeChecked(*path, bytes);
+            if (kept.kept()) {
+                outcome = "saved";
+            } else if (kept.outcome == ArchiveCheck::Written::Outcome::Broken) {
+                outcome = "broken";
+                engine::trace::emit("init_archive_refused", {{"path", entry.localPath}, {"reason", kept.reason}});
+            }
+        } else if (engine::AtomicFile::write(*path, bytes)) {
+            outcome = "saved";
+        }
     }
-    engine::trace::emit("init_patch_file", {{"path", entry.localPath}, {"outcome", saved ? "saved" : "not_saved"}});
-    if (!saved) {
+    engine::trace::emit("init_patch_file", {{"path", entry.localPath}, {"outcome", outcome}});
+    if (std::string_view(outcome) == "broken" || std::string_view(outcome) == "refused") {
+        // Nothing is kept; the retry fetches it again.
         showErrorPopup(text("SNSRequestFail"), kRetryPatchFile);
+        return;
+    }
+    if (std::string_view(outcome) != "saved") {
+        showStoragePopup(entry.localPath, kRetryPatchFile);
         return;
     }
     ++m_iPatchIndex;

@@ -16,6 +16,7 @@
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
+#include "game/zq/ui/kit/StoragePopup.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/SoundManager.h"
@@ -211,8 +212,26 @@ void AbsStartLayer::res_login(CCHttpData* reply) {
         showRetryPopup(screenkit::text("LoginFail3"), kRetryLogin);
         return;
     }
-    game->setLogin(value);
+    if (!game->setLogin(value)) {
+        showIdentityNotSaved(value);
+        return;
+    }
     loginEnd(value);
+}
+
+void AbsStartLayer::showIdentityNotSaved(const Json::Value& reply) {
+    // The sign-in does not go on as if saved: a kill now would start a new guest next time.
+    setStage(Stage::Halted);
+    screenkit::openStoragePopup(this, PRIORITY_1STFLOOR, "sign_in_identity", [this, reply]() {
+        ZQUserGameData* game = gameData();
+        if (!game) return;
+        if (!game->saveSignInIdentity(ZQUserGameData::signInIdentityOf(reply))) {
+            showIdentityNotSaved(reply);
+            return;
+        }
+        setStage(Stage::SigningIn);
+        loginEnd(reply);
+    });
 }
 
 void AbsStartLayer::showLoginRefused(int errcode) {

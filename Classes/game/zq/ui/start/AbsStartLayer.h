@@ -212,6 +212,9 @@ class AbsStartLayer : public engine::Layer {
     bool acceptReply(const char* command, CCHttpData* reply, int retryId, MaintenanceAnswer maintenance,
                      Json::Value& value, ResultAnswer result = ResultAnswer::Own);
     void showLoginRefused(int errcode);
+    // The storage popup of a login whose identity could not be saved; its retry saves the
+    // identity of reply again and, once saved, goes on to loginEnd.
+    void showIdentityNotSaved(const Json::Value& reply);
 
     Stage m_eStage = Stage::Building;
     // The chain step whose reply is awaited (0 to 7), -1 when none.

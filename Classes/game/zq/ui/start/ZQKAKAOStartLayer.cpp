@@ -299,8 +299,8 @@ void ZQKAKAOStartLayer::res_kakaoLogout(bool ok, int /*code*/, const char* /*tex
     m_strSNSAccessToken = " ";
     GameContext::getCtx()->setSNSUserData(" ", " ");
     if (ZQUserGameData* game = gameData()) {
-        game->setCharValue("PlayerID", "");
-        game->setIntValue("LoginType", -1);
+        // One write: a kill between two would keep a login type without its account.
+        static_cast<void>(game->saveSignInIdentity(SignInIdentity{}));
     }
     m_iLoginType = -1;
     if (ok) {
@@ -314,12 +314,8 @@ void ZQKAKAOStartLayer::res_kakaoLogout(bool ok, int /*code*/, const char* /*tex
 
 // --- After the login -----------------------------------------------------------------------------
 
-void ZQKAKAOStartLayer::loginEnd(const Json::Value& reply) {
-    ZQUserGameData* game = gameData();
-    if (!game) return;
-    const int type = JsonRead::integer(reply, "ssLoginType");
-    if (type == 0) game->setCharValue("ThisDeviceGuestID", storedText(game, "PlayerID"));
-    game->setIntValue("LoginType", type);
+void ZQKAKAOStartLayer::loginEnd(const Json::Value& /*reply*/) {
+    // The sign-in identity was saved with the reply, in one write (ZQUserGameData::setLogin).
     if (m_iLoginType == 3) {
         sendSyncStep(SyncStep::LoginList);
     } else {

@@ -6,7 +6,6 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/ScreenKit.h"
-#include "platform/JsonRead.h"
 #include "uicontrol/BaseDialog.h"
 
 using screenkit::gameData;
@@ -31,15 +30,8 @@ void ZQStartLayer::req_Login() {
     sendGuestLogin();
 }
 
-void ZQStartLayer::loginEnd(const Json::Value& reply) {
-    ZQUserGameData* game = gameData();
-    if (!game) return;
-    const int type = JsonRead::integer(reply, "ssLoginType");
-    if (type == 0) {
-        const char* playerId = game->getCharValue("PlayerID");
-        game->setCharValue("ThisDeviceGuestID", playerId ? playerId : "");
-    }
-    game->setIntValue("LoginType", type);
+void ZQStartLayer::loginEnd(const Json::Value& /*reply*/) {
+    // The sign-in identity was saved with the reply, in one write (ZQUserGameData::setLogin).
     req_loadData(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <json/writer.h>
 
 #include "game/zq/data/MultiClearRate.h"
+#include "game/zq/ui/battle/core/BattleRandomPosition.h"
 #include "game/zq/ui/battle/core/PuzzleHint.h"
 #include "game/zq/ui/battle/core/SkillTargetList.h"
 #include "game/zq/ui/battle/core/SnapshotRanges.h"
@@ -177,6 +178,8 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
         BattleSnapshot::readRunning(running, setup_.stageCount(), &result.reason);
     if (!decoded || !SnapshotRanges::check(running, *decoded, &result.reason)) return result;
     const BattleRunningSnapshot& s = *decoded;
+    // Draws go on from where the snapshot's battle stood (an older snapshot carries no position).
+    BattleRandomPosition::restore(running, random_);
 
     leaving_ = false;
     stageTime_ = 0.0f;
@@ -1776,6 +1779,7 @@ void BattleFlow::SaveMemoryPuzzle(Json::Value& root) const {
         board.append(row);
     }
     root[std::to_string(E_BATTLE_DATA_BOARD)] = board;
+    BattleRandomPosition::write(random_, root);
 }
 
 void BattleFlow::SaveMemorySkillBuff(Json::Value& root) const {
