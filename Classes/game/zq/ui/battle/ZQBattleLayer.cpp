@@ -247,6 +247,8 @@ void ZQBattleLayer::InitAvatar() {
         if (mark) mark->setVisible(true);
         view_->SetAvatarSkillGauge(slot, member->skillTurns, 0.0f);
     }
+    // The battle's points, raised to the strategy-card tutorial's least, are the battle data's.
+    if (ZQUserGameData* data = layerGameData()) data->getZQUserBattleData()->SetTotalSecretPlan(flow_->strategyPoints());
     if (auto* points = dynamic_cast<engine::LabelTTF*>(team.memberChild(5, ZQBattleTeamView::kSkillMark)))
         points->setString(std::to_string(flow_->strategyPoints()));
     if (engine::Node* frame = team.memberChild(5, ZQBattleTeamView::kFrame)) frame->setColor(engine::Color3B(224, 24, 239));

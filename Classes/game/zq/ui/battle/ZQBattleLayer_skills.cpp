@@ -270,18 +270,10 @@ void ZQBattleLayer::res_used_strategy(CCHttpData* reply) {
     ZQUserGameData* data = gameData();
     if (!flow_ || !data) return;
     const SecretPlanCardRecord card = pendingSecretPlan_;
-    std::vector<std::pair<int, int>> cards = flow_->skill().GetSecretPlanList();
-    for (auto it = cards.begin(); it != cards.end(); ++it) {
-        if (it->first != card.cardId) continue;
-        if (--it->second < 1) cards.erase(it);
-        break;
-    }
-    flow_->skill().SetSecretPlanList(cards);
     ZQUserCommonData& common = *data->getZQUserCommonData();
     const std::vector<std::int64_t> owned = common.getSecretPlanUniqueNumbersbyID(card.cardId);
     if (!owned.empty()) common.RemoveSecretPlan(card.cardId, owned.front());
-    const int total = flow_->strategyPoints() + flow_->strategyApplyMore() - card.cost;
-    flow_->setStrategyPoints(total);
+    const int total = flow_->PaySecretPlanCard(card);
     data->getZQUserBattleData()->SetTotalSecretPlan(total);
     engine::trace::emit("battle_strategy_played", {{"card", card.cardId}, {"points", total}, {"sent", true}});
     flow_->PlaySecretPlanCard(card);

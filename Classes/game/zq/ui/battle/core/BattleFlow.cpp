@@ -24,6 +24,12 @@ std::string BattleSetup::stageLineName() const {
     return map.name;
 }
 
+const BattleStrategyCard* BattleSetup::strategyCard(int cardId) const {
+    for (const BattleStrategyCard& card : strategyCards)
+        if (card.cardId == cardId) return &card;
+    return nullptr;
+}
+
 BattleFlow::BattleFlow(const BattleSetup& setup, BattleRandom& random, BattlePresenter& presenter,
                        BattleFlowHost& host)
     : setup_(setup),
@@ -84,6 +90,12 @@ void BattleFlow::setupParty() {
     }
 }
 
+void BattleFlow::raiseTutorialStrategyPoints() {
+    // The strategy-card tutorial's card must be playable: the points start at its Cost less 6.
+    if (setup_.mapId == kStrategyTutorialMap && setup_.minSecretPlan > 0)
+        strategy_ = std::max(strategy_, setup_.minSecretPlan - 6);
+}
+
 void BattleFlow::InitView() {
     leaving_ = false;
     stageTime_ = 0.0f;
@@ -110,6 +122,7 @@ void BattleFlow::InitView() {
     combat_.multiClearMultiplier = 1.0f;
     combat_.healPoints = 0;
     strategy_ = setup_.secretPlan;
+    raiseTutorialStrategyPoints();
     const int noLimits[puzzle::kColours] = {-1, -1, -1, -1, -1, -1};
     const int noSpecialLimits[puzzle::kColours] = {0, 0, 0, 0, 0, 0};
     board_.setLimits(noLimits, noSpecialLimits);
@@ -194,6 +207,7 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
     tutorialTimerAction_ = 0;
     tutorialTimer_ = 0.0f;
     strategy_ = s.totalSecretPlan;
+    raiseTutorialStrategyPoints();
     partyHP_ = s.currentHP;
     stageIndex_ = s.currentStage;
     battleState_ = s.battleState;

@@ -13,6 +13,7 @@
 //
 // GL thread only. The presenter, the host and the generator outlive the flow.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -257,6 +258,10 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     SkillCheck CheckSecretPlanSkill(const _ST_SKILL& skill);
     // State 8 fires the card (consumed on the server already, or played in a tutorial).
     void PlaySecretPlanCard(const SecretPlanCardRecord& card);
+    // A card whose use was accepted is paid: one of it fewer in the strategy-card list, its Cost
+    // taken from the points (the apply-more points count towards it). Answers the points left;
+    // PlaySecretPlanCard then fires it.
+    int PaySecretPlanCard(const SecretPlanCardRecord& card);
     // The board's cover, as the skill requests need it.
     void EnablePuzzle(bool enabled) { presenter_.EnablePuzzle(enabled, 0.0f); }
     void setTutorialStep(int step) { tutorialStep_ = step; }
@@ -283,6 +288,9 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     void SetPartyHP(int hp) { partyHP_ = hp; }
     int turn() const override { return turn_; }
     int stageIndex() const override { return stageIndex_; }
+    // The stage the battle data keeps as current: the stage index, except that clearing the last
+    // stage moves the index past it and the record stays on it.
+    int CurrentStageRecord() const { return std::clamp(stageIndex_, 0, std::max(0, setup_.stageCount() - 1)); }
     int stageTurn() const override { return stageTurn_; }
     const BattleSetup& setup() const { return setup_; }
     // The battle's own copy of the six daily-mission counters (0 triple, 1 quad and 2 five-or-more
@@ -456,6 +464,7 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     float enemyReposition(float t);
     void resetMoveValues();
     void setupParty();
+    void raiseTutorialStrategyPoints();
     bool autoUseSkill();
     void planAutoPlay();
     void restoreEnemies(const BattleRunningSnapshot& s);
