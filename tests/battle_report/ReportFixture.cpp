@@ -44,7 +44,8 @@ namespace {
 
 constexpr const char* kStringKeys[] = {"NetworkDisconnect", "WebError",     "NetworkWait",    "ClearError",
                                        "strPleaseRetryLogin", "ErrorCode",   "Locale",         "SkillNoCost",
-                                       "SkillDontUse",      "SkillNoOverlap", "SkillNoTarget"};
+                                       "SkillDontUse",      "SkillNoOverlap", "SkillNoTarget",
+                                       "BattleQuit",        "BattleRetryNot"};
 
 // A reply target keeping the last body.
 class LoginTarget : public engine::Ref {

@@ -202,6 +202,15 @@ const Sample kSamples[] = {
      {{"battle_hint", {{"shown", "true"}, {"row", "1"}, {"column", "1"}}}, {"battle_hint", {{"shown", "false"}}},
       {"run_ended", {{"reason", "stop"}}}},
      {"battle_hint_before.png", "battle_hint_box.png", "battle_hint_gone.png"}},
+    {"BattleInfoAndQuitPopupsOpenFromTheTopPartAndClose", "zq-host",
+     "run --battle 9 --seed 3 --script host/samples/battle_info.script",
+     "the info button opens the information popup with its rows, its button closes it; the quit button opens the "
+     "quit popup with the map and stage line, its back button closes it",
+     {{"press", {{"tag", "51105"}, {"found", "true"}}}, {"battle_info_popup", {{"rows", "4"}}},
+      {"popup_closed", {{"layout", "ZQBattleSkillInfoPopup.xml"}}}, {"press", {{"tag", "51104"}, {"found", "true"}}},
+      {"battle_quit_popup", {{"opened", "true"}, {"line", "[ Skill Field, 1/2 ]"}}},
+      {"popup_closed", {{"layout", "ZQBattleGmae_QuitPopup.xml"}}}, {"run_ended", {{"reason", "stop"}}}},
+     {"battle_info_rows.png", "battle_info_quit.png", "battle_info_closed.png"}},
     {"BattleTutorialIsPlayedByFollowingItsHints", "zq-host",
      "run --battle 50001 --seed 3 --script host/samples/battle_tutorial.script",
      "each wait opens the step's speech popup, its presses (1105 to 1113) show the hint, the four scripted moves "

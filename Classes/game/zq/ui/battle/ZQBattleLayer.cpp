@@ -109,6 +109,7 @@ bool ZQBattleLayer::InitView() {
     view_->setFlow(flow);
     view_->enemies().setRandomSeed(seed_);
     view_->setSkillInfoPopup([this] { ShowSkillInfoPopup(); });
+    view_->setQuitPopup([this](int stageNumber, int stageCount) { ShowQuitPopup(stageNumber, stageCount); });
     view_->setBossOfBossStage([flow](int slot) {
         const _ST_BATTLE_STAGE* stage = flow->currentStage();
         if (!stage || stage->boss == 0 || slot < 0 || static_cast<std::size_t>(slot) >= stage->enemies.size())

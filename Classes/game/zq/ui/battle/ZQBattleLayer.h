@@ -155,6 +155,9 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     void ShowRetryPopup() override;
     void ShowRetryNotPopup();
     void ShowRetryFailPopup();
+    // The quit popup of the battle dialog's quit button: the question, and the map with the stage
+    // line; its buttons close it (105) or open the give-up popup (112). Once while it stands.
+    void ShowQuitPopup(int stageNumber, int stageCount);
     void res_dungeon_retry(CCHttpData* reply);
     // The debug-report popup of an unreadable reply, its handler and the report's reply.
     void sendDebugData();
@@ -240,6 +243,7 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     long seed_;
     EngineBattleRandom random_;
     engine::WeakRef<DefaultDialog> dialog_;
+    engine::WeakRef<engine::Node> quitPopup_;
     std::optional<Json::Value> resume_;
     bool resumed_ = false;
     ZQBattleParticles particles_;

@@ -35,6 +35,8 @@ constexpr int kSequenceDepth = 1000;
 constexpr float kGaugeSeconds = 0.4f;
 constexpr float kAttackCounterSeconds = 0.2f;
 constexpr const char* kZeroPoint = "ZQ/Image/zeropoint.png";
+// The attack pose before a skill's invoker effect.
+constexpr float kAttackPoseSeconds = 0.6f;
 
 // Hit sounds by attacker element (rows fire, wind, land, water) and rank group 0 to 4.
 constexpr int kHitSounds[4][5] = {
@@ -489,6 +491,51 @@ float ZQBattleView::PlayEffect_EnemyTarget(int slot, float delay, int number) {
     }
     PlaySkillIconSound(delay, number);
     return effect ? length : 0.0f;
+}
+
+float ZQBattleView::SkillInvoker(bool enemy, int slot, int icon, float delay) {
+    engine::Node* enemyView = nullptr;
+    if (enemy) {
+        engine::Node* field = team_.dialog() ? team_.dialog()->childByTag(kFieldPart) : nullptr;
+        enemyView = field ? field->childByTag((slot + 1) * 1000) : nullptr;
+    }
+    engine::Node* view = enemy ? (enemyView ? enemyView->childByTag(1000) : nullptr) : team_.memberView(slot);
+    if (!view) {
+        traceMissingOnce(enemy ? "enemy view" : "member view");
+        return delay;
+    }
+    // The attack pose takes the 0.6 s before delay; the sound and the invoker effect start at it.
+    view->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(std::max(0.0f, delay - kAttackPoseSeconds)),
+         engine::ScaleTo::create(kAttackPoseSeconds * 0.5f, 1.2f), engine::ScaleTo::create(kAttackPoseSeconds * 0.5f, 1.0f)}));
+    PlaySound(0, delay);
+    float length = 0.0f;
+    engine::Node* effect = team_.startEffect("IncreasedDamageEffect", length, delay, false);
+    engine::trace::emit("battle_skill_invoker", {{"enemy", enemy},
+                                                 {"slot", slot},
+                                                 {"icon", icon},
+                                                 {"delay", static_cast<double>(delay)},
+                                                 {"length", static_cast<double>(effect ? length : 0.0f)}});
+    if (!effect) {
+        traceMissingOnce("IncreasedDamageEffect");
+        return delay;
+    }
+    ZQBattleTeamView::replacePicture(effect, "ZQ/Image/skill0_icon.png",
+                                     "ZQ/Image/skill" + std::to_string(icon < 0 ? 1 : icon) + "_icon.png");
+    engine::Node* anchor = enemy ? enemyView->childByTag(202) : view->childByTag(ZQBattleTeamView::kFrame);
+    if (anchor) effect->setPosition(enemy ? carry(anchor, engine::Vec2(0, 0), view) : anchor->position());
+    view->addChild(effect, static_cast<int>(view->childCount()) + 1);
+    return delay + length;
+}
+
+void ZQBattleView::SkillFunctionPlayed(const _ST_SKILL_FUNC& function, const _ST_TARGET_LIST& targets, float delay) {
+    // The function's effects are drawn by the steps it called; this only shows that it ran.
+    engine::trace::emit("battle_skill_function", {{"skill", function.skillId},
+                                                  {"function", function.functionType},
+                                                  {"enemy_owner", function.enemy},
+                                                  {"team_targets", static_cast<int>(targets.myTeam.size())},
+                                                  {"enemy_targets", static_cast<int>(targets.enemies.size())},
+                                                  {"delay", static_cast<double>(delay)}});
 }
 
 float ZQBattleView::ShowActiveSkillEffect(const _ST_TARGET_LIST& targets, int number, float delay) {
