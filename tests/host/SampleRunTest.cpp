@@ -211,6 +211,16 @@ const Sample kSamples[] = {
       {"battle_quit_popup", {{"opened", "true"}, {"line", "[ Skill Field, 1/2 ]"}}},
       {"popup_closed", {{"layout", "ZQBattleGmae_QuitPopup.xml"}}}, {"run_ended", {{"reason", "stop"}}}},
      {"battle_info_rows.png", "battle_info_quit.png", "battle_info_closed.png"}},
+    {"BattleSkillsShowAnEnemyStrikeTheSkillPopupAndTheSkillPlayed", "zq-host",
+     "run --battle 9 --seed 3 --script host/samples/battle_skills.script",
+     "an enemy skill strikes the party; a full gauge's skill button opens the skill popup, whose use plays the "
+     "skill's cut-in and its function",
+     {{"battle_enemy_skill_strike", {{"slot", "1"}, {"struck", "5"}}}, {"enemy_skill_strike", {{"slot", "1"}}},
+      {"battle_skill_popup", {{"slot", "3"}, {"skill", "10004"}}}, {"battle_skill_popup_pressed", {{"action", "106"}}},
+      {"battle_effect", {{"motion", "ZQ_EFF_SkillActive"}, {"made", "true"}}},
+      {"battle_skill_function", {{"skill", "10004"}}}, {"run_ended", {{"reason", "stop"}}}},
+     {"battle_skills_enemy_strike.png", "battle_skills_popup.png", "battle_skills_cut_in.png",
+      "battle_skills_after.png"}},
     {"BattleTutorialIsPlayedByFollowingItsHints", "zq-host",
      "run --battle 50001 --seed 3 --script host/samples/battle_tutorial.script",
      "each wait opens the step's speech popup, its presses (1105 to 1113) show the hint, the four scripted moves "
