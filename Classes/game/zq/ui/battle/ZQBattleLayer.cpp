@@ -236,6 +236,8 @@ void ZQBattleLayer::InitAvatar() {
         // touch; the skill's own checks come with the touch.
         if (auto* target = screenkit::child<TargetingSprite>(view, ZQBattleTeamView::kSkillButton))
             target->setData(slot, kTouchPicture, this, &ZQBattleLayer::callback_TargetSkill);
+        if (auto* portrait = screenkit::child<TargetingSprite>(view, ZQBattleTeamView::kPortrait))
+            portrait->setData(slot, kTouchPicture, this, &ZQBattleLayer::callback_TargetAvatarInfo);
         if (member->skill3Id <= 0) continue;
         for (const auto& [tag, suffix] : {std::pair<int, const char*>{ZQBattleTeamView::kSkillButton, ".png"},
                                           std::pair<int, const char*>{ZQBattleTeamView::kSkillButtonGlow, "_1.png"}}) {
@@ -253,6 +255,8 @@ void ZQBattleLayer::InitAvatar() {
     if (auto* points = dynamic_cast<engine::LabelTTF*>(team.memberChild(5, ZQBattleTeamView::kSkillMark)))
         points->setString(std::to_string(flow_->strategyPoints()));
     if (engine::Node* frame = team.memberChild(5, ZQBattleTeamView::kFrame)) frame->setColor(engine::Color3B(224, 24, 239));
+    if (auto* portrait = screenkit::child<TargetingSprite>(team.memberView(5), ZQBattleTeamView::kPortrait))
+        portrait->setData(6, kTouchPicture, this, &ZQBattleLayer::callback_TargetAvatarInfo);
     if (BaseCounter* hp = team.partyHPCounter()) {
         hp->setTextFormat("%d/%d");
         hp->setDuration(0.2f);

@@ -195,6 +195,10 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     // A member's skill button (events 1 began, 2 tapped, 3 long touch, 4 released after one):
     // a touch that began runs the checks and opens the skill popup.
     bool callback_TargetSkill(int event, int slot, float x, float y);
+    // A touch on a member's portrait (index 0 to 4) or the strategy-card view's (6): a tap opens
+    // the member's card information or the strategy cards' popup where the battle allows it; a
+    // long touch is claimed and does nothing; an empty slot opens nothing.
+    bool callback_TargetAvatarInfo(int event, int index, float x, float y);
     void ShowSkillPopup(int slot);
     // The skill popup: 105 cancel, 106 use.
     void callback_SkillPopup(engine::Ref* sender);

@@ -84,6 +84,19 @@ void ZQBattleLayer::showSkillRefusal(const SkillCheck& check, const std::string&
 
 // ---------------------------------------------------------------- the skill button
 
+bool ZQBattleLayer::callback_TargetAvatarInfo(int event, int index, float, float) {
+    if (event != 1) return event == 3;
+    if (!flow_ || !view_ || !flow_->PortraitInfoAllowed(index)) return false;
+    if (index == 6) {
+        ShowSecretPlanCardInfoPopup();
+        return true;
+    }
+    const _ST_SKILL_ATTRIBUTE* member = flow_->skill().GetMyTeamAttribute(index);
+    if (!member || member->memberId <= 0) return false;
+    view_->ShowMyTeamInfoPopup(index);
+    return true;
+}
+
 bool ZQBattleLayer::callback_TargetSkill(int event, int slot, float, float) {
     if (event != 1) return event == 3;
     if (!flow_) return false;

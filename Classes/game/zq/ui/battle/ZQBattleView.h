@@ -33,6 +33,7 @@
 #include "game/zq/ui/battle/core/BattlePresenter.h"
 
 class BaseCounter;
+class ZQPoupupCardInfo;
 class BattleFlow;
 class ZQBattleBoardView;
 
@@ -123,6 +124,9 @@ class ZQBattleView final : public BattlePresenter {
     // touch): a tap chooses the target, a long touch opens the enemy's information popup.
     bool callback_TargetSprite(int event, int slot, float x, float y);
     void ShowEnemyInfoDlg(int slot, float x, float y);
+    // The card information popup of the party member in slot, filled with its card and its live
+    // state (sound 5037); nothing for an empty slot.
+    void ShowMyTeamInfoPopup(int slot);
     // Closes the information popup (a touch on the battle began).
     void HideEnemyInfoDlg();
     // The drop counters start as the battle's drop counters stand (a resume counts earlier kills).
@@ -223,6 +227,10 @@ class ZQBattleView final : public BattlePresenter {
     // A picture, motion, layout child or popup a step needs is missing: traced once a name
     // ("battle_missing"), never every frame.
     void traceMissingOnce(const std::string& what);
+    // Fills a card information popup with a card, its experience and the fighter's live state (an
+    // enemy's id for an enemy) and the card's history text; false when there is nothing to show.
+    bool fillCardInfo(ZQPoupupCardInfo* popup, int cardId, int experience, int enemyId,
+                      const _ST_SKILL_ATTRIBUTE* fighter);
     std::set<std::string> missingTraced_;
     // Starts motion name of file on the dialog at (x, y) of the dialog's size at depth; its length.
     float banner(const char* file, const char* name, float x, float y, int depth);

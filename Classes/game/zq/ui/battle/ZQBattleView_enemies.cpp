@@ -479,6 +479,17 @@ bool ZQBattleView::callback_TargetSprite(int event, int slot, float x, float y) 
     }
 }
 
+bool ZQBattleView::fillCardInfo(ZQPoupupCardInfo* popup, int cardId, int experience, int enemyId,
+                                const _ST_SKILL_ATTRIBUTE* fighter) {
+    if (!popup) return false;
+    const BattleMemberStats stats = fighter ? battleMemberStats(*fighter) : BattleMemberStats();
+    popup->initWithCardInfo(cardId, experience, 0, 0, 1.0f, false, false, enemyId, fighter ? &stats : nullptr);
+    ZQcardInfoData* cards = cardTables();
+    if (auto* history = screenkit::child<UnitTTF>(popup, kInfoHistoryText); history && cards)
+        history->initWithString(cards->getwstrCardHistorybyID(cardId));
+    return true;
+}
+
 void ZQBattleView::ShowEnemyInfoDlg(int slot, float, float) {
     engine::Node* dialog = dialog_.get();
     if (!dialog) return;
@@ -490,19 +501,23 @@ void ZQBattleView::ShowEnemyInfoDlg(int slot, float, float) {
                                          ? &stage->enemies[static_cast<std::size_t>(slot)]
                                          : nullptr;
     const int enemyId = record ? record->enemyId : 0;
-    bool filled = false;
     // An enemy id of 0 or below leaves the popup empty.
-    if (popup && enemyId > 0) {
-        ZQcardInfoData* cards = cardTables();
-        const int cardId = cards ? cards->getZQEnemyStatusbyID(enemyId).cardId : 0;
-        const _ST_SKILL_ATTRIBUTE* member = flow_->skill().GetEnemyAttribute(slot);
-        const BattleMemberStats stats = member ? battleMemberStats(*member) : BattleMemberStats();
-        popup->initWithCardInfo(cardId, record->exp, 0, 0, 1.0f, false, false, enemyId, member ? &stats : nullptr);
-        if (auto* history = screenkit::child<UnitTTF>(popup, kInfoHistoryText); history && cards)
-            history->initWithString(cards->getwstrCardHistorybyID(cardId));
-        filled = true;
-    }
+    ZQcardInfoData* cards = cardTables();
+    const int cardId = enemyId > 0 && cards ? cards->getZQEnemyStatusbyID(enemyId).cardId : 0;
+    const bool filled = enemyId > 0 && popup &&
+                        fillCardInfo(popup, cardId, record->exp, enemyId, flow_->skill().GetEnemyAttribute(slot));
     engine::trace::emit("enemy_info", {{"slot", slot}, {"enemy", enemyId}, {"shown", popup != nullptr}, {"filled", filled}});
+}
+
+void ZQBattleView::ShowMyTeamInfoPopup(int slot) {
+    engine::Node* dialog = dialog_.get();
+    const _ST_SKILL_ATTRIBUTE* member = flow_ && slot >= 0 && slot < 5 ? flow_->skill().GetMyTeamAttribute(slot) : nullptr;
+    if (!member || member->memberId <= 0) return;
+    PlaySound(5037, 0.0f);
+    ZQPoupupCardInfo* popup =
+        dialog ? LayoutManager::getLayoutManager()->createZQPoupupAvatarCardInfoDialog(dialog, dialog) : nullptr;
+    const bool filled = fillCardInfo(popup, member->memberId, 0, 0, member);
+    engine::trace::emit("member_info", {{"slot", slot}, {"card", member->memberId}, {"shown", popup != nullptr}, {"filled", filled}});
 }
 
 void ZQBattleView::HideEnemyInfoDlg() {

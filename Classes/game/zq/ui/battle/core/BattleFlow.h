@@ -179,6 +179,10 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     bool TargetEnemy(int slot);
     // Whether a long touch on an enemy may open its information popup (the same conditions).
     bool EnemyInfoAllowed() const;
+    // Whether a tap on a portrait (party slots 0 to 4, the strategy-card view 6) may open its
+    // information now: only while the battle waits for a move with no move window running and the
+    // input free; in a tutorial battle only the strategy card at map 50004's step 2.
+    bool PortraitInfoAllowed(int index) const;
     // Switches auto-play on or off (never on in a tutorial battle).
     void SetAutoPlay(bool on);
     bool AutoPlayOn() const { return config_.autoPlayMode && config_.autoPlayUser; }

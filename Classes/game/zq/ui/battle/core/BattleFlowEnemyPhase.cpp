@@ -171,6 +171,13 @@ bool BattleFlow::EnemyInfoAllowed() const {
     return machine_.CurrentId() == E_BATTLE_STATE_WAIT_INPUT && !inputLock_ && !tutorialBattle_;
 }
 
+bool BattleFlow::PortraitInfoAllowed(int index) const {
+    if (windowRemaining_ > 0.0f || machine_.NextId() != E_BATTLE_STATE_WAIT_INPUT || inputLock_) return false;
+    if (setup_.mapId == kStrategyTutorialMap && tutorialBattle_ && tutorialStep_ == 2) return index == 6;
+    if (tutorialBattle_) return false;
+    return (index >= 0 && index < kSlots) || index == 6;
+}
+
 bool BattleFlow::TargetEnemy(int slot) {
     if (machine_.CurrentId() != E_BATTLE_STATE_WAIT_INPUT || inputLock_ || slot < 0 ||
         slot >= skill_.GetEnemyCount())
