@@ -214,10 +214,11 @@ const Sample kSamples[] = {
     {"BattleSkillsShowAnEnemyStrikeTheSkillPopupAndTheSkillPlayed", "zq-host",
      "run --battle 9 --seed 3 --script host/samples/battle_skills.script",
      "an enemy skill strikes the party; a full gauge's skill button opens the skill popup, whose use plays the "
-     "skill's cut-in and its function",
+     "skill's cut-in with the member's card art and its function",
      {{"battle_enemy_skill_strike", {{"slot", "1"}, {"struck", "5"}}}, {"enemy_skill_strike", {{"slot", "1"}}},
       {"battle_skill_popup", {{"slot", "3"}, {"skill", "10004"}}}, {"battle_skill_popup_pressed", {{"action", "106"}}},
       {"battle_effect", {{"motion", "ZQ_EFF_SkillActive"}, {"made", "true"}}},
+      {"battle_cut_in", {{"slot", "3"}, {"art_parts", "2"}, {"skill", "10004"}}},
       {"battle_skill_function", {{"skill", "10004"}}}, {"run_ended", {{"reason", "stop"}}}},
      {"battle_skills_enemy_strike.png", "battle_skills_popup.png", "battle_skills_cut_in.png",
       "battle_skills_after.png"}},

@@ -34,6 +34,7 @@
 
 class BaseCounter;
 class ZQPoupupCardInfo;
+class ZQcardInfoData;
 class BattleFlow;
 class ZQBattleBoardView;
 
@@ -182,6 +183,9 @@ class ZQBattleView final : public BattlePresenter {
     float StartMapSkillEffect(float delay, int skillId) override;
     float StartNormalSkillEffect(float delay, int slot, int skillId) override;
     float StartSecretPlanSkillEffect(float delay, int cardId) override;
+    // The cut-in of a member's skill shows the member's big card on its parts 1 and 2 and the
+    // skill's name (traced "battle_cut_in").
+    void showCutInCard(engine::Node* cutIn, int slot, int skillId);
     // The attack pose (0.6 s before delay) of a member or an enemy, sound 0 at delay and the
     // invoker effect with the skill's icon number; answers its end time.
     float SkillInvoker(bool enemy, int slot, int icon, float delay) override;
@@ -227,6 +231,8 @@ class ZQBattleView final : public BattlePresenter {
     // A picture, motion, layout child or popup a step needs is missing: traced once a name
     // ("battle_missing"), never every frame.
     void traceMissingOnce(const std::string& what);
+    // The game's card tables (card art, skill names, histories); null without game data.
+    static ZQcardInfoData* cardTables();
     // Fills a card information popup with a card, its experience and the fighter's live state (an
     // enemy's id for an enemy) and the card's history text; false when there is nothing to show.
     bool fillCardInfo(ZQPoupupCardInfo* popup, int cardId, int experience, int enemyId,

@@ -36,13 +36,13 @@ constexpr int kMemberAttackCounter = 401;
 constexpr int kInfoHistoryText = 300;
 constexpr int kSkillBannerDepth = 10001;
 
-ZQcardInfoData* cardTables() {
+}  // namespace
+
+ZQcardInfoData* ZQBattleView::cardTables() {
     GameContext* context = GameContext::getCtx();
     ZQUserGameData* game = context ? context->getZQUserGameData() : nullptr;
     return game ? game->getZQcardInfoData() : nullptr;
 }
-
-}  // namespace
 
 void ZQBattleView::setFlow(BattleFlow* flow) {
     flow_ = flow;

@@ -19,12 +19,15 @@
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
+#include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/battle/core/SkillTargetList.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/SoundManager.h"
 #include "uicontrol/BaseCounter.h"
 #include "uicontrol/CCEffectSprite.h"
 #include "uicontrol/CCSequenceSprite.h"
+#include "uicontrol/CCTTFSprite.h"
 #include "uicontrol/UnitTTF.h"
 
 namespace {
@@ -357,7 +360,7 @@ float ZQBattleView::StartMapSkillEffect(float delay, int) {
     return length;
 }
 
-float ZQBattleView::StartNormalSkillEffect(float delay, int slot, int) {
+float ZQBattleView::StartNormalSkillEffect(float delay, int slot, int skillId) {
     if (flow_ && flow_->MoveWindowOpen()) return 0.0f;
     engine::Node* view = team_.memberView(slot);
     engine::Node* dialog = team_.dialog();
@@ -371,6 +374,7 @@ float ZQBattleView::StartNormalSkillEffect(float delay, int slot, int) {
     if (engine::Node* active = team_.startEffect("ZQ_EFF_SkillActive", activeLength, delay + iconLength, false)) {
         active->setPosition(320, 480);
         dialog->addChild(active, kCutInDepth);
+        showCutInCard(active, slot, skillId);
     }
     return iconLength + activeLength;
 }
@@ -491,6 +495,37 @@ float ZQBattleView::PlayEffect_EnemyTarget(int slot, float delay, int number) {
     }
     PlaySkillIconSound(delay, number);
     return effect ? length : 0.0f;
+}
+
+void ZQBattleView::showCutInCard(engine::Node* cutIn, int slot, int skillId) {
+    const _ST_SKILL_ATTRIBUTE* member = flow_ && slot >= 0 && slot < 5 ? flow_->skill().GetMyTeamAttribute(slot) : nullptr;
+    const int cardId = member ? member->memberId : 0;
+    // The member's big card on the cut-in's parts 1 and 2 (the placeholder until it is composed).
+    int shown = 0;
+    if (cardId > 0) {
+        _ST_BAKE_CARD bake;
+        bake.cardId = cardId;
+        bake.level = member->level;
+        for (int part : {1, 2}) {
+            if (auto* sprite = screenkit::child<CCEffectSprite>(cutIn, part)) {
+                sprite->initWithDownloadedBakeCardFileOrURL(bake);
+                ++shown;
+            }
+        }
+    }
+    // The skill's name under the card, outlined.
+    ZQcardInfoData* cards = cardTables();
+    const std::string name = cards && skillId > 0 ? cards->getAvatarSkillNamebyID(skillId).name : std::string();
+    if (!name.empty()) {
+        const engine::Color3B black(0, 0, 0);
+        if (engine::Sprite* text = CCTTFSprite::initSpriteTTFWithString(name, 30, engine::Color3B(255, 255, 255), black,
+                                                                        2, -2, black, 0, 0)) {
+            text->setPosition(0, -200);
+            cutIn->addChild(text, static_cast<int>(cutIn->childCount()) + 1);
+        }
+    }
+    engine::trace::emit("battle_cut_in", {{"slot", slot}, {"card", cardId}, {"art_parts", shown}, {"skill", skillId},
+                                          {"name", name}});
 }
 
 float ZQBattleView::SkillInvoker(bool enemy, int slot, int icon, float delay) {
