@@ -28,10 +28,7 @@ class MemberInfoTest : public ReportTest {
         std::filesystem::copy(std::filesystem::path(ZQ_SOURCE_DIR) / "resources" / "archive" / "en" / "ZQ" / "en" / "xml" /
                                   "ZQCardInfoPopup.xml",
                               popup / "ZQCardInfoPopup.xml", std::filesystem::copy_options::overwrite_existing);
-        ZQBattleLayer* layer = battle();
-        if (!layer) return nullptr;
-        for (int i = 0; i < 2000 && layer->flow()->CurrentStateId() != E_BATTLE_STATE_WAIT_INPUT; ++i) frames(1);
-        return layer;
+        return battleWaitingForAMove();
     }
 };
 

@@ -22,10 +22,7 @@ class QuitPopupTest : public ReportTest {
         for (const char* name : {"ZQBattleGmae_QuitPopup.xml", "ZQBattleGmae_RetryNotPopup.xml"})
             std::filesystem::copy(assets / name, folder_.path() / "writable" / name,
                                   std::filesystem::copy_options::overwrite_existing);
-        ZQBattleLayer* layer = battle();
-        if (!layer) return nullptr;
-        for (int i = 0; i < 2000 && layer->flow()->CurrentStateId() != E_BATTLE_STATE_WAIT_INPUT; ++i) frames(1);
-        return layer;
+        return battleWaitingForAMove();
     }
 };
 

@@ -141,6 +141,13 @@ ZQUserGameData& ReportTest::game() {
     return *GameContext::getCtx()->getZQUserGameData();
 }
 
+ZQBattleLayer* ReportTest::battleWaitingForAMove() {
+    ZQBattleLayer* layer = battle();
+    if (!layer) return nullptr;
+    for (int i = 0; i < 2000 && layer->flow()->CurrentStateId() != E_BATTLE_STATE_WAIT_INPUT; ++i) frames(1);
+    return layer;
+}
+
 ZQBattleLayer* ReportTest::battle(int map, int zone, bool playerCards) {
     std::string why;
     std::optional<BattleSetup> setup =

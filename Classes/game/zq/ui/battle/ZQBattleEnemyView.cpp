@@ -467,6 +467,14 @@ void ZQBattleEnemyView::ShowTargetting(const std::array<int, kSlots>& order) {
     if (!anyChosen) RemoveTargetEffect();
 }
 
+engine::Vec2 ZQBattleEnemyView::stopAtShakeHome(engine::Node* node) {
+    auto found = shakeHome_.find(node->objectId());
+    if (found == shakeHome_.end()) found = shakeHome_.emplace(node->objectId(), node->position()).first;
+    node->stopAllActions();
+    node->setPosition(found->second);
+    return found->second;
+}
+
 float ZQBattleEnemyView::callback_EnemySkillAttack(int slot, int element, int rankGroup,
                                                   const std::vector<engine::Node*>& struck) {
     constexpr float kWait = 0.2f;
@@ -497,11 +505,7 @@ float ZQBattleEnemyView::callback_EnemySkillAttack(int slot, int element, int ra
     for (engine::Node* view : struck) {
         engine::Node* parent = view ? view->parent() : nullptr;
         if (!parent) continue;
-        auto found = shakeHome_.find(view->objectId());
-        if (found == shakeHome_.end()) found = shakeHome_.emplace(view->objectId(), view->position()).first;
-        const engine::Vec2 home = found->second;
-        view->stopAllActions();
-        view->setPosition(home);
+        const engine::Vec2 home = stopAtShakeHome(view);
         view->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kWait), engine::MoveTo::create(0.05f, engine::Vec2(home.x, home.y + 5)),
              engine::DelayTime::create(0.02f), engine::MoveTo::create(0.04f, engine::Vec2(home.x + 3, home.y - 3)),
@@ -550,11 +554,7 @@ float ZQBattleEnemyView::end_EnemyAttack(int slot, int element, int rankGroup) {
         const float scale = engine::Director::instance().contentScaleFactor();
         for (engine::Node* node : {hpLine, boardPart ? boardPart->childByTag(kMemberPanel) : nullptr}) {
             if (!node) continue;
-            auto found = shakeHome_.find(node->objectId());
-            if (found == shakeHome_.end()) found = shakeHome_.emplace(node->objectId(), node->position()).first;
-            const engine::Vec2 home = found->second;
-            node->stopAllActions();
-            node->setPosition(home);
+            const engine::Vec2 home = stopAtShakeHome(node);
             std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create((a + addOn) * 0.3f)};
             for (float dy : {-15.0f, 15.0f, -15.0f, 10.0f, -5.0f}) {
                 steps.push_back(engine::EaseExponentialInOut::create(

@@ -150,6 +150,8 @@ class ZQBattleEnemyView {
     engine::Rand48 cosmetic_{0};
     std::function<void(int, float)> playSound_;
     float enemyScale_ = 1.0f;
+    // A node about to shake stops and stands where it rests (its place when it first shook).
+    engine::Vec2 stopAtShakeHome(engine::Node* node);
     // Where the shaken party nodes rest, by node.
     std::map<std::uint64_t, engine::Vec2> shakeHome_;
 };
