@@ -247,7 +247,9 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     long seed_;
     EngineBattleRandom random_;
     engine::WeakRef<DefaultDialog> dialog_;
+    // The quit and the information popups while they stand (each is opened once).
     engine::WeakRef<engine::Node> quitPopup_;
+    engine::WeakRef<engine::Node> infoPopup_;
     std::optional<Json::Value> resume_;
     bool resumed_ = false;
     ZQBattleParticles particles_;

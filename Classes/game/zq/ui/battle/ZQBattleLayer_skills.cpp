@@ -296,12 +296,14 @@ void ZQBattleLayer::res_used_strategy(CCHttpData* reply) {
 // ---------------------------------------------------------------- battle information
 
 void ZQBattleLayer::ShowSkillInfoPopup() {
-    if (!flow_) return;
+    // Opened once: a second press while it stands opens nothing.
+    if (!flow_ || infoPopup_.get()) return;
     infoRows_ = BattleInfoRows::Build(flow_->skill(), flow_->buffIcons(), flow_->setup(), flow_->stageIndex(),
                                       flow_->turn(), flow_->stageTurn());
     PopupDialog* popup = screenkit::openPopup(
         popupParent(), screenkit::PopupDescription(kInfoPopup)
                            .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback)));
+    infoPopup_ = popup;
     ZQUserGameData* data = gameData();
     setLabel(popup, 307, data ? data->getZQMapInfoData()->getCurBattleMapInfo().name : std::string());
     setLabel(popup, 308, SafeFormat::format("[%d/%d]", flow_->stageIndex() + 1, flow_->setup().stageCount()));
