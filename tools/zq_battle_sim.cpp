@@ -10,7 +10,8 @@
 // (DIR/battle-map-ID.json); with neither the first sample map is played. --moves gives the
 // player's moves, one a turn: "rR:C>C2" drags the block of row R from column C to column C2, "cC:R>R2"
 // the block of column C from row R to row R2; once they run out each turn plays the idle hint's
-// move (or turns row 0 by one). --autoplay lets the battle play itself. --save-after N FILE writes
+// move (or turns row 0 by one); before a move, a strategy card the points pay is played (not under
+// --autoplay, which plays no card). --autoplay lets the battle play itself. --save-after N FILE writes
 // the snapshot file at the first save point from turn N on (N 0: the set-up's save point);
 // --resume FILE continues the battle of such a file and first prints the digest of what it
 // restored. The last line is "WIN <from>-><to>", "LOSE <from>-><to>" or "UNFINISHED ...".
@@ -144,6 +145,10 @@ class TracePresenter final : public NullBattlePresenter {
     }
     float StartNormalSkillEffect(float, int slot, int skillId) override {
         skillLine("active", slot, skillId);
+        return 0.0f;
+    }
+    float StartSecretPlanSkillEffect(float, int cardId) override {
+        skillLine("strategy card", -1, cardId);
         return 0.0f;
     }
     float EnemySkillBanner(int slot, int skillId, float) override {
@@ -325,6 +330,36 @@ bool playTutorial(BattleFlow& flow, bool print) {
     return true;
 }
 
+// Plays the first strategy card the party holds whose Cost the points pay and whose skill can
+// act now, as a player would before moving; its use is accepted at once (the simulator has no
+// server). True when a card went to state 8.
+bool playStrategyCard(BattleFlow& flow, const BattleSetup& setup, bool print) {
+    if (flow.tutorialBattle()) return false;
+    for (const auto& [cardId, count] : flow.skill().GetSecretPlanList()) {
+        const BattleStrategyCard* row = setup.strategyCard(cardId);
+        if (count < 1 || !row || flow.strategyPoints() < row->cost) continue;
+        SecretPlanCardRecord card;
+        card.cardId = cardId;
+        card.cost = row->cost;
+        card.skillId = row->skillId;
+        for (const _ST_SKILL& skill : setup.skills)
+            if (skill.id == row->skillId) card.skill = skill;
+        if (card.skillId > 0 && flow.CheckSecretPlanSkill(card.skill).refusal != SkillRefusal::None) continue;
+        const int left = flow.PaySecretPlanCard(card);
+        if (print) {
+            Json::Value line(Json::objectValue);
+            line["strategy_card"] = cardId;
+            line["cost"] = card.cost;
+            line["skill"] = card.skillId;
+            line["points_left"] = left;
+            std::cout << compact(line) << "\n";
+        }
+        flow.PlaySecretPlanCard(card);
+        return true;
+    }
+    return false;
+}
+
 // Makes one move of the turn on a board waiting for input: the scripted one, else the idle
 // hint's, else row 0 by one. True when a move window opened.
 bool playTurn(BattleFlow& flow, const RunOptions& options, std::size_t& nextMove) {
@@ -390,7 +425,8 @@ RunResult runBattle(const BattleSetup& setup, const RunOptions& options, const J
             framesThisTurn = 0;
         }
         if (++framesThisTurn > kFramesPerTurnLimit) break;
-        if (flow.CurrentStateId() == E_BATTLE_STATE_WAIT_INPUT && !flow.MoveWindowOpen() && !flow.AutoPlayOn()) {
+        if (flow.CurrentStateId() == E_BATTLE_STATE_WAIT_INPUT && !flow.MoveWindowOpen() && !flow.AutoPlayOn() &&
+            !playStrategyCard(flow, setup, options.print)) {
             playTurn(flow, options, nextMove);
         }
         flow.FrameMove(static_cast<float>(kFrameSeconds));

@@ -16,6 +16,9 @@
 //   dot   TREE PATH SIZE COLOUR            a soft round particle, opaque in the middle
 //   font  TREE PATH SIZE CHARACTERS        a bitmap font: PATH (".fnt" text) and its page picture
 //                                          (PATH with ".png"), the characters drawn white
+//   glyph TREE PATH SIZE CHARACTER COLOUR  one character's picture (the digits and signs that
+//                                          numbers are built of): CHARACTER in COLOUR, SIZE
+//                                          pixels high, on a transparent picture as wide as it
 // Output goes to OUTROOT/TREE/PATH. Exit status 0 on success, 1 when a file cannot be written,
 // 2 on a bad manifest line.
 
@@ -214,6 +217,42 @@ bool makeFont(const std::string& out, const std::string& path, int size, const s
            engine::AtomicFile::write(out, fnt.str()).ok();
 }
 
+// One ASCII character in colour on a transparent picture of its own size, with a darker outline
+// so that it reads over any effect.
+bool makeGlyph(const std::string& out, int size, char character, const Color& color) {
+    engine::TextRasterizer& text = engine::TextRasterizer::instance();
+    const engine::RasterizedText raster =
+        text.render(std::string(1, character), static_cast<float>(size),
+                    engine::TextBox{0, 0, engine::TextHAlignment::Left, engine::TextVAlignment::Top});
+    const int pad = 2;
+    const int width = raster.width + 2 * pad;
+    const int height = raster.height + 2 * pad;
+    if (raster.width <= 0 || raster.height <= 0) return false;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4, 0);
+    auto coverage = [&](int x, int y) -> int {
+        x -= pad;
+        y -= pad;
+        if (x < 0 || y < 0 || x >= raster.width || y >= raster.height) return 0;
+        return raster.coverage[static_cast<std::size_t>(y) * raster.width + x];
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int outline = 0;
+            for (int dy = -pad; dy <= pad; ++dy)
+                for (int dx = -pad; dx <= pad; ++dx) outline = std::max(outline, coverage(x + dx, y + dy));
+            const int inside = coverage(x, y);
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * width + x) * 4];
+            // The character over its outline (the colour darkened to two fifths).
+            p[0] = static_cast<std::uint8_t>((color.r * inside + color.r * 2 / 5 * (255 - inside)) / 255);
+            p[1] = static_cast<std::uint8_t>((color.g * inside + color.g * 2 / 5 * (255 - inside)) / 255);
+            p[2] = static_cast<std::uint8_t>((color.b * inside + color.b * 2 / 5 * (255 - inside)) / 255);
+            p[3] = static_cast<std::uint8_t>(std::max(inside, outline));
+        }
+    }
+    engine::Image image;
+    return image.initWithRGBA(width, height, std::move(px)) && writeImage(out, image);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,6 +306,14 @@ int main(int argc, char** argv) {
             std::string characters;
             if (!(in >> size >> characters) || size <= 0 || size > 256) return bad();
             ok = makeFont(out, path, size, characters);
+        } else if (kind == "glyph") {
+            int size = 0;
+            std::string character, colorText;
+            Color color;
+            if (!(in >> size >> character >> colorText) || size <= 0 || size > 256 || character.size() != 1 ||
+                static_cast<unsigned char>(character[0]) >= 0x80 || !parseColor(colorText, color) || color.a == 0)
+                return bad();
+            ok = makeGlyph(out, size, character[0], color);
         } else {
             return bad();
         }

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,17 @@ TEST(BattleSetupJson, RefusesBadSetUpsWithAReason) {
          }},
         {"a map record without a name", [](Json::Value& r) { r["mapRecord"]["image"] = "ZQ_Map_5"; }},
         {"multi-clear steps 0", [](Json::Value& r) { r["config"]["multiClearSteps"] = 0; }},
+        {"a strategy card without an id", [](Json::Value& r) { r["strategyCards"][0]["cost"] = 3; }},
+        {"a strategy card held 0 times", [](Json::Value& r) {
+             r["strategyCards"][0]["id"] = 2001;
+             r["strategyCards"][0]["count"] = 0;
+         }},
+        {"a strategy card listed twice", [](Json::Value& r) {
+             r["strategyCards"][0]["id"] = 2001;
+             r["strategyCards"][1]["id"] = 2001;
+         }},
+        {"strategy cards that are no list", [](Json::Value& r) { r["strategyCards"] = 2001; }},
+        {"a least of strategy points past 500", [](Json::Value& r) { r["minSecretPlan"] = 501; }},
     };
     for (const Case& c : cases) {
         Json::Value root = parse(kGood);
@@ -141,8 +153,37 @@ TEST(BattleSetupJson, SkillsTheRankingTableAndTheMapRecordReadAndWriteBack) {
     EXPECT_FALSE(BattleSetupJson::read(parse(kGood), &why)->map.known);
 }
 
+TEST(BattleSetupJson, StrategyCardsReadInCardOrderAndWriteBack) {
+    Json::Value root = parse(kGood);
+    root["minSecretPlan"] = 8;
+    for (const auto& [id, count, cost, skill] : {std::tuple{2005, 0, 7, 90050}, std::tuple{2001, 2, 3, 90010}}) {
+        Json::Value card(Json::objectValue);
+        card["id"] = id;
+        if (count > 0) card["count"] = count;
+        card["cost"] = cost;
+        card["skill"] = skill;
+        root["strategyCards"].append(card);
+    }
+    std::string why;
+    const std::optional<BattleSetup> setup = BattleSetupJson::read(root, &why);
+    ASSERT_TRUE(setup) << why;
+    EXPECT_EQ(setup->secretPlans, (std::vector<std::pair<int, int>>{{2001, 2}, {2005, 1}}))
+        << "rising card ids, a missing count is one card";
+    ASSERT_NE(setup->strategyCard(2005), nullptr);
+    EXPECT_EQ(setup->strategyCard(2005)->cost, 7);
+    EXPECT_EQ(setup->strategyCard(2005)->skillId, 90050);
+    EXPECT_EQ(setup->strategyCard(2002), nullptr);
+    EXPECT_EQ(setup->minSecretPlan, 8);
+    const Json::Value written = BattleSetupJson::write(*setup);
+    const std::optional<BattleSetup> again = BattleSetupJson::read(written, &why);
+    ASSERT_TRUE(again) << why;
+    EXPECT_EQ(again->secretPlans, setup->secretPlans);
+    EXPECT_EQ(again->minSecretPlan, 8);
+    EXPECT_EQ(BattleSetupJson::write(*again), written);
+}
+
 TEST(BattleSetupJson, EverySampleMapReads) {
-    for (int map : {5, 6, 7}) {
+    for (int map : {5, 6, 7, 9, 50004}) {
         const std::string path = std::string(ZQ_SOURCE_DIR) + "/tools/samples/battle-map-" + std::to_string(map) + ".json";
         std::ifstream in(path);
         ASSERT_TRUE(in) << path;

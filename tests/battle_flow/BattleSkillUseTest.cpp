@@ -1,7 +1,8 @@
 // Skills fired by hand: the skill button's checks (a move running, another state, the input
 // lock, a locked member, no skill, the tutorial's one slot, no target, a group already in force,
 // a "SkillTurn" effect on an enemy), the request opened, cancelled and used (state 7 with the
-// gauge reloaded), and a strategy card played in state 8.
+// gauge reloaded), a strategy card paid and played in state 8, the strategy-card tutorial's least
+// points, and the ranking zone's score shown again after a skill.
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,111 @@ TEST(BattleSkillUse, StrategyCardFiresItsSkillInStateEight) {
         recorded = recorded || (record.skillId == 90050 && record.ownerElement == kSecretPlanOwnerElement);
     EXPECT_TRUE(recorded) << "the card's skill was activated as a strategy card's";
     EXPECT_FLOAT_EQ(flow.WaitSeconds(), 0.5f) << "the state waits for the card's effect";
+}
+
+TEST(BattleSkillUse, StrategyCardIsPaidFromThePointsAndTakenFromTheList) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> held;
+        int points, applyMore, cost;
+        std::vector<std::pair<int, int>> left;
+        int pointsLeft;
+    };
+    const std::vector<Case> cases = {
+        {"one of two", {{2001, 2}, {2005, 1}}, 10, 0, 3, {{2001, 1}, {2005, 1}}, 7},
+        {"the last one", {{2001, 1}, {2005, 1}}, 10, 0, 3, {{2005, 1}}, 7},
+        {"apply-more points count towards the Cost", {{2001, 1}}, 5, 2, 7, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleSetup setup = smallSetup();
+        setup.secretPlans = c.held;
+        Battle b(setup);
+        b.flow.InitView();
+        ASSERT_TRUE(b.runToState(E_BATTLE_STATE_WAIT_INPUT));
+        b.flow.setStrategyPoints(c.points);
+        b.flow.setStrategyApplyMore(c.applyMore);
+        SecretPlanCardRecord card;
+        card.cardId = 2001;
+        card.cost = c.cost;
+        EXPECT_EQ(b.flow.PaySecretPlanCard(card), c.pointsLeft);
+        EXPECT_EQ(b.flow.strategyPoints(), c.pointsLeft);
+        EXPECT_EQ(b.flow.skill().GetSecretPlanList(), c.left);
+    }
+}
+
+TEST(BattleSkillUse, StrategyCardTutorialStartsAndResumesWithAtLeastItsCostLessSix) {
+    // A snapshot of a battle holding no strategy points, resumed as each case's battle.
+    Battle plain(smallSetup());
+    plain.flow.InitView();
+    ASSERT_FALSE(plain.host.saves.empty());
+    const Json::Value noPoints = plain.host.saves.front().snapshot;
+    struct Case {
+        const char* name;
+        int map, least, points, fresh, resumed;
+    };
+    const std::vector<Case> cases = {
+        {"raised to the Cost less 6", kStrategyTutorialMap, 8, 0, 2, 2},
+        {"more than that kept (the snapshot's none raised)", kStrategyTutorialMap, 8, 5, 5, 2},
+        {"a Cost of 6 or less raises nothing", kStrategyTutorialMap, 4, 0, 0, 0},
+        {"another map raises nothing", 5, 8, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleSetup setup = smallSetup();
+        setup.mapId = c.map;
+        setup.minSecretPlan = c.least;
+        setup.secretPlan = c.points;
+        Battle fresh(setup);
+        fresh.flow.InitView();
+        EXPECT_EQ(fresh.flow.strategyPoints(), c.fresh) << "fresh";
+        Battle resumed(setup);
+        ASSERT_TRUE(resumed.flow.Restore(noPoints).ok);
+        EXPECT_EQ(resumed.flow.strategyPoints(), c.resumed) << "resumed";
+    }
+}
+
+TEST(BattleSkillUse, RankingZoneShowsTheScoreAgainWhenTheSkillHasPlayed) {
+    class ScorePresenter : public battletest::RecordingPresenter {
+     public:
+        float StartNormalSkillEffect(float, int, int) override { return 0.75f; }
+        void SetRankingData(int total, float delay, bool sound) override { lines.push_back({total, delay, sound}); }
+        struct Line {
+            int total;
+            float delay;
+            bool sound;
+        };
+        std::vector<Line> lines;
+    };
+    const _ST_SKILL skill = skillOf(10001, {function(41, "Self", 1.0f, 10001)});
+    BattleSetup setup = SkillBattle::setupWith(skill.id, 5);
+    setup.zone = kRankingZone;
+    _ST_RANKING_POINT points;
+    points.useSkill = 300;
+    setup.rankingPoints = points;
+    EngineBattleRandom random(7);
+    ScorePresenter presenter;
+    battletest::RecordingHost host;
+    CSkillUnique::Instance() = 0;
+    CFuncUnique::Instance() = 0;
+    BattleFlow flow(setup, random, presenter, host);
+    _ST_SKILL copy = skill;
+    flow.skill().InitSkillData(copy);
+    flow.InitView();
+    for (int frame = 0; frame < 20000 && flow.CurrentStateId() != E_BATTLE_STATE_WAIT_INPUT; ++frame)
+        flow.FrameMove(1.0f / 60);
+    ASSERT_EQ(flow.CurrentStateId(), E_BATTLE_STATE_WAIT_INPUT);
+    flow.skill().GetMyTeamAttribute(0)->skillTurns = 0;
+    SkillCheck check;
+    ASSERT_EQ(flow.TouchSkillButton(0, check), BattleFlow::SkillButton::Opened);
+    const int before = flow.RankingTotal();
+    presenter.lines.clear();
+    ASSERT_TRUE(flow.UseSkillRequest());
+    ASSERT_EQ(presenter.lines.size(), 1u);
+    EXPECT_EQ(presenter.lines[0].total, before + 300) << "the skill's points are in the line";
+    EXPECT_EQ(presenter.lines[0].total, flow.RankingTotal());
+    EXPECT_GE(presenter.lines[0].delay, 0.75f) << "after the skill's cut-in";
+    EXPECT_TRUE(presenter.lines[0].sound);
 }
 
 }  // namespace

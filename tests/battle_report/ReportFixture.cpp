@@ -44,7 +44,8 @@ namespace {
 
 constexpr const char* kStringKeys[] = {"NetworkDisconnect", "WebError",     "NetworkWait",    "ClearError",
                                        "strPleaseRetryLogin", "ErrorCode",   "Locale",         "SkillNoCost",
-                                       "SkillDontUse",      "SkillNoOverlap", "SkillNoTarget"};
+                                       "SkillDontUse",      "SkillNoOverlap", "SkillNoTarget",
+                                       "BattleQuit",        "BattleRetryNot"};
 
 // A reply target keeping the last body.
 class LoginTarget : public engine::Ref {
@@ -138,6 +139,13 @@ void ReportTest::useTestStrings() {
 
 ZQUserGameData& ReportTest::game() {
     return *GameContext::getCtx()->getZQUserGameData();
+}
+
+ZQBattleLayer* ReportTest::battleWaitingForAMove() {
+    ZQBattleLayer* layer = battle();
+    if (!layer) return nullptr;
+    for (int i = 0; i < 2000 && layer->flow()->CurrentStateId() != E_BATTLE_STATE_WAIT_INPUT; ++i) frames(1);
+    return layer;
 }
 
 ZQBattleLayer* ReportTest::battle(int map, int zone, bool playerCards) {

@@ -34,6 +34,8 @@ class ReportTest : public ::testing::Test {
     // Scene 4 playing the sample set-up of map (its map id made the current map); with
     // playerCards its strategy cards are the player's, taken as the game-data set-up takes them.
     ZQBattleLayer* battle(int map = 5, int zone = 1, bool playerCards = false);
+    // battle(), then frames until it waits for the first move (or a frame bound).
+    ZQBattleLayer* battleWaitingForAMove();
     // Plays the battle until the report has been sent (or a frame bound).
     void playToTheReport(ZQBattleLayer* layer);
     void frames(int n);

@@ -1,7 +1,7 @@
 // A member's skill button on the battle layer: a touch on it reaches the skill only while the
 // gauge is full; a refusal shows its message popup and opens nothing, a usable skill opens the
 // skill popup, whose use fires state 7 and whose cancel fires nothing; the battle-information
-// popup lists the enemies defeated so far.
+// popup lists the enemies defeated so far and is opened once however often its button is pressed.
 
 #include <gtest/gtest.h>
 
@@ -134,6 +134,8 @@ TEST_F(SkillButtonTest, InformationPopupCountsTheEnemiesDefeatedByEnemyId) {
     first->HP = 0;
     layer->flow()->menu_Callback(BattleFlow::kButtonSkillInfo);
     ASSERT_NE(popup(), nullptr) << "the battle dialog's info button opened it";
+    layer->flow()->menu_Callback(BattleFlow::kButtonSkillInfo);
+    EXPECT_EQ(events("battle_info_popup").size(), 1u) << "a second press while it stands opens nothing";
     const std::vector<_ST_APPLY_SKILL>& rows = layer->infoRows();
     ASSERT_GE(rows.size(), 2u);
     const _ST_APPLY_SKILL& header = rows[rows.size() - 2];

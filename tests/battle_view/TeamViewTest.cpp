@@ -1,6 +1,8 @@
 // The party's side of the battle view: the low-HP warning at its threshold, the buff icon bar
 // with its nine slots, the waits of cut-ins and skill effects as the lengths of their motions,
-// and the counters that orbs and hits run.
+// and the counters that orbs and hits run; the steps the view decides since it implements the
+// presenter itself (the invoker, the enemy skill strike, the skill-hit cut-ins, buffs, the time
+// bonus, the move window's bar) with what a missing motion or node shows: nothing, traced once.
 
 #include <string>
 #include <vector>
@@ -61,7 +63,9 @@ class TeamViewTest : public ui_test::UiTest {
             "<DefaultDialog tag=\"DEFAULTDLG1\" src=\"ZQ/Image/none.png\">" + members + "</DefaultDialog>"
             "<DefaultDialog tag=\"DEFAULTDLG2\" src=\"ZQ/Image/none.png\">"
             "<DefaultCounter tag=\"COUNTER_1\" src=\"ZQ/Image/none.png\">" + kCounter +
-            "</DefaultCounter></DefaultDialog></DefaultDialog></DefaultDialog></ROOT>");
+            "</DefaultCounter><BarCounter tag=\"COUNTER_2\" src=\"ZQ/Image/none.png\" alignment=\"left\">"
+            "<UnitSprite src=\"ZQ/Image/none.png\"/></BarCounter></DefaultDialog></DefaultDialog>"
+            "</DefaultDialog></ROOT>");
         dialog_ = manager().createDefaultDialog(scene_.get(), engine::MenuCallback(), DrawListItemCallback(),
                                                 document_.get());
         ASSERT_NE(dialog_, nullptr);
@@ -79,6 +83,10 @@ class TeamViewTest : public ui_test::UiTest {
     void motions(const std::string& text) {
         write(ZQBattleView::kPuzzleEffects, "<Motions>" + text + "</Motions>");
         ASSERT_TRUE(ZQ::ActionManager::getActionManager()->LoadXML(ZQBattleView::kPuzzleEffects));
+    }
+    void battleMotions(const std::string& text) {
+        write(ZQBattleView::kBattleEffects, "<Motions>" + text + "</Motions>");
+        ASSERT_TRUE(ZQ::ActionManager::getActionManager()->LoadXML(ZQBattleView::kBattleEffects));
     }
 
     static void frames(int count) {
@@ -241,6 +249,84 @@ TEST_F(TeamViewTest, OrbsRunTheMembersCountersAndHitsShowTheirDamage) {
     }
     EXPECT_EQ(numbers, 1);
     EXPECT_FALSE(view().team().attackCounter(0)->isVisible()) << "the counter hides once its points left";
+}
+
+TEST_F(TeamViewTest, StepsOfTheViewsOwnWaitTheirMotionsAndShowNothingWithoutThem) {
+    struct Case {
+        const char* what;
+        std::string puzzle;
+        std::string battle;
+        std::function<float(ZQBattleView&)> step;
+        float wait;
+    };
+    const auto invoker = [](ZQBattleView& v) { return v.SkillInvoker(false, 1, 3, 0.6f); };
+    const auto bonus = [](ZQBattleView& v) { return v.RankingTimeBonus(120); };
+    const auto kings = [](ZQBattleView& v) { return v.AttackEnemyBySkill(1057, 0, 1, 300, 0.5f); };
+    const auto generals = [](ZQBattleView& v) { return v.AttackEnemyBySkill(1096, 0, 1, 300, 0.5f); };
+    const auto plainHit = [](ZQBattleView& v) { return v.AttackEnemyBySkill(1056, 0, 1, 300, 0.5f); };
+    const auto strike = [](ZQBattleView& v) {
+        _ST_TARGET_LIST targets;
+        targets.myTeam = {0, 2};
+        return v.AttackAvatarBySkill(1, targets, 0, 0.5f);
+    };
+    const Case cases[] = {
+        {"invoker after the pose", "", motion("IncreasedDamageEffect", 30), invoker, 1.6f},
+        {"no invoker motion: the pose's end", "", "", invoker, 0.6f},
+        {"time bonus", motion("TimeBonusEffect", 45), "", bonus, 1.5f},
+        {"no time bonus motion", "", "", bonus, 0.0f},
+        {"the kings' attack shows its cut-in", "", motion("ZQ_EFF_KingsAttack", 15), kings, 1.0f},
+        {"the generals' attack shows its cut-in", "", motion("ZQ_EFF_GeneralsAttack", 30), generals, 1.5f},
+        {"another skill's hit has no cut-in", "", motion("ZQ_EFF_KingsAttack", 15), plainHit, 0.5f},
+        {"an enemy skill strike takes 2.7 s", motion("EnemyAttack", 30), "", strike, 3.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZQ::ActionManager::getActionManager()->reset();
+        view_.reset();
+        motions(c.puzzle.empty() ? motion("Unrelated", 30) : c.puzzle);
+        battleMotions(c.battle.empty() ? motion("Unrelated", 30) : c.battle);
+        EXPECT_NEAR(c.step(view()), c.wait, 1e-5);
+    }
+
+    // A missing motion is traced once however often its step runs.
+    ZQ::ActionManager::getActionManager()->reset();
+    view_.reset();
+    motions(motion("Unrelated", 30));
+    battleMotions(motion("Unrelated", 30));
+    engine::trace::Capture capture;
+    for (int i = 0; i < 3; ++i) view().SkillInvoker(true, 2, 1, 0.6f);
+    for (int i = 0; i < 3; ++i) view().RankingTimeBonus(10);
+    const std::vector<engine::TraceEvent> missing = capture.named("battle_missing");
+    ASSERT_EQ(missing.size(), 2u);
+}
+
+TEST_F(TeamViewTest, EnemySkillStrikeShakesTheStruckMembersAndLowersThePartyGauge) {
+    motions(motion("EnemyAttack", 30));
+    engine::trace::Capture capture;
+    _ST_TARGET_LIST targets;
+    targets.myTeam = {0, 2};
+    view().AttackAvatarBySkill(1, targets, 0, 0.5f);
+    EXPECT_TRUE(capture.named("enemy_skill_strike").empty()) << "the strike waits its delay";
+    frames(40);
+    const std::vector<engine::TraceEvent> strikes = capture.named("enemy_skill_strike");
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_EQ(strikes[0].integer("struck"), 2);
+    EXPECT_NEAR(std::stod(strikes[0].text("length")), 1.0, 1e-5);
+}
+
+TEST_F(TeamViewTest, MoveWindowBarRunsDownOverTheWindowAndHidesWhenItCloses) {
+    BaseCounter* bar = view().moveWindowBar();
+    ASSERT_NE(bar, nullptr);
+    view().MoveWindow(3.0f);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FLOAT_EQ(bar->getDuration(), 3.0f);
+    ASSERT_NE(bar->bar(), nullptr);
+    EXPECT_FLOAT_EQ(bar->bar()->scaleX(), 1.0f) << "a full window";
+    frames(90);
+    EXPECT_GT(bar->bar()->scaleX(), 0.2f) << "half the window left";
+    EXPECT_LT(bar->bar()->scaleX(), 0.8f);
+    view().MoveWindow(0.0f);
+    EXPECT_FALSE(bar->isVisible());
 }
 
 }  // namespace

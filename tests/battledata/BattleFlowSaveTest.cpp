@@ -177,7 +177,7 @@ TEST_F(BattleDataTest, TheStrategyCardTutorialBringsItsTeamsCardAloneAndAtLeastI
         const BattleSetup setup = MakeBattleSetup(sources);
         if (map == kStrategyTutorialMap) {
             EXPECT_EQ(setup.secretPlans, (std::vector<std::pair<int, int>>{{card, 1}}));
-            EXPECT_EQ(setup.secretPlan, std::max(0, cost - 6));
+            EXPECT_EQ(setup.minSecretPlan, cost) << "the flow starts the battle with at least Cost - 6";
             EXPECT_EQ(battle.GetMinSecretPlan(), cost);
         } else {
             EXPECT_EQ(setup.secretPlans, SecretPlanList(*data.getZQUserCommonData())) << "the player's own cards";

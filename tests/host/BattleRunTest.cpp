@@ -301,14 +301,20 @@ TEST_F(BattleRun, RankingBattleReportsTheScoreTheSimulatorCountsForTheSameSeed) 
     const RunResult result = runBattle(o);
     ASSERT_EQ(result.exitCode, 0) << result.reason;
     std::vector<std::string> scores;
+    std::string stages;
     for (const Json::Value& e : named(trace(), "devserver_request")) {
         if (e["cmd"].asString() != "update_score") continue;
         const std::string form = e["form"].asString();
         const std::size_t at = form.find("&slScore=");
         ASSERT_NE(at, std::string::npos) << form;
         scores.push_back(form.substr(at + 9, form.find('&', at + 9) - at - 9));
+        const std::size_t from = form.find("&slCurBattleStage=");
+        ASSERT_NE(from, std::string::npos) << form;
+        stages = form.substr(from + 1, at - from - 1);
     }
     ASSERT_EQ(scores.size(), 1u);
+    // The sample's two stages, the last one the current stage when it was cleared.
+    EXPECT_EQ(stages, "slCurBattleStage=1&slMaxBattleStage=2");
 
     int status = 0;
     std::string simulated;
@@ -318,6 +324,26 @@ TEST_F(BattleRun, RankingBattleReportsTheScoreTheSimulatorCountsForTheSameSeed) 
     ASSERT_EQ(status, 0);
     EXPECT_EQ(scores[0], simulated) << "the report carries what the battle counted";
     EXPECT_GT(std::stoi(scores[0]), 0);
+}
+
+TEST(BattleSimulator, SkillSamplePlaysItsStrategyCardsWhenThePointsPayThem) {
+    int status = 0;
+    std::vector<int> cards;
+    std::vector<int> cutIns;
+    std::vector<int> cardSkillFunctions;
+    for (const Json::Value& line : simulatorLines("--map 9 --seed 3", status)) {
+        if (line.isMember("strategy_card")) {
+            cards.push_back(line["strategy_card"].asInt());
+            EXPECT_GE(line["points_left"].asInt(), 0) << "a card is played only when the points pay it";
+        }
+        if (line["skill_fired"].asString() == "strategy card") cutIns.push_back(line["id"].asInt());
+        if (line.isMember("function") && (line["skill"].asInt() == 90010 || line["skill"].asInt() == 90050))
+            cardSkillFunctions.push_back(line["skill"].asInt());
+    }
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(cards.empty()) << "the sample's cards are played";
+    EXPECT_EQ(cutIns, cards) << "each card played shows its cut-in";
+    EXPECT_FALSE(cardSkillFunctions.empty()) << "the cards' skills act";
 }
 
 TEST_F(BattleRun, EveryTutorialMapsSpeechPopupsHaveTheirLines) {

@@ -1,5 +1,6 @@
 #include "game/zq/data/BattleSetupJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@ namespace {
 constexpr int kMaxStages = 255;
 constexpr int kMaxEnemies = 5;
 constexpr int kMaxTurns = 99;
+constexpr Json::ArrayIndex kMaxStrategyCards = 100;
 // Far above any card's values, low enough that sums of five cannot overflow an int.
 constexpr long long kMaxStat = 100000000;
 
@@ -194,6 +196,35 @@ bool readSkill(const Json::Value& text, std::size_t index, _ST_SKILL& out, std::
     return true;
 }
 
+// The strategy cards the party brings: {"id", "count" (default 1), "cost", "skill"}, at most
+// one entry a card; listed in rising card id order as the battle keeps them.
+bool readStrategyCards(const Json::Value& list, BattleSetup& setup, std::string* why) {
+    if (list.isNull()) return true;
+    if (!list.isArray() || list.size() > kMaxStrategyCards) {
+        return refuse(why, "\"strategyCards\" is not a list of at most " + std::to_string(kMaxStrategyCards));
+    }
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        const std::string where = "strategy card " + std::to_string(i);
+        if (!list[i].isObject()) return refuse(why, where + " is not an object");
+        BattleStrategyCard card;
+        int count = 0;
+        if (!bounded(list[i], "id", 1, kMaxStat, 0, card.cardId, why, where) ||
+            !bounded(list[i], "count", 1, 99, 1, count, why, where) ||
+            !bounded(list[i], "cost", 0, 500, 0, card.cost, why, where) ||
+            !bounded(list[i], "skill", 0, kMaxStat, 0, card.skillId, why, where)) {
+            return false;
+        }
+        if (!JsonRead::has(list[i], "id")) return refuse(why, where + " has no \"id\"");
+        if (setup.strategyCard(card.cardId)) return refuse(why, where + " names its card a second time");
+        setup.strategyCards.push_back(card);
+        setup.secretPlans.push_back({card.cardId, count});
+    }
+    std::sort(setup.strategyCards.begin(), setup.strategyCards.end(),
+              [](const BattleStrategyCard& a, const BattleStrategyCard& b) { return a.cardId < b.cardId; });
+    std::sort(setup.secretPlans.begin(), setup.secretPlans.end());
+    return true;
+}
+
 }  // namespace
 
 std::optional<BattleSetup> read(const Json::Value& root, std::string* why) {
@@ -205,7 +236,9 @@ std::optional<BattleSetup> read(const Json::Value& root, std::string* why) {
     if (!bounded(root, "map", 0, kMaxStat, 0, setup.mapId, why, "set-up") ||
         !bounded(root, "zone", 0, kMaxStat, 1, setup.zone, why, "set-up") ||
         !bounded(root, "partyHP", 0, kMaxStat, 0, setup.partyHP, why, "set-up") ||
-        !bounded(root, "secretPlan", 0, 500, 0, setup.secretPlan, why, "set-up")) {
+        !bounded(root, "secretPlan", 0, 500, 0, setup.secretPlan, why, "set-up") ||
+        !bounded(root, "minSecretPlan", 0, 500, 0, setup.minSecretPlan, why, "set-up") ||
+        !readStrategyCards(JsonRead::member(root, "strategyCards"), setup, why)) {
         return std::nullopt;
     }
 
@@ -403,6 +436,21 @@ Json::Value write(const BattleSetup& setup) {
     root["zone"] = setup.zone;
     root["partyHP"] = setup.partyHP;
     root["secretPlan"] = setup.secretPlan;
+    if (setup.minSecretPlan > 0) root["minSecretPlan"] = setup.minSecretPlan;
+    if (!setup.strategyCards.empty()) {
+        Json::Value cards(Json::arrayValue);
+        for (const auto& [cardId, count] : setup.secretPlans) {
+            const BattleStrategyCard* row = setup.strategyCard(cardId);
+            if (!row) continue;
+            Json::Value card(Json::objectValue);
+            card["id"] = cardId;
+            card["count"] = count;
+            card["cost"] = row->cost;
+            card["skill"] = row->skillId;
+            cards.append(card);
+        }
+        root["strategyCards"] = cards;
+    }
     Json::Value party(Json::arrayValue);
     for (const auto& member : setup.party) {
         if (!member) {

@@ -2,7 +2,9 @@
 // The battle set-up file the simulator and the tests read, and the set-up written back (a
 // snapshot file carries the set-up it belongs to). A JSON object:
 //   "map": map id, "zone": zone number (1001 the ranking zone, 0 the tutorial zone; default 1),
-//   "partyHP": the party's HP at the start (default: the party's total), "secretPlan": points;
+//   "partyHP": the party's HP at the start (default: the party's total), "secretPlan": points,
+//   "minSecretPlan": the least points (the strategy-card tutorial's card Cost; the battle starts
+//   with at least it less 6 on that map);
 //   "party": up to five members, null for an empty slot: {"id", "element" 1 to 4, "level",
 //            "maxHP", "AP", "DP", "RP", "AGP", "maxSkillTurn", "leaderSkill", "bondSkill",
 //            "activeSkill", "gender" (the card table's gender code)};
@@ -20,6 +22,8 @@
 //            clusters at once), "multiClearSteps" (the multi-clear effect steps, 5 or 6)};
 //   "mapRecord": the map's record {"name", "image" (the field picture), "positionType",
 //            "premiumReward"}; none: the game's map table gives it (or the map is unknown);
+//   "strategyCards": the strategy cards the party brings, {"id", "count" (default 1), "cost",
+//            "skill" (its skill, one of "skills")};
 //   "skills": the skills the battle knows, each the text of a skill-table element
 //            ("<Skill id=... ><Function .../></Skill>", read as the skill tables read theirs);
 //   "rankingPoints": the ranking zone's point table {"battleClear", "stageClear", "useSkill",

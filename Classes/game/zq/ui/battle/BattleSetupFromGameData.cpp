@@ -125,14 +125,14 @@ BattleSetup MakeBattleSetup(const BattleSetupSources& sources) {
     }
     if (sources.mapId == kStrategyTutorialMap && sources.tutorial) {
         // The strategy-card tutorial brings its tutorial team's card alone, once; its Cost is the
-        // battle's least strategy points, and the battle starts with at least Cost - 6.
+        // battle's least strategy points (the flow starts the battle with at least Cost - 6).
         const int card = sources.tutorial->getTutorialTeamInfobyMapID(sources.mapId).etcCard;
         setup.secretPlans.clear();
         if (card > 0) setup.secretPlans.push_back({card, 1});
         if (card > 0 && sources.otherCards) {
             const int cost = sources.otherCards->getZQSecretPlanCardInfobyID(card).cost;
             data.SetMinSecretPlan(cost);
-            setup.secretPlan = std::max(setup.secretPlan, cost - 6);
+            setup.minSecretPlan = cost;
         }
     }
     return setup;

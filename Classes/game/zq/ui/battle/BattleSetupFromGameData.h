@@ -15,9 +15,6 @@ class ZQTeamData;
 class ZQTheOtherCardData;
 class ZQTutorialData;
 
-// The tutorial map that teaches the strategy cards.
-constexpr int kStrategyTutorialMap = 50004;
-
 struct BattleSetupSources {
     const ZQUserBattleData* battle = nullptr;
     const ZQcardInfoData* cards = nullptr;

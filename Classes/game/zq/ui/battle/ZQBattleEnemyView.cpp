@@ -467,6 +467,60 @@ void ZQBattleEnemyView::ShowTargetting(const std::array<int, kSlots>& order) {
     if (!anyChosen) RemoveTargetEffect();
 }
 
+engine::Vec2 ZQBattleEnemyView::stopAtShakeHome(engine::Node* node) {
+    auto found = shakeHome_.find(node->objectId());
+    if (found == shakeHome_.end()) found = shakeHome_.emplace(node->objectId(), node->position()).first;
+    node->stopAllActions();
+    node->setPosition(found->second);
+    return found->second;
+}
+
+float ZQBattleEnemyView::callback_EnemySkillAttack(int slot, int element, int rankGroup,
+                                                  const std::vector<engine::Node*>& struck) {
+    constexpr float kWait = 0.2f;
+    ZQ::ActionManager* motions = ZQ::ActionManager::getActionManager();
+    engine::FiniteTimeAction* strike = motions->getAnimation(kPuzzleEffects, "EnemyAttack", 0);
+    const float c = strike ? strike->duration() : 0.0f;
+    if (TargetingSprite* s = sprite(slot)) {
+        s->stopAllActions();
+        engine::FiniteTimeAction* tint = engine::Sequence::create(
+            {engine::TintTo::create(0.15f * c, 0, 0, 0), engine::DelayTime::create(0.7f * c),
+             engine::TintTo::create(0.15f * c, 255, 255, 255)});
+        s->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kWait), strike ? engine::Spawn::create(strike, tint) : tint}));
+    }
+    if (playSound_) {
+        playSound_(12, kWait);
+        if (const int sound = elementSound(element)) playSound_(sound, kWait + 0.15f * c);
+    }
+    callback_Reorder(slot);
+    engine::Node* dialog = dialog_.get();
+    if (dialog) {
+        const engine::Size size = dialog->contentSize();
+        effectOn(dialog, kPuzzleEffects, "BloodEffect", engine::Vec2(size.width * 0.5f, size.height * 0.5f), kBloodDepth,
+                 kWait, 0, 1);
+    }
+    const std::string impact =
+        "ZQ_EFF_Attack_AddOn_" + std::to_string(element) + "_" + std::to_string(impactStrength(rankGroup));
+    for (engine::Node* view : struck) {
+        engine::Node* parent = view ? view->parent() : nullptr;
+        if (!parent) continue;
+        const engine::Vec2 home = stopAtShakeHome(view);
+        view->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kWait), engine::MoveTo::create(0.05f, engine::Vec2(home.x, home.y + 5)),
+             engine::DelayTime::create(0.02f), engine::MoveTo::create(0.04f, engine::Vec2(home.x + 3, home.y - 3)),
+             engine::MoveTo::create(0.03f, engine::Vec2(home.x - 2, home.y + 2)), engine::DelayTime::create(0.04f),
+             engine::MoveTo::create(0.06f, home)}));
+        const float angle = static_cast<float>(cosmetic_.below(360));
+        if (effectOn(parent, kPuzzleEffects, impact, engine::Vec2(home.x + 20, home.y + 30), kEffectDepth, kWait, angle,
+                     1) == 0.0f)
+            effectOn(parent, kBattleEffects, impact, engine::Vec2(home.x + 20, home.y + 30), kEffectDepth, kWait, angle, 1);
+    }
+    engine::trace::emit("enemy_skill_strike",
+                        {{"slot", slot}, {"struck", static_cast<int>(struck.size())}, {"length", static_cast<double>(c)}});
+    return c;
+}
+
 float ZQBattleEnemyView::end_EnemyAttack(int slot, int element, int rankGroup) {
     engine::Node* dialog = dialog_.get();
     ZQ::ActionManager* motions = ZQ::ActionManager::getActionManager();
@@ -500,11 +554,7 @@ float ZQBattleEnemyView::end_EnemyAttack(int slot, int element, int rankGroup) {
         const float scale = engine::Director::instance().contentScaleFactor();
         for (engine::Node* node : {hpLine, boardPart ? boardPart->childByTag(kMemberPanel) : nullptr}) {
             if (!node) continue;
-            auto found = shakeHome_.find(node->objectId());
-            if (found == shakeHome_.end()) found = shakeHome_.emplace(node->objectId(), node->position()).first;
-            const engine::Vec2 home = found->second;
-            node->stopAllActions();
-            node->setPosition(home);
+            const engine::Vec2 home = stopAtShakeHome(node);
             std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create((a + addOn) * 0.3f)};
             for (float dy : {-15.0f, 15.0f, -15.0f, 10.0f, -5.0f}) {
                 steps.push_back(engine::EaseExponentialInOut::create(

@@ -128,6 +128,11 @@ class ZQBattleEnemyView {
     // panel and the shake. Answers a (the strike motion's length), from which the party gauge's
     // delay is counted.
     float end_EnemyAttack(int slot, int element, int rankGroup);
+    // An enemy skill striking the party members of struck (their views), played now: after 0.2 s
+    // the body's attack motion with its tint to black and back and the element's sound, the
+    // blood, and each struck view shaking with the impact motion on it. Answers c (the attack
+    // motion's length), from which the party gauge's delay is counted.
+    float callback_EnemySkillAttack(int slot, int element, int rankGroup, const std::vector<engine::Node*>& struck);
 
     // The death of an enemy at its landing point after delay: impact (not for a skill death),
     // the body's hit, red tint and fade, the destroy motion. Answers E, the impact's length.
@@ -145,6 +150,8 @@ class ZQBattleEnemyView {
     engine::Rand48 cosmetic_{0};
     std::function<void(int, float)> playSound_;
     float enemyScale_ = 1.0f;
+    // A node about to shake stops and stands where it rests (its place when it first shook).
+    engine::Vec2 stopAtShakeHome(engine::Node* node);
     // Where the shaken party nodes rest, by node.
     std::map<std::uint64_t, engine::Vec2> shakeHome_;
 };

@@ -109,6 +109,7 @@ bool ZQBattleLayer::InitView() {
     view_->setFlow(flow);
     view_->enemies().setRandomSeed(seed_);
     view_->setSkillInfoPopup([this] { ShowSkillInfoPopup(); });
+    view_->setQuitPopup([this](int stageNumber, int stageCount) { ShowQuitPopup(stageNumber, stageCount); });
     view_->setBossOfBossStage([flow](int slot) {
         const _ST_BATTLE_STAGE* stage = flow->currentStage();
         if (!stage || stage->boss == 0 || slot < 0 || static_cast<std::size_t>(slot) >= stage->enemies.size())
@@ -235,6 +236,8 @@ void ZQBattleLayer::InitAvatar() {
         // touch; the skill's own checks come with the touch.
         if (auto* target = screenkit::child<TargetingSprite>(view, ZQBattleTeamView::kSkillButton))
             target->setData(slot, kTouchPicture, this, &ZQBattleLayer::callback_TargetSkill);
+        if (auto* portrait = screenkit::child<TargetingSprite>(view, ZQBattleTeamView::kPortrait))
+            portrait->setData(slot, kTouchPicture, this, &ZQBattleLayer::callback_TargetAvatarInfo);
         if (member->skill3Id <= 0) continue;
         for (const auto& [tag, suffix] : {std::pair<int, const char*>{ZQBattleTeamView::kSkillButton, ".png"},
                                           std::pair<int, const char*>{ZQBattleTeamView::kSkillButtonGlow, "_1.png"}}) {
@@ -247,9 +250,13 @@ void ZQBattleLayer::InitAvatar() {
         if (mark) mark->setVisible(true);
         view_->SetAvatarSkillGauge(slot, member->skillTurns, 0.0f);
     }
+    // The battle's points, raised to the strategy-card tutorial's least, are the battle data's.
+    if (ZQUserGameData* data = layerGameData()) data->getZQUserBattleData()->SetTotalSecretPlan(flow_->strategyPoints());
     if (auto* points = dynamic_cast<engine::LabelTTF*>(team.memberChild(5, ZQBattleTeamView::kSkillMark)))
         points->setString(std::to_string(flow_->strategyPoints()));
     if (engine::Node* frame = team.memberChild(5, ZQBattleTeamView::kFrame)) frame->setColor(engine::Color3B(224, 24, 239));
+    if (auto* portrait = screenkit::child<TargetingSprite>(team.memberView(5), ZQBattleTeamView::kPortrait))
+        portrait->setData(6, kTouchPicture, this, &ZQBattleLayer::callback_TargetAvatarInfo);
     if (BaseCounter* hp = team.partyHPCounter()) {
         hp->setTextFormat("%d/%d");
         hp->setDuration(0.2f);

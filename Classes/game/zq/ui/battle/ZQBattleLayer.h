@@ -163,6 +163,9 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     void ShowRetryPopup() override;
     void ShowRetryNotPopup();
     void ShowRetryFailPopup();
+    // The quit popup of the battle dialog's quit button: the question, and the map with the stage
+    // line; its buttons close it (105) or open the give-up popup (112). Once while it stands.
+    void ShowQuitPopup(int stageNumber, int stageCount);
     void res_dungeon_retry(CCHttpData* reply);
     // The debug-report popup of an unreadable reply, its handler and the report's reply.
     // Whichever the answer (once the report has gone), wayOn runs: the report's or the
@@ -202,6 +205,10 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     // A member's skill button (events 1 began, 2 tapped, 3 long touch, 4 released after one):
     // a touch that began runs the checks and opens the skill popup.
     bool callback_TargetSkill(int event, int slot, float x, float y);
+    // A touch on a member's portrait (index 0 to 4) or the strategy-card view's (6): a tap opens
+    // the member's card information or the strategy cards' popup where the battle allows it; a
+    // long touch is claimed and does nothing; an empty slot opens nothing.
+    bool callback_TargetAvatarInfo(int event, int index, float x, float y);
     void ShowSkillPopup(int slot);
     // The skill popup: 105 cancel, 106 use.
     void callback_SkillPopup(engine::Ref* sender);
@@ -253,6 +260,9 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     long seed_;
     EngineBattleRandom random_;
     engine::WeakRef<DefaultDialog> dialog_;
+    // The quit and the information popups while they stand (each is opened once).
+    engine::WeakRef<engine::Node> quitPopup_;
+    engine::WeakRef<engine::Node> infoPopup_;
     std::optional<Json::Value> resume_;
     bool resumed_ = false;
     ZQBattleParticles particles_;

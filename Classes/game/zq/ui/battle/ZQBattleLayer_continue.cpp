@@ -32,6 +32,7 @@ constexpr const char* kMessagePopup = "ZQDefualtPopup.xml";
 constexpr const char* kRetryPopup = "ZQBattleGmae_RetryPopup.xml";
 constexpr const char* kRetryNotPopup = "ZQBattleGmae_RetryNotPopup.xml";
 constexpr const char* kRetryFailPopup = "ZQBattleGmae_RetryFailPopup.xml";
+constexpr const char* kQuitPopup = "ZQBattleGmae_QuitPopup.xml";
 // The server's code of a continue that costs more than the player has.
 constexpr int kNotEnoughCurrency = 11017;
 
@@ -107,6 +108,18 @@ void ZQBattleLayer::ShowRetryFailPopup() {
     screenkit::openPopup(popupParent(), screenkit::PopupDescription(kRetryFailPopup)
                                             .withText(screenkit::text("BattleRetryFail"))
                                             .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback)));
+}
+
+void ZQBattleLayer::ShowQuitPopup(int stageNumber, int stageCount) {
+    if (quitPopup_.get()) return;
+    PopupDialog* popup = screenkit::openPopup(
+        popupParent(), screenkit::PopupDescription(kQuitPopup)
+                           .withText(screenkit::text("BattleQuit"))
+                           .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback)));
+    quitPopup_ = popup;
+    const std::string line = SafeFormat::format("[ %s, %d/%d ]", setup_.stageLineName().c_str(), stageNumber, stageCount);
+    LayoutManager::getLayoutManager()->setUnitTTFinPriorityPopupDialog(301, line);
+    engine::trace::emit("battle_quit_popup", {{"opened", popup != nullptr}, {"line", line}});
 }
 
 // ---------------------------------------------------------------- the popups' handler

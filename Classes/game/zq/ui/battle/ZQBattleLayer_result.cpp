@@ -1,6 +1,7 @@
 // The battle layer's result report: the report sent at the win, its replies, the reward picture,
 // the network-error popup that sends a lost report again, and the popups' common routing.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -153,10 +154,12 @@ void ZQBattleLayer::sendReport(bool ranking) {
     const char* cmd = ranking ? "update_score" : "dungeon_clear";
     engine::trace::emit("battle_result", {{"won", true}, {"cmd", cmd}});
     if (ranking) {
-        ZQUserBattleData* battle = data ? data->getZQUserBattleData() : nullptr;
-        network->req_update_score(this, httpreply_selector(ZQBattleLayer::res_update_score), player, map,
-                                  battle ? battle->GetCurrentStage() : 0, battle ? battle->GetMaxStage() : 0,
-                                  data ? data->getZQUserRankingData()->SumRankingData() : 0, key);
+        // The stages are the battle's own (a battle given its set-up has no stage list in the
+        // battle data), as the battle data keeps them: one byte each.
+        const int current = flow_ ? static_cast<std::uint8_t>(flow_->CurrentStageRecord()) : 0;
+        const int stages = static_cast<std::uint8_t>(setup_.stageCount());
+        network->req_update_score(this, httpreply_selector(ZQBattleLayer::res_update_score), player, map, current,
+                                  stages, data ? data->getZQUserRankingData()->SumRankingData() : 0, key);
     } else {
         network->req_dungeon_clear(this, httpreply_selector(ZQBattleLayer::res_dungeon_clear), player, map, key);
     }

@@ -84,6 +84,19 @@ void ZQBattleLayer::showSkillRefusal(const SkillCheck& check, const std::string&
 
 // ---------------------------------------------------------------- the skill button
 
+bool ZQBattleLayer::callback_TargetAvatarInfo(int event, int index, float, float) {
+    if (event != 1) return event == 3;
+    if (!flow_ || !view_ || !flow_->PortraitInfoAllowed(index)) return false;
+    if (index == 6) {
+        ShowSecretPlanCardInfoPopup();
+        return true;
+    }
+    const _ST_SKILL_ATTRIBUTE* member = flow_->skill().GetMyTeamAttribute(index);
+    if (!member || member->memberId <= 0) return false;
+    view_->ShowMyTeamInfoPopup(index);
+    return true;
+}
+
 bool ZQBattleLayer::callback_TargetSkill(int event, int slot, float, float) {
     if (event != 1) return event == 3;
     if (!flow_) return false;
@@ -270,18 +283,10 @@ void ZQBattleLayer::res_used_strategy(CCHttpData* reply) {
     ZQUserGameData* data = gameData();
     if (!flow_ || !data) return;
     const SecretPlanCardRecord card = pendingSecretPlan_;
-    std::vector<std::pair<int, int>> cards = flow_->skill().GetSecretPlanList();
-    for (auto it = cards.begin(); it != cards.end(); ++it) {
-        if (it->first != card.cardId) continue;
-        if (--it->second < 1) cards.erase(it);
-        break;
-    }
-    flow_->skill().SetSecretPlanList(cards);
     ZQUserCommonData& common = *data->getZQUserCommonData();
     const std::vector<std::int64_t> owned = common.getSecretPlanUniqueNumbersbyID(card.cardId);
     if (!owned.empty()) common.RemoveSecretPlan(card.cardId, owned.front());
-    const int total = flow_->strategyPoints() + flow_->strategyApplyMore() - card.cost;
-    flow_->setStrategyPoints(total);
+    const int total = flow_->PaySecretPlanCard(card);
     data->getZQUserBattleData()->SetTotalSecretPlan(total);
     engine::trace::emit("battle_strategy_played", {{"card", card.cardId}, {"points", total}, {"sent", true}});
     flow_->PlaySecretPlanCard(card);
@@ -291,12 +296,14 @@ void ZQBattleLayer::res_used_strategy(CCHttpData* reply) {
 // ---------------------------------------------------------------- battle information
 
 void ZQBattleLayer::ShowSkillInfoPopup() {
-    if (!flow_) return;
+    // Opened once: a second press while it stands opens nothing.
+    if (!flow_ || infoPopup_.get()) return;
     infoRows_ = BattleInfoRows::Build(flow_->skill(), flow_->buffIcons(), flow_->setup(), flow_->stageIndex(),
                                       flow_->turn(), flow_->stageTurn());
     PopupDialog* popup = screenkit::openPopup(
         popupParent(), screenkit::PopupDescription(kInfoPopup)
                            .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback)));
+    infoPopup_ = popup;
     ZQUserGameData* data = gameData();
     setLabel(popup, 307, data ? data->getZQMapInfoData()->getCurBattleMapInfo().name : std::string());
     setLabel(popup, 308, SafeFormat::format("[%d/%d]", flow_->stageIndex() + 1, flow_->setup().stageCount()));

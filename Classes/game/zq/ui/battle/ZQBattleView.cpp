@@ -1,5 +1,7 @@
 #include "game/zq/ui/battle/ZQBattleView.h"
 
+#include <type_traits>
+
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Node.h"
@@ -21,6 +23,10 @@ std::string twoDigits(int number) {
 
 }  // namespace
 
+// Every presentation step is the view's decision: a step added to the presenter and not given
+// here stops the build instead of showing nothing unnoticed.
+static_assert(!std::is_abstract_v<ZQBattleView>, "ZQBattleView must implement every step of BattlePresenter");
+
 std::string BattleSoundPath(int number, const std::string& locale) {
     if (number < 0) return std::string();
     if (isVoice(number)) {
@@ -40,6 +46,15 @@ ZQBattleView::ZQBattleView(engine::Node* dialog)
 
 void ZQBattleView::StateEntered(int id, int turn, int stageIndex) {
     engine::trace::emit("battle_state", {{"id", id}, {"turn", turn}, {"stage", stageIndex}});
+}
+
+void ZQBattleView::ShowQuitPopup(int stageNumber, int stageCount) {
+    if (quitPopup_) quitPopup_(stageNumber, stageCount);
+}
+
+void ZQBattleView::traceMissingOnce(const std::string& what) {
+    if (!missingTraced_.insert(what).second) return;
+    engine::trace::emit("battle_missing", {{"what", what}});
 }
 
 float ZQBattleView::banner(const char* file, const char* name, float x, float y, int depth) {

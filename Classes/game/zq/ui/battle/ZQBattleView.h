@@ -3,7 +3,8 @@
 // the battle dialog, and its answer is the length of what was played (the motion's own length,
 // read from the motion file), so the flow waits exactly as long as the player watches. A step
 // whose motion file or motion is missing shows nothing and takes no time; a missing sound file
-// plays nothing. Steps not drawn yet keep the headless answers of NullBattlePresenter.
+// plays nothing. The view implements the presenter itself, so every step is its decision (a
+// compile-time check holds it to that): a step with nothing to show says so where it is defined.
 //
 // It holds the dialog weakly: once the battle dialog is gone every step shows nothing and
 // answers as a headless battle would. Sounds after a delay run as actions on the dialog, so they
@@ -16,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,11 @@
 #include "game/zq/ui/battle/ZQBattleTutorialView.h"
 #include "game/zq/ui/battle/ZQBattleTeamView.h"
 #include "game/zq/ui/battle/core/BattleSetup.h"
-#include "game/zq/ui/battle/core/NullBattlePresenter.h"
+#include "game/zq/ui/battle/core/BattlePresenter.h"
 
+class BaseCounter;
+class ZQPoupupCardInfo;
+class ZQcardInfoData;
 class BattleFlow;
 class ZQBattleBoardView;
 
@@ -43,7 +48,7 @@ class BattleFlow;
 // "ZQ/Sound/%02d.mp3". Empty for a negative number or a voice without a locale.
 std::string BattleSoundPath(int number, const std::string& locale);
 
-class ZQBattleView final : public NullBattlePresenter {
+class ZQBattleView final : public BattlePresenter {
  public:
     static constexpr const char* kPuzzleEffects = "ZQ/effect/ZQ_PuzzleEFF.xml";
     static constexpr const char* kBattleEffects = "ZQ/effect/ZQ_BattleEffect.xml";
@@ -55,16 +60,23 @@ class ZQBattleView final : public NullBattlePresenter {
     ZQBattleView(const ZQBattleView&) = delete;
     ZQBattleView& operator=(const ZQBattleView&) = delete;
 
+    // ---- The stage (ZQBattleView.cpp): states, banners, sounds, music and the two menus.
     void StateEntered(int id, int turn, int stageIndex) override;
     float BattleStart(int stageNumber, int stageCount) override;
     float BattleClear() override;
     float BattleFail() override;
+    // The quit popup is the layer's (its handler is the battle's popup handler).
+    void ShowQuitPopup(int stageNumber, int stageCount) override;
+    void setQuitPopup(std::function<void(int, int)> show) { quitPopup_ = std::move(show); }
     // ---- The ranking zone and the multi-clear step (ZQBattleView_ranking.cpp).
     float ShowMultiClear(const MultiClearStep& step, int clusters, bool maleLeader, float multiplier) override;
     // Label 301 of the top part: "%s %d" of "strScoreText" and the total.
     void SetRankingData(int total, float delay, bool sound) override;
     // Label 300 of the top part: "%02d:%02d".
     void SetStageClock(int seconds) override;
+    // "TimeBonusEffect" beside the score line: the time-bonus text and "+bonus" in digit pictures;
+    // its length (after which the flow redraws the score).
+    float RankingTimeBonus(int bonus) override;
     // The ranking zone's top part: the drop counters' pictures and labels (200 to 202, 330 to 332)
     // hidden.
     void ShowRankingTop();
@@ -97,6 +109,15 @@ class ZQBattleView final : public NullBattlePresenter {
     float EnemySkillBanner(int slot, int skillId, float delay) override;
     float EnemySkillDeath(int slot, float delay) override;
     float EnemyChange(int slot, float delay, int enemyId) override;
+    // An enemy's skill buff effect at the enemy after delay; answers delay + its length.
+    float ShowSkillBuff(int enemySlot, float delay, const char* effectName) override;
+    // An enemy skill striking party members (callback_EnemySkillAttack after delay: the attack
+    // motion, tint, blood, the struck members' shake and impacts, the party gauge); the strike
+    // takes delay + 2.7 s.
+    float AttackAvatarBySkill(int ownerSlot, const _ST_TARGET_LIST& targets, int amountType, float delay) override;
+    // A skill hit of a member on an enemy: the kings' or generals' attack effect of their skills,
+    // the flight from the member's element icon and the enemy's HP; answers the end time.
+    float AttackEnemyBySkill(int skillId, int ownerSlot, int enemySlot, int damage, float delay) override;
     // The hit of a party member on an enemy lands at impact: the enemy's HP counter runs to the
     // hit's HP and a killing hit plays the death and the drop.
     void EnemyHitLanded(const _ST_ATTACKORB& hit, float impact);
@@ -104,6 +125,9 @@ class ZQBattleView final : public NullBattlePresenter {
     // touch): a tap chooses the target, a long touch opens the enemy's information popup.
     bool callback_TargetSprite(int event, int slot, float x, float y);
     void ShowEnemyInfoDlg(int slot, float x, float y);
+    // The card information popup of the party member in slot, filled with its card and its live
+    // state (sound 5037); nothing for an empty slot.
+    void ShowMyTeamInfoPopup(int slot);
     // Closes the information popup (a touch on the battle began).
     void HideEnemyInfoDlg();
     // The drop counters start as the battle's drop counters stand (a resume counts earlier kills).
@@ -127,6 +151,9 @@ class ZQBattleView final : public NullBattlePresenter {
     float SpecialBlockDestroyLength(const _ST_PUZZLE_NODE& block) override;
     float ChangeBlock(float delay, const std::vector<PuzzleBlockChange>& changes, int effect) override;
     void EnablePuzzle(bool enabled, float delay) override;
+    // The move window's bar (counter 401 of the board part's node 2000): shown and running from
+    // 100 to 0 over seconds; hidden by 0.
+    void MoveWindow(float seconds) override;
     const ZQBattleHintView& hintView() const { return hint_; }
     const ZQBattleBoardEffects& boardEffects() const { return effects_; }
 
@@ -156,6 +183,14 @@ class ZQBattleView final : public NullBattlePresenter {
     float StartMapSkillEffect(float delay, int skillId) override;
     float StartNormalSkillEffect(float delay, int slot, int skillId) override;
     float StartSecretPlanSkillEffect(float delay, int cardId) override;
+    // The cut-in of a member's skill shows the member's big card on its parts 1 and 2 and the
+    // skill's name (traced "battle_cut_in").
+    void showCutInCard(engine::Node* cutIn, int slot, int skillId);
+    // The attack pose (0.6 s before delay) of a member or an enemy, sound 0 at delay and the
+    // invoker effect with the skill's icon number; answers its end time.
+    float SkillInvoker(bool enemy, int slot, int icon, float delay) override;
+    // Traced only ("battle_skill_function"); the effects themselves are the other steps'.
+    void SkillFunctionPlayed(const _ST_SKILL_FUNC& function, const _ST_TARGET_LIST& targets, float delay) override;
     float PlayEffect_Sequence(float delay, int number) override;
     float PlayEffect_7(float delay, int number) override;
     float ShowSkillFuncEffect(const _ST_SKILL_FUNC& function, float delay) override;
@@ -189,8 +224,20 @@ class ZQBattleView final : public NullBattlePresenter {
     void setSkillInfoPopup(std::function<void()> show) { skillInfoPopup_ = std::move(show); }
     // Whether the enemy in a slot is the boss of a boss stage (its death plays a second longer).
     void setBossOfBossStage(std::function<bool(int)> test) { bossOfBossStage_ = std::move(test); }
+    // The move window's bar (counter 401 in the board part's node 2000); null without it.
+    BaseCounter* moveWindowBar() const;
 
  private:
+    // A picture, motion, layout child or popup a step needs is missing: traced once a name
+    // ("battle_missing"), never every frame.
+    void traceMissingOnce(const std::string& what);
+    // The game's card tables (card art, skill names, histories); null without game data.
+    static ZQcardInfoData* cardTables();
+    // Fills a card information popup with a card, its experience and the fighter's live state (an
+    // enemy's id for an enemy) and the card's history text; false when there is nothing to show.
+    bool fillCardInfo(ZQPoupupCardInfo* popup, int cardId, int experience, int enemyId,
+                      const _ST_SKILL_ATTRIBUTE* fighter);
+    std::set<std::string> missingTraced_;
     // Starts motion name of file on the dialog at (x, y) of the dialog's size at depth; its length.
     float banner(const char* file, const char* name, float x, float y, int depth);
     void playSoundFile(const std::string& path, float delay);
@@ -223,4 +270,5 @@ class ZQBattleView final : public NullBattlePresenter {
     // Draws for looks only (angles, number offsets); never the battle generator.
     engine::Rand48 cosmetic_{48};
     std::function<void()> skillInfoPopup_;
+    std::function<void(int, int)> quitPopup_;
 };

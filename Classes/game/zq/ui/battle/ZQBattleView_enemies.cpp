@@ -36,13 +36,13 @@ constexpr int kMemberAttackCounter = 401;
 constexpr int kInfoHistoryText = 300;
 constexpr int kSkillBannerDepth = 10001;
 
-ZQcardInfoData* cardTables() {
+}  // namespace
+
+ZQcardInfoData* ZQBattleView::cardTables() {
     GameContext* context = GameContext::getCtx();
     ZQUserGameData* game = context ? context->getZQUserGameData() : nullptr;
     return game ? game->getZQcardInfoData() : nullptr;
 }
-
-}  // namespace
 
 void ZQBattleView::setFlow(BattleFlow* flow) {
     flow_ = flow;
@@ -363,6 +363,75 @@ void ZQBattleView::EnemyHitLanded(const _ST_ATTACKORB& hit, float impact) {
          })}));
 }
 
+float ZQBattleView::ShowSkillBuff(int enemySlot, float delay, const char* effectName) {
+    engine::Node* view = enemies_.view(enemySlot);
+    engine::Node* body = enemies_.body(enemySlot);
+    float length = 0.0f;
+    engine::Node* effect =
+        view && effectName ? team_.startEffect(effectName, length, delay, false) : nullptr;
+    engine::trace::emit("battle_skill_buff", {{"slot", enemySlot},
+                                              {"effect", effectName ? effectName : ""},
+                                              {"delay", static_cast<double>(delay)},
+                                              {"length", static_cast<double>(effect ? length : 0.0f)}});
+    if (!effect) {
+        traceMissingOnce(std::string("skill buff ") + (effectName ? effectName : ""));
+        return delay;
+    }
+    if (body) effect->setPosition(body->position());
+    view->addChild(effect, static_cast<int>(view->childCount()) + 1);
+    return delay + length;
+}
+
+float ZQBattleView::AttackAvatarBySkill(int ownerSlot, const _ST_TARGET_LIST& targets, int, float delay) {
+    // The strike takes this long in all: the panel's wait, the attack and the party gauge after it.
+    constexpr float kStrikeSeconds = 2.7f;
+    const _ST_SKILL_ATTRIBUTE* enemy = flow_ ? flow_->skill().GetEnemyAttribute(ownerSlot) : nullptr;
+    const int element = enemy ? enemy->element : 0;
+    const int rankGroup = enemy && flow_ ? flow_->rankGroup(enemy->memberId) : 0;
+    const int hpAfter = flow_ ? flow_->partyHP() : 0;
+    const std::vector<int> struck = targets.myTeam;
+    engine::trace::emit("battle_enemy_skill_strike", {{"slot", ownerSlot},
+                                                      {"struck", static_cast<int>(struck.size())},
+                                                      {"hp_after", hpAfter},
+                                                      {"delay", static_cast<double>(delay)}});
+    engine::Node* panel = enemies_.gauges(ownerSlot);
+    if (!panel) panel = dialog_.get();
+    if (!panel) return delay + kStrikeSeconds;
+    std::weak_ptr<bool> alive = alive_;
+    panel->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::CallFunc::create([this, alive, ownerSlot, element, rankGroup, hpAfter, struck] {
+             if (alive.expired()) return;
+             PlaySound(12, 0.0f);
+             std::vector<engine::Node*> views;
+             for (int slot : struck)
+                 if (engine::Node* view = team_.memberView(slot)) views.push_back(view);
+             const float c = enemies_.callback_EnemySkillAttack(ownerSlot, element, rankGroup, views);
+             SetAvatarHealPointGauge(hpAfter, true, c + 0.2f, 0.4f);
+         })}));
+    return delay + kStrikeSeconds;
+}
+
+float ZQBattleView::AttackEnemyBySkill(int skillId, int, int enemySlot, int, float delay) {
+    // The flight and the hit are the party's attack orb (the combat's); only the kings' and the
+    // generals' attacks show a cut-in of their own.
+    const char* cutIn = SkillHitCutIn(skillId);
+    if (!cutIn) return delay;
+    engine::Node* dialog = dialog_.get();
+    float length = 0.0f;
+    engine::Node* effect = dialog ? ZQ::ActionManager::getActionManager()->startEffect(kBattleEffects, cutIn, &length,
+                                                                                       false, false, delay, false, 1.0f)
+                                  : nullptr;
+    engine::trace::emit("battle_skill_hit_cut_in", {{"skill", skillId}, {"enemy", enemySlot}, {"motion", cutIn},
+                                                    {"length", static_cast<double>(effect ? length : 0.0f)}});
+    if (!effect) {
+        traceMissingOnce(cutIn);
+        return delay;
+    }
+    effect->setPosition(LayoutManager::getLayoutManager()->convertCCPbyScaleFactor(engine::Vec2(320, 660)));
+    dialog->addChild(effect, kBannerDepth);
+    return delay + length;
+}
+
 float ZQBattleView::EnemySkillDeath(int slot, float delay) {
     const _ST_BATTLE_STAGE* stage = flow_ ? flow_->currentStage() : nullptr;
     _ST_ATTACKORB hit;
@@ -410,6 +479,17 @@ bool ZQBattleView::callback_TargetSprite(int event, int slot, float x, float y) 
     }
 }
 
+bool ZQBattleView::fillCardInfo(ZQPoupupCardInfo* popup, int cardId, int experience, int enemyId,
+                                const _ST_SKILL_ATTRIBUTE* fighter) {
+    if (!popup) return false;
+    const BattleMemberStats stats = fighter ? battleMemberStats(*fighter) : BattleMemberStats();
+    popup->initWithCardInfo(cardId, experience, 0, 0, 1.0f, false, false, enemyId, fighter ? &stats : nullptr);
+    ZQcardInfoData* cards = cardTables();
+    if (auto* history = screenkit::child<UnitTTF>(popup, kInfoHistoryText); history && cards)
+        history->initWithString(cards->getwstrCardHistorybyID(cardId));
+    return true;
+}
+
 void ZQBattleView::ShowEnemyInfoDlg(int slot, float, float) {
     engine::Node* dialog = dialog_.get();
     if (!dialog) return;
@@ -421,19 +501,23 @@ void ZQBattleView::ShowEnemyInfoDlg(int slot, float, float) {
                                          ? &stage->enemies[static_cast<std::size_t>(slot)]
                                          : nullptr;
     const int enemyId = record ? record->enemyId : 0;
-    bool filled = false;
     // An enemy id of 0 or below leaves the popup empty.
-    if (popup && enemyId > 0) {
-        ZQcardInfoData* cards = cardTables();
-        const int cardId = cards ? cards->getZQEnemyStatusbyID(enemyId).cardId : 0;
-        const _ST_SKILL_ATTRIBUTE* member = flow_->skill().GetEnemyAttribute(slot);
-        const BattleMemberStats stats = member ? battleMemberStats(*member) : BattleMemberStats();
-        popup->initWithCardInfo(cardId, record->exp, 0, 0, 1.0f, false, false, enemyId, member ? &stats : nullptr);
-        if (auto* history = screenkit::child<UnitTTF>(popup, kInfoHistoryText); history && cards)
-            history->initWithString(cards->getwstrCardHistorybyID(cardId));
-        filled = true;
-    }
+    ZQcardInfoData* cards = cardTables();
+    const int cardId = enemyId > 0 && cards ? cards->getZQEnemyStatusbyID(enemyId).cardId : 0;
+    const bool filled = enemyId > 0 && popup &&
+                        fillCardInfo(popup, cardId, record->exp, enemyId, flow_->skill().GetEnemyAttribute(slot));
     engine::trace::emit("enemy_info", {{"slot", slot}, {"enemy", enemyId}, {"shown", popup != nullptr}, {"filled", filled}});
+}
+
+void ZQBattleView::ShowMyTeamInfoPopup(int slot) {
+    engine::Node* dialog = dialog_.get();
+    const _ST_SKILL_ATTRIBUTE* member = flow_ && slot >= 0 && slot < 5 ? flow_->skill().GetMyTeamAttribute(slot) : nullptr;
+    if (!member || member->memberId <= 0) return;
+    PlaySound(5037, 0.0f);
+    ZQPoupupCardInfo* popup =
+        dialog ? LayoutManager::getLayoutManager()->createZQPoupupAvatarCardInfoDialog(dialog, dialog) : nullptr;
+    const bool filled = fillCardInfo(popup, member->memberId, 0, 0, member);
+    engine::trace::emit("member_info", {{"slot", slot}, {"card", member->memberId}, {"shown", popup != nullptr}, {"filled", filled}});
 }
 
 void ZQBattleView::HideEnemyInfoDlg() {

@@ -1,14 +1,19 @@
-// The ranking zone's top part (the score line and the stage clock) and the multi-clear effect.
+// The ranking zone's top part (the score line, the stage clock and the time bonus) and the
+// multi-clear effect.
 
 #include <string>
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Trace.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
+#include "manager/ActionManager.h"
 #include "manager/StringManager.h"
 #include "platform/SafeFormat.h"
+#include "uicontrol/CCEffectSprite.h"
+#include "uicontrol/CCNumberSprite.h"
 #include "uicontrol/UnitTTF.h"
 
 namespace {
@@ -54,6 +59,41 @@ void ZQBattleView::SetRankingData(int total, float delay, bool sound) {
         {engine::DelayTime::create(delay), engine::CallFunc::create([this, alive, text] {
              if (!alive.expired()) setText(enemies_.part(ZQBattleEnemyView::kTopPart), kScoreLabel, text);
          })}));
+}
+
+float ZQBattleView::RankingTimeBonus(int bonus) {
+    engine::Node* top = enemies_.part(ZQBattleEnemyView::kTopPart);
+    engine::Node* score = top ? top->childByTag(kScoreLabel) : nullptr;
+    float length = 0.0f;
+    engine::Node* effect = top ? ZQ::ActionManager::getActionManager()->startEffect(kPuzzleEffects, "TimeBonusEffect",
+                                                                                    &length, false, false, 0.0f, false,
+                                                                                    1.0f)
+                               : nullptr;
+    engine::trace::emit("battle_time_bonus",
+                        {{"bonus", bonus}, {"length", static_cast<double>(effect ? length : 0.0f)}});
+    if (!effect) {
+        traceMissingOnce("TimeBonusEffect");
+        return 0.0f;
+    }
+    // The first part shows the bonus's text picture, every later one "+bonus" in digit pictures.
+    const std::string locale =
+        locale_.empty() ? StringManager::getStringManager()->getStringValue("Locale") : locale_;
+    const std::string text = "ZQ/" + locale + "/Image/ZQ_TimeBonus_Text.png";
+    bool first = true;
+    for (engine::Node* part : effect->children()) {
+        if (first) {
+            first = false;
+            auto* sprite = dynamic_cast<CCEffectSprite*>(part);
+            if (sprite && locale.find_first_of("/\\.") == std::string::npos) sprite->initWithFile(text);
+            continue;
+        }
+        part->addChild(CCNumberSprite::numberSpriteWithString("+" + std::to_string(bonus), "ZQ/Image/", 2, false));
+    }
+    const float scale = engine::Director::instance().contentScaleFactor();
+    const engine::Vec2 at = score ? score->position() : engine::Vec2(0, 0);
+    effect->setPosition(at.x - 20.0f / scale, at.y - 30.0f / scale);
+    top->addChild(effect, kBannerDepth);
+    return length;
 }
 
 void ZQBattleView::SetStageClock(int seconds) {

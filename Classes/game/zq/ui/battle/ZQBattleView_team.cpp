@@ -19,12 +19,15 @@
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
+#include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/battle/core/SkillTargetList.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/SoundManager.h"
 #include "uicontrol/BaseCounter.h"
 #include "uicontrol/CCEffectSprite.h"
 #include "uicontrol/CCSequenceSprite.h"
+#include "uicontrol/CCTTFSprite.h"
 #include "uicontrol/UnitTTF.h"
 
 namespace {
@@ -35,6 +38,8 @@ constexpr int kSequenceDepth = 1000;
 constexpr float kGaugeSeconds = 0.4f;
 constexpr float kAttackCounterSeconds = 0.2f;
 constexpr const char* kZeroPoint = "ZQ/Image/zeropoint.png";
+// The attack pose before a skill's invoker effect.
+constexpr float kAttackPoseSeconds = 0.6f;
 
 // Hit sounds by attacker element (rows fire, wind, land, water) and rank group 0 to 4.
 constexpr int kHitSounds[4][5] = {
@@ -355,7 +360,7 @@ float ZQBattleView::StartMapSkillEffect(float delay, int) {
     return length;
 }
 
-float ZQBattleView::StartNormalSkillEffect(float delay, int slot, int) {
+float ZQBattleView::StartNormalSkillEffect(float delay, int slot, int skillId) {
     if (flow_ && flow_->MoveWindowOpen()) return 0.0f;
     engine::Node* view = team_.memberView(slot);
     engine::Node* dialog = team_.dialog();
@@ -369,6 +374,7 @@ float ZQBattleView::StartNormalSkillEffect(float delay, int slot, int) {
     if (engine::Node* active = team_.startEffect("ZQ_EFF_SkillActive", activeLength, delay + iconLength, false)) {
         active->setPosition(320, 480);
         dialog->addChild(active, kCutInDepth);
+        showCutInCard(active, slot, skillId);
     }
     return iconLength + activeLength;
 }
@@ -489,6 +495,82 @@ float ZQBattleView::PlayEffect_EnemyTarget(int slot, float delay, int number) {
     }
     PlaySkillIconSound(delay, number);
     return effect ? length : 0.0f;
+}
+
+void ZQBattleView::showCutInCard(engine::Node* cutIn, int slot, int skillId) {
+    const _ST_SKILL_ATTRIBUTE* member = flow_ && slot >= 0 && slot < 5 ? flow_->skill().GetMyTeamAttribute(slot) : nullptr;
+    const int cardId = member ? member->memberId : 0;
+    // The member's big card on the cut-in's parts 1 and 2 (the placeholder until it is composed).
+    int shown = 0;
+    if (cardId > 0) {
+        _ST_BAKE_CARD bake;
+        bake.cardId = cardId;
+        bake.level = member->level;
+        for (int part : {1, 2}) {
+            if (auto* sprite = screenkit::child<CCEffectSprite>(cutIn, part)) {
+                sprite->initWithDownloadedBakeCardFileOrURL(bake);
+                ++shown;
+            }
+        }
+    }
+    // The skill's name under the card, outlined.
+    ZQcardInfoData* cards = cardTables();
+    const std::string name = cards && skillId > 0 ? cards->getAvatarSkillNamebyID(skillId).name : std::string();
+    if (!name.empty()) {
+        const engine::Color3B black(0, 0, 0);
+        if (engine::Sprite* text = CCTTFSprite::initSpriteTTFWithString(name, 30, engine::Color3B(255, 255, 255), black,
+                                                                        2, -2, black, 0, 0)) {
+            text->setPosition(0, -200);
+            cutIn->addChild(text, static_cast<int>(cutIn->childCount()) + 1);
+        }
+    }
+    engine::trace::emit("battle_cut_in", {{"slot", slot}, {"card", cardId}, {"art_parts", shown}, {"skill", skillId},
+                                          {"name", name}});
+}
+
+float ZQBattleView::SkillInvoker(bool enemy, int slot, int icon, float delay) {
+    engine::Node* enemyView = nullptr;
+    if (enemy) {
+        engine::Node* field = team_.dialog() ? team_.dialog()->childByTag(kFieldPart) : nullptr;
+        enemyView = field ? field->childByTag((slot + 1) * 1000) : nullptr;
+    }
+    engine::Node* view = enemy ? (enemyView ? enemyView->childByTag(1000) : nullptr) : team_.memberView(slot);
+    if (!view) {
+        traceMissingOnce(enemy ? "enemy view" : "member view");
+        return delay;
+    }
+    // The attack pose takes the 0.6 s before delay; the sound and the invoker effect start at it.
+    view->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(std::max(0.0f, delay - kAttackPoseSeconds)),
+         engine::ScaleTo::create(kAttackPoseSeconds * 0.5f, 1.2f), engine::ScaleTo::create(kAttackPoseSeconds * 0.5f, 1.0f)}));
+    PlaySound(0, delay);
+    float length = 0.0f;
+    engine::Node* effect = team_.startEffect("IncreasedDamageEffect", length, delay, false);
+    engine::trace::emit("battle_skill_invoker", {{"enemy", enemy},
+                                                 {"slot", slot},
+                                                 {"icon", icon},
+                                                 {"delay", static_cast<double>(delay)},
+                                                 {"length", static_cast<double>(effect ? length : 0.0f)}});
+    if (!effect) {
+        traceMissingOnce("IncreasedDamageEffect");
+        return delay;
+    }
+    ZQBattleTeamView::replacePicture(effect, "ZQ/Image/skill0_icon.png",
+                                     "ZQ/Image/skill" + std::to_string(icon < 0 ? 1 : icon) + "_icon.png");
+    engine::Node* anchor = enemy ? enemyView->childByTag(202) : view->childByTag(ZQBattleTeamView::kFrame);
+    if (anchor) effect->setPosition(enemy ? carry(anchor, engine::Vec2(0, 0), view) : anchor->position());
+    view->addChild(effect, static_cast<int>(view->childCount()) + 1);
+    return delay + length;
+}
+
+void ZQBattleView::SkillFunctionPlayed(const _ST_SKILL_FUNC& function, const _ST_TARGET_LIST& targets, float delay) {
+    // The function's effects are drawn by the steps it called; this only shows that it ran.
+    engine::trace::emit("battle_skill_function", {{"skill", function.skillId},
+                                                  {"function", function.functionType},
+                                                  {"enemy_owner", function.enemy},
+                                                  {"team_targets", static_cast<int>(targets.myTeam.size())},
+                                                  {"enemy_targets", static_cast<int>(targets.enemies.size())},
+                                                  {"delay", static_cast<double>(delay)}});
 }
 
 float ZQBattleView::ShowActiveSkillEffect(const _ST_TARGET_LIST& targets, int number, float delay) {

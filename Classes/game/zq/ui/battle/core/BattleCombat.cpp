@@ -23,8 +23,7 @@ std::int16_t addClamped16(std::int16_t a, int b) {
     return static_cast<std::int16_t>(sum);
 }
 
-// Skill ids whose strike shows its own cut-in instead of the lock-on marks.
-bool hasOwnCutIn(int skillId) { return (skillId >= 1057 && skillId <= 1065) || (skillId >= 1088 && skillId <= 1096); }
+bool hasOwnCutIn(int skillId) { return SkillHitCutIn(skillId) != nullptr; }
 
 }  // namespace
 
@@ -417,6 +416,12 @@ float BattleCombat::AttackEnemies(const std::vector<int>& allAttack, float delay
         previousTarget = target;
     }
     return delay;
+}
+
+const char* SkillHitCutIn(int skillId) {
+    if (skillId >= 1057 && skillId <= 1065) return "ZQ_EFF_KingsAttack";
+    if (skillId >= 1088 && skillId <= 1096) return "ZQ_EFF_GeneralsAttack";
+    return nullptr;
 }
 
 float BattleCombat::AttackEnemyBySkill(int skillId, int slot, int enemySlot, int amount, float delay) {

@@ -96,6 +96,10 @@ class CombatHost {
 // drop; 0.4 s more for the caller's pacing.
 float AttackFlightEndTime(const _ST_ATTACKORB& hit, float delay, bool bossOfBossStage);
 
+// The motion a skill's hit on an enemy shows as its own cut-in instead of the lock-on marks (the
+// kings' and the generals' attacks); null for every other skill.
+const char* SkillHitCutIn(int skillId);
+
 // The party's share of HP against its total max HP is low (at most 15 %): value / total in single
 // precision, widened to double, compared with the double 0.15. A total of 0 is never low.
 bool IsLowHealth(int value, float totalMaxHP);

@@ -13,6 +13,7 @@
 //
 // GL thread only. The presenter, the host and the generator outlive the flow.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -178,6 +179,10 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     bool TargetEnemy(int slot);
     // Whether a long touch on an enemy may open its information popup (the same conditions).
     bool EnemyInfoAllowed() const;
+    // Whether a tap on a portrait (party slots 0 to 4, the strategy-card view 6) may open its
+    // information now: only while the battle waits for a move with no move window running and the
+    // input free; in a tutorial battle only the strategy card at map 50004's step 2.
+    bool PortraitInfoAllowed(int index) const;
     // Switches auto-play on or off (never on in a tutorial battle).
     void SetAutoPlay(bool on);
     bool AutoPlayOn() const { return config_.autoPlayMode && config_.autoPlayUser; }
@@ -257,6 +262,10 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     SkillCheck CheckSecretPlanSkill(const _ST_SKILL& skill);
     // State 8 fires the card (consumed on the server already, or played in a tutorial).
     void PlaySecretPlanCard(const SecretPlanCardRecord& card);
+    // A card whose use was accepted is paid: one of it fewer in the strategy-card list, its Cost
+    // taken from the points (the apply-more points count towards it). Answers the points left;
+    // PlaySecretPlanCard then fires it.
+    int PaySecretPlanCard(const SecretPlanCardRecord& card);
     // The board's cover, as the skill requests need it.
     void EnablePuzzle(bool enabled) { presenter_.EnablePuzzle(enabled, 0.0f); }
     void setTutorialStep(int step) { tutorialStep_ = step; }
@@ -283,6 +292,9 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     void SetPartyHP(int hp) { partyHP_ = hp; }
     int turn() const override { return turn_; }
     int stageIndex() const override { return stageIndex_; }
+    // The stage the battle data keeps as current: the stage index, except that clearing the last
+    // stage moves the index past it and the record stays on it.
+    int CurrentStageRecord() const { return std::clamp(stageIndex_, 0, std::max(0, setup_.stageCount() - 1)); }
     int stageTurn() const override { return stageTurn_; }
     const BattleSetup& setup() const { return setup_; }
     // The battle's own copy of the six daily-mission counters (0 triple, 1 quad and 2 five-or-more
@@ -456,6 +468,7 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     float enemyReposition(float t);
     void resetMoveValues();
     void setupParty();
+    void raiseTutorialStrategyPoints();
     bool autoUseSkill();
     void planAutoPlay();
     void restoreEnemies(const BattleRunningSnapshot& s);

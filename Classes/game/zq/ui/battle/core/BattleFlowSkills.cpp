@@ -58,6 +58,18 @@ SkillCheck BattleFlow::CheckSecretPlanSkill(const _ST_SKILL& skill) {
     return CheckSkillUse(skill_, skill, -1, skill_.GetAttackTurnNoOver(), tutorialBattle_);
 }
 
+int BattleFlow::PaySecretPlanCard(const SecretPlanCardRecord& card) {
+    std::vector<std::pair<int, int>> cards = skill_.GetSecretPlanList();
+    for (auto it = cards.begin(); it != cards.end(); ++it) {
+        if (it->first != card.cardId) continue;
+        if (--it->second < 1) cards.erase(it);
+        break;
+    }
+    skill_.SetSecretPlanList(cards);
+    strategy_ = strategy_ + strategyApply_ - card.cost;
+    return strategy_;
+}
+
 void BattleFlow::PlaySecretPlanCard(const SecretPlanCardRecord& card) {
     secretPlanCard_ = card;
     callback_StateMove(E_BATTLE_STATE_SECRETPLAN_SKILL);

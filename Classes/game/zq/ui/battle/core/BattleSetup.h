@@ -19,6 +19,8 @@
 // The zone of the tutorial maps and of the ranking maps.
 constexpr int kTutorialZone = 0;
 constexpr int kRankingZone = 1001;
+// The tutorial map that teaches the strategy cards.
+constexpr int kStrategyTutorialMap = 50004;
 
 struct BattleConfiguration {
     float comboRate = 1.0f;
@@ -58,6 +60,13 @@ struct BattleMapSetup {
     bool premiumReward = false;
 };
 
+// A strategy card's row as the battle plays it: its Cost in strategy points and its skill.
+struct BattleStrategyCard {
+    int cardId = 0;
+    int cost = 0;
+    int skillId = 0;
+};
+
 struct BattleStageSetup {
     _ST_BATTLE_STAGE stage;
     // The smallest and largest attack interval of each enemy's status record.
@@ -79,6 +88,13 @@ struct BattleSetup {
     int secretPlan = 0;
     // The strategy cards the party brings, as (card id, count), in rising card id order.
     std::vector<std::pair<int, int>> secretPlans;
+    // The rows of the cards secretPlans names, for a battle played without the game's card table
+    // (a set-up file); the game's set-up reads its table when a card is played and leaves this
+    // empty.
+    std::vector<BattleStrategyCard> strategyCards;
+    // The battle's least strategy points: on the strategy-card tutorial map its card's Cost, and
+    // the battle's points start at no less than that less 6 (fresh or resumed). 0: no least.
+    int minSecretPlan = 0;
     BattleConfiguration config;
     // The skills the battle knows (card, strategy-card, enemy and stage skills), registered with
     // the skill engine before anything is set up. A set-up file gives them as skill-table
@@ -95,4 +111,6 @@ struct BattleSetup {
     // The map as the stage line names it: its record's name, or its id when the record is unknown
     // or names nothing.
     std::string stageLineName() const;
+    // The row of a strategy card of strategyCards; nullptr when it has none.
+    const BattleStrategyCard* strategyCard(int cardId) const;
 };
