@@ -60,6 +60,9 @@ class AbsStartLayer : public engine::Layer {
     static constexpr int kLoadedImage = 203;
     static constexpr int kTouchToStartImage = 204;
     static constexpr int kVersionLabel = 300;
+    // The social layers' sign-in buttons: the network's and this device's guest.
+    static constexpr int kSignInButton = 106;
+    static constexpr int kGuestSignInButton = 107;
 
     // Retry ids of the popups (the press arrives as the id).
     enum RetryId : int {
@@ -173,6 +176,18 @@ class AbsStartLayer : public engine::Layer {
     void openPopup(const engine::MenuCallback& handler, const std::string& text, int retryId, bool errorSound,
                    bool bothButtons = false);
     void setStage(Stage stage);
+    // The local store's text under key ("" when absent), and its stored sign-in ("LoginType", -1
+    // when none was ever stored).
+    static std::string storedText(const char* key);
+    static int storedLoginType();
+    // The sign-in choice of the social layers, their buttons 106 and 107 of the group, shown or
+    // hidden; shown, the road waits for the player ("start_signin_choice").
+    void showSignInButtons(bool shown);
+    // The loading image shows name, a file of the locale's image folder ("ZQ/<locale>/Image/").
+    void showLoadingPicture(const char* name);
+    // A failed step of the layer's own: the loading image hidden, the road halted, and the
+    // standard popup with text whose two buttons reach menuNetworkPopupCallback as retryId.
+    void showOwnRetryPopup(const std::string& text, int retryId);
 
     DefaultDialog* m_pDialog = nullptr;  // a child of the layer
     std::unique_ptr<TiXmlDocument> m_pLayoutDoc;
@@ -189,6 +204,9 @@ class AbsStartLayer : public engine::Layer {
     int m_iGroup = kRootGroup;
 
  private:
+    // The relation sync of the social layers works their road with these steps.
+    friend class FriendRelationSync;
+
     struct ChainStep;
     static const ChainStep kChainSteps[8];
     void sendChainStep(int index);
