@@ -115,6 +115,10 @@ struct Parser {
             if (!devserver::StartRoad::parseMode(value))
                 return fail("--start-road needs normal, maintenance, newer or redirect, got \"" + value + "\"");
             options.startRoad = value;
+        } else if (name == "--start-layer") {
+            if (value != "halvo" && value != "facebook")
+                return fail("--start-layer needs halvo or facebook, got \"" + value + "\"");
+            options.startLayer = value;
         } else if (name == "--language") {
             std::int64_t n = 0;
             if (!parseInteger(value, n) || n < 0 || n > 6)
@@ -168,7 +172,7 @@ bool takesValue(const std::string& name) {
         "--frames", "--seconds",       "--size",      "--writable", "--assets",     "--trace",
         "--script", "--seed",          "--tz",        "--until",    "--screenshot", "--screenshot-at", "--shots", "--shot-width",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
-        "--start-road", "--language", "--battle", "--fault", "--world", "--player", "--chat-fault"};
+        "--start-road", "--start-layer", "--language", "--battle", "--fault", "--world", "--player", "--chat-fault"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -381,6 +385,8 @@ std::string usageText() {
            "  --server URL           use this http(s) game server instead of the development servers\n"
            "  --start-road MODE      how the development server answers the start-up checks: normal,\n"
            "                         maintenance, newer (a newer app version) or redirect (default normal)\n"
+           "  --start-layer KIND     the start layer of another edition instead of the publisher's:\n"
+           "                         halvo (id and password, account transfer) or facebook\n"
            "  --language N           the language button pressed when the game offers a choice (1 to 6,\n"
            "                         default 1; 0 leaves it to the script)\n"
            "  --video-seconds S      seconds the start-up video plays before it ends (default 0.5)\n"
