@@ -343,6 +343,35 @@ TEST_F(HalvoStartLayerTest, RefusedTransferKeepsThePairAndTheTypeAndAsksAgain) {
     ASSERT_NE(popup(), nullptr) << "the button opens the input again";
 }
 
+TEST_F(HalvoStartLayerTest, TransferReplyFaultsRestoreTheReadyScreenAndTheButtonAsksForThePairAgain) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no reply", Answer::dropped(), "NetworkDisconnect"},
+        {"error page", Answer::notFound(), "WebError"},
+    };
+    ZQHalvoStartLayer* layer = readyLayer();
+    ASSERT_NE(layer, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net().answer("check_transfer", c.answer, 1);
+        openInput(layer);
+        typePair("zqhalvo02", kMovedPassword);
+        press(popup(), 111);
+        EXPECT_EQ(popupText(), c.text);
+        EXPECT_EQ(stored("PlayerID"), "zqhalvo01");
+        EXPECT_EQ(SecretStore::current().get("UserPW"), std::optional<std::string>(kOldPassword));
+        EXPECT_TRUE(layer->startButton()->isVisible());
+        pressPopup(106);
+        ASSERT_NE(popup(), nullptr);
+        EXPECT_NE(popup()->childByTag(1000), nullptr) << "the input popup again";
+        LayoutManager::getLayoutManager()->removePriorityPopupDialog(layer);
+    }
+}
+
 TEST_F(HalvoStartLayerTest, AcceptedTransferStoresTheNewPairClearsTheOldAccountAndSignsInWithIt) {
     ZQHalvoStartLayer* layer = readyLayer();
     ASSERT_NE(layer, nullptr);
