@@ -136,6 +136,22 @@ RunResult GameRun::run() {
         }
     }
 
+    if (!options_.startLayer.empty()) {
+        if (const engine::Status set = settings.set(BuildSettings::kStartLayer, options_.startLayer); !set) {
+            result_ = RunResult{2, set.reason(), 0};
+            return *result_;
+        }
+    }
+    if (options_.startLayer == "facebook") {
+        facebook_ = std::make_unique<FacebookDevice>();
+        std::string error;
+        if (!facebook_->load(FacebookDevice::defaultAnswersFile(), error)) {
+            result_ = RunResult{2, error, 0};
+            return *result_;
+        }
+        host_.addFrameEndHook([this] { facebook_->onFrameEnd(engine::Clock::instance().monotonicSeconds()); });
+    }
+
     host_.setStartup([this](Host&, int width, int height) { return startGame(width, height); });
     host_.nativeEvents().setHandler([](const NativeEvent& e) {
         nativeSendEvent(e.type, e.text1 ? e.text1->c_str() : nullptr, e.text2 ? e.text2->c_str() : nullptr, 0,

@@ -41,6 +41,7 @@
 #include <string>
 
 #include "engine/Ref.h"
+#include "host/FacebookDevice.h"
 #include "host/Host.h"
 #include "host/RunOptions.h"
 
@@ -87,6 +88,8 @@ class GameRun {
     std::optional<RunResult> result_;
     ServersReady serversReady_;
     std::unique_ptr<devserver::DevServers> servers_;
+    // The Facebook bridge's answers, while the run builds the Facebook start layer.
+    std::unique_ptr<FacebookDevice> facebook_;
     std::string temporaryDownloadFolder_;
     std::uint64_t lastRequestSeen_ = 0;
     std::string playerId_;  // --player: the guest id the player signs in with

@@ -123,6 +123,10 @@ struct Parser {
             if (!devserver::StartRoad::parseMode(value))
                 return fail("--start-road needs normal, maintenance, newer or redirect, got \"" + value + "\"");
             options.startRoad = value;
+        } else if (name == "--start-layer") {
+            if (value != "halvo" && value != "facebook")
+                return fail("--start-layer needs halvo or facebook, got \"" + value + "\"");
+            options.startLayer = value;
         } else if (name == "--language") {
             std::int64_t n = 0;
             if (!parseInteger(value, n) || n < 0 || n > 6)
@@ -178,7 +182,8 @@ bool takesValue(const std::string& name) {
         "--script", "--seed",          "--tz",        "--until",    "--kill-at",    "--screenshot", "--screenshot-at", "--shots",
         "--shot-width",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
-        "--start-road", "--language", "--battle", "--fault", "--download-fault", "--world", "--player", "--chat-fault"};
+        "--start-road", "--start-layer", "--language", "--battle", "--fault", "--download-fault", "--world", "--player",
+        "--chat-fault"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;
@@ -396,6 +401,8 @@ std::string usageText() {
            "                         (the battle of --battle too: its player signs in there)\n"
            "  --start-road MODE      how the development server answers the start-up checks: normal,\n"
            "                         maintenance, newer (a newer app version) or redirect (default normal)\n"
+           "  --start-layer KIND     the start layer of another edition instead of the publisher's:\n"
+           "                         halvo (id and password, account transfer) or facebook\n"
            "  --language N           the language button pressed when the game offers a choice (1 to 6,\n"
            "                         default 1; 0 leaves it to the script)\n"
            "  --video-seconds S      seconds the start-up video plays before it ends (default 0.5)\n"

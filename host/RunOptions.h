@@ -91,6 +91,9 @@ struct RunOptions {
     // How the development server answers the start road's checks: "normal", "maintenance",
     // "newer" (a newer app version exists) or "redirect" (--start-road).
     std::string startRoad = "normal";
+    // The start layer built instead of the publisher's: "halvo" or "facebook" (--start-layer);
+    // empty: the publisher's.
+    std::string startLayer;
     // The language button (1 to 6) the player presses when the init scene offers a choice; 0:
     // none, a script presses it (--language).
     int language = 1;

@@ -83,10 +83,16 @@ void NetworkManager::post(const char* script, const RequestBody& body, engine::R
     postTo(m_strBaseURL + script, body, target, selector);
 }
 
+void NetworkManager::postSecret(const char* script, const RequestBody& body, engine::Ref* target,
+                                SEL_HttpReply selector) {
+    postTo(m_strBaseURL + script, body, target, selector, CCAsyncHttp::Confidentiality::TlsOnly);
+}
+
 void NetworkManager::postTo(const std::string& url, const RequestBody& body, engine::Ref* target,
-                            SEL_HttpReply selector) {
+                            SEL_HttpReply selector, CCAsyncHttp::Confidentiality confidentiality) {
     CCAsyncHttp::sharedAsyncHttp()->reqHttpAsync(url, body.str(), target, selector, kConnectTimeoutSeconds,
-                                                 kLowSpeedSeconds);
+                                                 kLowSpeedSeconds, CCAsyncHttp::ReplyKind::GameReply,
+                                                 confidentiality);
 }
 
 void NetworkManager::appendMaterialParams(RequestBody& body,

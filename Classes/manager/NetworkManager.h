@@ -623,7 +623,11 @@ class NetworkManager : public engine::Ref {
 
     // Posts body to the base URL followed by script ("" for the base URL itself).
     void post(const char* script, const RequestBody& body, engine::Ref* target, SEL_HttpReply selector);
-    void postTo(const std::string& url, const RequestBody& body, engine::Ref* target, SEL_HttpReply selector);
+    void postTo(const std::string& url, const RequestBody& body, engine::Ref* target, SEL_HttpReply selector,
+                CCAsyncHttp::Confidentiality confidentiality = CCAsyncHttp::Confidentiality::Any);
+    // post for a body that carries a password or an access token: sent over TLS only (see
+    // CCAsyncHttp::Confidentiality).
+    void postSecret(const char* script, const RequestBody& body, engine::Ref* target, SEL_HttpReply selector);
     // Appends each material value that is not negative as "sl64MaterialParam<5k+j>" (list k from
     // 0, entry j from 1), so the numbers keep each value's place and may have gaps.
     static void appendMaterialParams(RequestBody& body,

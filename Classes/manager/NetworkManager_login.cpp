@@ -53,8 +53,8 @@ void NetworkManager::req_get_connectserverinfo(engine::Ref* target, SEL_HttpRepl
 
 void NetworkManager::req_check_transfer(engine::Ref* target, SEL_HttpReply selector,
                                         const std::string& wstrHJID, const std::string& wstrHJPWD) {
-    post(kLogin, RequestBody("check_transfer").text("wstrHJID", wstrHJID).text("wstrHJPWD", wstrHJPWD),
-         target, selector);
+    postSecret(kLogin, RequestBody("check_transfer").text("wstrHJID", wstrHJID).text("wstrHJPWD", wstrHJPWD),
+               target, selector);
 }
 
 void NetworkManager::req_setAgreementInfo(engine::Ref* target, SEL_HttpReply selector,
@@ -93,7 +93,7 @@ void NetworkManager::req_migration(engine::Ref* target, SEL_HttpReply selector, 
         return;
     }
     body.text("wstrGuestPlayerID", wstrGuestPlayerID).text("wstrGuestPlayerPW", wstrGuestPlayerPW);
-    post(kLogin, body, target, selector);
+    postSecret(kLogin, body, target, selector);
 }
 
 void NetworkManager::req_login(engine::Ref* target, SEL_HttpReply selector, short ssLoginType,
@@ -141,7 +141,13 @@ void NetworkManager::req_login(engine::Ref* target, SEL_HttpReply selector, shor
             engine::Log::assertion(kAssertFile, "req_login", 193);
             return;
     }
-    post(kLogin, body, target, selector);
+    // The guest's password is the shared public default; every other sign-in carries the
+    // account's password or an access token.
+    if (ssLoginType == 0) {
+        post(kLogin, body, target, selector);
+    } else {
+        postSecret(kLogin, body, target, selector);
+    }
 }
 
 void NetworkManager::req_patchlist(engine::Ref* target, SEL_HttpReply selector, int slVersion) {

@@ -21,6 +21,7 @@
 #include "network/CCHttpData.h"
 #include "network/CurlHttpWire.h"
 #include "network/SecretFields.h"
+#include "network/ServerAddress.h"
 #include "platform/BuildSettings.h"
 
 namespace {
@@ -42,6 +43,7 @@ struct _AsyncHttpStruct {
     int lowSpeedTime = 0;
     std::string certificateStore;
     std::size_t bodyCap = 0;
+    bool refused = false;  // a secret that must not travel to this address: never sent
 };
 
 // A performed request and its reply, waiting for the pump.
@@ -209,7 +211,9 @@ void asyncHttpWorker(std::atomic<int>* progress, HttpWireFactory factory) {
         request.lowSpeedTime = record->lowSpeedTime;
         request.certificateStore = record->certificateStore;
         WorkerReceiver receiver(progress, record->bodyCap);
-        int result = wire ? wire->perform(request, receiver) : kNoHandleResult;
+        int result = record->refused ? CURLE_UNSUPPORTED_PROTOCOL
+                     : wire         ? wire->perform(request, receiver)
+                                    : kNoHandleResult;
         // A wire that reports success after its receiver refused the body is still a failure.
         const bool tooLarge = receiver.tooLarge();
         if (tooLarge && result == 0) result = CURLE_WRITE_ERROR;
@@ -272,7 +276,8 @@ void CCAsyncHttp::purgeSharedAsyncHttp() {
 }
 
 void CCAsyncHttp::reqHttpAsync(const std::string& url, const std::string& body, engine::Ref* target,
-                               SEL_HttpReply selector, int connectTimeout, int lowSpeedTime, ReplyKind kind) {
+                               SEL_HttpReply selector, int connectTimeout, int lowSpeedTime, ReplyKind kind,
+                               Confidentiality confidentiality) {
     TransportState& s = state();
     s.debugText = SecretFields::removeValues(url + "?" + body);
     engine::trace::emit("http_request", {{"method", body.empty() ? "GET" : "POST"},
@@ -303,6 +308,8 @@ void CCAsyncHttp::reqHttpAsync(const std::string& url, const std::string& body, 
     const int cap = BuildSettings::instance().integer(
         kind == ReplyKind::Download ? BuildSettings::kDownloadBodyCap : BuildSettings::kReplyBodyCap);
     record->bodyCap = cap > 0 ? static_cast<std::size_t>(cap) : 0;
+    record->refused = confidentiality == Confidentiality::TlsOnly && !ServerAddress::isUsableServerAddress(url);
+    if (record->refused) engine::trace::emit("http_request_refused", {{"url", url}, {"reason", "not_tls"}});
     {
         std::lock_guard<std::mutex> lock(s.requestMutex);
         s.requests.push_back(std::move(record));

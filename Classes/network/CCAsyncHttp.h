@@ -35,6 +35,13 @@ class CCAsyncHttp : public engine::Ref {
  public:
     // Which body cap a request gets.
     enum class ReplyKind { GameReply, Download };
+    // Whether a request may travel in the clear. A request that carries a password or an access
+    // token is TlsOnly: it is sent only to an https address (or, in development, to plain http on
+    // a loopback host while the setting "allow_loopback_http" is on, the same rule as for
+    // server-given addresses); to any other address it is not sent at all, traced as
+    // "http_request_refused", and its reply carries libcurl's "unsupported protocol" result and
+    // no body, which the reply method sees as a failed transfer.
+    enum class Confidentiality { Any, TlsOnly };
 
     // The shared instance, made on first use; making it runs libcurl's process-wide
     // initialisation (once per process) and empties the debug text.
@@ -51,7 +58,7 @@ class CCAsyncHttp : public engine::Ref {
     // body cap; everything else is a game reply.
     void reqHttpAsync(const std::string& url, const std::string& body, engine::Ref* target,
                       SEL_HttpReply selector, int connectTimeout, int lowSpeedTime,
-                      ReplyKind kind = ReplyKind::GameReply);
+                      ReplyKind kind = ReplyKind::GameReply, Confidentiality confidentiality = Confidentiality::Any);
 
     // The reply pump, scheduled by the transport on the director's scheduler to run every frame
     // while requests are pending.

@@ -46,6 +46,8 @@ const DefaultRow kDefaults[] = {
     // (card and story archives, images, patch files) get 64 MiB.
     {BuildSettings::kReplyBodyCap, BuildSettings::Kind::Integer, "4194304"},
     {BuildSettings::kDownloadBodyCap, BuildSettings::Kind::Integer, "67108864"},
+    // Empty: the start scene builds the publisher's start layer.
+    {BuildSettings::kStartLayer, BuildSettings::Kind::Text, ""},
     // Analytics event tokens, one table per publisher and store platform: 14 comma-separated
     // tokens in the order of the analytics events (see CCAdjust.h). Placeholders; a deployment
     // gives its analytics account's tokens.

@@ -51,6 +51,9 @@ class BuildSettings {
     // longer reply fails its request (see CCAsyncHttp).
     static constexpr const char* kReplyBodyCap = "reply_body_cap";
     static constexpr const char* kDownloadBodyCap = "download_body_cap";
+    // The start layer built instead of the publisher's: "halvo" (id and password), "facebook"; empty:
+    // the publisher's own (test runs of the editions this build does not ship).
+    static constexpr const char* kStartLayer = "start_layer";
 
     static BuildSettings& instance();
 

@@ -7,7 +7,8 @@
 //
 // Its channels (10, 11, 12) are not forwarded to the Java part and no native event reaches its
 // answers, so on a device a Facebook request never gets an answer; the answers are here for the
-// edition that wires them. The access token is kept in memory only and never traced.
+// edition that wires them (the desktop host answers them itself when it runs that edition). The
+// access token is kept in memory only and never traced.
 // GL thread only.
 
 #include <string>
@@ -51,6 +52,11 @@ class CCFaceBook : public engine::Ref {
     void returnResultCode(int code, const char* message);
 
     bool isWaiting() const { return signIn_.waiting() || graph_.waiting() || result_.waiting(); }
+    // Which answer the waiting request takes (a platform that answers the bridge itself, such as
+    // the desktop host, asks before answering).
+    bool isWaitingForSignIn() const { return signIn_.waiting(); }
+    bool isWaitingForGraph() const { return graph_.waiting(); }
+    bool isWaitingForResult() const { return result_.waiting(); }
 
  private:
     CCFaceBook() = default;

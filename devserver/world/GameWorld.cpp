@@ -252,15 +252,18 @@ Json::Value GameWorld::login(const GameRequest& request) {
     }
     const std::string accountId = request.text(idField);
     const std::string secret = request.text(social ? "wstrAccessToken" : "wstrPlayerPW");
-    // A guest's first sign-in on a device has no id yet: the server issues one.
+    // A guest's first sign-in on a device has no id yet: the server issues one; the first
+    // sign-in of an id-and-password account has neither id nor password: both are issued.
     const bool newGuest = type == 0 && accountId.empty();
-    if ((accountId.empty() && !newGuest) || secret.empty() || players_.empty())
+    const bool newPair = type == 2 && accountId.empty() && secret.empty();
+    if (players_.empty() || (!newPair && ((accountId.empty() && !newGuest) || secret.empty())))
         return GameServer::error(kLoginFailed);
 
-    Player* player = newGuest ? nullptr : findByField(idField, accountId);
+    Player* player = newGuest || newPair ? nullptr : findByField(idField, accountId);
     // A guest sign-in carries only an id and the password every device shares: it reaches guest
-    // accounts, never one with a password of its own.
+    // accounts, never one with a password of its own; a sign-in with a pair never a guest's.
     if (player && type == 0 && !isGuestAccount(player->account)) return GameServer::error(kLoginFailed);
+    if (player && type == 2 && isGuestAccount(player->account)) return GameServer::error(kLoginFailed);
     if (player) {
         if (!social && textOf(member(player->account, "wstrPlayerPW")) != secret)
             return GameServer::error(kLoginFailed);
@@ -268,11 +271,17 @@ Json::Value GameWorld::login(const GameRequest& request) {
         if (status == "withdrawn") return GameServer::error(kWithdrawn);
         if (status == "blocked") return GameServer::error(kBlocked);
     } else {
-        // Only guests and social sign-ins make their account on first use.
-        if (type == 2) return GameServer::error(kLoginFailed);
+        // Only guests, social sign-ins and a first sign-in with the empty pair make an account.
+        if (type == 2 && !newPair) return GameServer::error(kLoginFailed);
         player = &addFromTemplate();
-        player->account[idField] = newGuest ? "guest-" + std::to_string(player->number) : accountId;
-        if (!social) player->account["wstrPlayerPW"] = secret;
+        if (newPair) {
+            std::string digits = std::to_string(player->number % 10000000);
+            digits.insert(0, 7 - digits.size(), '0');
+            player->account["wstrPlayerID"] = "hj" + digits;
+            player->account["wstrPlayerPW"] = issuedPassword();
+        }
+        if (!newPair) player->account[idField] = newGuest ? "guest-" + std::to_string(player->number) : accountId;
+        if (!social && !newPair) player->account["wstrPlayerPW"] = secret;
         if (type == 0) player->account["ucGuest"] = 1;
         if (social) player->account["wstrPlayerID"] = "sns" + std::to_string(type) + "-" + accountId;
     }
@@ -292,6 +301,33 @@ Json::Value GameWorld::login(const GameRequest& request) {
     reply["wstrDownloadURL"] = config_.downloadURL;
     reply["wstrChatIP"] = chatAddress_;
     reply["ucRewardDay"] = player->rewardDay;
+    return reply;
+}
+
+std::string GameWorld::issuedPassword() {
+    static constexpr char kAlphabet[] = "abcdefghijkmnpqrstuvwxyz23456789";
+    std::uniform_int_distribution<int> draw(0, static_cast<int>(sizeof kAlphabet) - 2);
+    std::string password;
+    for (int i = 0; i < 12; ++i) password += kAlphabet[draw(keys_)];
+    return password;
+}
+
+Json::Value GameWorld::checkTransfer(const GameRequest& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::string id = request.text("wstrHJID");
+    const std::string password = request.text("wstrHJPWD");
+    const Player* player = id.empty() || password.empty() ? nullptr : findByField("wstrPlayerID", id);
+    const bool moves = player && !isGuestAccount(player->account) &&
+                       textOf(member(player->account, "wstrPlayerPW")) == password &&
+                       textOf(member(player->account, "status")) == "active";
+    Json::Value reply = GameServer::success();
+    reply["slGoogleVersion"] = version_;
+    if (!moves) {
+        reply["success"] = "false";
+        return reply;
+    }
+    reply["wstrHJID"] = id;
+    reply["wstrHJPWD"] = password;
     return reply;
 }
 

@@ -116,9 +116,17 @@ class GameWorld {
     // password by "wstrPlayerID" and "wstrPlayerPW", 1 by "slFaceBookUID", 3 by "slKAKAOTALKUID",
     // the social ones with a non-empty "wstrAccessToken"); an unknown guest or social account gets
     // a new player made from the template, and a guest without an id a new player with an id the
-    // server issues ("guest-<number>"). Opens the session and answers its number, key, id and
-    // login type.
+    // server issues ("guest-<number>"). A type-2 sign-in with neither id nor password is the
+    // first one of a device: a new player with a pair the server issues (a 9-character id
+    // "hj<7 digits>" and a password drawn from the world's seeded stream), answered with its
+    // password ("wstrHJPWD"); a type-2 sign-in never reaches a guest account. Opens the session
+    // and answers its number, key, id and login type.
     Json::Value login(const GameRequest& request);
+
+    // The answer to "check_transfer": "success" "true" with the pair ("wstrHJID", "wstrHJPWD")
+    // when "wstrHJID" and "wstrHJPWD" are the pair of an id-and-password account (not a guest's,
+    // not a social one's, not withdrawn or blocked); "success" "false" otherwise.
+    Json::Value checkTransfer(const GameRequest& request);
 
     // 0 when the request's identity fields pass the session rules above; otherwise the error code.
     int checkIdentity(const GameRequest& request) const;
@@ -239,6 +247,8 @@ class GameWorld {
     const Player* findByField(const char* field, const std::string& value) const;
     Player& addFromTemplate();
     std::int16_t newKey();
+    // A password for an issued pair, from the seeded stream.
+    std::string issuedPassword();
 
     mutable std::mutex mutex_;
     GameWorldConfig config_;

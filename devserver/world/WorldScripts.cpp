@@ -21,7 +21,6 @@ const std::initializer_list<const char*> kLoginCommands = {
     "get_raziderade_needs",
     "get_noticelist",
     "get_connectserverinfo",
-    "check_transfer",
     "setAgreementInfo",
     "withdrawal",
     "migration",
@@ -200,6 +199,8 @@ CommandHandler withKey(std::shared_ptr<GameWorld> world, CommandHandler handler)
 void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     server.on("qap_login.php", "login",
               [world](const GameRequest& request) { return world->login(request); });
+    server.on("qap_login.php", "check_transfer",
+              [world](const GameRequest& request) { return world->checkTransfer(request); });
     answerFromData(server, "qap_login.php", kLoginCommands, world);
 
     answerFromData(server, "qap_loaddata.php", kLoadDataCommands, world);

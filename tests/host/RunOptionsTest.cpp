@@ -37,7 +37,8 @@ TEST(RunOptions, EveryOptionIsParsedIntoItsField) {
               "--assets /tmp/a --trace - --script s.txt --seed 42 --tz Asia/Seoul --until scene_replaced "
               "--screenshot 10:a.png --screenshot=20:b.png --publisher 0 --config c.xml "
               "--screenshot-at scene_replaced:s.png --screenshot-at=logo_shown:dir:l.png "
-              "--server http://127.0.0.1:8080/zq --video-seconds 0.25 --start-road maintenance --language 2"));
+              "--server http://127.0.0.1:8080/zq --video-seconds 0.25 --start-road maintenance --language 2 "
+              "--start-layer halvo"));
     ASSERT_TRUE(r.parsed) << r.error;
     const RunOptions& o = r.parsed->options;
     EXPECT_EQ(o.frames, 120);
@@ -69,6 +70,7 @@ TEST(RunOptions, EveryOptionIsParsedIntoItsField) {
     EXPECT_EQ(o.server, "http://127.0.0.1:8080/zq/");
     EXPECT_DOUBLE_EQ(*o.videoSeconds, 0.25);
     EXPECT_EQ(o.startRoad, "maintenance");
+    EXPECT_EQ(o.startLayer, "halvo");
     EXPECT_EQ(o.language, 2);
     EXPECT_FALSE(o.demoScene);
 }
@@ -279,6 +281,7 @@ TEST(RunOptions, BadArgumentsGiveOneLineErrors) {
         {"run --shot-width", "--shot-width needs a value"},
         {"run --publisher 3000000000", "--publisher"},
         {"run --start-road closed", "--start-road"},
+        {"run --start-layer kakao", "--start-layer needs halvo or facebook"},
         {"run --language 7", "--language"},
         {"run --realtime=yes", "--realtime takes no value"},
         {"run --lockstep=1", "--lockstep takes no value"},

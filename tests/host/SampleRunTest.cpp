@@ -30,7 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::quoted;
 
-// A trace event the run must show: its name and fields with these values (as text).
+// A trace event the run must show: its name and fields with these values (as text); a value
+// starting with "~" asks only that the field's text holds the rest.
 struct Shows {
     std::string event;
     std::vector<std::pair<std::string, std::string>> fields = {};
@@ -47,6 +48,8 @@ struct Sample {
     std::vector<const char*> never = {};   // events the run must not show
     const char* output = "";               // text the program's output holds (tools without a trace)
     int stopAfter = 0;  // seconds after which a program that serves until stopped is sent SIGINT
+    const char* seed = "";    // a folder (below the source folder) the run's writable folder starts as
+    const char* secret = "";  // a text neither the trace nor any file of the writable folder holds
 };
 
 // A case is shown by its name (not its bytes) in test names and messages.
@@ -73,8 +76,13 @@ std::string fieldText(const Json::Value& v) {
 
 bool matches(const Json::Value& e, const Shows& s) {
     if (!e.isObject() || e["ev"].asString() != s.event) return false;
-    for (const auto& [field, value] : s.fields)
-        if (!e.isMember(field) || fieldText(e[field]) != value) return false;
+    for (const auto& [field, value] : s.fields) {
+        if (!e.isMember(field)) return false;
+        const std::string text = fieldText(e[field]);
+        const bool holds = !value.empty() && value[0] == '~' ? text.find(value.substr(1)) != std::string::npos
+                                                             : text == value;
+        if (!holds) return false;
+    }
     return true;
 }
 
@@ -96,6 +104,9 @@ TEST_P(SampleRun, KeepsWhatItPromises) {
     const bool isLayout = std::string(sample.program) == "zq-host" && command.rfind("layout", 0) == 0;
     // The run's own folders are the test's (given last, they win over the command's).
     if (isHostRun) extra = " --writable " + quoted(folder.file("writable")) + " --trace " + quoted(trace);
+    if (*sample.seed) {
+        fs::copy(fs::path(ZQ_SOURCE_DIR) / sample.seed, folder.file("writable"), fs::copy_options::recursive);
+    }
     if (isHostRun || isLayout) extra += " --shots " + quoted(folder.path().string());
     // A server is stopped as a person stops it (its exit status is then its own).
     const std::string stop =
@@ -142,6 +153,18 @@ TEST_P(SampleRun, KeepsWhatItPromises) {
     if (*sample.output) {
         EXPECT_NE(run.out.find(sample.output), std::string::npos) << run.out.substr(0, 4000);
     }
+    if (*sample.secret) {
+        auto holds = [&sample](const fs::path& path) {
+            std::ifstream in(path, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            return text.find(sample.secret) != std::string::npos;
+        };
+        EXPECT_FALSE(holds(trace)) << "the trace holds the secret";
+        for (const auto& entry : fs::recursive_directory_iterator(folder.file("writable"))) {
+            if (!entry.is_regular_file()) continue;
+            EXPECT_FALSE(holds(entry.path())) << entry.path() << " holds the secret";
+        }
+    }
 }
 
 // The table. The command lines are the scripts' headers' and the README's, as they stand.
@@ -166,6 +189,34 @@ const Sample kSamples[] = {
       {"devserver_request", {{"cmd", "snsfriend_relation_disconnect"}}}, {"start_pressed", {{"tag", "3105"}}},
       {"scene_replaced", {{"class", "ZQMainMenuScene"}}}, {"middle_changed", {{"name", "MAIN"}}}},
      {"demo-kakao-ready.png"}, {"message_box"}},
+    {"HalvoSignInMovesTheLegacyPasswordAndTransfersTheAccount", "zq-host",
+     "run --lockstep --seconds 600 --start-layer halvo --script host/samples/halvo_signin.script",
+     "the legacy password in the secret store, the login of type 2 with the password masked, the id on the "
+     "clipboard only, the transfer to zqhalvo02 and its login of type 2",
+     {{"secret_store_installed"}, {"password_moved_to_secret_store"}, {"start_player_id_recovered"},
+      {"devserver_request",
+       {{"cmd", "login"}, {"fields", "~\"ssLoginType\":\"2\""}, {"fields", "~\"wstrPlayerID\":\"zqhalvo01\""},
+        {"fields", "~\"wstrPlayerPW\":\"***\""}}},
+      {"start_stage", {{"stage", "ready"}}}, {"java_channel", {{"channel", "7"}}},
+      {"devserver_request", {{"cmd", "check_transfer"}, {"fields", "~\"wstrHJID\":\"zqhalvo02\""}}},
+      {"start_transfer_answer", {{"accepted", "true"}}},
+      {"devserver_request", {{"cmd", "login"}, {"fields", "~\"wstrPlayerID\":\"zqhalvo02\""}}},
+      {"start_ready", {}, 2}, {"run_ended", {{"reason", "stop"}}}},
+     {"halvo-idcode.png", "halvo-transfer.png"}, {"message_box", "http_request_refused"}, "", 0,
+     "host/data/halvo_device", "old-device-pw-4471"},
+    {"FacebookSignInTicksBothBoxesAndSyncsTheFriends", "zq-host",
+     "run --fresh --lockstep --seconds 600 --start-layer facebook --script host/samples/facebook_signin.script "
+     "--until middle_changed",
+     "both boxes ticked, the Facebook sign-in, the login of type 1 with slFaceBookUID, the relation sync, the "
+     "ready screen (picture), the main menu",
+     {{"devserver_request", {{"cmd", "setAgreementInfo"}}}, {"facebook_answer", {{"kind", "signin"}}},
+      {"facebook_answer", {{"kind", "graph"}}},
+      {"devserver_request",
+       {{"cmd", "login"}, {"fields", "~\"ssLoginType\":\"1\""}, {"fields", "~\"slFaceBookUID\":\"770010001\""}}},
+      {"friend_sync_send"}, {"devserver_request", {{"cmd", "snsfriend_relation_connect"}}},
+      {"start_ready", {{"start_button", "2105"}}}, {"scene_replaced", {{"class", "ZQMainMenuScene"}}},
+      {"middle_changed", {{"name", "MAIN"}}}},
+     {"demo-facebook-ready.png"}, {"message_box"}, "", 0, "", "host-facebook-access-token-0001"},
     {"PlainEditionPressesStart", "zq-host", "run --fresh --lockstep --publisher 2 --script host/samples/start_press.script",
      "a plain edition's road: the ready screen (picture), the start press of 50105, the main menu, then the stop",
      {{"start_ready"}, {"start_pressed", {{"tag", "50105"}}}, {"scene_replaced", {{"class", "ZQMainMenuScene"}}},

@@ -12,6 +12,7 @@
 
 #include "devserver/DevServers.h"
 #include "manager/NetworkManager.h"
+#include "platform/BuildSettings.h"
 #include "requests/BodyShape.h"
 
 namespace {
@@ -33,6 +34,8 @@ class DevServerCommandsTest : public ::testing::Test {
         config.world.seed = 7;
         ASSERT_TRUE(servers.start(config)) << servers.lastError();
         const std::string base = servers.gameBaseUrl();
+        // Plain http on loopback: the sign-in with a password goes there only in development.
+        ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1"));
         net().setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(), "NONE");
         source = std::make_shared<FixedRequestDataSource>();
         net().setDataSource(source);
@@ -40,6 +43,7 @@ class DevServerCommandsTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        BuildSettings::instance().resetToDefaults();
         CCAsyncHttp::purgeSharedAsyncHttp();
         CCAsyncHttp::setOriginalGameServerURL("");
         net().setDataSource(nullptr);

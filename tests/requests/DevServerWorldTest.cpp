@@ -20,6 +20,7 @@
 #include "devserver/GameServer.h"
 #include "devserver/world/GameWorld.h"
 #include "devserver/world/WorldScripts.h"
+#include "platform/BuildSettings.h"
 #include "game/zq/data/ZQGuildData.h"
 #include "requests/RequestsFixture.h"
 
@@ -58,11 +59,15 @@ class DevServerWorldTest : public ::testing::Test {
         devserver::installWorldScripts(*server, world);
         ASSERT_TRUE(server->start());
         const std::string base = server->baseUrl();
+        // The development server is plain http on loopback: requests carrying a password or a
+        // token go there only while development allows it.
+        ASSERT_TRUE(BuildSettings::instance().set(BuildSettings::kAllowLoopbackHttp, "1"));
         net().setURL(base.c_str(), base.c_str(), (base + "patchlist.php").c_str(), "NONE");
         target = engine::RefPtr<ReplyCollector>::adopt(new ReplyCollector);
     }
 
     void TearDown() override {
+        BuildSettings::instance().resetToDefaults();
         CCAsyncHttp::purgeSharedAsyncHttp();
         CCAsyncHttp::setOriginalGameServerURL("");
         net().setDataSource(nullptr);
@@ -244,7 +249,8 @@ TEST_F(DevServerWorldTest, LoginRefusalsCarryTheirCodes) {
         {2, "walt", "w-pass", devserver::GameWorld::kWithdrawn},
         {3, "k503", "token", devserver::GameWorld::kBlocked},
         {3, "k503", "", devserver::GameWorld::kLoginFailed},
-        {2, "", "", devserver::GameWorld::kLoginFailed},
+        {2, "", "x", devserver::GameWorld::kLoginFailed},
+        {2, "alice", "", devserver::GameWorld::kLoginFailed},
     };
     for (const Case& c : cases) {
         Json::Value reply =
@@ -302,6 +308,46 @@ TEST_F(DevServerWorldTest, EachExchangeHouseAnswersItsOwnTradeList) {
     }
     Json::Value zone = call([&] { net().req_exchangehouse_list(target.get(), kCollect, player, 4); });
     EXPECT_EQ(zone["rows"].size(), 0u) << "the campaign's exchange zone lists its own trades";
+}
+
+TEST_F(DevServerWorldTest, FirstIdSignInWithTheEmptyPairIsIssuedAPairThatSignsInLater) {
+    Json::Value first = call([&] { net().req_login(target.get(), kCollect, 2, 1, "", "", 0, "", ""); });
+    ASSERT_EQ(first["success"].asString(), "true");
+    const std::string id = first["wstrPlayerID"].asString();
+    const std::string password = first["wstrHJPWD"].asString();
+    EXPECT_EQ(id.size(), 9u);
+    EXPECT_EQ(id.rfind("hj", 0), 0u);
+    EXPECT_FALSE(password.empty());
+    Json::Value again = call([&] { net().req_login(target.get(), kCollect, 2, 1, id, password, 0, "", ""); });
+    EXPECT_EQ(again["slPlayerUniqueNumber"].asInt(), first["slPlayerUniqueNumber"].asInt());
+    Json::Value guest = call([&] { net().req_login(target.get(), kCollect, 0, 1, id, password, 0, "", ""); });
+    EXPECT_EQ(guest["errcode"].asInt(), devserver::GameWorld::kLoginFailed) << "a guest sign-in reaches no pair";
+    Json::Value asPair =
+        call([&] { net().req_login(target.get(), kCollect, 2, 1, "guest-9001", "ZQ.guest.signin", 0, "", ""); });
+    EXPECT_EQ(asPair["errcode"].asInt(), devserver::GameWorld::kLoginFailed) << "a pair sign-in reaches no guest";
+}
+
+TEST_F(DevServerWorldTest, TransferCheckAcceptsOnlyThePairOfAnIdAccount) {
+    struct Case {
+        const char* id;
+        const char* password;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"zqhalvo02", "moved-pw-8830", true},
+        {"zqhalvo02", "wrong", false},
+        {"zqhalvo02", "", false},
+        {"", "moved-pw-8830", false},
+        {"guest-9001", "ZQ.guest.signin", false},
+        {"zqhalvo02&wstrHJPWD=x", "moved-pw-8830", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " / " + c.password);
+        Json::Value reply = call([&] { net().req_check_transfer(target.get(), kCollect, c.id, c.password); });
+        EXPECT_EQ(reply["success"].asString(), c.accepted ? "true" : "false");
+        EXPECT_EQ(reply["wstrHJID"].asString(), c.accepted ? c.id : "");
+        EXPECT_EQ(reply["wstrHJPWD"].asString(), c.accepted ? c.password : "");
+    }
 }
 
 TEST_F(DevServerWorldTest, AnUnknownGuestGetsANewPlayerMadeFromTheTemplate) {

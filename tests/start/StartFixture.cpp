@@ -50,7 +50,8 @@ constexpr const char* kStartLayout = R"(<?xml version="1.0"?>
 
 constexpr const char* kStringKeys[] = {"NetworkDisconnect", "WebError",   "ServerResponseDataError",
                                        "UpdatePlease",      "NetworkWait", "strDropOutUserLoginFail",
-                                       "strBlockUserLoginFail", "LoginFail3", "ErrorCode"};
+                                       "strBlockUserLoginFail", "LoginFail3", "ErrorCode", "strretryInputIDPW",
+                                       "strInputIDPW", "strInfoSaveIDPW", "strGuestStartDesFacebook"};
 
 std::string commandOf(const std::string& body) {
     if (body.rfind("cmd=", 0) != 0) return "";

@@ -530,6 +530,41 @@ void AbsStartLayer::openPopup(const engine::MenuCallback& handler, const std::st
     screenkit::openPopup(this, popup);
 }
 
+std::string AbsStartLayer::storedText(const char* key) {
+    ZQUserGameData* game = gameData();
+    const char* value = game ? game->getCharValue(key) : nullptr;
+    return value ? value : "";
+}
+
+int AbsStartLayer::storedLoginType() {
+    ZQUserGameData* game = gameData();
+    if (!game || storedText("LoginType").empty()) return -1;
+    return game->getIntValue("LoginType");
+}
+
+void AbsStartLayer::showSignInButtons(bool shown) {
+    if (!m_pGroup) return;
+    for (int tag : {kSignInButton, kGuestSignInButton}) {
+        if (engine::Node* button = m_pGroup->childByTag(tag)) button->setVisible(shown);
+    }
+    if (shown) {
+        setStage(Stage::Building);
+        engine::trace::emit("start_signin_choice", {{"shown", true}});
+    }
+}
+
+void AbsStartLayer::showLoadingPicture(const char* name) {
+    if (!m_pLoadingImage) return;
+    m_pLoadingImage->initWithFile(SafeFormat::format("ZQ/%s/Image/%s", screenkit::text("Locale"), name));
+    m_pLoadingImage->setVisible(true);
+}
+
+void AbsStartLayer::showOwnRetryPopup(const std::string& text, int retryId) {
+    if (m_pLoadingImage) m_pLoadingImage->setVisible(false);
+    setStage(Stage::Halted);
+    openPopup(engine::MenuCallback(this, &AbsStartLayer::menuNetworkPopupCallback), text, retryId, true, true);
+}
+
 void AbsStartLayer::showRetryPopup(const std::string& text, int retryId) {
     setStage(Stage::Halted);
     // Either button repeats the failed request: the second one would otherwise answer as 106,

@@ -61,6 +61,9 @@ class AbsStartLayer : public engine::Layer {
     static constexpr int kLoadedImage = 203;
     static constexpr int kTouchToStartImage = 204;
     static constexpr int kVersionLabel = 300;
+    // The social layers' sign-in buttons: the network's and this device's guest.
+    static constexpr int kSignInButton = 106;
+    static constexpr int kGuestSignInButton = 107;
 
     // Retry ids of the popups (the press arrives as the id).
     enum RetryId : int {
@@ -177,6 +180,18 @@ class AbsStartLayer : public engine::Layer {
     void openPopup(const engine::MenuCallback& handler, const std::string& text, int retryId, bool errorSound,
                    bool bothButtons = false);
     void setStage(Stage stage);
+    // The local store's text under key ("" when absent), and its stored sign-in ("LoginType", -1
+    // when none was ever stored).
+    static std::string storedText(const char* key);
+    static int storedLoginType();
+    // The sign-in choice of the social layers, their buttons 106 and 107 of the group, shown or
+    // hidden; shown, the road waits for the player ("start_signin_choice").
+    void showSignInButtons(bool shown);
+    // The loading image shows name, a file of the locale's image folder ("ZQ/<locale>/Image/").
+    void showLoadingPicture(const char* name);
+    // A failed step of the layer's own: the loading image hidden, the road halted, and the
+    // standard popup with text whose two buttons reach menuNetworkPopupCallback as retryId.
+    void showOwnRetryPopup(const std::string& text, int retryId);
 
     DefaultDialog* m_pDialog = nullptr;  // a child of the layer
     std::unique_ptr<TiXmlDocument> m_pLayoutDoc;
@@ -192,7 +207,14 @@ class AbsStartLayer : public engine::Layer {
     engine::Node* m_pGroup = nullptr;
     int m_iGroup = kRootGroup;
 
+    // The storage popup of a login whose identity could not be saved; its retry saves the
+    // identity of reply again and, once saved, goes on to loginEnd.
+    void showIdentityNotSaved(const Json::Value& reply);
+
  private:
+    // The relation sync of the social layers works their road with these steps.
+    friend class FriendRelationSync;
+
     struct ChainStep;
     static const ChainStep kChainSteps[8];
     void sendChainStep(int index);
@@ -212,9 +234,6 @@ class AbsStartLayer : public engine::Layer {
     bool acceptReply(const char* command, CCHttpData* reply, int retryId, MaintenanceAnswer maintenance,
                      Json::Value& value, ResultAnswer result = ResultAnswer::Own);
     void showLoginRefused(int errcode);
-    // The storage popup of a login whose identity could not be saved; its retry saves the
-    // identity of reply again and, once saved, goes on to loginEnd.
-    void showIdentityNotSaved(const Json::Value& reply);
 
     Stage m_eStage = Stage::Building;
     // The chain step whose reply is awaited (0 to 7), -1 when none.

@@ -19,7 +19,8 @@ class ZQStartScene : public AbsScene {
     // fade. Without a layer (it failed to initialise) the scene is still shown, empty.
     void runThisScene() override;
 
-    // The start layer of a publisher (autoreleased), or null when it cannot be built.
+    // The start layer of a publisher (autoreleased), or null when it cannot be built; the
+    // setting "start_layer" (BuildSettings::kStartLayer) names another one over the publisher.
     static AbsStartLayer* createStartLayer(int publisher);
 
     AbsStartLayer* layer() const { return layer_; }
