@@ -9,7 +9,7 @@ CMAKE_GEN := -G Ninja
 # changes what the road shows changes them. demo-kakao signs in with Kakao instead and brings the
 # friends along (host/samples/kakao_signin.script).
 DEMO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/agreement_guest.script \
-	--until middle_changed --shots docs --shot-width 270
+	--shots docs --shot-width 270
 DEMO_KAKAO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/kakao_signin.script \
 	--until middle_changed
 
@@ -51,7 +51,7 @@ test-fuzz:
 demo: build
 	./build/release/host/zq-host run $(DEMO_ARGS) --writable build/demo-writable --trace build/demo-trace.jsonl
 	@echo "trace: build/demo-trace.jsonl ($$(wc -l < build/demo-trace.jsonl) events)"
-	@echo "pictures: docs/demo-agreement.png docs/demo-signin-choice.png docs/demo-ready.png"
+	@echo "pictures: docs/demo-agreement.png docs/demo-signin-choice.png docs/demo-ready.png docs/demo-main-menu.png"
 
 demo-kakao: build
 	./build/release/host/zq-host run $(DEMO_KAKAO_ARGS) --writable build/demo-kakao-writable \

@@ -171,15 +171,14 @@ TEST_P(SampleRun, KeepsWhatItPromises) {
 const Sample kSamples[] = {
     // make demo (its DEMO_ARGS) and the README's account of it.
     {"MakeDemoAgreesAndStartsAsAGuest", "zq-host",
-     "run --fresh --lockstep --seconds 600 --script host/samples/agreement_guest.script --until middle_changed "
-     "--shots docs --shot-width 270",
+     "run --fresh --lockstep --seconds 600 --script host/samples/agreement_guest.script --shots docs --shot-width 270",
      "the terms agreement (picture), setAgreementInfo, the guest start, the ready screen (picture), the start press, "
-     "the main menu",
+     "the main menu's first screen (picture)",
      {{"devserver_request", {{"cmd", "setAgreementInfo"}}}, {"devserver_request", {{"cmd", "login"}}},
       {"start_push", {{"ready", "true"}}}, {"start_pressed", {{"tag", "3105"}}},
       {"scene_replaced", {{"class", "ZQMainMenuScene"}}}, {"middle_changed", {{"name", "MAIN"}}},
-      {"run_ended", {{"reason", "until"}}}},
-     {"demo-agreement.png", "demo-signin-choice.png", "demo-ready.png"}, {"message_box"}},
+      {"run_ended", {{"reason", "stop"}}}},
+     {"demo-agreement.png", "demo-signin-choice.png", "demo-ready.png", "demo-main-menu.png"}, {"message_box"}},
     // make demo-kakao.
     {"MakeDemoKakaoSignsInWithKakaoAndItsFriends", "zq-host",
      "run --fresh --lockstep --seconds 600 --script host/samples/kakao_signin.script --until middle_changed",
