@@ -311,13 +311,14 @@ TEST_F(GameRunTest, PublishersEditionAgreesToTheTermsThenSignsInAsAGuestOrWithKa
         const char* script;
         std::vector<std::string> commands;  // the game server's, from the agreement to the chain
         std::vector<int> kakaoChannels;
+        const char* until;  // the event the run ends at; none: the script stops it
     };
     const Case cases[] = {
-        {"agreement_guest.script", {"setAgreementInfo", "login", "loadplayerinfo"}, {}},
+        {"agreement_guest.script", {"setAgreementInfo", "login", "loadplayerinfo"}, {}, ""},
         {"kakao_signin.script",
          {"setAgreementInfo", "login", "snsfriend_list_get", "snsfriend_relation_connect", "snsfriend_list_get",
           "snsfriend_relation_disconnect", "snsfriend_list_get", "loadplayerinfo"},
-         {25, 28, 29}},
+         {25, 28, 29}, "middle_changed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -330,9 +331,10 @@ TEST_F(GameRunTest, PublishersEditionAgreesToTheTermsThenSignsInAsAGuestOrWithKa
         RunOptions o = options(60 * 600);
         o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
         o.lockstepNetwork = true;
-        o.until = "middle_changed";
+        o.until = c.until;
         o.script = writeFile("road.script", script);
         ASSERT_EQ(GameRun(o).run().exitCode, 0) << "the main menu is reached before the time-out";
+        EXPECT_FALSE(named(trace(), "middle_changed").empty()) << "the main menu's first screen shows";
         const std::vector<Json::Value> lines = trace();
         EXPECT_TRUE(named(lines, "message_box").empty()) << "every file and text the road needs is installed";
         EXPECT_TRUE(named(lines, "script_error").empty());

@@ -69,9 +69,11 @@ HostRun runStart(const TempFolder& folder, const std::string& name, const std::s
     {
         std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/host/samples/agreement_guest.script");
         std::ofstream out(script);
-        // The start press that follows the ready screen is not part of this road.
+        // The start press that follows the ready screen, and the main menu after it, are not part
+        // of this road.
         for (std::string line; std::getline(in, line);)
-            if (line.find("on start_ready") == std::string::npos) out << line << "\n";
+            if (line.find("on start_ready") == std::string::npos && line.find("on middle_changed") == std::string::npos)
+                out << line << "\n";
     }
     const std::string trace = folder.file(name + ".jsonl");
     const std::string command = "exec " + quoted(ZQ_TOOL_zq_host) +
