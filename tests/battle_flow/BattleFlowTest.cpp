@@ -228,3 +228,28 @@ TEST(BattleFlow, TouchesAreRefusedOutsideTheInputState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A skill that changes one colour's limit (or its special blocks' limit) leaves every other limit
+// as it was; an index outside the colours changes nothing.
+TEST(BattleFlow, SettingOneBlockLimitKeepsTheOthers) {
+    Battle b(smallSetup());
+    std::vector<int> limits, specials;
+    for (int i = 0; i < puzzle::kColours; ++i) {
+        limits.push_back(b.flow.blockLimit(i));
+        specials.push_back(b.flow.specialBlockLimit(i));
+    }
+    b.flow.setBlockLimit(1, limits[1] + 3);
+    b.flow.setSpecialBlockLimit(2, specials[2] + 2);
+    b.flow.setBlockLimit(-1, 99);
+    b.flow.setSpecialBlockLimit(puzzle::kColours, 99);
+    limits[1] += 3;
+    specials[2] += 2;
+    for (int i = 0; i < puzzle::kColours; ++i) {
+        EXPECT_EQ(b.flow.blockLimit(i), limits[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(b.flow.specialBlockLimit(i), specials[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+}  // namespace

@@ -12,6 +12,19 @@ bool validLimitIndex(int index) {
     return index >= 0 && index < puzzle::kColours;
 }
 
+// Sets one colour's limit (special: its special blocks') and keeps every other limit as it is.
+void changeLimit(PuzzleBoard& board, int index, int value, bool special) {
+    if (!validLimitIndex(index)) return;
+    int limits[puzzle::kColours];
+    int specialLimits[puzzle::kColours];
+    for (int i = 0; i < puzzle::kColours; ++i) {
+        limits[i] = board.blockLimit(i);
+        specialLimits[i] = board.specialBlockLimit(i);
+    }
+    (special ? specialLimits : limits)[index] = value;
+    board.setLimits(limits, specialLimits);
+}
+
 }  // namespace
 
 std::optional<SkillMemberRecord> BattleFlow::teamMemberRecord(int slot) const {
@@ -89,27 +102,11 @@ int BattleFlow::specialBlockLimit(int index) const {
 }
 
 void BattleFlow::setBlockLimit(int index, int value) {
-    if (!validLimitIndex(index)) return;
-    int limits[puzzle::kColours];
-    int specialLimits[puzzle::kColours];
-    for (int i = 0; i < puzzle::kColours; ++i) {
-        limits[i] = board_.blockLimit(i);
-        specialLimits[i] = board_.specialBlockLimit(i);
-    }
-    limits[index] = value;
-    board_.setLimits(limits, specialLimits);
+    changeLimit(board_, index, value, false);
 }
 
 void BattleFlow::setSpecialBlockLimit(int index, int value) {
-    if (!validLimitIndex(index)) return;
-    int limits[puzzle::kColours];
-    int specialLimits[puzzle::kColours];
-    for (int i = 0; i < puzzle::kColours; ++i) {
-        limits[i] = board_.blockLimit(i);
-        specialLimits[i] = board_.specialBlockLimit(i);
-    }
-    specialLimits[index] = value;
-    board_.setLimits(limits, specialLimits);
+    changeLimit(board_, index, value, true);
 }
 
 void BattleFlow::CreateBuff() {
