@@ -559,6 +559,29 @@ void AbsStartLayer::showLoadingPicture(const char* name) {
     m_pLoadingImage->setVisible(true);
 }
 
+void AbsStartLayer::forgetSignIn() {
+    m_strSNSUserID = " ";
+    m_strSNSAccessToken = " ";
+    GameContext::getCtx()->setSNSUserData(" ", " ");
+    if (ZQUserGameData* game = gameData()) {
+        // One write: a kill between two would keep a login type without its account.
+        static_cast<void>(game->saveSignInIdentity(SignInIdentity{}));
+    }
+    m_iLoginType = -1;
+}
+
+void AbsStartLayer::signedOut(bool ok) {
+    if (m_pLoadingImage) m_pLoadingImage->setVisible(false);
+    forgetSignIn();
+    if (ok) {
+        InitLoginUI();
+    } else {
+        setStage(Stage::Leaving);
+        GameContext::getCtx()->CreateScene(kSceneStart);
+        GameContext::getCtx()->RunScene();
+    }
+}
+
 void AbsStartLayer::showOwnRetryPopup(const std::string& text, int retryId) {
     if (m_pLoadingImage) m_pLoadingImage->setVisible(false);
     setStage(Stage::Halted);

@@ -189,6 +189,11 @@ class AbsStartLayer : public engine::Layer {
     void showSignInButtons(bool shown);
     // The loading image shows name, a file of the locale's image folder ("ZQ/<locale>/Image/").
     void showLoadingPicture(const char* name);
+    // Forgets the social sign-in (its user and token) and the stored identity, in one write.
+    void forgetSignIn();
+    // After a social sign-out answered ok: the sign-in buttons again; otherwise the title is
+    // built again. Either way the sign-in is forgotten first.
+    void signedOut(bool ok);
     // A failed step of the layer's own: the loading image hidden, the road halted, and the
     // standard popup with text whose two buttons reach menuNetworkPopupCallback as retryId.
     void showOwnRetryPopup(const std::string& text, int retryId);

@@ -230,28 +230,9 @@ void ZQFBStartLayer::sendFacebookGameLogin() {
               CCWriteableFileSystem::StringToBase64(common.GetSNSURL()));
 }
 
-void ZQFBStartLayer::forgetSignIn() {
-    m_strSNSUserID = " ";
-    m_strSNSAccessToken = " ";
-    GameContext::getCtx()->setSNSUserData(" ", " ");
-    if (ZQUserGameData* game = gameData()) {
-        // One write: a kill between two would keep a login type without its account.
-        static_cast<void>(game->saveSignInIdentity(SignInIdentity{}));
-    }
-    m_iLoginType = -1;
-}
-
 void ZQFBStartLayer::res_fbLogout(bool ok, int /*code*/, const char* /*text*/) {
     engine::trace::emit("facebook_signout", {{"ok", ok}});
-    if (m_pLoadingImage) m_pLoadingImage->setVisible(false);
-    forgetSignIn();
-    if (ok) {
-        InitLoginUI();
-    } else {
-        setStage(Stage::Leaving);
-        GameContext::getCtx()->CreateScene(kSceneStart);
-        GameContext::getCtx()->RunScene();
-    }
+    signedOut(ok);
 }
 
 // --- After the login -----------------------------------------------------------------------------

@@ -87,7 +87,6 @@ class ZQFBStartLayer : public AbsStartLayer {
     void startFacebookSignIn();
     void sendFacebookGameLogin();
     // Forgets the sign-in: the social id and token a blank each, "PlayerID" empty, "LoginType" -1.
-    void forgetSignIn();
 
     engine::RefPtr<FriendRelationSync> m_pSync;
     // The terms agreement, its full texts on community links 0 and 2.

@@ -253,22 +253,7 @@ void ZQKAKAOStartLayer::sendKakaoGameLogin() {
 
 void ZQKAKAOStartLayer::res_kakaoLogout(bool ok, int /*code*/, const char* /*text*/) {
     engine::trace::emit("kakao_signout", {{"ok", ok}});
-    if (m_pLoadingImage) m_pLoadingImage->setVisible(false);
-    m_strSNSUserID = " ";
-    m_strSNSAccessToken = " ";
-    GameContext::getCtx()->setSNSUserData(" ", " ");
-    if (ZQUserGameData* game = gameData()) {
-        // One write: a kill between two would keep a login type without its account.
-        static_cast<void>(game->saveSignInIdentity(SignInIdentity{}));
-    }
-    m_iLoginType = -1;
-    if (ok) {
-        InitLoginUI();
-    } else {
-        setStage(Stage::Leaving);
-        GameContext::getCtx()->CreateScene(2);
-        GameContext::getCtx()->RunScene();
-    }
+    signedOut(ok);
 }
 
 // --- After the login -----------------------------------------------------------------------------

@@ -449,6 +449,9 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
  private:
     // Activates a set-up record and shows its skill; answers the time it adds.
     float activate(_ST_SKILL_DATA& record, float t, bool enemy);
+    // The stage's own skill: its map effect and the stage skills it triggers, played from t on
+    // (t moves past them).
+    void fireStageSkills(float& t);
     float activateRecord(int number, float t, bool enemy);
     void savePoint();
     // The ranking zone's score line drawn again after delay (sound 55 with it when sound).

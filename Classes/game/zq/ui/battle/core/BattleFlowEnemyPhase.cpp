@@ -277,15 +277,7 @@ int BattleFlow::STAGE_SKILL() {
         for (_ST_SKILL_FUNC& function : skill_.UpdateTurnAvatar()) t += ShowSkillFuncEffect(function, t);
     }
     countDownBoardLimits();
-    if (!resumed_) {
-        const _ST_BATTLE_STAGE* stage = currentStage();
-        if (stage && stage->stageSkillNumber > 0) t += presenter_.StartMapSkillEffect(t, stage->stageSkillId);
-        std::vector<_ST_SKILL_DATA> fired;
-        skill_.UpdateTriggerStageSkill(fired, stage ? stage->stageSkillNumber : 0);
-        for (_ST_SKILL_DATA& record : fired) {
-            if (_ST_SKILL_DATA* live = skill_.GetSkillData(record.skillNumber)) t += activate(*live, t, false);
-        }
-    }
+    if (!resumed_) fireStageSkills(t);
     resumed_ = false;
     int next = partyHP_ < 1 ? E_BATTLE_STATE_FAIL_BATTLE
                             : CheckBattleResult(before, t, E_BATTLE_STATE_WAIT_INPUT, false);

@@ -70,10 +70,7 @@ int BattleFlow::PREPARE_STAGE1() {
     return E_BATTLE_STATE_STAGE1_SKILL;
 }
 
-int BattleFlow::STAGE1_SKILL() {
-    skill_.ClearStageActivatedSkill();
-    const int before = GetCurEnemyCount();
-    float t = 0.0f;
+void BattleFlow::fireStageSkills(float& t) {
     const _ST_BATTLE_STAGE* stage = currentStage();
     if (stage && stage->stageSkillNumber > 0) t += presenter_.StartMapSkillEffect(t, stage->stageSkillId);
     std::vector<_ST_SKILL_DATA> fired;
@@ -81,6 +78,13 @@ int BattleFlow::STAGE1_SKILL() {
     for (_ST_SKILL_DATA& record : fired) {
         if (_ST_SKILL_DATA* live = skill_.GetSkillData(record.skillNumber)) t += activate(*live, t, false);
     }
+}
+
+int BattleFlow::STAGE1_SKILL() {
+    skill_.ClearStageActivatedSkill();
+    const int before = GetCurEnemyCount();
+    float t = 0.0f;
+    fireStageSkills(t);
     const int next = CheckBattleResult(before, t, E_BATTLE_STATE_EVENT_BUFF, true);
     SetWaitState(t);
     return next;
