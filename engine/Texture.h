@@ -77,6 +77,7 @@ class Texture : public Ref {
     TextureWrap wrapS_ = TextureWrap::Clamp;
     TextureWrap wrapT_ = TextureWrap::Clamp;
     std::string key_;
+    std::uint64_t cacheOrder_ = 0;  // when the cache took it, for its dump
 };
 
 // Premultiplies straight-alpha RGBA8 pixels in place.

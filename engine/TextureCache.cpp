@@ -1,5 +1,8 @@
 #include "engine/TextureCache.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/BMFontConfiguration.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -44,6 +47,7 @@ Texture* TextureCache::addImage(const Image& image, const std::string& key) {
         return nullptr;
     }
     texture->key_ = key;
+    texture->cacheOrder_ = nextOrder_++;
     textures_[key] = texture;  // the cache keeps the creation reference
     return texture;
 }
@@ -95,12 +99,16 @@ void TextureCache::removeAllTextures() {
 }
 
 std::string TextureCache::dumpCachedTextureInfo() const {
+    std::vector<const Texture*> inOrder;
+    inOrder.reserve(textures_.size());
+    for (const auto& entry : textures_) inOrder.push_back(entry.second);
+    std::sort(inOrder.begin(), inOrder.end(),
+              [](const Texture* a, const Texture* b) { return a->cacheOrder_ < b->cacheOrder_; });
     std::string out;
     std::int64_t bytes = 0;
-    for (const auto& entry : textures_) {
-        const Texture* t = entry.second;
+    for (const Texture* t : inOrder) {
         bytes += static_cast<std::int64_t>(t->pixelsWide()) * t->pixelsHigh() * 4;
-        out += "\"" + entry.first + "\" " + std::to_string(t->pixelsWide()) + " x " +
+        out += "\"" + t->key_ + "\" " + std::to_string(t->pixelsWide()) + " x " +
                std::to_string(t->pixelsHigh()) + " refs " + std::to_string(t->referenceCount()) + "\n";
     }
     out += std::to_string(textures_.size()) + " textures, " + std::to_string(bytes / 1024) + " KB\n";

@@ -4,6 +4,7 @@
 // holds one reference to each texture; "unused" means nobody else holds one. The director's
 // purgeCachedData drops unused sprite frames, bitmap fonts and textures. GL thread.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -35,8 +36,10 @@ class TextureCache {
     void removeAllTextures();
 
     std::size_t count() const { return textures_.size(); }
-    // One line per texture ("key" w x h refs) and a total line; also emitted as a
-    // "texture_cache" trace event with the count and the bytes held.
+    // One line per texture ("key" w x h refs), in the order the cache took them, and a total
+    // line; also emitted as a "texture_cache" trace event with the count and the bytes held.
+    // Load order rather than key order, so that the dump of one run reads the same wherever its
+    // folders are (the keys are full paths).
     std::string dumpCachedTextureInfo() const;
 
     TextureCache(const TextureCache&) = delete;
@@ -47,6 +50,7 @@ class TextureCache {
     ~TextureCache();
 
     std::map<std::string, Texture*> textures_;
+    std::uint64_t nextOrder_ = 0;
 };
 
 }  // namespace engine

@@ -28,15 +28,19 @@ fi
 
 # The names, in the file's order, and the command each stands for.
 names=("zq-host bench" "zq-battle-sim bench" "zq-battle-sim bench --autoplay")
-current() {
-    local out
+# Runs the command of name: its whole output in last_out, its signature (empty when none) in
+# last_value. The output is printed when the signature changed, so that a run elsewhere shows
+# which of the bench's runs moved.
+run_one() {
+    last_out=""
+    last_value=""
     case $1 in
-        "zq-host bench") out=$("$host" bench) || return 1
-            sed -n 's/^signature: \([0-9a-f]\{16\}\)$/\1/p' <<<"$out" ;;
-        "zq-battle-sim bench") out=$("$sim" bench) || return 1
-            sed -n 's/^bench: .*signature \([0-9a-f]\{16\}\)$/\1/p' <<<"$out" ;;
-        "zq-battle-sim bench --autoplay") out=$("$sim" bench --autoplay) || return 1
-            sed -n 's/^bench: .*signature \([0-9a-f]\{16\}\)$/\1/p' <<<"$out" ;;
+        "zq-host bench") last_out=$("$host" bench) || return 1
+            last_value=$(sed -n 's/^signature: \([0-9a-f]\{16\}\)$/\1/p' <<<"$last_out") ;;
+        "zq-battle-sim bench") last_out=$("$sim" bench) || return 1
+            last_value=$(sed -n 's/^bench: .*signature \([0-9a-f]\{16\}\)$/\1/p' <<<"$last_out") ;;
+        "zq-battle-sim bench --autoplay") last_out=$("$sim" bench --autoplay) || return 1
+            last_value=$(sed -n 's/^bench: .*signature \([0-9a-f]\{16\}\)$/\1/p' <<<"$last_out") ;;
     esac
 }
 pinned() {
@@ -45,8 +49,11 @@ pinned() {
 }
 
 declare -A now
+declare -A output
 for name in "${names[@]}"; do
-    value=$(current "$name")
+    run_one "$name"
+    value=$last_value
+    output[$name]=$last_out
     if [[ -z $value ]]; then
         echo "signatures: \`$name\` failed or printed no signature" >&2
         exit 1
@@ -64,6 +71,7 @@ for name in "${names[@]}"; do
     old=$(pinned "$name")
     if [[ $old != "${now[$name]}" ]]; then
         echo "signature of \`$name\` changed: old ${old:-(none)}, new ${now[$name]}"
+        sed 's/^/    /' <<<"${output[$name]}"
         status=1
     else
         echo "signature of \`$name\`: ${now[$name]} (as pinned)"

@@ -429,4 +429,24 @@ TEST(Compositor, PurgingDropsOnlyTexturesNobodyShows) {
     EXPECT_NE(cache.dumpCachedTextureInfo().find("kept.png"), std::string::npos);
 }
 
+// The dump lists pictures in the order they were loaded, not by their full paths, so that one
+// run's dump reads the same whichever folders its files sit in.
+TEST(Compositor, TextureDumpListsPicturesInLoadOrder) {
+    visuals_test::TempFolder folder;
+    Image image;
+    ASSERT_TRUE(image.initWithRGBA(2, 2, std::vector<std::uint8_t>(16, 90)));
+    ASSERT_TRUE(image.saveToFile(folder.root() + "z_first.png"));
+    ASSERT_TRUE(image.saveToFile(folder.root() + "a_second.png"));
+    TextureCache& cache = TextureCache::instance();
+    RefPtr<Sprite> first = Sprite::create(folder.root() + "z_first.png");
+    RefPtr<Sprite> second = Sprite::create(folder.root() + "a_second.png");
+    ASSERT_TRUE(first && second);
+    const std::string dump = cache.dumpCachedTextureInfo();
+    const std::size_t z = dump.find("z_first.png");
+    const std::size_t a = dump.find("a_second.png");
+    ASSERT_NE(z, std::string::npos);
+    ASSERT_NE(a, std::string::npos);
+    EXPECT_LT(z, a);
+}
+
 }  // namespace
