@@ -363,5 +363,22 @@ TEST_F(MyInfoTest, ThePlayerButtonOpensThePopupWithTheServersRecord) {
     EXPECT_EQ(probe::textOf(group(4000), 302), "7: 5/2 W5 L2");
 }
 
+TEST_F(MyInfoTest, AFailedRecordOpensNoInformationPopup) {
+    game().getZQTeamData()->SetTeamMember(0, cardOf(101), -1);
+    Json::Value refused(Json::objectValue);
+    refused["success"] = "false";
+    refused["errcode"] = 4;
+    const Answer failures[] = {Answer::dropped(), Answer::notFound(), Answer::unreadable(), Answer::json(refused)};
+    for (const Answer& failure : failures) {
+        SCOPED_TRACE(failure.body);
+        LayoutManager::getLayoutManager()->removePriorityPopupDialog(menu()->rootDialog());
+        capture_->clear();
+        net().answer("get_ranks_pvpinfo", failure, 1);
+        pressTop(105);
+        EXPECT_TRUE(capture_->named("my_info_popup").empty());
+        EXPECT_NE(popup(), nullptr) << "the failure's own popup";
+    }
+}
+
 }  // namespace
 }  // namespace start_test
