@@ -217,6 +217,13 @@ GameWorld::Player& GameWorld::addFromTemplate() {
     fresh.rewardsPaid.clear();
     // Card numbers are unique across the world: a new player's cards get numbers of its own.
     fresh.holdings = fresh.holdings.copyForNewPlayer(static_cast<std::int64_t>(fresh.number) * 1000000 + 1);
+    // A new account starts regenerating its stamina from the moment it is made.
+    Json::Value& info = fresh.replies["loadplayerinfo"]["userinfo"];
+    if (info.isObject()) {
+        const std::string made = serverTimeText();
+        for (const char* field : {"dtStaminaUseDate", "dtPVPStaminaUseDate"})
+            if (info.isMember(field)) info[field] = made;
+    }
     return players_[fresh.number] = std::move(fresh);
 }
 

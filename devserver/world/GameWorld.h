@@ -27,6 +27,9 @@
 // Holdings: each player's owned cards, decks, currencies, stamina and mail (PlayerHoldings.h) are
 // kept from the load on; the card list and the player info answer what is kept, a sale takes the
 // cards away and pays for them, and every command that pays or charges changes the same purse.
+// A new player's stamina use dates (the player info's "dtStaminaUseDate" and
+// "dtPVPStaminaUseDate") are the world's time when its account is made, so that its stamina
+// regenerates from then on.
 //
 // Sample players: a player file may start from another player's answers ("from": that player's
 // number, itself a file without "from"), its own answers merged over them object by object. A

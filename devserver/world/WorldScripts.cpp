@@ -3,6 +3,7 @@
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/RewardScripts.h"
+#include "devserver/world/StaminaScripts.h"
 #include "devserver/world/TeamScripts.h"
 
 #include <cstdint>
@@ -273,6 +274,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installPremiumScripts(server, world);
     installRewardScripts(server, world);
     installTeamScripts(server, world);
+    installStaminaScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

@@ -5,7 +5,7 @@
 // folder itself, the shop script "qap_shop.php", "vungle.php", the social script
 // "qap_social.php", the PVP script "qap_pvp.php" and the guild script "qap_guild.php"
 // (GuildScripts.h; the soul-star commands PremiumScripts.h, the rewards for opening a page
-// RewardScripts.h, the card commands TeamScripts.h). "login" opens a session (GameWorld::login);
+// RewardScripts.h, the card commands TeamScripts.h, the stamina recovery StaminaScripts.h). "login" opens a session (GameWorld::login);
 // "change_nick" renames the player; every other command of these scripts answers from the world's data (GameWorld::answer); a
 // command the world has no data for (neither a shared answer nor the player's own, "{}" being a
 // plain success) is answered as no handler's (GameServer's "no_handler"). Every command passes the world's

@@ -33,6 +33,10 @@ class RecordingMainMenuEnv : public MainMenuEnv {
     void UpdateMainMenuBottomData() override { calls.push_back("UpdateMainMenuBottomData"); }
     void UpdateMainMenuSocialCount() override { calls.push_back("UpdateMainMenuSocialCount"); }
     void updateMainMenuStamina() override { calls.push_back("updateMainMenuStamina"); }
+    void updateMainMenuPVEStamina() override { calls.push_back("updateMainMenuPVEStamina"); }
+    void updateMainMenuPVPStamina() override { calls.push_back("updateMainMenuPVPStamina"); }
+    void showRecoverPVEEnergyPopup() override { calls.push_back("showRecoverPVEEnergyPopup"); }
+    void showRecoverPVPEnergyPopup() override { calls.push_back("showRecoverPVPEnergyPopup"); }
     void resetMainMenuIdleTime() override { calls.push_back("resetMainMenuIdleTime"); }
     void cancelMainMenuChatConnect() override { calls.push_back("cancelMainMenuChatConnect"); }
     void updateMainMenuGuildBattleStatus() override { calls.push_back("updateMainMenuGuildBattleStatus"); }

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <ctime>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "devserver/world/GameWorld.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/RewardScripts.h"
+#include "devserver/world/StaminaScripts.h"
 #include "devserver/world/WorldScripts.h"
 
 namespace {
@@ -454,6 +457,67 @@ TEST_F(GameWorldHoldingsTest, ACommandTheWorldHasNoAnswerForIsLoggedAsUnanswered
     EXPECT_EQ(reply["errcode"].asInt(), -1);
     EXPECT_NE(reply["strMessage"].asString().find("avatar_unheard_of"), std::string::npos);
     EXPECT_EQ(server.log().entries().back().outcome, "no_handler");
+}
+
+TEST_F(GameWorldHoldingsTest, AStaminaRecoveryChargesTheChosenPointsOrChangesNothing) {
+    const int key = signIn(kTester);
+    const std::string session = "&slPlayerUniqueNumber=10001&ssSecurityKey=" + std::to_string(key);
+    auto charge = [&](const char* cmd, const std::string& fields) {
+        return post("qap_shop.php", std::string("cmd=") + cmd + session + fields);
+    };
+    // The tester: PVE 24 of 30, PVP full, 120 soul stars, a point at 2.
+    const long long start = soulStars(kTester);
+    struct Refusal {
+        const char* what;
+        const char* cmd;
+        std::string fields;
+        int code;
+    };
+    const Refusal refusals[] = {
+        {"no point", "set_charge_energy", "&ssRecoverEnergy=0&ucFullEnergy=0", GameWorld::kBadField},
+        {"more than missing", "set_charge_energy", "&ssRecoverEnergy=7&ucFullEnergy=0", GameWorld::kBadField},
+        {"a full pool", "pvp_set_charge_energy", "&ssRecoverEnergy=1&ucFullEnergy=0", GameWorld::kBadField},
+    };
+    for (const Refusal& r : refusals) {
+        EXPECT_EQ(charge(r.cmd, r.fields)["errcode"].asInt(), r.code) << r.what;
+        EXPECT_EQ(world->amountOf(kTester, "ssStaminaNow"), 24) << r.what;
+        EXPECT_EQ(soulStars(kTester), start) << r.what;
+    }
+    EXPECT_EQ(post("qap_shop.php", "cmd=set_charge_energy&slPlayerUniqueNumber=10001&ssRecoverEnergy=1")["errcode"].asInt(),
+              GameWorld::kSignInAgain)
+        << "without the session's key";
+
+    Json::Value done = charge("set_charge_energy", "&ssRecoverEnergy=3&ucFullEnergy=1");
+    ASSERT_EQ(done["success"].asString(), "true");
+    EXPECT_EQ(done["slUseSoulStar"].asInt(), 6);
+    EXPECT_EQ(done["slChargeStamina"].asInt(), 3);
+    EXPECT_EQ(done["slPVEStaminaChargeMax"].asInt(), 3);
+    Json::Value info = post("qap_loaddata.php", "cmd=loadplayerinfo&slPlayerUniqueNumber=10001");
+    EXPECT_EQ(info["userinfo"]["ssStaminaNow"].asInt(), 27);
+    EXPECT_EQ(info["userinfo"]["slSoulCount"].asInt64(), start - 6);
+
+    ASSERT_TRUE(world->changeAmount(kTester, "slSoulCount", -(start - 6) + 1));
+    EXPECT_EQ(charge("set_charge_energy", "&ssRecoverEnergy=1&ucFullEnergy=0")["errcode"].asInt(),
+              devserver::StaminaCodes::kNotEnough);
+    EXPECT_EQ(world->amountOf(kTester, "ssStaminaNow"), 27);
+    EXPECT_EQ(soulStars(kTester), 1);
+}
+
+TEST_F(GameWorldHoldingsTest, ANewAccountRegeneratesItsStaminaFromWhenItWasMade) {
+    Json::Value login = post("qap_login.php", "cmd=login&ssLoginType=0&wstrPlayerID=&wstrPlayerPW=ZQ.guest.signin");
+    const int player = login["slPlayerUniqueNumber"].asInt();
+    ASSERT_GT(player, 0);
+    std::tm local{};
+    const std::time_t made = clock.load();
+    localtime_r(&made, &local);
+    std::ostringstream formatted;
+    formatted << std::put_time(&local, "%Y-%m-%d %H:%M:%S");
+    const std::string text = formatted.str();
+    clock += 100;
+    Json::Value info =
+        post("qap_loaddata.php", "cmd=loadplayerinfo&slPlayerUniqueNumber=" + std::to_string(player))["userinfo"];
+    EXPECT_EQ(info["dtStaminaUseDate"].asString(), text);
+    EXPECT_EQ(info["dtPVPStaminaUseDate"].asString(), text);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <tinyxml.h>
 
 #include <fstream>
+#include <memory>
 
 #include "SpineFixture.h"
 #include "engine/Director.h"
@@ -11,6 +12,7 @@
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/ZQBackUpGameData.h"
 #include "game/zq/data/ZQCardData.h"
+#include "game/zq/data/ZQUserGameData.h"
 #include "manager/LayoutManager.h"
 #include "manager/globalPacketReceiver.h"
 #include "common/RecordingMainMenuEnv.h"
@@ -421,12 +423,19 @@ TEST_F(GameContextTest, LoadEnergyTimeRefreshesOnlyTheRunningMainMenu) {
     ctx()->loadEnergyTime();
     enterScene(2);
     ctx()->loadEnergyTime();
+    // With a player whose pools the running menu can refresh.
+    ctx()->setZQUserGameData(std::make_unique<ZQUserGameData>());
     ctx()->CreateScene(3);
+    engine::trace::Capture capture;
     ctx()->loadEnergyTime();
     EXPECT_EQ(menu.count("updateMainMenuStamina"), 0u) << "a main menu not yet run does not count";
+    EXPECT_TRUE(capture.named("stamina_refreshed").empty());
     ctx()->RunScene();
+    capture.clear();
     ctx()->loadEnergyTime();
-    EXPECT_EQ(menu.count("updateMainMenuStamina"), 1u);
+    // The running main menu refreshes both pools itself.
+    EXPECT_EQ(capture.named("stamina_refreshed").size(), 2u);
+    EXPECT_EQ(menu.count("updateMainMenuStamina"), 0u) << "the call does not pass the running menu";
 }
 
 TEST_F(GameContextTest, DisplayVersionComparesBothURLsWithTheEditionsLiveURL) {

@@ -8,6 +8,10 @@ class AbsentMainMenuEnv final : public MainMenuEnv {
     void UpdateMainMenuBottomData() override {}
     void UpdateMainMenuSocialCount() override {}
     void updateMainMenuStamina() override {}
+    void updateMainMenuPVEStamina() override {}
+    void updateMainMenuPVPStamina() override {}
+    void showRecoverPVEEnergyPopup() override {}
+    void showRecoverPVPEnergyPopup() override {}
     void resetMainMenuIdleTime() override {}
     void cancelMainMenuChatConnect() override {}
     void updateMainMenuGuildBattleStatus() override {}

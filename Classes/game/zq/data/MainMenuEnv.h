@@ -30,8 +30,14 @@ class MainMenuEnv {
     virtual void UpdateMainMenuBottomData() = 0;
     // Redraws the social badge.
     virtual void UpdateMainMenuSocialCount() = 0;
-    // Refreshes the two stamina displays.
+    // Refreshes the two stamina displays (both pools regenerated up to now) and the energy buttons.
     virtual void updateMainMenuStamina() = 0;
+    // Refreshes one pool after a screen's answer changed it (entering a battle or a fight).
+    virtual void updateMainMenuPVEStamina() = 0;
+    virtual void updateMainMenuPVPStamina() = 0;
+    // Offers the paid recovery of one pool (its popup, or the "full" popup).
+    virtual void showRecoverPVEEnergyPopup() = 0;
+    virtual void showRecoverPVPEnergyPopup() = 0;
     // The idle-time counter back to 0 (every screen change).
     virtual void resetMainMenuIdleTime() = 0;
     // Cancels the pending chat-connection attempt.

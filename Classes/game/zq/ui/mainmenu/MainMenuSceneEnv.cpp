@@ -49,3 +49,23 @@ void MainMenuSceneEnv::cancelMainMenuChatConnect() {
 void MainMenuSceneEnv::updateMainMenuGuildBattleStatus() {
     if (ZQMainMenuLayer* layer = layer_.get()) layer->UpdateMainMenuGuildBattleStatus();
 }
+
+void MainMenuSceneEnv::updateMainMenuStamina() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->UpdateStaminaData();
+}
+
+void MainMenuSceneEnv::updateMainMenuPVEStamina() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->UpdatePVEStaminaData();
+}
+
+void MainMenuSceneEnv::updateMainMenuPVPStamina() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->UpdatePVPStaminaData();
+}
+
+void MainMenuSceneEnv::showRecoverPVEEnergyPopup() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->showRecoverPVEEnergyPopup();
+}
+
+void MainMenuSceneEnv::showRecoverPVPEnergyPopup() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->showRecoverPVPEnergyPopup();
+}

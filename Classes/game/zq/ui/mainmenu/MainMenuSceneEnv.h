@@ -1,7 +1,7 @@
 #pragma once
 // The main menu as the game reaches it (MainMenuEnv) while scene 3 lives: the main-menu layer's
-// duties go to the layer (nothing once it is gone); the stamina refresh and the chat's calls go on
-// to the env that was in use before (the stand-in, until those are built). Handed in when made
+// duties (bars, stamina, recovery) go to the layer (nothing once it is gone); the chat's calls go
+// on to the env that was in use before (the stand-in, until the chat is built). Handed in when made
 // (the scene makes it when it runs); the env in use before is put back when it goes, unless
 // another env was handed in since. The game context takes every env back when it goes.
 // GL thread only.
@@ -28,8 +28,12 @@ class MainMenuSceneEnv final : public MainMenuEnv {
     void resetMainMenuIdleTime() override;
     void cancelMainMenuChatConnect() override;
     void updateMainMenuGuildBattleStatus() override;
+    void updateMainMenuStamina() override;
+    void updateMainMenuPVEStamina() override;
+    void updateMainMenuPVPStamina() override;
+    void showRecoverPVEEnergyPopup() override;
+    void showRecoverPVPEnergyPopup() override;
 
-    void updateMainMenuStamina() override { previous_->updateMainMenuStamina(); }
     void chatDeinit() override { previous_->chatDeinit(); }
     void chatSetIsGuildMode(bool on) override { previous_->chatSetIsGuildMode(on); }
     void chatClose() override { previous_->chatClose(); }

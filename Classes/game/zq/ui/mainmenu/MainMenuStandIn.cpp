@@ -10,6 +10,10 @@ void MainMenuStandIn::sendDebugData() { reachedNothing("sendDebugData"); }
 void MainMenuStandIn::UpdateMainMenuBottomData() { reachedNothing("UpdateMainMenuBottomData"); }
 void MainMenuStandIn::UpdateMainMenuSocialCount() { reachedNothing("UpdateMainMenuSocialCount"); }
 void MainMenuStandIn::updateMainMenuStamina() { reachedNothing("updateMainMenuStamina"); }
+void MainMenuStandIn::updateMainMenuPVEStamina() { reachedNothing("updateMainMenuPVEStamina"); }
+void MainMenuStandIn::updateMainMenuPVPStamina() { reachedNothing("updateMainMenuPVPStamina"); }
+void MainMenuStandIn::showRecoverPVEEnergyPopup() { reachedNothing("showRecoverPVEEnergyPopup"); }
+void MainMenuStandIn::showRecoverPVPEnergyPopup() { reachedNothing("showRecoverPVPEnergyPopup"); }
 void MainMenuStandIn::resetMainMenuIdleTime() { reachedNothing("resetMainMenuIdleTime"); }
 void MainMenuStandIn::cancelMainMenuChatConnect() { reachedNothing("cancelMainMenuChatConnect"); }
 void MainMenuStandIn::updateMainMenuGuildBattleStatus() { reachedNothing("updateMainMenuGuildBattleStatus"); }

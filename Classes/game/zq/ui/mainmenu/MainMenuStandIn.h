@@ -1,6 +1,6 @@
 #pragma once
 // The main menu and chat as the game reaches them while no main menu runs, and the duties a running
-// main menu passes on because they are not built yet (the stamina timers, the chat client): every
+// main menu passes on because they are not built yet (the chat client): every
 // call is traced as "call_reached_nothing" with its name, so a script shows which duty a change
 // asked for; the chat object is null. GL thread only.
 
@@ -15,6 +15,10 @@ class MainMenuStandIn final : public MainMenuEnv {
     void UpdateMainMenuBottomData() override;
     void UpdateMainMenuSocialCount() override;
     void updateMainMenuStamina() override;
+    void updateMainMenuPVEStamina() override;
+    void updateMainMenuPVPStamina() override;
+    void showRecoverPVEEnergyPopup() override;
+    void showRecoverPVPEnergyPopup() override;
     void resetMainMenuIdleTime() override;
     void cancelMainMenuChatConnect() override;
     void updateMainMenuGuildBattleStatus() override;

@@ -4,7 +4,6 @@
 
 #include "engine/NotificationCenter.h"
 #include "engine/Trace.h"
-#include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "game/zq/ui/mainmenu/MainMenuFirstScreen.h"
@@ -42,8 +41,16 @@ constexpr int kMailBadge = 402;
 constexpr int kGuildAttackIcon = 209;
 constexpr int kGuildDefenceIcon = 210;
 
-// Shows value (out of maximum) at once, without counting.
-void showCount(BaseCounter* counter, int value, int maximum) {
+// A badge: hidden at 0, else shown with its number.
+void showBadge(BaseCounter* badge, int count) {
+    if (!badge) return;
+    badge->setVisible(count > 0);
+    if (count > 0) ZQMainMenuLayer::showCounter(badge, count, count);
+}
+
+}  // namespace
+
+void ZQMainMenuLayer::showCounter(BaseCounter* counter, int value, int maximum) {
     if (!counter) return;
     counter->setMaxValue(maximum);
     counter->setFromValue(value);
@@ -51,15 +58,6 @@ void showCount(BaseCounter* counter, int value, int maximum) {
     counter->setCurValue(value);
     counter->updateValue(value);
 }
-
-// A badge: hidden at 0, else shown with its number.
-void showBadge(BaseCounter* badge, int count) {
-    if (!badge) return;
-    badge->setVisible(count > 0);
-    if (count > 0) showCount(badge, count, count);
-}
-
-}  // namespace
 
 ZQMainMenuLayer* ZQMainMenuLayer::create(ZQMainMenuScene*) {
     return engine::makeNode<ZQMainMenuLayer>();
@@ -77,7 +75,7 @@ bool ZQMainMenuLayer::init() {
 }
 
 ZQMainMenuLayer::~ZQMainMenuLayer() {
-    unschedule(&ZQMainMenuLayer::refreshMainMenuMiddleLayout);
+    unscheduleAll();
     stopAllActions();
     engine::NotificationCenter::instance().removeObserver(this, kChatConnectNotice);
 }
@@ -112,7 +110,7 @@ void ZQMainMenuLayer::openFirstScreen(ZQUserGameData& game) {
     if (first.row != MainMenuFirstScreen::Row::Home) return;
     // No chat connects yet (the chat object answers none), so the mini chat shows unconnected.
     showMiniChat(false, false);
-    schedule(&ZQMainMenuLayer::sendConnectLog, kConnectLogSeconds);
+    schedule(&ZQMainMenuLayer::schedule_PerFiveMinutesProcess, kConnectLogSeconds);
 }
 
 void ZQMainMenuLayer::openMiddle(const std::string& file, const std::string& parameter) {
@@ -133,8 +131,8 @@ void ZQMainMenuLayer::UpdateMainMenuTopData() {
     ZQUserGameData* game = gameData();
     if (!top || !game) return;
     ZQUserCommonData* profile = game->getZQUserCommonData();
-    showCount(child<BaseCounter>(top, kPremiumCounter), profile->GetRazideRadeCount(), 0);
-    showCount(child<BaseCounter>(top, kMoneyCounter), profile->GetGameMoney(), 0);
+    showCounter(child<BaseCounter>(top, kPremiumCounter), profile->GetRazideRadeCount(), 0);
+    showCounter(child<BaseCounter>(top, kMoneyCounter), profile->GetGameMoney(), 0);
 
     ZQPlayerData* levels = game->getZQPlayerData();
     const int level = levels->getPlayerLevelbyEXP(profile->GetPVEExp());
@@ -143,14 +141,13 @@ void ZQMainMenuLayer::UpdateMainMenuTopData() {
     const _ST_ZQ_PLAYER_LEVEL& row = levels->getPlayerLevelInfobyLevel(level);
     if (auto* exp = child<BaseCounter>(top, kExpCounter)) {
         exp->setTextFormat("%d/%d EXP");
-        showCount(exp, profile->GetPVEExp() - row.accruedExp, row.neededExp);
+        showCounter(exp, profile->GetPVEExp() - row.accruedExp, row.neededExp);
     }
     if (auto* nickname = child<UnitTTF>(top, kNickname)) nickname->setString(profile->GetNickName());
     engine::trace::emit("top_bar", {{"level", level},
                                     {"premium", profile->GetRazideRadeCount()},
                                     {"money", profile->GetGameMoney()}});
-    // The stamina displays and energy buttons belong to the frame's timers.
-    MainMenuEnv::current().updateMainMenuStamina();
+    UpdateStaminaData();
 }
 
 void ZQMainMenuLayer::UpdateMainMenuBottomData() {
@@ -205,7 +202,8 @@ void ZQMainMenuLayer::refreshMainMenuMiddleLayout(float) {
     ++m_nRefreshSeconds;
 }
 
-void ZQMainMenuLayer::sendConnectLog(float) {
+void ZQMainMenuLayer::schedule_PerFiveMinutesProcess(float) {
+    // The answer is not read: the log only tells the server the player is here.
     ZQUserGameData* game = gameData();
     if (!game) return;
     ZQUserCommonData* profile = game->getZQUserCommonData();

@@ -12,6 +12,11 @@
 //               is first asked for ("get_recently_data") and its answer switches.
 //   popups      the frame's general popups answer in menuPopupCallback; the debug report of an
 //               unreadable reply in sendDebugDatauPopupCallback.
+//   stamina     the PVE and PVP pools (counters 403 and 404, countdowns 331 and 332) regenerate a
+//               point every 600 s of server time (StaminaPool) and count down once a second; the
+//               energy buttons 106 and 107 open the paid recovery ("ZQRecoverEnergyPopup.xml").
+//   player      the information button 105 asks for the PVP record and opens the player's
+//               summary ("ZQMyInfoPopup.xml") with it.
 //
 // The layer's slots for its root dialog are weak (it is a child of the layer). Missing bars or
 // widgets make their redraws do nothing. GL thread only.
@@ -23,8 +28,10 @@
 
 #include "engine/Layer.h"
 #include "engine/Ref.h"
+#include "game/zq/ui/mainmenu/StaminaPool.h"
 #include "uicontrol/BaseDialog.h"
 
+class BaseCounter;
 class CCHttpData;
 class ZQMainMenuScene;
 class ZQUserGameData;
@@ -40,6 +47,11 @@ class ZQMainMenuLayer : public engine::Layer {
     static constexpr int kPopupCloseWebView = 108;
     // The tag of the pending chat connection's action.
     static constexpr int kChatConnectActionTag = 50;
+    // Layouts and screen names the frame's parts share.
+    static constexpr const char* kQuestionPopupLayout = "ZQDefualtPopup2.xml";
+    static constexpr const char* kPremiumShopLayout = "ZQShop_BuyRazideRadeMiddleDialog.xml";
+    static constexpr const char* kPartyScreen = "TEAM_UNITORGANIZATION";
+    static constexpr const char* kPartyCardSelectScreen = "TEAM_UNITORGANIZATION_CARDSELECT";
 
     // A layer with the back key on; null when the engine layer cannot be set up.
     static ZQMainMenuLayer* create(ZQMainMenuScene* scene);
@@ -60,6 +72,37 @@ class ZQMainMenuLayer : public engine::Layer {
     void UpdateMainMenuBottomData();
     void UpdateMainMenuSocialCount();
     void UpdateMainMenuGuildBattleStatus();
+    // Shows value (out of maximum) on counter at once, without counting; nothing without one.
+    static void showCounter(BaseCounter* counter, int value, int maximum);
+
+    // ---- Stamina.
+    // Both pools' refreshes, then the energy buttons.
+    void UpdateStaminaData();
+    // Regenerates the pool up to the server's time now, redraws it and (re)starts its timer.
+    void UpdatePVEStaminaData();
+    void UpdatePVPStaminaData();
+    // The pools' once-a-second countdowns; each tick counts one second, whatever dt says.
+    void schedule_PVEStaminaTimer(float dt);
+    void schedule_PVPStaminaTimer(float dt);
+    // The paid recovery: its popup when points are missing, else the pool's "full" popup.
+    void showRecoverPVEEnergyPopup();
+    void showRecoverPVPEnergyPopup();
+    void updateRecoverEnergyPopupData(bool pve);
+    void menuRecoverPVEEnergyPopupCallback(engine::Ref* sender);
+    void menuRecoverPVPEnergyPopupCallback(engine::Ref* sender);
+    void res_set_charge_pve_energy(CCHttpData* reply);
+    void res_set_charge_pvp_energy(CCHttpData* reply);
+    const StaminaCountdown& countdown(bool pve) const { return pve ? m_pveCountdown : m_pvpCountdown; }
+    int recoveryCount() const { return m_nRecoverCount; }
+    int recoveryPrice() const { return m_nRecoverPrice; }
+
+    // The connect log, every 300 s once the home screen opened first; its answer is not read.
+    void schedule_PerFiveMinutesProcess(float dt);
+
+    // ---- The player information popup: "ZQ/en/xml/ZQMyInfoPopup.xml" on the first floor, filled
+    // from the game data and the PVP record (the rank is not shown). Missing widgets are skipped;
+    // without a leader card only the nickname and the frame's width are set.
+    void showMyInfoPopup(int rank, int wins, int losses);
 
     // ---- What the game asks of the frame.
     void resetIdleTime() { m_nRefreshSeconds = 0; }
@@ -87,7 +130,7 @@ class ZQMainMenuLayer : public engine::Layer {
 
     // ---- Replies.
     void res_get_recently_data(CCHttpData* reply);
-    // The player-information answer: judged here; the popup it opens comes with that popup.
+    // The player-information answer: judged, then the information popup with its record.
     void res_get_ranks_pvpinfo(CCHttpData* reply);
     void res_senddebugdata(CCHttpData* reply);
 
@@ -125,13 +168,27 @@ class ZQMainMenuLayer : public engine::Layer {
 
     // The duties the frame schedules.
     void refreshMainMenuMiddleLayout(float dt);
-    void sendConnectLog(float dt);
     void callback0_tryChatConnect(engine::Ref* object);
     void showMiniChat(bool open, bool connected);
+
+    // Stamina (ZQMainMenuLayer_stamina.cpp).
+    StaminaCountdown& countdownOf(bool pve);
+    void refreshPool(bool pve);
+    void tickPool(bool pve);
+    void updateEnergyButtons();
+    void showRecoverPopup(bool pve);
+    void pressRecover(bool pve, int id);
+    void buyRecovery(bool pve);
+    void chargeAnswer(bool pve, CCHttpData* reply);
 
     engine::WeakRef<DefaultDialog> m_pRootDialog;
     std::unique_ptr<TiXmlDocument> m_pLayoutDoc;
     int m_nRefreshSeconds = 0;
     int m_nLoginType = 0;
     std::string m_strPendingLayout;
+    StaminaCountdown m_pveCountdown;
+    StaminaCountdown m_pvpCountdown;
+    // The recovery popup's choice while it is open: points and their premium-currency price.
+    int m_nRecoverCount = 0;
+    int m_nRecoverPrice = 0;
 };

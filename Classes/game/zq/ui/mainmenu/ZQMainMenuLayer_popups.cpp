@@ -1,15 +1,17 @@
 // The main menu's general popups and the debug report of an unreadable reply.
 
+#include <json/value.h>
+
 #include "engine/Trace.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
-#include "game/zq/ui/mainmenu/MainMenuStandIn.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "network/CCAsyncHttp.h"
+#include "platform/JsonRead.h"
 #include "platform/CCPNS.h"
 #include "platform/PlatformLinks.h"
 #include "platform/RBWebView.h"
@@ -88,5 +90,7 @@ void ZQMainMenuLayer::res_get_ranks_pvpinfo(CCHttpData* reply) {
             .withHandler(engine::MenuCallback(this, &ZQMainMenuLayer::menuPopupCallback))
             .run(rootDialog(), reply);
     if (!result.ok()) return;
-    MainMenuStandIn::reachedNothing("showMyInfoPopup");
+    const Json::Value& v = result.value;
+    showMyInfoPopup(static_cast<int>(JsonRead::integer(v, "slRank")), static_cast<int>(JsonRead::integer(v, "slPlayerWin")),
+                    static_cast<int>(JsonRead::integer(v, "slPlayerLose")));
 }

@@ -29,12 +29,8 @@ using screenkit::gameData;
 namespace {
 
 constexpr const char* kPopupLayout = "ZQDefualtPopup.xml";
-constexpr const char* kExitPopupLayout = "ZQDefualtPopup2.xml";
-constexpr const char* kPartyScreen = "TEAM_UNITORGANIZATION";
-constexpr const char* kPartyCardSelectScreen = "TEAM_UNITORGANIZATION_CARDSELECT";
 constexpr const char* kBoardReplyScreen = "GUILD_MENU_BOARD_REPLYLIST";
 constexpr const char* kGambleLayout = "ZQShop_GambleMiddleDialog.xml";
-constexpr const char* kPremiumShop = "ZQShop_BuyRazideRadeMiddleDialog.xml";
 constexpr const char* kMoneyShop = "ZQShop_BuyGameCoinMiddleDialog.xml";
 constexpr const char* kGuildInfo = "ZQGuild_InfoMiddleDialog.xml";
 constexpr const char* kGuildEntrance = "ZQGuildMainMiddleDialog.xml";
@@ -53,7 +49,7 @@ constexpr int kMiniChat = 112;
 constexpr int kChatSend = 128;
 
 bool isPartyScreen(const std::string& name) {
-    return name == kPartyScreen || name == kPartyCardSelectScreen;
+    return name == ZQMainMenuLayer::kPartyScreen || name == ZQMainMenuLayer::kPartyCardSelectScreen;
 }
 
 int playerNumber() {
@@ -153,10 +149,10 @@ void ZQMainMenuLayer::pressTopBar(engine::Ref* sender, int id) {
                 this, httpreply_selector(ZQMainMenuLayer::res_get_ranks_pvpinfo), playerNumber());
             return;
         case kPveEnergy:
-            MainMenuStandIn::reachedNothing("showRecoverPVEEnergyPopup");
+            showRecoverPVEEnergyPopup();
             return;
         case kPvpEnergy:
-            MainMenuStandIn::reachedNothing("showRecoverPVPEnergyPopup");
+            showRecoverPVPEnergyPopup();
             return;
         case kPremium:
         case kMoney: {
@@ -167,7 +163,7 @@ void ZQMainMenuLayer::pressTopBar(engine::Ref* sender, int id) {
                                false);
                 return;
             }
-            const char* shop = id == kPremium ? kPremiumShop : kMoneyShop;
+            const char* shop = id == kPremium ? kPremiumShopLayout : kMoneyShop;
             if (name == kPartyScreen) {
                 req_party_change(shop);
                 return;
@@ -324,7 +320,7 @@ void ZQMainMenuLayer::keyBackClicked() {
     const std::string backTarget = currentAttribute("backtarget");
     engine::trace::emit("main_menu_back_key", {{"backtarget", backTarget}});
     if (backTarget.empty()) {
-        screenkit::openPopup(rootDialog(), screenkit::PopupDescription(kExitPopupLayout)
+        screenkit::openPopup(rootDialog(), screenkit::PopupDescription(ZQMainMenuLayer::kQuestionPopupLayout)
                                                .withText(screenkit::text("EXIT"))
                                                .withHandler(engine::MenuCallback(this, &ZQMainMenuLayer::menuPopupCallback)));
         return;
