@@ -22,6 +22,8 @@
 #include "platform/Timer.h"
 #include "uicontrol/BaseCounter.h"
 #include "uicontrol/BaseListView.h"
+#include "uicontrol/TargetingSprite.h"
+#include "uicontrol/ZQPoupupCardInfo.h"
 #include "uicontrol/UnitSprite.h"
 #include "uicontrol/UnitTTF.h"
 
@@ -44,6 +46,9 @@ constexpr int kStaminaCounter = 403;
 constexpr int kStartButton = 105;
 constexpr int kAutoPlayButton = 106;
 constexpr int kStartGuide = 10004;
+constexpr int kFaceTouch = 202;
+constexpr float kFaceTouchSeconds = 0.4f;
+constexpr int kCardPopupSound = 5037;
 constexpr int kGuideNewestMap = 5;
 
 // The entry's failure codes.
@@ -156,6 +161,10 @@ void ZQBattleStartMiddleDialog::UpdateUI_faceDialog(DefaultDialog* cell, int row
         const int level = cards.getCardLevelbyEXP(card.exp, stats.levelTable);
         if (auto* face = child<BaseSprite>(box, 200))
             face->initWithDownloadedFaceFileOrURL(info.smallIcon, "ZQ_a0.png", nullptr, nullptr);
+        if (auto* touch = child<TargetingSprite>(box, kFaceTouch)) {
+            touch->setData(i, "ZQ/Image/avatar/ZQ_a0.png", this, &ZQBattleStartMiddleDialog::targerSpriteCallback);
+            touch->SetTouchDuration(kFaceTouchSeconds);
+        }
         if (auto* label = child<UnitTTF>(box, 301)) {
             label->setString(screenkit::codeTextOf("LevelString", {std::int64_t{level}}));
             label->setColor(level == info.levelMax ? engine::Color3B{255, 0, 0} : engine::Color3B{0, 0, 0});
@@ -191,8 +200,25 @@ void ZQBattleStartMiddleDialog::updateMultiDeckInfo() {
     showIf(child<engine::Node>(header, 204), m_sDeckIndex != kDecks);
 }
 
-bool ZQBattleStartMiddleDialog::targerSpriteCallback(int event, int, float, float) {
+bool ZQBattleStartMiddleDialog::targerSpriteCallback(int event, int member, float, float) {
+    // A long touch of a face while the list is not being drawn shows the card.
+    if (event == 3 && !m_bDrawMark) ShowCardInfo(member);
     return event >= 1 && event <= 4;
+}
+
+void ZQBattleStartMiddleDialog::ShowCardInfo(int member) {
+    if (member < 0 || member >= ZQUserBattleData::kMembers) return;
+    ZQUserGameData& data = game();
+    ZQTeamData* team = data.getZQTeamData();
+    const _ST_AVATAR card = member < 4 ? team->GetUnitCards(m_sDeckIndex - 1, member) : team->GetTeamMember(member);
+    if (card.cardId < 1) return;
+    callBackPlaySound(kCardPopupSound);
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    ZQPoupupCardInfo* popup = layouts->createZQPoupupAvatarCardInfoDialog(this, layouts);
+    if (!popup) return;
+    popup->setData(member, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), nullptr);
+    popup->initWithCardInfo(card.cardId, card.exp, card.overLevel, card.overSkill, 1, false, false, 0, nullptr);
+    setLabel(popup, 300, data.getZQcardInfoData()->getwstrCardHistorybyID(card.cardId));
 }
 
 bool ZQBattleStartMiddleDialog::mapCleared() const {

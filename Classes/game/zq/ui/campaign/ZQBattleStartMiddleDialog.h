@@ -48,6 +48,8 @@ class ZQBattleStartMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog
     void setCurTeamMember();
     void updateMultiDeckInfo();
     bool targerSpriteCallback(int event, int member, float x, float y);
+    // The card information popup of team member member (0 to 4); nothing for an empty slot.
+    void ShowCardInfo(int member);
 
     void battleStart();
     void res_dungeon_enter(CCHttpData* reply);
