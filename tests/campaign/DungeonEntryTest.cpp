@@ -67,16 +67,25 @@ TEST(DungeonEntryDraws, ADrawStaysInItsRangeAndNeverReachesTheTop) {
     EXPECT_EQ(DungeonEntry::drawBetween(a, 3, 6), 3 + static_cast<int>(b.next() % 3));
 }
 
-TEST(DungeonEntryWait, TheMapsEntryIsReplacedOrAppended) {
+TEST(DungeonEntryWait, ATimedMapWaitsItsCoolTimeFromTheEntry) {
     const std::vector<_ST_MAPUSED> list = {{7, 100}, {1005, 200}};
-    const std::vector<_ST_MAPUSED> replaced = DungeonEntry::withMapWait(list, 1005, 900);
+    const std::int64_t t = 1709287200;
+    const std::vector<_ST_MAPUSED> replaced = DungeonEntry::withMapWait(list, 1005, 600, t);
     ASSERT_EQ(replaced.size(), 2u);
-    EXPECT_EQ(replaced[1].waitEndTime, 900);
+    EXPECT_EQ(replaced[1].waitEndTime, t + 600);
     EXPECT_EQ(replaced[0].waitEndTime, 100);
-    const std::vector<_ST_MAPUSED> appended = DungeonEntry::withMapWait(list, 1006, 600);
+    const std::vector<_ST_MAPUSED> appended = DungeonEntry::withMapWait(list, 1006, 600, t);
     ASSERT_EQ(appended.size(), 3u);
     EXPECT_EQ(appended[2].mapId, 1006);
-    EXPECT_EQ(appended[2].waitEndTime, 600);
+    EXPECT_EQ(appended[2].waitEndTime, t + 600);
+    const struct {
+        int map, coolTime;
+    } untouched[] = {{999, 600}, {1000, 600}, {1005, 0}, {1005, -5}};
+    for (const auto& c : untouched) {
+        const std::vector<_ST_MAPUSED> same = DungeonEntry::withMapWait(list, c.map, c.coolTime, t);
+        ASSERT_EQ(same.size(), 2u) << c.map;
+        EXPECT_EQ(same[1].waitEndTime, 200) << c.map;
+    }
 }
 
 TEST(DungeonEntryMaterials, EachMaterialSendsAtMostFiveCardsAndType75None) {

@@ -18,6 +18,7 @@ constexpr int kUnsentMaterialType = 75;
 constexpr int kMaxEnemyKeys = 20;
 // The stories told before a battle starts.
 constexpr int kBeforeBattleStories = 0;
+constexpr int kLastUntimedMap = 1000;
 
 _ST_BATTLE_ENEMY readEnemy(const Json::Value& object) {
     _ST_BATTLE_ENEMY enemy;
@@ -176,7 +177,11 @@ bool DungeonEntry::readStages(const Json::Value& reply, const StageSources& sour
     return true;
 }
 
-std::vector<_ST_MAPUSED> DungeonEntry::withMapWait(std::vector<_ST_MAPUSED> list, int mapId, std::int64_t end) {
+std::vector<_ST_MAPUSED> DungeonEntry::withMapWait(std::vector<_ST_MAPUSED> list, int mapId, int coolTime,
+                                                   std::int64_t now) {
+    // Only the timed maps wait between entries.
+    if (mapId <= kLastUntimedMap || coolTime <= 0) return list;
+    const std::int64_t end = now + coolTime;
     for (_ST_MAPUSED& entry : list) {
         if (entry.mapId != mapId) continue;
         entry.waitEndTime = end;

@@ -84,6 +84,9 @@ class DungeonEntry {
     };
     static std::optional<StoryStart> unseenStoryBefore(const ZQStoryInfoData& stories, int mapId);
 
-    // The wait list with map's end time set to end (its entry updated, else one appended).
-    static std::vector<_ST_MAPUSED> withMapWait(std::vector<_ST_MAPUSED> list, int mapId, std::int64_t end);
+    // The wait list after entering map at server time now: a map above 1000 with a cool time
+    // waits until now + coolTime (its entry updated, else one appended); any other map leaves
+    // the list as it is.
+    static std::vector<_ST_MAPUSED> withMapWait(std::vector<_ST_MAPUSED> list, int mapId, int coolTime,
+                                                std::int64_t now);
 };

@@ -410,11 +410,9 @@ void ZQBattleStartMiddleDialog::applyEntry(const Json::Value& reply) {
     const Json::Value& key = JsonRead::member(reply, "wstrSoulKey");
     if (!key.isNull()) data.setCharValue(kEnterKeyName, JsonRead::text(key));
 
-    const int coolTime = maps->getBattleMapInfobyKey(mapId).enterCoolTime;
-    if (mapId > 1000 && coolTime > 0) {
-        common->SetListMapUsed(DungeonEntry::withMapWait(common->GetListMapUsed(), mapId,
-                                                         common->GetCurrentDeviceTimeToServerTime() + coolTime));
-    }
+    common->SetListMapUsed(DungeonEntry::withMapWait(common->GetListMapUsed(), mapId,
+                                                     maps->getBattleMapInfobyKey(mapId).enterCoolTime,
+                                                     common->GetCurrentDeviceTimeToServerTime()));
 
     battle->SetClearMapMoney(JsonRead::integer(reply, "slClearMapMoney"));
     battle->SetClearMapExp(JsonRead::integer(reply, "slClearMapExp"));
