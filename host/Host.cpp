@@ -483,6 +483,12 @@ void Host::runStep(const ScriptStep& step) {
                 engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
             break;
         }
+        case StepKind::Map: {
+            std::string error;
+            if (!setScriptMap(step.tag, error))
+                engine::trace::emit("script_error", {{"line", step.line}, {"error", error}});
+            break;
+        }
         case StepKind::CardPopup: {
             std::string error;
             if (!openScriptCardPopup(step.tag, step.experience, error))

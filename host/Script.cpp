@@ -287,6 +287,10 @@ struct LineParser {
             if (args[0].text.empty()) return fail("middle needs a layout file");
             step.text = args[0].text;
             if (args.size() > 1) step.parameter = args[1].text;
+        } else if (command == "map") {
+            step.kind = StepKind::Map;
+            if (!arity(args, 1, 1, "map MAP")) return false;
+            if (!toInt32(args[0].text, step.tag) || step.tag <= 0) return fail("map needs a map id above 0");
         } else if (command == "cardpopup") {
             step.kind = StepKind::CardPopup;
             if (!arity(args, 1, 2, "cardpopup CARD [EXPERIENCE]")) return false;

@@ -20,6 +20,8 @@
 //                                it closes it (host/PopupSteps.h)
 //   middle FILE [PARAMETER]      change the main menu's middle screen to the layout FILE, fed
 //                                with PARAMETER (absent: none) (host/MiddleSteps.h)
+//   map MAP                      make MAP the current map, with its zone and field, as the
+//                                campaign's map choice does (host/MiddleSteps.h)
 //   cardpopup CARD [EXPERIENCE]  open the card information popup for a character card
 //                                (host/CardPopupSteps.h)
 //   guide GUIDE [STEP]           start a feature guide at STEP (0 when absent) over the running
@@ -89,7 +91,8 @@ enum class StepKind {
     GuideNext,
     Fault,
     Widgets,
-    Chat
+    Chat,
+    Map
 };
 
 struct ScriptStep {

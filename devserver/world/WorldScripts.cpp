@@ -1,5 +1,6 @@
 #include "devserver/world/WorldScripts.h"
 
+#include "devserver/world/DungeonScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/RewardScripts.h"
@@ -159,9 +160,6 @@ const std::initializer_list<const char*> kPvpCommands = {
     "pvp_singlecombatenemylist",
 };
 
-// The battle-start screen's code for "sign in again".
-constexpr int kDungeonEnterSignInAgain = 11006;
-
 }  // namespace
 
 int playerOf(const GameRequest& request) {
@@ -229,8 +227,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                   reply["sl64AvatarUniqueNumber"] = std::to_string(card);
                   return reply;
               }));
-    server.on("qap_dungeon.php", "dungeon_enter",
-              withSession(world, fromData(world), kDungeonEnterSignInAgain));
+    installDungeonScripts(server, world);
     answerFromData(server, "qap_team.php", kTeamCommands, world);
     answerFromData(server, "ZQ_HistoryLibrary.php", {"HistoryLibrary_Add"}, world);
     answerFromData(server, "qap_competition.php", kCompetitionCommands, world);

@@ -521,3 +521,53 @@ TEST_F(GameWorldHoldingsTest, ANewAccountRegeneratesItsStaminaFromWhenItWasMade)
 }
 
 }  // namespace
+
+// The map entry: each entry of a known map costs its energy from the player's stamina and answers
+// the map's stages with a fresh key; too little stamina, an unknown map, a bad material field and
+// a wrong key are refused with their codes, charging nothing.
+TEST_F(GameWorldHoldingsTest, AMapEntryChargesItsEnergyAndAnswersItsStages) {
+    const int key = signIn(kTester);
+    const auto enter = [&](int map, int withKey, const std::string& extra = "") {
+        return post("qap_dungeon.php", "cmd=dungeon_enter&slPlayerUniqueNumber=" + std::to_string(kTester) +
+                                           "&slFriendUniqueNumber=0&slMapInfoID=" + std::to_string(map) +
+                                           "&ssSecurityKey=" + std::to_string(withKey) +
+                                           "&slSacrifiedUnique1=0&slSacrifiedUnique2=0&slSacrifiedUnique3=0"
+                                           "&slSacrifiedUnique4=0&ssActiveSlotID=1" + extra);
+    };
+    const std::int64_t before = world->amountOf(kTester, "ssStaminaNow");
+    const Json::Value first = enter(5, key);
+    ASSERT_EQ(first["success"].asString(), "true");
+    EXPECT_EQ(first["stamina"].asInt64(), before - 3);
+    ASSERT_TRUE(first["enemylist"].isArray());
+    EXPECT_EQ(first["enemylist"].size(), 2u);
+    EXPECT_EQ(first["enemylist"][0]["0"]["EnemyID"].asInt(), 1);
+    EXPECT_FALSE(first.isMember("enemylistByMap"));
+    const Json::Value second = enter(5, key);
+    EXPECT_NE(second["wstrSoulKey"].asString(), first["wstrSoulKey"].asString());
+
+    const struct {
+        const char* name;
+        int map;
+        bool goodKey;
+        const char* extra;
+        int code;
+    } refused[] = {
+        {"an unknown map", 999, true, "", 11000},
+        {"a wrong key", 5, false, "", 11006},
+        {"a material that is no card number", 5, true, "&sl64MaterialParam3=x", GameWorld::kBadField},
+    };
+    const std::int64_t left = world->amountOf(kTester, "ssStaminaNow");
+    for (const auto& c : refused) {
+        const Json::Value reply = enter(c.map, c.goodKey ? key : key + 1, c.extra);
+        EXPECT_EQ(reply["success"].asString(), "false") << c.name;
+        EXPECT_EQ(reply["errcode"].asInt(), c.code) << c.name;
+    }
+    EXPECT_EQ(world->amountOf(kTester, "ssStaminaNow"), left);
+
+    while (world->amountOf(kTester, "ssStaminaNow") >= 5) ASSERT_EQ(enter(8, key)["success"].asString(), "true");
+    const Json::Value tired = enter(8, key);
+    EXPECT_EQ(tired["errcode"].asInt(), 11002);
+    EXPECT_EQ(tired["ssStaminaNow"].asInt64(), world->amountOf(kTester, "ssStaminaNow"));
+    EXPECT_TRUE(tired["ssStaminaMax"].isIntegral());
+    EXPECT_TRUE(tired["slExp"].isIntegral());
+}

@@ -51,6 +51,9 @@ TEST(Script, StepsAndTheirArgumentsAreParsed) {
     EXPECT_EQ(card.tag, 1);
     EXPECT_EQ(card.experience, 250);
     EXPECT_EQ(parseOne("@1 cardpopup 7").experience, 0);
+    ScriptStep map = parseOne("on middle_changed name=MAIN map 5");
+    EXPECT_EQ(map.kind, StepKind::Map);
+    EXPECT_EQ(map.tag, 5);
     struct ChatCase {
         const char* line;
         const char* action;
@@ -236,6 +239,10 @@ TEST(Script, BadLinesAreReportedWithFileAndLine) {
         {"@5 middle", "usage: middle FILE [PARAMETER]"},
         {"@5 middle a.xml 1 2", "usage: middle FILE [PARAMETER]"},
         {"@5 middle \"\"", "middle needs a layout file"},
+        {"@5 map", "usage: map MAP"},
+        {"@5 map 5 6", "usage: map MAP"},
+        {"@5 map zero", "map id above 0"},
+        {"@5 map 0", "map id above 0"},
         {"@5 cardpopup", "usage: cardpopup CARD [EXPERIENCE]"},
         {"@5 cardpopup one", "whole-number card id"},
         {"@5 cardpopup 1 -5", "EXPERIENCE must be"},

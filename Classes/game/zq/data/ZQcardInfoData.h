@@ -71,6 +71,9 @@ class ZQcardInfoData : public engine::Ref {
     void setPlayerSource(const ZQCardPlayerSource* source) { m_pPlayer = source; }
     // The stream GetRandomCard draws from (not owned; null: the table's own stream).
     void setRandomStream(engine::Rand48* stream) { m_pRandom = stream; }
+    // The game's draw stream: the one set, else the table's own (a battle entry's level and turn
+    // draws come from it too).
+    engine::Rand48& randomStream() { return m_pRandom ? *m_pRandom : m_ownRandom; }
 
     // --- Records by id ---
     const _ST_ZQ_CARD_INFO& getZQcardInfobyID(int id) const;
