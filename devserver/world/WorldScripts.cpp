@@ -1,6 +1,7 @@
 #include "devserver/world/WorldScripts.h"
 
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/RewardScripts.h"
 #include "devserver/world/TeamScripts.h"
@@ -270,6 +271,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
+    installMissionScripts(server, world);
     installPremiumScripts(server, world);
     installRewardScripts(server, world);
     installTeamScripts(server, world);
