@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KitFixture.h"
 #include "common/TempFolder.h"
 #include "common/UiProbe.h"
 #include "engine/FileSystem.h"
@@ -19,6 +20,7 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionReward.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
+#include "manager/ActionManager.h"
 #include "manager/DailyMissionState.h"
 #include "manager/LayoutManager.h"
 #include "manager/StringManager.h"
@@ -322,11 +324,58 @@ TEST_F(DailyMissionScreensTest, OneOnOneClaimNeedsTheQuestDoneAndNotRewarded) {
     }
 }
 
+TEST_F(DailyMissionScreensTest, ThreeTryClaimPlaysTheTryEffectThenAsksAgainOrShowsTheReward) {
+    Json::Value status = ok();
+    status["GoalStatusGet"][0]["sl64GoalParam"] = "7000400";
+    status["GoalStatusGet"][0]["ucCompleted"] = 1;
+    for (bool rewarded : {false, true}) {
+        open("ZQBattle_DailyMission3TryMiddleDialog.xml", "GoalStatusGet", Answer::json(status));
+        Json::Value reply = claimResult(1);
+        if (rewarded) {
+            reply["Reward"][0]["ucRewardType"] = 2;
+            reply["Reward"][0]["ssCount"] = 1;
+            reply["Reward"][0]["slParam"] = 20;
+        }
+        net().answer("Goal_Reward_Receive", Answer::json(reply));
+        const int asked = sent("GoalStatusGet");
+        ASSERT_TRUE(testing_support::probe::press(screenNode(0), 2105, [this] { settle(); }));
+        EXPECT_NE(ScriptedNetwork::instance().bodies().back().find("sl64GoalParam=7000400"), std::string::npos);
+        EXPECT_EQ(popupLayout(), "ZQDummyPopup.xml") << rewarded;
+        frames(60);
+        settle();
+        if (rewarded) {
+            EXPECT_EQ(popupLayout(), "ZQGambleEffectPopup.xml") << "the try's effect, then the reward's";
+            EXPECT_EQ(sent("GoalStatusGet"), asked);
+        } else {
+            EXPECT_EQ(sent("GoalStatusGet"), asked + 1) << "a try without a reward asks for the status again";
+        }
+    }
+}
+
 TEST(DailyMissionCountdown, ShowsHoursMinutesAndSecondsWithoutWholeDays) {
     const std::pair<std::int64_t, const char*> cases[] = {
         {86400 + 3600 + 60 + 1, "01:01:01"}, {59, "00:00:59"}, {0, "00:00:00"}, {23 * 3600 + 59 * 60 + 59, "23:59:59"}};
     for (const auto& [remaining, text] : cases)
         EXPECT_EQ(ZQBattleDailyMissionScreen::countdownText(remaining), text) << remaining;
+}
+
+// No motion file loaded (an earlier test's main menu may have loaded one).
+class DailyMissionRewardWithoutMotionsTest : public KitTest {
+ protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        ZQ::ActionManager::getActionManager()->reset();
+    }
+};
+
+TEST_F(DailyMissionRewardWithoutMotionsTest, MissingEffectOpensNothingSoTheScreenShowsThePopupItself) {
+    DailyMissionReward reward;
+    reward.type = 1;
+    reward.param = 5;
+    reward.count = 1;
+    EXPECT_FALSE(ZQBattleDailyMissionReward::displayEffect(reward, stage_.get(), engine::MenuCallback(),
+                                                            engine::CallFuncCallback()));
+    EXPECT_TRUE(capture_->named("popup_opened").empty());
 }
 
 }  // namespace start_test
