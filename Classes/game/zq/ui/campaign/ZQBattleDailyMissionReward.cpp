@@ -20,8 +20,10 @@
 #include "manager/LayoutManager.h"
 #include "platform/JsonRead.h"
 #include "platform/SafeFormat.h"
+#include "uicontrol/BakeCardRecords.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/PopupDialog.h"
+#include "uicontrol/UnitSprite.h"
 
 namespace {
 
@@ -34,9 +36,54 @@ constexpr int kDimmer = 204;
 constexpr float kStartDelay = 0.1f;
 constexpr float kEndBefore = 0.1f;
 
+// node scaled to cover the whole window.
+void scaleOverWindow(engine::Node* node) {
+    const engine::Size window = engine::Director::instance().winSize();
+    const engine::Size size = node->contentSize();
+    if (size.width > 0 && size.height > 0) node->setScale(window.width / size.width, window.height / size.height);
+}
+
 engine::MenuItem* itemOf(engine::Node* popup, int button) {
     auto* widget = screenkit::child<BaseButton>(popup, button);
     return widget ? widget->getMenuItem() : nullptr;
+}
+
+// The reward's card picture in picture: an item card for a material or strategy card, the big
+// card at level 0's experience for a character card, the shop item card for any other type.
+// False when the reward has no picture (a treasure or shop-item card).
+bool showRewardPicture(const DailyMissionReward& reward, UnitSprite* picture) {
+    if (reward.type != kCardReward) {
+        _ST_BAKE_SHOP_ITEMCARD bake;
+        bake.giftType = reward.type;
+        bake.count = static_cast<std::int32_t>(static_cast<long long>(reward.param) * reward.count);
+        picture->initWithDownloadedBakeShopItemCardFile(bake);
+        return true;
+    }
+    switch (ZQcardInfoData::getCardTypebyID(reward.param)) {
+        case ZQcardInfoData::kCardKindMaterial:
+        case ZQcardInfoData::kCardKindStrategy: {
+            _ST_BAKE_ITEMCARD bake;
+            bake.cardId = reward.param;
+            bake.kind = ZQcardInfoData::getCardTypebyID(reward.param) == ZQcardInfoData::kCardKindMaterial
+                            ? _ST_BAKE_ITEMCARD::kMaterial
+                            : _ST_BAKE_ITEMCARD::kStrategy;
+            picture->initWithDownloadedBakeItemCardFileOrURL(bake);
+            return true;
+        }
+        case ZQcardInfoData::kCardKindCharacter: {
+            ZQUserGameData* data = screenkit::gameData();
+            _ST_BAKE_CARD bake;
+            bake.cardId = reward.param;
+            bake.level = data ? data->getZQcardInfoData()->getCardLevelbyEXP(
+                                    0, data->getZQcardInfoData()->getZQcardInfobyID(reward.param).levelTable)
+                              : 1;
+            bake.scale = 0.75f;
+            picture->initWithDownloadedBakeCardFileOrURL(bake);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -69,9 +116,14 @@ bool ZQBattleDailyMissionReward::displayEffect(const DailyMissionReward& reward,
     coverWindow(popup);
     if (engine::Node* dimmer = popup->childByTag(kDimmer)) {
         dimmer->setVisible(true);
+        scaleOverWindow(dimmer);
         dimmer->setOpacity(200);
     }
     if (engine::Node* picture = popup->childByTag(kHiddenPicture)) picture->setVisible(false);
+    if (engine::Node* shown = effect->childByTag(1)) {
+        UnitSprite* picture = UnitSprite::create(nullptr, nullptr);
+        if (picture && showRewardPicture(reward, picture)) shown->addChild(picture);
+    }
     engine::Node* holder = popup->childByTag(kEffectHolder);
     (holder ? holder : popup)->addChild(effect, 0, 1);
     parent->runAction(engine::Sequence::create(
@@ -82,9 +134,7 @@ bool ZQBattleDailyMissionReward::displayEffect(const DailyMissionReward& reward,
 engine::MenuItem* ZQBattleDailyMissionReward::coverWindow(engine::Node* popup) {
     auto* button = screenkit::child<BaseButton>(popup, kFullWindowButton);
     if (!button) return nullptr;
-    const engine::Size window = engine::Director::instance().winSize();
-    const engine::Size size = button->contentSize();
-    if (size.width > 0 && size.height > 0) button->setScale(window.width / size.width, window.height / size.height);
+    scaleOverWindow(button);
     engine::MenuItem* item = button->getMenuItem();
     if (item) item->setEnabled(false);
     return item;
