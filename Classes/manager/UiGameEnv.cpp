@@ -1,5 +1,7 @@
 #include "manager/UiGameEnv.h"
 
+#include "platform/Timer.h"
+
 namespace {
 
 // A game that has not started: no game data, no composer, no main menu, no chat.
@@ -18,6 +20,9 @@ class NotStartedUiGameEnv final : public UiGameEnv {
     bool setExchangeHouseTradeList(const Json::Value&, int) override { return false; }
     bool setGuildBattleStatus(std::uint8_t) override { return false; }
     int currentBattleZone() const override { return 0; }
+    int playerUniqueNumber() const override { return 0; }
+    short securityKey() const override { return 0; }
+    std::int64_t serverTime() const override { return Timer::getCurTime(); }
     std::optional<std::string> adminPriorityMessage() override { return std::nullopt; }
     std::optional<std::string> nextAdminMessage() override { return std::nullopt; }
     std::optional<std::string> nextActivityMessage() override { return std::nullopt; }

@@ -65,6 +65,11 @@ class UiGameEnv {
     // ---- Game data read. Without game data: 0 or nothing.
     // The battle zone the campaign screens are in.
     virtual int currentBattleZone() const = 0;
+    // The player's unique number and the login reply's security key (requests that carry them).
+    virtual int playerUniqueNumber() const = 0;
+    virtual short securityKey() const = 0;
+    // The server's clock now, in seconds; without game data the engine's clock.
+    virtual std::int64_t serverTime() const = 0;
     // The first priority admin message, if any (the notice line shows it before its own text).
     [[nodiscard]] virtual std::optional<std::string> adminPriorityMessage() = 0;
     // The next admin message and the next activity message of the notice line, each once.
@@ -164,6 +169,9 @@ class UiGameEnvWrapper : public UiGameEnv {
     }
     bool setGuildBattleStatus(std::uint8_t status) override { return target_->setGuildBattleStatus(status); }
     int currentBattleZone() const override { return target_->currentBattleZone(); }
+    int playerUniqueNumber() const override { return target_->playerUniqueNumber(); }
+    short securityKey() const override { return target_->securityKey(); }
+    std::int64_t serverTime() const override { return target_->serverTime(); }
     std::optional<std::string> adminPriorityMessage() override { return target_->adminPriorityMessage(); }
     std::optional<std::string> nextAdminMessage() override { return target_->nextAdminMessage(); }
     std::optional<std::string> nextActivityMessage() override { return target_->nextActivityMessage(); }

@@ -3,10 +3,15 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Trace.h"
+#include "manager/BattleDailyMissionCounters.h"
+#include "manager/DailyMissionState.h"
 #include "manager/LayoutManager.h"
+#include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
 #include "manager/SoundManager.h"
 #include "manager/StringManager.h"
@@ -19,6 +24,7 @@ namespace {
 constexpr const char* kAssertFile = "jni/../../Classes/manager/globalPacketReceiver";
 constexpr const char* kErrorSound = "ZQ/Sound/20.mp3";
 constexpr float kTickSeconds = 0.01f;
+constexpr float kReportRetrySeconds = 1.0f;
 }  // namespace
 
 CGlobalPacketReceiver* CGlobalPacketReceiver::sharedReceiver() {
@@ -153,5 +159,113 @@ void CGlobalPacketReceiver::res_guild_info_base(CCHttpData* reply) {
 bool CGlobalPacketReceiver::s_bWaitServerFlush = false;
 
 void CGlobalPacketReceiver::flushDailyMissionData() {
-    engine::trace::emit("call_reached_nothing", {{"call", "flushDailyMissionData"}});
+    const BattleDailyMissionCounters::Counters counts = BattleDailyMissionCounters::Instance();
+    const bool send = BattleDailyMissionCounters::anyToReport();
+    std::string traced;
+    for (std::int32_t count : counts) traced += (traced.empty() ? "" : ",") + std::to_string(count);
+    engine::trace::emit("daily_mission_report", {{"sent", send}, {"counts", traced}});
+    if (!send) return;
+    const UiGameEnv& game = UiGameEnv::current();
+    std::array<int, BattleDailyMissionCounters::kCount> performCounts{};
+    for (int i = 0; i < BattleDailyMissionCounters::kCount; ++i) performCounts[i] = counts[i];
+    m_reportedCounts = counts;
+    s_bWaitServerFlush = true;
+    NetworkManager::getNetworkManager()->req_QuestPerform(this, httpreply_selector(CGlobalPacketReceiver::res_QuestPerform),
+                                                          game.playerUniqueNumber(), performCounts, game.securityKey());
+}
+
+void CGlobalPacketReceiver::retryDailyMissionReport() {
+    // The counters are sent as they stand now; with nothing left to send no report waits.
+    s_bWaitServerFlush = false;
+    flushDailyMissionData();
+}
+
+void CGlobalPacketReceiver::res_QuestPerform(CCHttpData* reply) {
+    Json::Value answer;
+    const replycheck::Outcome outcome = replycheck::classify(reply, answer);
+    engine::trace::emit("reply_check", {{"outcome", replycheck::name(outcome)}, {"receiver", "global"}});
+    if (outcome == replycheck::Outcome::NetworkError || outcome == replycheck::Outcome::NotFound ||
+        outcome == replycheck::Outcome::Unreadable) {
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kReportRetrySeconds),
+             engine::CallFunc::create(this, &CGlobalPacketReceiver::retryDailyMissionReport)}));
+        return;
+    }
+    UiGameEnv& game = UiGameEnv::current();
+    s_bWaitServerFlush = false;
+    if (outcome == replycheck::Outcome::Maintenance) {
+        game.runInitScene();
+        return;
+    }
+    static_cast<void>(game.setServerVersion(answer));
+    // A refusal has not counted them: they go with the next report.
+    if (JsonRead::text(JsonRead::member(answer, "success")) == "true")
+        BattleDailyMissionCounters::takeReported(m_reportedCounts);
+    m_reportedCounts.fill(0);
+}
+
+bool CGlobalPacketReceiver::checkStatus(const char* notification, Json::Value* answer, const CCHttpData* reply) {
+    const Json::CharReaderBuilder reader;
+    bool stored = parse_and_checkError(&reader, answer, reply);
+    if (stored) {
+        static_cast<void>(UiGameEnv::current().setServerVersion(*answer));
+        if (JsonRead::text(JsonRead::member(*answer, "success")) != "true") {
+            const int code = JsonRead::integer(JsonRead::member(*answer, "errcode"));
+            if (code != 0) _onError_Code(code);
+            stored = false;
+        }
+    }
+    engine::trace::emit("daily_mission_status", {{"notification", notification}, {"stored", stored}});
+    if (!stored) engine::NotificationCenter::instance().postNotification(notification, nullptr);
+    return stored;
+}
+
+void CGlobalPacketReceiver::res_Quest_Goal_StatusGet(CCHttpData* reply) {
+    constexpr const char* kName = "nc_res_quest_goal_status_get";
+    Json::Value answer;
+    if (!checkStatus(kName, &answer, reply)) return;
+    DailyMissionState::storeCombined(answer);
+    engine::NotificationCenter::instance().postNotification(kName, this);
+}
+
+void CGlobalPacketReceiver::res_QuestStatusGet_Today(CCHttpData* reply) {
+    constexpr const char* kName = "nc_res_quest_status_get_today";
+    // Emptied first: a failed reply leaves no list of an earlier day.
+    DailyMissionState::today().list.clear();
+    Json::Value answer;
+    if (!checkStatus(kName, &answer, reply)) return;
+    DailyMissionState::storeToday(answer);
+    engine::NotificationCenter::instance().postNotification(kName, this);
+}
+
+void CGlobalPacketReceiver::res_QuestStatusGet_1ON1(CCHttpData* reply) {
+    constexpr const char* kName = "nc_res_quest_status_get_1on1";
+    Json::Value answer;
+    if (!checkStatus(kName, &answer, reply)) return;
+    DailyMissionState::storeOneOnOne(answer);
+    engine::NotificationCenter::instance().postNotification(kName, this);
+}
+
+void CGlobalPacketReceiver::res_GoalStatusGet_3Try(CCHttpData* reply) {
+    constexpr const char* kName = "nc_res_goal_status_get_3try";
+    Json::Value answer;
+    if (!checkStatus(kName, &answer, reply)) return;
+    DailyMissionState::storeDailyGoal(DailyMissionState::threeTry(), answer, UiGameEnv::current().serverTime());
+    engine::NotificationCenter::instance().postNotification(kName, this);
+}
+
+void CGlobalPacketReceiver::res_GoalStatusGet_Attend(CCHttpData* reply) {
+    constexpr const char* kName = "nc_res_goal_status_get_attend";
+    Json::Value answer;
+    if (!checkStatus(kName, &answer, reply)) return;
+    DailyMissionState::storeDailyGoal(DailyMissionState::attend(), answer, UiGameEnv::current().serverTime());
+    engine::NotificationCenter::instance().postNotification(kName, this);
+}
+
+void CGlobalPacketReceiver::res_GoalStatusGet_RankNClear(CCHttpData* reply) {
+    constexpr const char* kName = "nc_res_goal_status_get_rank_n_clear";
+    Json::Value answer;
+    if (!checkStatus(kName, &answer, reply)) return;
+    DailyMissionState::storeGoals(DailyMissionState::rankNClear(), answer, false);
+    engine::NotificationCenter::instance().postNotification(kName, this);
 }

@@ -9,6 +9,8 @@
 // within a hundredth of a second and no popup is opened on it afterwards. The handler's dialog
 // is held weakly. GL thread only.
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/Callback.h"
@@ -50,12 +52,27 @@ class CGlobalPacketReceiver : public engine::Node {
     // The reply method of guild_info_base (passed with the receiver as target).
     void res_guild_info_base(CCHttpData* reply);
 
-    // Sends the daily-mission counters gathered in battles; called when the battle scene is left
-    // and no flush waits for its answer. The counters and their request come with the daily
-    // missions; until then the call is traced as reaching nothing and sends nothing.
+    // Reports the daily-mission counters gathered in battles ("QuestPerform"); called when the
+    // battle scene is left and no report waits for its answer. Sends nothing when every counter
+    // is 0. Traced as "daily_mission_report" (sent or not, and the counts).
     void flushDailyMissionData();
-    // True from the sending of the daily-mission counters until the server has taken them.
+    // The report's answer. Accepted: the counts it carried are taken from the counters (what was
+    // counted meanwhile stays). Refused with a code, or maintenance: the counters stay for the
+    // next report. No answer, a "404 Not Found" page or an unreadable body: the report is sent
+    // again 1.0 s later, without limit, one at a time.
+    void res_QuestPerform(CCHttpData* reply);
+    // True from the sending of the report until its answer (retries included).
     static bool s_bWaitServerFlush;
+
+    // The daily-mission status replies: each stores what it carries (DailyMissionState) and
+    // posts its notification, with the receiver as object when stored and null when the reply
+    // failed its check or was refused (the refusal's code popup goes to the error handler).
+    void res_Quest_Goal_StatusGet(CCHttpData* reply);    // "nc_res_quest_goal_status_get"
+    void res_QuestStatusGet_Today(CCHttpData* reply);    // "nc_res_quest_status_get_today"
+    void res_QuestStatusGet_1ON1(CCHttpData* reply);     // "nc_res_quest_status_get_1on1"
+    void res_GoalStatusGet_3Try(CCHttpData* reply);      // "nc_res_goal_status_get_3try"
+    void res_GoalStatusGet_Attend(CCHttpData* reply);    // "nc_res_goal_status_get_attend"
+    void res_GoalStatusGet_RankNClear(CCHttpData* reply);  // "nc_res_goal_status_get_rank_n_clear"
 
     // The tick.
     void update(float dt) override;
@@ -70,6 +87,13 @@ class CGlobalPacketReceiver : public engine::Node {
     CGlobalPacketReceiver();
     ~CGlobalPacketReceiver() override;
 
+    // The report's retry, 1.0 s after a failed answer.
+    void retryDailyMissionReport();
+    // Runs the status reply check; false (and the notification posted with null) on a failure.
+    bool checkStatus(const char* notification, Json::Value* answer, const CCHttpData* reply);
+
+    // The counts the report in flight carries.
+    std::array<std::int32_t, 6> m_reportedCounts{};
     engine::RefPtr<engine::Ref> m_handlerTarget;
     engine::MenuCallback m_handlerSelector;
     engine::WeakRef<engine::Node> m_handlerDialog;

@@ -146,6 +146,9 @@ class GameWorld {
     // The answer to "snsfriend_list_get": answer() with "aSNSFriendList", the player's social
     // game friends in the order they were made.
     Json::Value snsFriendList(int player) const;
+
+    // The world's clock (the login answer's server time).
+    std::time_t worldTime() const { return now(); }
     // Connects the player with the ":"-joined social user ids that play (unknown ids, the
     // player's own and friends already listed are passed over); "slConnectCount" tells how many
     // were added. kBadField for an empty list.

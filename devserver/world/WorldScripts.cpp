@@ -2,6 +2,7 @@
 
 #include "devserver/world/DungeonScripts.h"
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/RewardScripts.h"
 #include "devserver/world/StaminaScripts.h"
@@ -268,6 +269,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
+    installMissionScripts(server, world);
     installPremiumScripts(server, world);
     installRewardScripts(server, world);
     installTeamScripts(server, world);

@@ -2,7 +2,7 @@
 // Puts every process-wide object the game tests touch back to how a fresh process starts: the
 // native side shut down, the game context gone, each platform bridge ended, the parked purchase
 // proofs dropped (an earlier test's proof would otherwise be carried into every new store), the
-// secret store uninstalled, scene creators back to the real ones, the build
+// secret store uninstalled, the daily missions and their counters emptied, scene creators back to the real ones, the build
 // settings at their defaults, no Java backend, the director stopped without a view, the resource
 // pack closed, the message-box history emptied and the autorelease pool drained. Call it in SetUp
 // and TearDown. GL thread only.
@@ -13,7 +13,9 @@
 #include "engine/JavaBridge.h"
 #include "engine/MessageBox.h"
 #include "engine/Ref.h"
-#include "game/zq/BattleDailyMissionCounters.h"
+#include "manager/BattleDailyMissionCounters.h"
+#include "manager/DailyMissionState.h"
+#include "manager/globalPacketReceiver.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/SceneFactory.h"
 #include "platform/BuildSettings.h"
@@ -51,6 +53,8 @@ inline void resetProcess() {
     engine::MessageBox::clearHistory();
     engine::AutoreleasePool::current().drain();
     BattleDailyMissionCounters::clearBattleData();
+    DailyMissionState::reset();
+    CGlobalPacketReceiver::s_bWaitServerFlush = false;
 }
 
 }  // namespace testing_support

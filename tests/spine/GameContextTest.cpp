@@ -194,14 +194,9 @@ TEST_F(GameContextTest, BattleSceneResetsTheStrategyPointsAndDoesNotTouchTheMark
 }
 
 TEST_F(GameContextTest, LeavingTheBattleFlushesTheDailyMissionsUnlessAFlushIsWaiting) {
-    // Until the daily missions are built a flush is traced as reaching nothing.
+    // Every flush is traced, whether it had counts to send or not.
     engine::trace::Capture capture;
-    auto flushCount = [&] {
-        int n = 0;
-        for (const engine::TraceEvent& event : capture.named("call_reached_nothing"))
-            n += event.text("call") == "flushDailyMissionData";
-        return n;
-    };
+    auto flushCount = [&] { return static_cast<int>(capture.named("daily_mission_report").size()); };
     bool& waiting = CGlobalPacketReceiver::s_bWaitServerFlush;
     waiting = false;
     int flushes = 0;

@@ -15,6 +15,7 @@
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/data/ZQcardInfoData.h"
+#include "platform/Timer.h"
 
 namespace {
 
@@ -103,6 +104,21 @@ bool GameUiEnv::setGuildBattleStatus(std::uint8_t status) {
 int GameUiEnv::currentBattleZone() const {
     ZQUserGameData* data = context_.getZQUserGameData();
     return data ? data->getZQMapInfoData()->getCurBattleZoneNum() : 0;
+}
+
+int GameUiEnv::playerUniqueNumber() const {
+    ZQUserGameData* data = context_.getZQUserGameData();
+    return data ? data->getZQUserCommonData()->GetPlayerUniqueNumber() : 0;
+}
+
+short GameUiEnv::securityKey() const {
+    ZQUserGameData* data = context_.getZQUserGameData();
+    return data ? data->getZQUserCommonData()->GetSecurityKey() : 0;
+}
+
+std::int64_t GameUiEnv::serverTime() const {
+    ZQUserGameData* data = context_.getZQUserGameData();
+    return data ? data->getZQUserCommonData()->GetCurrentDeviceTimeToServerTime() : Timer::getCurTime();
 }
 
 std::optional<std::string> GameUiEnv::adminPriorityMessage() {

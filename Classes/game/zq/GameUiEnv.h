@@ -24,6 +24,9 @@ class GameUiEnv final : public UiGameEnv {
     bool setExchangeHouseTradeList(const Json::Value& rows, int kind) override;
     bool setGuildBattleStatus(std::uint8_t status) override;
     int currentBattleZone() const override;
+    int playerUniqueNumber() const override;
+    short securityKey() const override;
+    std::int64_t serverTime() const override;
     std::optional<std::string> adminPriorityMessage() override;
     std::optional<std::string> nextAdminMessage() override;
     std::optional<std::string> nextActivityMessage() override;

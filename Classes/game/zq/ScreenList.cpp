@@ -1,11 +1,35 @@
 #include "game/zq/ScreenList.h"
 
+#include "engine/Log.h"
+#include "game/zq/ui/campaign/ZQBattleDailyMission1On1MiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleDailyMission3TryMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleDailyMissionAttendMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleDailyMissionMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleDailyMissionRankNClearMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "manager/MiddleDialogRegistry.h"
 
+namespace {
+
+// A class no row names stays unbuilt; the log says so instead of the screen silently being the
+// placeholder.
+void install(MiddleDialogRegistry& registry, const char* className, MiddleDialogCreator create) {
+    if (!registry.install(className, create))
+        engine::Log::print(engine::LogLevel::Warn, "ScreenList", "no screen row names %s", className);
+}
+
+}  // namespace
+
 void installScreens() {
-    // One line a screen, e.g.
-    //   registry.install("ZQMainMiddleDialog", &ZQMainMiddleDialog::create);
+    // One line a screen; every screen not installed here is the placeholder.
     MiddleDialogRegistry& registry = MiddleDialogRegistry::instance();
-    (void)registry.install("ZQBattleStartMiddleDialog", &ZQBattleStartMiddleDialog::create);
+    // Campaign.
+    install(registry, "ZQBattleStartMiddleDialog", &ZQBattleStartMiddleDialog::create);
+    install(registry, "ZQBattleDailyMissionMiddleDialog", &ZQBattleDailyMissionMiddleDialog::create);
+    install(registry, "ZQBattleDailyMissionTodayMiddleDialog", &ZQBattleDailyMissionTodayMiddleDialog::create);
+    install(registry, "ZQBattleDailyMission1On1MiddleDialog", &ZQBattleDailyMission1On1MiddleDialog::create);
+    install(registry, "ZQBattleDailyMission3TryMiddleDialog", &ZQBattleDailyMission3TryMiddleDialog::create);
+    install(registry, "ZQBattleDailyMissionAttendMiddleDialog", &ZQBattleDailyMissionAttendMiddleDialog::create);
+    install(registry, "ZQBattleDailyMissionRankNClearMiddleDialog", &ZQBattleDailyMissionRankNClearMiddleDialog::create);
 }

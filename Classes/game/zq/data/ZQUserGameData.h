@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-#include "game/zq/BattleDailyMissionCounters.h"
+#include "manager/BattleDailyMissionCounters.h"
 #include "game/zq/data/AbsUserGameData.h"
 #include "game/zq/data/BattleSnapshot.h"
 #include "game/zq/data/ExchangeHouse.h"

@@ -8,7 +8,7 @@
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/Trace.h"
-#include "game/zq/BattleDailyMissionCounters.h"
+#include "manager/BattleDailyMissionCounters.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/SkillUniqueCounters.h"
 #include "game/zq/data/ZQBackUpGameData.h"

@@ -9,7 +9,7 @@
 #include <json/value.h>
 
 #include "engine/Trace.h"
-#include "game/zq/BattleDailyMissionCounters.h"
+#include "manager/BattleDailyMissionCounters.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQBackUpGameData.h"
 #include "game/zq/data/ZQUserGameData.h"
