@@ -246,6 +246,11 @@ TEST_F(GameChatTest, TimeOutsShowOnePopupOrAskTheMenuToReconnect) {
             EXPECT_TRUE(again.named("notification").empty()) << c.name;
         } else {
             EXPECT_TRUE(chat->reconnectPending()) << c.name;
+            // The next attempt timing out while the popup is open leaves it as it is.
+            engine::trace::Capture again;
+            chat->onTimeOut();
+            EXPECT_TRUE(again.named("popup_opened").empty()) << c.name;
+            EXPECT_TRUE(again.named("popup_closed").empty()) << c.name;
         }
         manager().removePriorityPopupDialog(scene_.get());
     }

@@ -6,9 +6,13 @@
 #include "chat/ChatLayer.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
+#include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/chat/ChatCellKit.h"
+#include "game/zq/ui/kit/ScreenKit.h"
 #include "platform/Timer.h"
 #include "uicontrol/LayoutElement.h"
+#include "uicontrol/UnitSprite.h"
 #include "uicontrol/RowSlideIn.h"
 
 std::int32_t ChatTableViewCell::m_slMyUnique = 0;
@@ -23,6 +27,31 @@ constexpr std::size_t kKeptHeights = 512;
 
 bool isOwn(const _ST_ChatData& line) {
     return static_cast<std::int32_t>(line.number) == ChatTableViewCell::m_slMyUnique;
+}
+
+constexpr const char* kAvatarFile = "ZQ_a0.png";
+constexpr const char* kAvatar = "ZQ/Image/avatar/ZQ_a0.png";
+
+// A picture child that may be downloaded: made showing the shared avatar, and sized to side points
+// when a download arrives.
+UnitSprite* downloadedPicture(engine::Node* cell, int tag, int z, int side) {
+    if (auto* existing = dynamic_cast<UnitSprite*>(cell->childByTag(tag))) return existing;
+    TiXmlElement element("UnitSprite");
+    element.SetAttribute("fix_w", side);
+    element.SetAttribute("fix_h", side);
+    UnitSprite* made = UnitSprite::create(nullptr, &element);
+    if (!made) return nullptr;
+    made->initWithFile(kAvatar);
+    cell->addChild(made, z, tag);
+    return made;
+}
+
+// The card table's row of a card it knows, else null.
+const _ST_ZQ_CARD_INFO* knownCard(std::int32_t cardId) {
+    ZQUserGameData* game = screenkit::gameData();
+    if (!game || cardId <= 0) return nullptr;
+    const _ST_ZQ_CARD_INFO& info = game->getZQcardInfoData()->getZQcardInfobyID(cardId);
+    return info.cardId == cardId && !info.smallIcon.empty() ? &info : nullptr;
 }
 
 void scaleTo(engine::Node* node, float side) {
@@ -114,14 +143,25 @@ void ChatTableViewCell::fill(const _ST_ChatData& line, unsigned index, bool newe
     engine::Sprite* pictureFrame = chatcells::picture(this, kPictureFrame, 9, "ZQ/Image/ZQ_FaceFrame_Silver.png");
     scaleTo(pictureFrame, 62);
     place(pictureFrame, 76, b - 2);
-    // Players' pictures and card faces show the shared avatar picture.
-    engine::Sprite* picture = chatcells::picture(this, kPicture, 3, "ZQ/Image/avatar/ZQ_a0.png");
+    // The player's picture, downloaded when it is not cached; the shared avatar without a URL.
+    UnitSprite* picture = downloadedPicture(this, kPicture, 3, 56);
+    if (picture) {
+        if (line.url.empty()) picture->initWithFile(kAvatar);
+        else picture->initWithDownloadedFileOrURL(line.url.c_str(), nullptr);
+    }
     scaleTo(picture, 56);
     place(picture, 79, b + 1);
     engine::Sprite* cardFrame = chatcells::picture(this, kCardFrame, 2, "ZQ/Image/ZQ_menu_picture_frame3.png");
     scaleTo(cardFrame, 62);
     place(cardFrame, 12, b - 2);
-    engine::Sprite* card = chatcells::picture(this, kCard, 1, "ZQ/Image/avatar/ZQ_a0.png");
+    // The leader card's face when the card table knows the card (the shared avatar while it
+    // downloads), else the shared avatar.
+    UnitSprite* card = downloadedPicture(this, kCard, 1, 58);
+    if (card) {
+        const _ST_ZQ_CARD_INFO* info = knownCard(line.leaderCard);
+        if (info) card->initWithDownloadedFaceFileOrURL(info->smallIcon, kAvatarFile, nullptr, nullptr);
+        else card->initWithFile(kAvatar);
+    }
     scaleTo(card, 58);
     place(card, 14, b);
 }

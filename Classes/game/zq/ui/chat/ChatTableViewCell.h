@@ -1,12 +1,13 @@
 #pragma once
 // A line of the chat history (table kind 2). A chat line shows the time (108), the text (107),
 // the speech arrow (106), the display name (105), the picture frame (109), the player's picture
-// (103), the card frame (102) and the leader card's face (101), laid out from the left for other
-// players and mirrored from the right edge ("w") for this player's own lines; a notice (a line
-// without a name) shows only the time and the text. A cell is sized by its text: the element's
-// "cy", the text's height in a 500-wide box plus 26, and 68 more for a chat line (8 for a notice),
-// heights kept per text so that a reload measures each text once. The newest line slides in when
-// the element's "action" is set. GL thread.
+// (103, downloaded by its URL), the card frame (102) and the leader card's face (101, from the
+// card table), laid out from the left for other players and mirrored from the right edge ("w")
+// for this player's own lines; a notice (a line without a name) shows only the time and the
+// text. A cell is sized by its text: the element's "cy", the text's height in a 500-wide box plus
+// 26, and 68 more for a chat line (8 for a notice), heights kept per text so that a reload
+// measures each text once. The newest line slides in when the element's "action" is set. GL
+// thread.
 
 #include <cstdint>
 #include <string>

@@ -15,6 +15,7 @@
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseSlideText.h"
 #include "uicontrol/BaseTableView.h"
+#include "uicontrol/PopupDialog.h"
 
 using namespace ChatWire;
 
@@ -225,13 +226,19 @@ void ZqChat::onTimeOut() {
     }
     const bool reconnection = isConnected();
     const char* layout = reconnection ? kTimeOutRetryLayout : kTimeOutLayout;
-    engine::trace::emit("chat_timeout_handled",
-                        {{"guild_mode", false}, {"reconnection", reconnection}, {"shown", root ? layout : "nothing"}});
-    if (!root) return;
+    // While the client keeps retrying, each attempt that times out finds the popup of the one
+    // before still open: it stays, rather than closing and opening again every few seconds.
+    PopupDialog* open = timeOutPopup_.get();
+    const bool showing = open && LayoutManager::getLayoutManager()->getPriorityPopupDialog(PRIORITY_1STFLOOR) == open;
+    engine::trace::emit("chat_timeout_handled", {{"guild_mode", false},
+                                                 {"reconnection", reconnection},
+                                                 {"shown", !root ? "nothing" : showing ? "kept" : layout}});
+    if (!root || showing) return;
     PopupDialog* popup = screenkit::openPopup(
         root, screenkit::PopupDescription(layout)
                   .withText(screenkit::text(reconnection ? "TimeOutRetry" : "TimeOut"))
                   .withHandler(timeOutCallback_));
+    timeOutPopup_.reset(popup);
     if (reconnection) LayoutManager::startLoadingAnimation(popup);
 }
 

@@ -17,7 +17,8 @@
 // What it does shows in the trace, never with a text: "chat_history_line" (kind "line", "own" or
 // "notice", a notice's text key (field "notice"), whether the word filter masked the text, the history's size),
 // "chat_room_popup" (the layout, the room, whether a root dialog was there to open it under),
-// "chat_timeout_handled" (guild mode, whether it was a reconnection, what it showed) and
+// "chat_timeout_handled" (guild mode, whether it was a reconnection, what it showed, "kept" when its
+// popup was still open) and
 // "chat_guild_mode" (on or off, the compact chat).
 //
 // GL thread only.
@@ -33,6 +34,7 @@
 
 class BaseSlideText;
 class BaseTableView;
+class PopupDialog;
 namespace engine {
 class LabelTTF;
 class Node;
@@ -132,4 +134,6 @@ class ZqChat : public ChatLayer {
     std::array<engine::WeakRef<BaseSlideText>, kMiniChatLines> lines_;
     engine::WeakRef<engine::LabelTTF> guide_;
     std::vector<std::string> miniTexts_;
+    // The time-out popup while it is open.
+    engine::WeakRef<PopupDialog> timeOutPopup_;
 };
