@@ -8,6 +8,14 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/chat/ZqChat.h"
+#include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ScreenKit.h"
+#include "manager/LayoutManager.h"
+#include "uicontrol/BaseEditBox.h"
+#include "uicontrol/BaseDialog.h"
+#include "uicontrol/LayoutNames.h"
+#include "uicontrol/PopupDialog.h"
 
 namespace host {
 
@@ -60,6 +68,86 @@ class ScriptChat : public ChatLayer {
     }
 };
 
+// What the main menu does with the game's chat, for the steps of "chat join game" until the main
+// menu connects the chat itself: it binds the chat to the menu's root dialog, opens the room list
+// once connected, sends the chat-room popup's text (button 123 or the end of editing in box 47900),
+// minimises that popup on 104 or 126 (the chat stays connected) and closes a time-out popup on its
+// button 100.
+class MenuChatStandIn : public engine::Ref {
+ public:
+    static MenuChatStandIn* make() {
+        auto* standIn = new MenuChatStandIn();
+        standIn->autorelease();
+        return standIn;
+    }
+
+    void joined(bool connected) {
+        DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
+        if (!connected || !root) return;
+        screenkit::openPopup(root, screenkit::PopupDescription(ZqChat::kRoomListLayout)
+                                       .withHandler(engine::MenuCallback(this, &MenuChatStandIn::menuChatRoomList)));
+    }
+    void menuChatRoom(engine::Ref* sender) {
+        ZqChat* chat = ZqChat::current();
+        LayoutManager* layouts = LayoutManager::getLayoutManager();
+        const int id = screenkit::actionOf(sender);
+        if (id == 104 || id == 126) {
+            // Minimised: the popup goes, the chat stays connected.
+            layouts->removePriorityPopupDialog(layouts->getRootDialog());
+            if (chat) chat->setMiniChat(nullptr, nullptr);
+            return;
+        }
+        if (screenkit::tagOf(sender) != FONT_INPUTTEXT_CHAT && id != 123) return;
+        PopupDialog* popup = layouts->getPriorityPopupDialog(PRIORITY_1STFLOOR);
+        auto* box = screenkit::child<BaseEditBox>(popup, FONT_INPUTTEXT_CHAT);
+        if (!chat || !box || box->getEditBoxText().empty()) return;
+        chat->sendChat(box->getEditBoxText());
+        box->setEditBoxText("");
+    }
+    void menuChatRoomList(engine::Ref*) {}
+    void menuChatTimeOut(engine::Ref* sender) {
+        if (screenkit::actionOf(sender) != 100) return;
+        LayoutManager* layouts = LayoutManager::getLayoutManager();
+        layouts->removePriorityPopupDialog(layouts->getRootDialog());
+        if (ZqChat* chat = ZqChat::current()) {
+            chat->setChatUI(nullptr);
+            if (chat->isConnected()) chat->stop();
+        }
+    }
+};
+
+engine::RefPtr<MenuChatStandIn>& menuStandIn() {
+    static engine::RefPtr<MenuChatStandIn> standIn;
+    return standIn;
+}
+
+// The chat the script joined last: the game's or the script's own.
+bool& joinedGameChat() {
+    static bool game = false;
+    return game;
+}
+
+bool joinGame(const ZQUserCommonData& player, std::string& error) {
+    ZqChat* chat = ZqChat::current();
+    DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
+    if (!chat || !root) {
+        error = "no main menu yet (chat join game binds the chat to it)";
+        return false;
+    }
+    engine::RefPtr<MenuChatStandIn>& standIn = menuStandIn();
+    if (!standIn) standIn = MenuChatStandIn::make();
+    chat->setRootDlg(root, engine::MenuCallback(standIn.get(), &MenuChatStandIn::menuChatRoom),
+                     engine::MenuCallback(standIn.get(), &MenuChatStandIn::menuChatTimeOut));
+    chat->setPlayerInfo(player.GetNickName().c_str(), player.GetSNSURL().c_str(), 0, player.GetPlayerUniqueNumber(), 0,
+                        nullptr);
+    joinedGameChat() = true;
+    engine::WeakRef<MenuChatStandIn> weak(standIn.get());
+    chat->JoinAddress(player.GetChatIP(), [weak](bool connected) {
+        if (MenuChatStandIn* live = weak.get()) live->joined(connected);
+    });
+    return true;
+}
+
 engine::RefPtr<ScriptChat>& scriptChat() {
     // Empty between runs: the run's end drops it (endScriptChat).
     static engine::RefPtr<ScriptChat> chat;
@@ -71,7 +159,7 @@ devserver::ChatServer*& chatPeer() {
     return peer;
 }
 
-bool join(std::string& error) {
+bool join(bool game, std::string& error) {
     ZQUserGameData* data = GameContext::getCtx()->getZQUserGameData();
     if (!data) {
         error = "no game data yet (the sign-in makes it)";
@@ -82,6 +170,8 @@ bool join(std::string& error) {
         error = "no chat address yet (the login answer gives it)";
         return false;
     }
+    if (game) return joinGame(*player, error);
+    joinedGameChat() = false;
     engine::RefPtr<ScriptChat>& chat = scriptChat();
     if (!chat) chat = ScriptChat::make();
     chat->setPlayerInfo(player->GetNickName().c_str(), player->GetSNSURL().c_str(), 0, player->GetPlayerUniqueNumber(), 0,
@@ -97,7 +187,7 @@ void setScriptChatPeer(devserver::ChatServer* peer) {
 }
 
 bool runScriptChat(const ScriptStep& step, std::string& error) {
-    if (step.name == "join") return join(error);
+    if (step.name == "join") return join(step.text == "game", error);
     if (step.name == "peer") {
         devserver::ChatServer* peer = chatPeer();
         if (!peer) {
@@ -106,7 +196,7 @@ bool runScriptChat(const ScriptStep& step, std::string& error) {
         }
         const bool up = step.text == "up";
         // What the chat holds when its peer changes: the connected flag and the rooms outlive a socket.
-        ScriptChat* chat = scriptChat().get();
+        ChatLayer* chat = joinedGameChat() ? static_cast<ChatLayer*>(ZqChat::current()) : scriptChat().get();
         engine::trace::emit("chat_peer", {{"listening", up},
                                           {"connected", chat && chat->isConnected()},
                                           {"socket_open", chat && chat->isSocketOpen()},
@@ -142,12 +232,19 @@ bool runScriptChat(const ScriptStep& step, std::string& error) {
 }
 
 std::uint64_t scriptChatFramesSent() {
-    return scriptChat() ? scriptChat()->framesSent() : 0;
+    std::uint64_t sent = scriptChat() ? scriptChat()->framesSent() : 0;
+    if (joinedGameChat())
+        if (ZqChat* chat = ZqChat::current()) sent += chat->framesSent();
+    return sent;
 }
 
 void endScriptChat() {
     if (scriptChat()) scriptChat()->close();
     scriptChat().reset();
+    if (joinedGameChat())
+        if (ZqChat* chat = ZqChat::current()) chat->close();
+    joinedGameChat() = false;
+    menuStandIn().reset();
 }
 
 }  // namespace host

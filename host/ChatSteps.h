@@ -3,6 +3,10 @@
 // runs of the game:
 //   chat join             connects to the login answer's chat address ("wstrChatIP") with the
 //                         signed-in player's number and nickname; traced "chat_join_done"
+//   chat join game        the same with the game's own chat, bound to the running main menu as
+//                         the menu binds it (the room list opens once connected, the chat-room
+//                         popup's button 123 and box 47900 send, a time-out popup's 100 closes
+//                         it); "chat peer" then tells of that chat
 //   chat enter TYPE ROOM  EnterOpenroom, EnterGuild or EnterPrivateOtherroom (TYPE 5, 3 or 4)
 //   chat exit TYPE        ExitOpenroom, ExitGuild or ExitPrivateOtherroom
 //   chat send TEXT        a line to the room of the last enter (the open room when none)
@@ -33,7 +37,7 @@ void setScriptChatPeer(devserver::ChatServer* peer);
 // Runs one chat step. False with a reason in error when it cannot (no game data, no chat
 // address, no peer).
 bool runScriptChat(const ScriptStep& step, std::string& error);
-// How many frames the script's chat client has sent (0 without one).
+// How many frames the script's chat client (and the game's chat, once joined) has sent.
 std::uint64_t scriptChatFramesSent();
 // Closes and drops the script's chat object (the run's end).
 void endScriptChat();

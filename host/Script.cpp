@@ -166,7 +166,7 @@ struct LineParser {
 
     // chat join | chat enter TYPE ROOM | chat exit TYPE | chat send TEXT | chat peer down|up | chat close
     bool chatStep(const std::vector<Token>& args, ScriptStep& step) {
-        const char* usage = "chat join | enter TYPE ROOM | exit TYPE | send TEXT | peer down|up | close";
+        const char* usage = "chat join [game] | enter TYPE ROOM | exit TYPE | send TEXT | peer down|up | close";
         if (args.empty()) return fail(std::string("usage: ") + usage);
         step.name = args[0].text;
         const auto roomType = [&](const Token& t) {
@@ -174,6 +174,10 @@ struct LineParser {
             step.tag = n == "guild" || n == "3" ? 3 : n == "private" || n == "4" ? 4 : n == "open" || n == "5" ? 5 : 0;
             return step.tag != 0 || fail("chat's room TYPE is open, guild or private (5, 3 or 4), got \"" + n + "\"");
         };
+        if (step.name == "join" && args.size() == 2) {
+            step.text = args[1].text;
+            return step.text == "game" || fail(std::string("usage: ") + usage);
+        }
         if (step.name == "join" || step.name == "close") return arity(args, 1, 1, usage);
         if (step.name == "enter") {
             if (!arity(args, 3, 3, "chat enter TYPE ROOM") || !roomType(args[1])) return false;

@@ -27,8 +27,9 @@
 //   guide GUIDE [STEP]           start a feature guide at STEP (0 when absent) over the running
 //                                screen (host/GuideSteps.h)
 //   guidenext GUIDE              the screen resumes the guide (host/GuideSteps.h)
-//   chat join | enter TYPE ROOM | exit TYPE | send TEXT | peer down|up | close
-//                                drive the chat client: connect to the login's chat address,
+//   chat join [game] | enter TYPE ROOM | exit TYPE | send TEXT | peer down|up | close
+//                                drive the chat client: connect to the login's chat address
+//                                (game: the game's own chat, bound to the running main menu),
 //                                enter or leave a room (TYPE open, guild or private), send a line
 //                                to the room entered last, stop or resume the development chat
 //                                server's listening, close the client (host/ChatSteps.h)

@@ -148,6 +148,22 @@ class ChatLayer : public engine::Ref {
     const std::vector<_ST_RoomInfo>& openRoomList() const { return openRooms_; }
     const std::vector<_ST_RoomInfo>& privateRoomList() const { return privateRooms_; }
     std::int32_t guildUnique() const { return guild_; }
+    // The values the registration sends (setPlayerInfo).
+    const std::string& nickname() const { return nickname_; }
+    const std::string& snsUrl() const { return url_; }
+    const std::string& positionName() const { return position_; }
+    std::int32_t leaderCard() const { return leaderCard_; }
+    std::int64_t playerNumber() const { return number_; }
+    // Makes the room of the given type (3 or 5) the one entered after the next registration.
+    void setPendingRoom(std::uint8_t type, std::int32_t room) {
+        pendingType_ = type;
+        pendingRoom_ = room;
+    }
+    // Forgets the guild and open rooms held (the game's time-out enters them again).
+    void forgetGuildAndOpenRooms() {
+        guildRoom_ = 0;
+        openRoom_ = 0;
+    }
     // Frames handed to the socket since creation (a run in lockstep waits for its peer after one).
     std::uint64_t framesSent() const { return framesSent_; }
     // Connections made since the last Join (1 after it connected, more after reconnections).

@@ -261,6 +261,9 @@ class LayoutManager : public engine::Ref {
     // in the trace as "popup_opened" / "popup_closed" with the layout and the floor (1 to 5,
     // 0 for the plain popup).
 
+    // Plays the seven-frame loading animation (1.5 s, looping) on holder's picture 200; nothing
+    // when either is missing.
+    static void startLoadingAnimation(engine::Node* holder);
     // The floor number (1 to 5) of a priority, or 0 when it is no floor.
     static int floorOfPriority(int priority);
     // Opens file on the floor of priority (closing what stood there). Null, and nothing changes,

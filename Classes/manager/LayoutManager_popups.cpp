@@ -30,12 +30,6 @@ constexpr const char* kLoadingFrames =
     "ZQ/Image/ZQ_Loading0.png:ZQ/Image/ZQ_Loading1.png:ZQ/Image/ZQ_Loading2.png:ZQ/Image/ZQ_Loading3.png:"
     "ZQ/Image/ZQ_Loading4.png:ZQ/Image/ZQ_Loading5.png:ZQ/Image/ZQ_Loading6.png";
 
-void startLoadingAnimation(engine::Node* holder) {
-    if (!holder) return;
-    if (auto* sprite = dynamic_cast<UnitSprite*>(holder->childByTag(200)))
-        sprite->initWithFile(kLoadingFrames, 7, 1.5f, kAnimationLoop, 0, 0);
-}
-
 // The animated frame of a popup layout: its "Scale9GridPopupDialog" child, or null.
 const TiXmlElement* frameOf(const TiXmlElement* popup) {
     return popup ? popup->FirstChildElement("Scale9GridPopupDialog") : nullptr;
@@ -52,6 +46,12 @@ void tracePopup(const char* name, const std::string& layout, int floor) {
 }
 
 }  // namespace
+
+void LayoutManager::startLoadingAnimation(engine::Node* holder) {
+    if (!holder) return;
+    if (auto* sprite = dynamic_cast<UnitSprite*>(holder->childByTag(200)))
+        sprite->initWithFile(kLoadingFrames, 7, 1.5f, kAnimationLoop, 0, 0);
+}
 
 int LayoutManager::floorOfPriority(int priority) {
     for (int i = 0; i < 5; ++i)

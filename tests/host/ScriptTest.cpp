@@ -63,6 +63,7 @@ TEST(Script, StepsAndTheirArgumentsAreParsed) {
     };
     const ChatCase chats[] = {
         {"on start_ready chat join", "join", 0, 0, ""},
+        {"on middle_changed chat join game", "join", 0, 0, "game"},
         {"@1 chat enter open 2", "enter", 5, 2, ""},
         {"@1 chat enter 3 1001", "enter", 3, 1001, ""},
         {"@1 chat exit private", "exit", 4, 0, ""},

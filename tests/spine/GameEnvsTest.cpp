@@ -17,6 +17,7 @@
 #include "manager/MiddleDialogPlaceholder.h"
 #include "manager/MiddleDialogRegistry.h"
 #include "manager/UiGameEnv.h"
+#include "game/zq/ui/chat/ZqChat.h"
 #include "uicontrol/BaseDialog.h"
 
 namespace spine_test {
@@ -66,15 +67,21 @@ TEST_F(GameEnvsTest, TheContextHandsInItsEnvsAndTakesThemBack) {
     UiGameEnv& game = UiGameEnv::current();
     EXPECT_EQ(game.currentBattleZone(), 0) << "no game data yet";
 
-    // Until the main menu and the chat are built, the game's own env says that each duty reached
-    // nothing.
+    // Until the main menu is built, the game's own env says that each of its duties reached
+    // nothing; the chat's calls reach the game's chat.
     engine::trace::Capture capture;
     askEveryMainMenuDuty(game);
     MainMenuEnv::current().updateMainMenuStamina();
     EXPECT_EQ(reachedNothing(capture),
               (std::vector<std::string>{"resetMainMenuIdleTime", "cancelMainMenuChatConnect",
-                                        "updateMainMenuGuildBattleStatus", "chatDeinit", "chatSetIsGuildMode",
-                                        "chatClose", "setChatUI", "setChatRoomTitle", "updateMainMenuStamina"}));
+                                        "updateMainMenuGuildBattleStatus", "updateMainMenuStamina"}));
+    ZqChat* chat = dynamic_cast<ZqChat*>(game.chatObject());
+    ASSERT_NE(chat, nullptr) << "the context's chat is the tables' data source";
+    EXPECT_EQ(chat, ZqChat::current());
+    game.chatSetIsGuildMode(true);
+    EXPECT_TRUE(chat->getIsGuildMode());
+    game.chatDeinit();
+    EXPECT_FALSE(chat->getIsGuildMode());
 
     // A recording main menu stands in while it lives; the game's UI env forwards to it.
     {
@@ -84,8 +91,8 @@ TEST_F(GameEnvsTest, TheContextHandsInItsEnvsAndTakesThemBack) {
         EXPECT_EQ(menu.calls, (std::vector<std::string>{"chatSetIsGuildMode off", "resetMainMenuIdleTime"}));
     }
     capture.clear();
-    game.chatClose();
-    EXPECT_EQ(reachedNothing(capture), std::vector<std::string>{"chatClose"}) << "the stand-in is back";
+    game.resetMainMenuIdleTime();
+    EXPECT_EQ(reachedNothing(capture), std::vector<std::string>{"resetMainMenuIdleTime"}) << "the stand-in is back";
 
     ASSERT_NE(context, nullptr);
     GameContext::removeCtx();

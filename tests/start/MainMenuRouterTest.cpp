@@ -13,6 +13,7 @@
 #include "engine/MenuItem.h"
 #include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/chat/ZqChat.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuScene.h"
@@ -324,14 +325,17 @@ TEST_F(RouterTest, TheDebugReportCarriesTheLastRequestWithoutItsKey) {
     EXPECT_EQ(report.find("4242"), std::string::npos) << "the security key stays out: " << report;
 }
 
-TEST_F(RouterTest, WhileTheMenuRunsTheGameReachesItsFrameAndTheChatStillReachesNothing) {
+TEST_F(RouterTest, WhileTheMenuRunsTheGameReachesItsFrameAndTheChatItsChat) {
     capture_->clear();
     MainMenuEnv::current().UpdateMainMenuBottomData();
-    MainMenuEnv::current().chatClose();
+    MainMenuEnv::current().chatSetIsGuildMode(true);
+    MainMenuEnv::current().updateMainMenuStamina();
     EXPECT_EQ(capture_->named("bottom_badges").size(), 1u);
-    const std::vector<engine::TraceEvent> nothing = capture_->named("call_reached_nothing");
-    ASSERT_EQ(nothing.size(), 1u);
-    EXPECT_EQ(nothing[0].text("call"), "chatClose");
+    ASSERT_NE(ZqChat::current(), nullptr);
+    EXPECT_TRUE(ZqChat::current()->getIsGuildMode()) << "passed on to the game's chat";
+    MainMenuEnv::current().chatDeinit();
+    EXPECT_TRUE(capture_->named("call_reached_nothing").empty()) << "the frame and the chat took every call";
+    EXPECT_FALSE(capture_->named("stamina_refreshed").empty()) << "the frame refreshes its pools";
 
     game().getZQGuildData()->setBattleStatus(2);
     MainMenuEnv::current().updateMainMenuGuildBattleStatus();

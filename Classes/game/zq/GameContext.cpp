@@ -24,6 +24,8 @@
 #include "game/zq/data/ZQBackUpGameData.h"
 #include "game/zq/data/ZQCardData.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/chat/ChatCellClasses.h"
+#include "game/zq/ui/chat/ZqChat.h"
 #include "game/zq/ui/mainmenu/MainMenuStandIn.h"
 #include "manager/LayoutManager.h"
 #include "manager/globalPacketReceiver.h"
@@ -74,9 +76,10 @@ void GameContext::removeCtx() {
 }
 
 GameContext::GameContext()
-    : m_pPlatformEnv(std::make_unique<ContextEnv>(*this)),
+    : m_pChat(ZqChat::create()),
+      m_pPlatformEnv(std::make_unique<ContextEnv>(*this)),
       m_pUiEnv(std::make_unique<GameUiEnv>(*this)),
-      m_pMainMenuEnv(std::make_unique<MainMenuStandIn>()),
+      m_pMainMenuEnv(std::make_unique<MainMenuStandIn>(m_pChat.get())),
       m_pBackupData(std::make_unique<ZQBackUpGameData>()),
       m_mapPublisherNames{{0, "MORVANESOFT"}, {1, "HALVO"}} {
     // The one place where the game is wired into the layers below it.
@@ -84,6 +87,7 @@ GameContext::GameContext()
     UiGameEnv::use(m_pUiEnv.get());
     MainMenuEnv::use(m_pMainMenuEnv.get());
     installScreens();
+    if (!ChatCellClasses::install()) engine::Log::assertion("jni/../../Classes/game/zq/GameContext", "GameContext", __LINE__);
 }
 
 GameContext::~GameContext() {
@@ -91,6 +95,8 @@ GameContext::~GameContext() {
     if (UiGameEnv::inUse(m_pUiEnv.get())) UiGameEnv::use(nullptr);
     // A main menu's env stands over the context's and forwards to it: it is taken back too.
     MainMenuEnv::use(nullptr);
+    // The chat stops polling and lets go of its connection before it goes.
+    if (m_pChat) m_pChat->close();
     m_pGameData.reset();
     m_pBackupData.reset();
     m_pCardData.reset();

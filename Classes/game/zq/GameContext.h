@@ -26,6 +26,7 @@ class UiGameEnv;
 class ZQBackUpGameData;
 class ZQCardData;
 class ZQUserGameData;
+class ZqChat;
 
 // Scene ids.
 enum : int {
@@ -122,6 +123,8 @@ class GameContext {
  private:
     GameContext();
 
+    // The process's one chat; made first and gone last, after the envs that reach it.
+    engine::RefPtr<ZqChat> m_pChat;
     // Handed to the platform bridges for the context's lifetime.
     std::unique_ptr<PlatformEnv> m_pPlatformEnv;
     std::unique_ptr<UiGameEnv> m_pUiEnv;

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
@@ -13,6 +10,7 @@
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseSprite.h"
 #include "uicontrol/LayoutElement.h"
+#include "uicontrol/RowSlideIn.h"
 
 namespace {
 
@@ -118,12 +116,7 @@ void BuffTableViewCell::build(const BuffListOwner& owner, unsigned row, const Ti
         if (last && layout::integer(element, "action") != 0) {
             // The newest row slides in from the side.
             const float away = row % 2 == 1 ? 400.0f : -400.0f;
-            runAction(engine::Sequence::create(
-                {engine::Hide::create(), engine::EaseOut::create(engine::MoveBy::create(0, engine::Vec2(away, 0)), 3),
-                 engine::DelayTime::create(0.2f), engine::Show::create(),
-                 engine::EaseOut::create(engine::MoveBy::create(0.1875f + static_cast<float>(row) * 0.03125f,
-                                                                engine::Vec2(-away, 0)),
-                                         3)}));
+            RowSlideIn::run(this, away, row);
         }
         const auto [first, second] = skillTexts(owner, *record, false);
         engine::LabelTTF* title = wrapped(first, 24);

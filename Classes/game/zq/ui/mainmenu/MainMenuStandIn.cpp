@@ -1,6 +1,8 @@
 #include "game/zq/ui/mainmenu/MainMenuStandIn.h"
 
+#include "engine/LabelTTF.h"
 #include "engine/Trace.h"
+#include "game/zq/ui/chat/ZqChat.h"
 
 void MainMenuStandIn::reachedNothing(const char* call) {
     engine::trace::emit("call_reached_nothing", {{"call", call}});
@@ -17,9 +19,24 @@ void MainMenuStandIn::showRecoverPVPEnergyPopup() { reachedNothing("showRecoverP
 void MainMenuStandIn::resetMainMenuIdleTime() { reachedNothing("resetMainMenuIdleTime"); }
 void MainMenuStandIn::cancelMainMenuChatConnect() { reachedNothing("cancelMainMenuChatConnect"); }
 void MainMenuStandIn::updateMainMenuGuildBattleStatus() { reachedNothing("updateMainMenuGuildBattleStatus"); }
-void MainMenuStandIn::chatDeinit() { reachedNothing("chatDeinit"); }
-void MainMenuStandIn::chatSetIsGuildMode(bool) { reachedNothing("chatSetIsGuildMode"); }
-void MainMenuStandIn::chatClose() { reachedNothing("chatClose"); }
-engine::Ref* MainMenuStandIn::chatObject() { return nullptr; }
-void MainMenuStandIn::setChatUI(BaseTableView*) { reachedNothing("setChatUI"); }
-void MainMenuStandIn::setChatRoomTitle(engine::Node*) { reachedNothing("setChatRoomTitle"); }
+void MainMenuStandIn::chatDeinit() {
+    if (chat_) chat_->deinit();
+    else reachedNothing("chatDeinit");
+}
+void MainMenuStandIn::chatSetIsGuildMode(bool on) {
+    if (chat_) chat_->setIsGuildMode(on);
+    else reachedNothing("chatSetIsGuildMode");
+}
+void MainMenuStandIn::chatClose() {
+    if (chat_) chat_->close();
+    else reachedNothing("chatClose");
+}
+engine::Ref* MainMenuStandIn::chatObject() { return chat_; }
+void MainMenuStandIn::setChatUI(BaseTableView* table) {
+    if (chat_) chat_->setChatUI(table);
+    else reachedNothing("setChatUI");
+}
+void MainMenuStandIn::setChatRoomTitle(engine::Node* title) {
+    if (chat_) chat_->setRoomTitle(dynamic_cast<engine::LabelTTF*>(title));
+    else reachedNothing("setChatRoomTitle");
+}

@@ -1,13 +1,18 @@
 #pragma once
 // The main menu and chat as the game reaches them while no main menu runs, and the duties a running
-// main menu passes on because they are not built yet (the chat client): every
-// call is traced as "call_reached_nothing" with its name, so a script shows which duty a change
-// asked for; the chat object is null. GL thread only.
+// main menu passes on (the chat). The chat's calls go to the game's chat object, given when made
+// (not owned: the game context keeps it for its life); every other call, and a chat call without
+// a chat, is traced as "call_reached_nothing" with its name, so a script shows which duty a
+// change asked for. GL thread only.
 
 #include "game/zq/data/MainMenuEnv.h"
 
+class ZqChat;
+
 class MainMenuStandIn final : public MainMenuEnv {
  public:
+    explicit MainMenuStandIn(ZqChat* chat = nullptr) : chat_(chat) {}
+
     // Traces that the duty call of the main menu or the chat reached nothing yet.
     static void reachedNothing(const char* call);
 
@@ -28,4 +33,7 @@ class MainMenuStandIn final : public MainMenuEnv {
     engine::Ref* chatObject() override;
     void setChatUI(BaseTableView* table) override;
     void setChatRoomTitle(engine::Node* title) override;
+
+ private:
+    ZqChat* chat_;
 };

@@ -7,6 +7,7 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/chat/ZqChat.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
@@ -254,9 +255,10 @@ void ZQMainMenuLayer::sendChatText() {
     engine::Node* top = bar(DEFAULTDLG_TOP);
     engine::Node* chatBar = top ? top->childByTag(CHATDLG) : nullptr;
     auto* box = screenkit::child<BaseInputText>(chatBar, FONT_INPUTTEXT_CHAT);
-    // The chat that sends it comes with the chat connection: without a chat object nothing goes.
-    if (box && !box->getInputTextCharPtr().empty() && MainMenuEnv::current().chatObject()) {
-        MainMenuStandIn::reachedNothing("sendChat");
+    ZqChat* chat = ZqChat::current();
+    const std::string text = box ? box->getInputTextCharPtr() : std::string();
+    if (box && !text.empty() && chat) {
+        chat->sendChat(text);
         box->setInitString("", false);
     }
     showMiniChat(false, true);
