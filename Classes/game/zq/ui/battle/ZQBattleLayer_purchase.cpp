@@ -22,6 +22,7 @@
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "game/zq/ui/kit/StoragePopup.h"
+#include "game/zq/ui/shop/PurchaseItemRow.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
@@ -33,8 +34,6 @@
 #include "uicontrol/BaseListView.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/PopupDialog.h"
-#include "uicontrol/UnitSprite.h"
-#include "uicontrol/UnitTTF.h"
 
 using screenkit::gameData;
 
@@ -48,11 +47,6 @@ constexpr const char* kChargePopup = "ZQBattleGmae_ChargeCashPopup.xml";
 constexpr int kGooglePlay = 2;
 // Seconds the player data's last refresh moves back after a first purchase with coupons.
 constexpr int kCouponRefreshSeconds = 1200;
-
-void setLabel(engine::Node* parent, int tag, const std::string& text) {
-    if (auto* label = screenkit::child<UnitTTF>(parent, tag)) label->setString(text);
-}
-
 
 }  // namespace
 
@@ -160,19 +154,7 @@ void ZQBattleLayer::callback_DrawListItem(DefaultDialog* cell, int row, int numb
     }
     const auto& items = purchase_.products();
     if (!cell || row < 0 || static_cast<std::size_t>(row) >= items.size()) return;
-    const _ST_PURCHASEITEM& item = items[static_cast<std::size_t>(row)];
-    setLabel(cell, 300, SafeFormat::format("%d", item.ssDefaultRazideradeCount));
-    setLabel(cell, 301, item.strItemPrice);
-    if (auto* ribbon = screenkit::child<UnitSprite>(cell, 204)) {
-        ribbon->setVisible(item.ssBonusRazideradeCount > 0);
-        if (item.ssBonusRazideradeCount > 0)
-            ribbon->setRotation(static_cast<float>(layout::real(ribbon->getElement(), "rot", 0)));
-    }
-    const std::int64_t bonus =
-        static_cast<std::int64_t>(item.ssBonusRazideradeCount) + item.ssChanceBonusRazideradeCount;
-    if (auto* mark = screenkit::child<UnitSprite>(cell, 205)) mark->setVisible(bonus >= 1);
-    if (auto* text = screenkit::child<engine::Node>(cell, 302)) text->setVisible(bonus >= 1);
-    if (bonus >= 1) setLabel(cell, 302, SafeFormat::format(screenkit::text("strBonusText"), static_cast<int>(bonus)));
+    drawPurchaseItemRow(cell, items[static_cast<std::size_t>(row)], false);
 }
 
 void ZQBattleLayer::menu_ChargingSoulStarPopup(engine::Ref* sender) {

@@ -13,6 +13,7 @@
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "game/zq/ui/kit/StoragePopup.h"
+#include "game/zq/ui/shop/PurchaseItemRow.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "network/CCHttpData.h"
@@ -24,10 +25,8 @@
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseCounter.h"
 #include "uicontrol/BaseListView.h"
-#include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/PopupDialog.h"
-#include "uicontrol/UnitSprite.h"
 #include "uicontrol/UnitTTF.h"
 
 using screenkit::gameData;
@@ -63,9 +62,6 @@ constexpr int kTermsLinkId = 107;
 // The cell's parts.
 constexpr int kCountLabel = 300;
 constexpr int kPriceLabel = 301;
-constexpr int kBonusLabel = 302;
-constexpr int kBonusRibbon = 204;
-constexpr int kBonusMark = 205;
 constexpr int kPlayMark = 206;
 // The top bar's soul star counter.
 constexpr int kPremiumCounter = 401;
@@ -254,25 +250,8 @@ void ZQShopBuyRazideRadeMiddleDialog::drawListItemCallback(DefaultDialog* cell, 
         return;
     }
     if (static_cast<std::size_t>(row) >= items.size()) return;
-    const _ST_PURCHASEITEM& item = items[static_cast<std::size_t>(row)];
     setShown(cell, kPlayMark, false);
-    setLabel(cell, kCountLabel, SafeFormat::format("%d", item.ssDefaultRazideradeCount));
-    setLabel(cell, kPriceLabel, item.strItemPrice);
-    if (auto* ribbon = screenkit::child<UnitSprite>(cell, kBonusRibbon)) {
-        ribbon->setVisible(item.ssBonusRazideradeCount > 0);
-        if (item.ssBonusRazideradeCount > 0)
-            ribbon->setRotation(static_cast<float>(layout::real(ribbon->getElement(), "rot", 0)));
-    }
-    const std::int64_t bonus =
-        static_cast<std::int64_t>(item.ssBonusRazideradeCount) + item.ssChanceBonusRazideradeCount;
-    setShown(cell, kBonusMark, bonus > 0);
-    setShown(cell, kBonusLabel, bonus > 0);
-    if (bonus <= 0) return;
-    if (item.ucSellType == 2) {
-        setLabel(cell, kBonusLabel, SafeFormat::format("%s +%d", screenkit::text("strEventText"), static_cast<int>(bonus)));
-    } else {
-        setLabel(cell, kBonusLabel, SafeFormat::format(screenkit::text("strBonusText"), static_cast<int>(bonus)));
-    }
+    drawPurchaseItemRow(cell, items[static_cast<std::size_t>(row)], true);
 }
 
 std::string ZQShopBuyRazideRadeMiddleDialog::coolDownText(std::int64_t seconds) {
