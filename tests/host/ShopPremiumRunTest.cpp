@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,43 @@ TEST(ShopPremiumRun, LostConfirmationKeepsTheProofAndTheNextStartResendsItOnce) 
         EXPECT_NE(e["fields"].asString().find("\"signature\":\"***\""), std::string::npos) << "the proof masked";
     }
     EXPECT_EQ(sent, 1);
+}
+
+TEST(ShopPremiumRun, AdCoolDownOfTheWorldIsShownOnTheAdRow) {
+    namespace fs = std::filesystem;
+    TempFolder folder{"zq-shop-ad"};
+    // The development world with 65 s of the video's cool-down left in the shop's list.
+    const fs::path world = folder.file("world");
+    fs::copy(fs::path(ZQ_SOURCE_DIR) / "devserver/world/data", world, fs::copy_options::recursive);
+    Json::Value data;
+    {
+        std::ifstream in(world / "world.json");
+        Json::CharReaderBuilder reader;
+        std::string errors;
+        ASSERT_TRUE(Json::parseFromStream(reader, in, &data, &errors)) << errors;
+    }
+    data["replies"]["get_shop_iteminfos"]["vungle_reward_receive_left_seconds"] = 65;
+    std::ofstream(world / "world.json") << Json::StyledWriter().write(data);
+    // The shop sample up to its list: the picture of the ad row, then the run ends.
+    const std::string script = folder.file("ad.script");
+    {
+        std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/host/samples/shop_premium.script");
+        std::ofstream out(script);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("on ", 0) == 0 && line.find("shop_store_answer") == std::string::npos &&
+                line.find("popup_opened") == std::string::npos && line.find("buy_soulstar") == std::string::npos)
+                out << line << "\n";
+        out << "on shop_store_answer check=true +30 screenshot shop_premium_ad.png\n"
+            << "on shop_store_answer check=true +80 stop\n";
+    }
+    const std::vector<Json::Value> run =
+        runHost(folder, "ad", "--fresh --world " + quoted(world.string()) + " --script " + quoted(script));
+    const auto lists = testing_support::traceEventsNamed(run, "shop_premium_list");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists.front()["adSeconds"].asInt(), 65);
+    EXPECT_EQ(lists.front()["rows"].asInt(), lists.front()["products"].asInt() + 1) << "the ad row last";
+    EXPECT_TRUE(fs::exists(folder.path() / "shop_premium_ad.png"));
+    EXPECT_TRUE(testing_support::traceEventsNamed(run, "script_error").empty());
 }
 
 }  // namespace
