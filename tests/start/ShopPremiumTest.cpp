@@ -271,6 +271,32 @@ TEST_F(ShopPremiumTest, CreditedPurchaseClearsTheProofAddsTheCountAndSendsTheRev
     EXPECT_EQ(sent("get_shop_iteminfos"), 2);
 }
 
+TEST_F(ShopPremiumTest, KeptProofIsSentAgainBeforeANewPurchaseCouldTakeItsPlace) {
+    PendingPurchaseRecord kept;
+    kept.platform = 2;
+    kept.data = kProof;
+    kept.extraData = kSignature;
+    kept.itemIndex = 2;
+    kept.changeCount = 35;
+    ASSERT_TRUE(game().savePendingPurchase(kept));
+    openShop();
+    net().answer("buy_soulstar", Answer::json(credited(38)), 1);
+    pressRow(0);
+    pressPopup(106);
+    EXPECT_TRUE(java_.take(JavaChannel::kBuyProduct).empty()) << "the store is not asked yet";
+    ASSERT_EQ(buyBodies().size(), 1u);
+    EXPECT_NE(buyBodies().front().find("slRazideradeChangeCount=35"), std::string::npos) << "the kept purchase";
+    EXPECT_FALSE(game().loadPendingPurchase().pending());
+    EXPECT_EQ(balance(), kStartBalance + 38);
+    // The next buy goes to the store.
+    pressPopup(105);
+    CCInAppPurchase::sharedIAP()->notiWeHaveItem(nullptr);
+    settle();
+    pressRow(0);
+    pressPopup(106);
+    EXPECT_EQ(java_.take(JavaChannel::kBuyProduct).size(), 1u);
+}
+
 TEST_F(ShopPremiumTest, StoreFailureAndHeldProductNeverReachTheServer) {
     openShop();
     pressRow(0);

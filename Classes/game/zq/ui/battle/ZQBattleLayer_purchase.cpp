@@ -197,6 +197,11 @@ void ZQBattleLayer::buyChosenProduct(bool retry) {
     if (purchase_.storeAwaited()) return;
     closeFirstFloor();
     ShowWaitingPopup();
+    // A proof still unconfirmed goes first: a new purchase would take its place in the keys.
+    if (!retry && purchase_.adoptKept()) {
+        sendBuySoulStar();
+        return;
+    }
     engine::trace::emit("battle_store_asked", {{"product", purchase_.chosenProductId()}, {"retry", retry}});
     purchase_.askStore(this, iap_selector(ZQBattleLayer::req_buy_soulstar), retry);
 }

@@ -110,6 +110,20 @@ PremiumPurchase::Sending PremiumPurchase::keepThenSend(engine::Ref* target, SEL_
     return sendKept(target, selector) ? Sending::Sent : Sending::NotSent;
 }
 
+bool PremiumPurchase::adoptKept() {
+    ZQUserGameData* data = screenkit::gameData();
+    if (!data) return false;
+    const PendingPurchaseRecord kept = data->loadPendingPurchase();
+    if (!kept.pending()) return false;
+    platform_ = kept.platform;
+    receipt_ = kept.data;
+    extraReceipt_ = kept.extraData;
+    chosenRow_ = kept.itemIndex;
+    chosenCount_ = kept.changeCount;
+    ageChoice_ = kept.ageIndex;
+    return true;
+}
+
 bool PremiumPurchase::resend(engine::Ref* target, SEL_HttpReply selector) {
     return sendKept(target, selector);
 }
@@ -187,5 +201,8 @@ bool PremiumPurchase::send(engine::Ref* target, SEL_HttpReply selector, const Pe
 
 bool PremiumPurchase::forget(ZQUserGameData& game, const std::string& data) {
     if (!data.empty()) CCInAppPurchase::pendingPurchaseStore().remove(data);
-    return !game.loadPendingPurchase().pending() || game.clearPendingPurchase();
+    // Another proof in the keys is not this one's to clear.
+    const PendingPurchaseRecord kept = game.loadPendingPurchase();
+    if (!kept.pending() || kept.data != data) return true;
+    return game.clearPendingPurchase();
 }

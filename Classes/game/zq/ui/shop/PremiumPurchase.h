@@ -99,6 +99,10 @@ class PremiumPurchase {
     void rememberHeld(const std::string& product) { receipt_ = product; }
 
     // ---- Keeping and sending the proof.
+    // The keys hold one purchase: while they hold a proof the server has not confirmed, that proof
+    // is taken into memory (with its platform, row and count) so that it is sent again before any
+    // new purchase could take its place in them. False when the keys hold none.
+    bool adoptKept();
     Sending keepThenSend(engine::Ref* target, SEL_HttpReply selector);
     // Sends the proof in memory again; false when its form lacks a text (nothing sent).
     bool resend(engine::Ref* target, SEL_HttpReply selector);
@@ -121,7 +125,8 @@ class PremiumPurchase {
     // Sends record's proof as "buy_soulstar" for the signed-in player; false when the form lacks a
     // text (nothing sent).
     static bool send(engine::Ref* target, SEL_HttpReply selector, const PendingPurchaseRecord& record);
-    // Forgets the proof data in the store bridge and clears the keys; true when they are clear.
+    // Forgets the proof data in the store bridge and clears the keys when they hold it; true when
+    // they no longer hold it.
     static bool forget(ZQUserGameData& game, const std::string& data);
 
  private:

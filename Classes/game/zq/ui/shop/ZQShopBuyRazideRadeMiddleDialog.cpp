@@ -365,6 +365,11 @@ void ZQShopBuyRazideRadeMiddleDialog::menuPopupCallback(engine::Ref* sender) {
 
 void ZQShopBuyRazideRadeMiddleDialog::buy(bool retry) {
     if (purchase_.storeAwaited()) return;
+    // A proof still unconfirmed goes first: a new purchase would take its place in the keys.
+    if (!retry && purchase_.adoptKept()) {
+        resend();
+        return;
+    }
     // The waiting popup stands while the store's own purchase screen is shown.
     screenkit::ReplyLadder::openWaitingPopup(popupParent());
     purchase_.askStore(this, iap_selector(ZQShopBuyRazideRadeMiddleDialog::req_buy_soulstar), retry);
