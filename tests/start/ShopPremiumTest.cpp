@@ -19,6 +19,7 @@
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
 #include "manager/LayoutManager.h"
 #include "manager/StringManager.h"
+#include "platform/BuildSettings.h"
 #include "platform/CCInAppPurchase.h"
 #include "platform/JavaChannels.h"
 #include "start/MainMenuFixture.h"
@@ -134,12 +135,14 @@ class ShopPremiumTest : public MainMenuTest {
         CCInAppPurchase::sharedIAP()->notiWeHaveItem(held);
         settle();
     }
-    void pressRow(int row) {
-        engine::RefPtr<engine::Node> cell = engine::RefPtr<engine::Node>::adopt(new engine::Node());
-        cell->setTag(45000 + row);
-        screen()->menuCallback(cell.get());
+    // A press of the screen carrying tag, as the main menu hands it on.
+    void pressTag(int tag) {
+        engine::RefPtr<engine::Node> pressed = engine::RefPtr<engine::Node>::adopt(new engine::Node());
+        pressed->setTag(tag);
+        screen()->menuCallback(pressed.get());
         settle();
     }
+    void pressRow(int row) { pressTag(45000 + row); }
     // Row 1 (35 soul stars) bought at the store, whose proof arrives; the server answers with
     // answer.
     void buySecondRow(const Answer& answer) {
@@ -329,6 +332,21 @@ TEST_F(ShopPremiumTest, StoreSuccessWithoutItsSignatureSendsNothingAndKeepsThePr
     EXPECT_TRUE(buyBodies().empty());
     EXPECT_EQ(game().loadPendingPurchase().data, kProof);
     EXPECT_EQ(popupText(), "BuyRazideradeFail");
+}
+
+TEST_F(ShopPremiumTest, PrivacyPolicyOpensInTheBrowserOnlyInThePublishersEdition) {
+    openShop();
+    for (int publisher : {1, 2}) {
+        SCOPED_TRACE(publisher);
+        GameContext::getCtx()->setPublisher(publisher);
+        java_.clear();
+        pressTag(1107);
+        const std::vector<testing_support::JavaCall> pages = java_.take(JavaChannel::kWebPage);
+        ASSERT_EQ(pages.size(), publisher == 1 ? 1u : 0u);
+        if (publisher == 1) {
+            EXPECT_EQ(pages.front().first.value_or(""), BuildSettings::instance().privacyPolicyURL());
+        }
+    }
 }
 
 TEST_F(ShopPremiumTest, GuestIsRefusedBeforeAnyRequest) {
