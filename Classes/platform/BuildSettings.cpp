@@ -48,6 +48,7 @@ const DefaultRow kDefaults[] = {
     {BuildSettings::kDownloadBodyCap, BuildSettings::Kind::Integer, "67108864"},
     // Empty: the start scene builds the publisher's start layer.
     {BuildSettings::kStartLayer, BuildSettings::Kind::Text, ""},
+    {BuildSettings::kPrivacyPolicyURL, BuildSettings::Kind::Text, "https://www.zq-game.example/privacy.html"},
     // Analytics event tokens, one table per publisher and store platform: 14 comma-separated
     // tokens in the order of the analytics events (see CCAdjust.h). Placeholders; a deployment
     // gives its analytics account's tokens.

@@ -54,6 +54,8 @@ class BuildSettings {
     // The start layer built instead of the publisher's: "halvo" (id and password), "facebook"; empty:
     // the publisher's own (test runs of the editions this build does not ship).
     static constexpr const char* kStartLayer = "start_layer";
+    // The privacy-policy page the shop's currency screen opens in the platform browser.
+    static constexpr const char* kPrivacyPolicyURL = "privacy_policy_url";
 
     static BuildSettings& instance();
 
@@ -93,6 +95,7 @@ class BuildSettings {
     std::string proofKey() const { return text(kProofKey); }
     std::string guestPassword() const { return text(kGuestPassword); }
     std::string developmentBaseURL() const { return text(kDevelopmentBaseURL); }
+    std::string privacyPolicyURL() const { return text(kPrivacyPolicyURL); }
 
     BuildSettings(const BuildSettings&) = delete;
     BuildSettings& operator=(const BuildSettings&) = delete;

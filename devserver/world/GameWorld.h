@@ -200,6 +200,10 @@ class GameWorld {
     // last paid claim lies periodSeconds or more back. nullopt for an unknown player.
     std::optional<RewardClaim> claimReward(int player, const std::string& reward, std::int64_t periodSeconds,
                                            const std::string& field, std::int64_t amount);
+    // Seconds of world time until a reward paid once per periodSeconds can be claimed again (0: it
+    // can be now); none for an unknown player.
+    std::optional<std::int64_t> rewardSecondsLeft(int player, const std::string& reward,
+                                                  std::int64_t periodSeconds) const;
 
     // A player's stored sign-in: the guest account id a device signs in with; empty for an
     // unknown player or one whose account is not a guest account.

@@ -161,4 +161,15 @@ std::optional<GameWorld::RewardClaim> GameWorld::claimReward(int player, const s
     return claim;
 }
 
+std::optional<std::int64_t> GameWorld::rewardSecondsLeft(int player, const std::string& reward,
+                                                         std::int64_t periodSeconds) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return std::nullopt;
+    const auto last = it->second.rewardsPaid.find(reward);
+    if (last == it->second.rewardsPaid.end() || periodSeconds <= 0) return 0;
+    const std::int64_t since = std::max<std::int64_t>(now() - last->second, 0);
+    return std::max<std::int64_t>(periodSeconds - since, 0);
+}
+
 }  // namespace devserver

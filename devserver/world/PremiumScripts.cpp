@@ -11,6 +11,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include "devserver/world/RewardScripts.h"
 #include "devserver/world/WorldScripts.h"
 
 namespace devserver {
@@ -80,6 +81,10 @@ class PremiumLedger {
         reply["ShopItems"]["rows"] = rows;
         reply["ucFirstPurchasePremiumCouponCount"] = 0;
         reply["ucFirstPurchase"] = 0;
+        // The rewarded video's cool-down, as its own command keeps it; the world's data may set it.
+        if (const std::optional<std::int64_t> left = world_->rewardSecondsLeft(
+                player, "vungle_reward_receive", RewardCodes::kAdCoolDownSeconds))
+            reply["vungle_reward_receive_left_seconds"] = static_cast<Json::Int64>(*left);
         const Json::Value own = world_->answer("get_shop_iteminfos", player);
         for (const std::string& key : own.getMemberNames()) reply[key] = own[key];
         return reply;

@@ -340,6 +340,9 @@ TEST_F(GameWorldHoldingsTest, ARewardForOpeningAPageIsPaidOnceOrOncePerPeriod) {
     EXPECT_EQ(claim(kTester, key, "qap_social.php", "cmd=snsreward&ssSNSRewardType=0")["errcode"].asInt(),
               GameWorld::kBadField);
     clock += RewardCodes::kAdCoolDownSeconds - 1;
+    // The shop's list tells the same cool-down as the ad's own answer.
+    const std::string list = "cmd=get_shop_iteminfos&ucMarket=2&slPlayerUniqueNumber=";
+    EXPECT_EQ(post("qap_shop.php", list + "10001")["vungle_reward_receive_left_seconds"].asInt(), 1);
     Json::Value early = claim(kTester, key, "vungle.php", "cmd=vungle_reward_receive");
     EXPECT_EQ(early["errcode"].asInt(), RewardCodes::kAlreadyClaimed);
     EXPECT_EQ(early["vungle_reward_receive_left_seconds"].asInt(), 1) << "one second of the cool-down left";

@@ -20,6 +20,7 @@
 #include "game/zq/ui/mainmenu/ZQPopupLayer.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
+#include "platform/CCInAppPurchase.h"
 #include "platform/CCPNS.h"
 #include "start/MainMenuFixture.h"
 #include "uicontrol/BaseButton.h"
@@ -215,6 +216,9 @@ TEST_F(RouterTest, TheShopButtonsFollowTheGuestAndThePartyRules) {
     game().setIntValue("LoginType", 3);
     pressTop(108);
     EXPECT_EQ(screenName(), "SHOP_BUYRAZIDERADE");
+    // The purchase screen asks the store for held purchases behind its waiting popup: none.
+    CCInAppPurchase::sharedIAP()->notiWeHaveItem(nullptr);
+    settle();
 
     pressBottom(106);
     ASSERT_EQ(screenName(), "TEAM_UNITORGANIZATION");

@@ -265,8 +265,9 @@ TEST_F(StaminaTest, TooFewSoulStarsOfferTheShopInsteadOfTheRequest) {
     pressOnPopup(107);
     // Yes goes to the shop.
     pressPopup(106);
-    EXPECT_EQ(popup(), nullptr);
-    EXPECT_EQ(screenName(), "SHOP_BUYRAZIDERADE");
+    EXPECT_FALSE(popupIs("ZQRecoverEnergyPopup.xml"));
+    EXPECT_NE(popupText(), "strUseRazideRadeError");
+    EXPECT_EQ(screenName(), "SHOP_BUYRAZIDERADE");  // whose own list request may show its waiting popup
 }
 
 TEST_F(StaminaTest, AFailedRecoveryChangesNothing) {

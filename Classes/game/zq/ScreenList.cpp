@@ -8,6 +8,7 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionRankNClearMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
 #include "manager/MiddleDialogRegistry.h"
 
 namespace {
@@ -32,4 +33,6 @@ void installScreens() {
     install(registry, "ZQBattleDailyMission3TryMiddleDialog", &ZQBattleDailyMission3TryMiddleDialog::create);
     install(registry, "ZQBattleDailyMissionAttendMiddleDialog", &ZQBattleDailyMissionAttendMiddleDialog::create);
     install(registry, "ZQBattleDailyMissionRankNClearMiddleDialog", &ZQBattleDailyMissionRankNClearMiddleDialog::create);
+    // Shop.
+    install(registry, "ZQShopBuyRazideRadeMiddleDialog", &ZQShopBuyRazideRadeMiddleDialog::create);
 }

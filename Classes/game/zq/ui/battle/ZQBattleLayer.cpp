@@ -119,7 +119,7 @@ bool ZQBattleLayer::InitView() {
 
     schedule(&ZQBattleLayer::FrameMove);
     schedule(&ZQBattleLayer::schedule_PerFiveMinutesProcess, kConnectLogSeconds);
-    platform_ = storePlatform();
+    purchase_.askPlatform();
     // The battle was entered: from here on leaving it ends its record.
     if (GameContext* context = GameContext::getCtx()) context->setEnterBattleSucess(true);
     engine::trace::emit("battle_view_ready", {{"stages", setup_.stageCount()},

@@ -46,6 +46,7 @@
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
+#include "game/zq/ui/shop/PremiumPurchase.h"
 #include "uicontrol/BaseDialog.h"
 
 class CCHttpData;
@@ -195,11 +196,8 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     void callback_DrawListItem(DefaultDialog* cell, int row, int number);
     void req_buy_soulstar(bool ok, const char* text, const char* extra);
     void res_buy_soulstar(CCHttpData* reply);
-    // Forgets the kept purchase: the pending-purchase keys and the two proof texts.
-    void InitInAppData();
-    void sendSDKLogBuyCash(int row);
-    const std::vector<_ST_PURCHASEITEM>& products() const { return products_.items; }
-    int chosenRow() const { return chosenRow_; }
+    const std::vector<_ST_PURCHASEITEM>& products() const { return purchase_.products(); }
+    int chosenRow() const { return purchase_.chosenRow(); }
 
     // ---- Skills fired by hand (ZQBattleLayer_skills.cpp).
     // A member's skill button (events 1 began, 2 tapped, 3 long touch, 4 released after one):
@@ -249,10 +247,9 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     // Keeps the store's proof in the pending-purchase keys, then sends it; when the keys cannot be
     // written, the storage popup's retry tries again before anything is sent.
     void savePurchaseThenSend();
+    // The kept proof sent again (the resend of a lost or refused answer).
     void sendBuySoulStar();
     void showFirstPurchaseOrList(bool firstPurchase);
-    // ZQItemData::getPlatformEnum (the store's answer); 0 without game data.
-    int storePlatform() const;
     // The continue's and the shop's actions of menu_PopupCallback; false for another action.
     bool continueAction(int action);
 
@@ -281,19 +278,8 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     bool retryPending_ = false;
     bool debugReportPending_ = false;
     bool shopListPending_ = false;
-    bool storePending_ = false;
-    bool buyPending_ = false;
     // The shop: the store platform, the last product list, the choice and the kept proof.
-    int platform_ = 0;
-    PurchaseItemList products_;
-    int firstPurchaseCouponCount_ = 0;
-    int firstPurchase_ = 0;
-    int chosenRow_ = 0;
-    std::string chosenProductId_;
-    int chosenCount_ = 0;
-    int ageBracket_ = 0;
-    std::string receipt_;
-    std::string extraReceipt_;
+    PremiumPurchase purchase_;
     int chosenSecretPlan_ = 0;
     bool strategyPending_ = false;
     SecretPlanCardRecord pendingSecretPlan_;

@@ -128,7 +128,8 @@ bool ZQBattleLayer::continueAction(int action) {
     if (action < 107 || action > 123 || action == 118) return false;
     // A second press while the request or store call of the first waits does nothing more.
     const bool waiting = (action == 107 && retryPending_) || ((action == 116 || action == 119) && shopListPending_) ||
-                         (action == 120 && buyPending_) || ((action == 115 || action == 121) && storePending_);
+                         (action == 120 && purchase_.replyAwaited()) ||
+                         ((action == 115 || action == 121) && purchase_.storeAwaited());
     if (waiting) return true;
     LayoutManager* layout = LayoutManager::getLayoutManager();
     ZQUserGameData* data = gameData();

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include <json/value.h>
@@ -23,6 +22,7 @@
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "game/zq/ui/kit/StoragePopup.h"
+#include "game/zq/ui/shop/PurchaseItemRow.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
@@ -34,8 +34,6 @@
 #include "uicontrol/BaseListView.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/PopupDialog.h"
-#include "uicontrol/UnitSprite.h"
-#include "uicontrol/UnitTTF.h"
 
 using screenkit::gameData;
 
@@ -50,20 +48,7 @@ constexpr int kGooglePlay = 2;
 // Seconds the player data's last refresh moves back after a first purchase with coupons.
 constexpr int kCouponRefreshSeconds = 1200;
 
-void setLabel(engine::Node* parent, int tag, const std::string& text) {
-    if (auto* label = screenkit::child<UnitTTF>(parent, tag)) label->setString(text);
-}
-
-int countOf(const char* text) {
-    return text ? static_cast<int>(std::count(text, text + std::char_traits<char>::length(text), '+')) : 0;
-}
-
 }  // namespace
-
-int ZQBattleLayer::storePlatform() const {
-    ZQUserGameData* data = gameData();
-    return data ? data->getZQItemData()->getPlatformEnum() : 0;
-}
 
 // ---------------------------------------------------------------- the product list
 
@@ -73,8 +58,8 @@ void ZQBattleLayer::ShowBuySoulStarPopup() {
     ZQUserGameData* data = gameData();
     NetworkManager::getNetworkManager()->req_get_shop_iteminfos(
         this, httpreply_selector(ZQBattleLayer::res_get_shop_iteminfos),
-        data ? data->getZQUserCommonData()->GetPlayerUniqueNumber() : 0, static_cast<unsigned char>(platform_),
-        nullptr);
+        data ? data->getZQUserCommonData()->GetPlayerUniqueNumber() : 0,
+        static_cast<unsigned char>(purchase_.platform()), nullptr);
 }
 
 void ZQBattleLayer::res_get_shop_iteminfos(CCHttpData* reply) {
@@ -96,19 +81,15 @@ void ZQBattleLayer::res_get_shop_iteminfos(CCHttpData* reply) {
     const Json::Value& value = result.value;
     ZQUserGameData* data = gameData();
     if (data) data->getZQUserCommonData()->SetServerVersion(value);
-    products_ = ReadPurchaseItems(value);
-    firstPurchaseCouponCount_ = JsonRead::integer(value, "ucFirstPurchasePremiumCouponCount");
-    const int firstPurchase = JsonRead::integer(value, "ucFirstPurchase");
+    purchase_.readList(value);
+    const int firstPurchase = purchase_.firstPurchase();
     engine::trace::emit("battle_shop_list", {{"outcome", "usable"},
-                                             {"products", static_cast<std::int64_t>(products_.items.size())},
+                                             {"products", static_cast<std::int64_t>(purchase_.products().size())},
                                              {"firstPurchase", firstPurchase},
-                                             {"platform", platform_}});
-    if (platform_ == kGooglePlay) {
-        firstPurchase_ = firstPurchase;
+                                             {"platform", purchase_.platform()}});
+    if (purchase_.platform() == kGooglePlay) {
         ShowWaitingPopup();
-        storePending_ = true;
-        CCInAppPurchase::sharedIAP()->checkErrorbuySoulStar(products_.productListText.c_str(), this,
-                                                            iap_selector(ZQBattleLayer::req_checkErrorbuySoulStar));
+        purchase_.askUnfinished(this, iap_selector(ZQBattleLayer::req_checkErrorbuySoulStar));
         return;
     }
     showFirstPurchaseOrList(firstPurchase >= 1);
@@ -124,34 +105,31 @@ void ZQBattleLayer::showFirstPurchaseOrList(bool firstPurchase) {
 }
 
 void ZQBattleLayer::req_checkErrorbuySoulStar(bool, const char* text, const char*) {
-    if (!storePending_ || leaving_) return;
-    storePending_ = false;
+    if (leaving_ || !purchase_.takeStoreAnswer()) return;
     closeFirstFloor();
     const std::string product = text ? text : "";
     engine::trace::emit("battle_store_answer", {{"check", true}, {"unfinished", !product.empty()}});
     // With no product in the list there is nothing the unfinished purchase could be shown as;
     // the list opens as usual and the store reports the purchase again when a row is bought.
-    if (product.empty() || products_.items.empty()) {
-        showFirstPurchaseOrList(firstPurchase_ >= 1);
+    const _ST_PURCHASEITEM* shown = purchase_.productOf(product);
+    if (product.empty() || !shown) {
+        showFirstPurchaseOrList(purchase_.firstPurchase() >= 1);
         return;
     }
-    receipt_ = product;
-    const auto& items = products_.items;
-    auto row = std::find_if(items.begin(), items.end(),
-                            [&](const _ST_PURCHASEITEM& item) { return item.strItemCode == product; });
-    const _ST_PURCHASEITEM& shown = row != items.end() ? *row : items.front();
-    showNotice(kBigPopup, SafeFormat::format(screenkit::text("ErrorBuyRazideradeOnGooglePlay"), shown.ssDefaultRazideradeCount),
+    purchase_.rememberHeld(product);
+    showNotice(kBigPopup,
+               SafeFormat::format(screenkit::text("ErrorBuyRazideradeOnGooglePlay"), shown->ssDefaultRazideradeCount),
                122, false);
 }
 
 void ZQBattleLayer::showChargeList() {
     LayoutManager* layout = LayoutManager::getLayoutManager();
-    layout->setListItemRowNumofListview1(static_cast<int>(products_.items.size()));
+    layout->setListItemRowNumofListview1(static_cast<int>(purchase_.products().size()));
     PopupDialog* popup = screenkit::openPopup(
         popupParent(), screenkit::PopupDescription(kChargePopup)
                            .withText(screenkit::text("BatleBuySoul"))
                            .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_ChargingSoulStarPopup)));
-    engine::trace::emit("battle_shop_shown", {{"rows", static_cast<std::int64_t>(products_.items.size())}});
+    engine::trace::emit("battle_shop_shown", {{"rows", static_cast<std::int64_t>(purchase_.products().size())}});
     if (!popup) return;
     if (auto* cover = screenkit::child<engine::Node>(popup, 200)) {
         const engine::Size window = engine::Director::instance().winSize();
@@ -174,20 +152,9 @@ void ZQBattleLayer::callback_DrawListItem(DefaultDialog* cell, int row, int numb
         drawStrategyListItem(cell, row, number);
         return;
     }
-    if (!cell || row < 0 || static_cast<std::size_t>(row) >= products_.items.size()) return;
-    const _ST_PURCHASEITEM& item = products_.items[static_cast<std::size_t>(row)];
-    setLabel(cell, 300, SafeFormat::format("%d", item.ssDefaultRazideradeCount));
-    setLabel(cell, 301, item.strItemPrice);
-    if (auto* ribbon = screenkit::child<UnitSprite>(cell, 204)) {
-        ribbon->setVisible(item.ssBonusRazideradeCount > 0);
-        if (item.ssBonusRazideradeCount > 0)
-            ribbon->setRotation(static_cast<float>(layout::real(ribbon->getElement(), "rot", 0)));
-    }
-    const std::int64_t bonus =
-        static_cast<std::int64_t>(item.ssBonusRazideradeCount) + item.ssChanceBonusRazideradeCount;
-    if (auto* mark = screenkit::child<UnitSprite>(cell, 205)) mark->setVisible(bonus >= 1);
-    if (auto* text = screenkit::child<engine::Node>(cell, 302)) text->setVisible(bonus >= 1);
-    if (bonus >= 1) setLabel(cell, 302, SafeFormat::format(screenkit::text("strBonusText"), static_cast<int>(bonus)));
+    const auto& items = purchase_.products();
+    if (!cell || row < 0 || static_cast<std::size_t>(row) >= items.size()) return;
+    drawPurchaseItemRow(cell, items[static_cast<std::size_t>(row)], false);
 }
 
 void ZQBattleLayer::menu_ChargingSoulStarPopup(engine::Ref* sender) {
@@ -208,17 +175,15 @@ void ZQBattleLayer::menu_ChargingSoulStarPopup(engine::Ref* sender) {
         screenkit::setButtonId(page, 108, actionTag(123));
         return;
     }
-    if (action < 0 || static_cast<std::size_t>(action) >= products_.items.size()) return;
-    const _ST_PURCHASEITEM& item = products_.items[static_cast<std::size_t>(action)];
-    chosenRow_ = action + 1;
-    chosenProductId_ = item.strItemCode;
-    chosenCount_ = item.ssDefaultRazideradeCount;
+    const _ST_PURCHASEITEM* chosen = purchase_.choose(action);
+    if (!chosen) return;
+    const _ST_PURCHASEITEM& item = *chosen;
     const int publisher = GameContext::getCtx() ? GameContext::getCtx()->getPublisher() : 0;
-    if (chosenProductId_.empty() || publisher > 1) return;
+    if (purchase_.chosenProductId().empty() || publisher > 1) return;
     screenkit::openPopup(
         popupParent(),
         screenkit::PopupDescription(kQuestionPopup)
-            .withText(SafeFormat::format("%s\n%s", SafeFormat::format(screenkit::text("BuyRaziderade2"), chosenCount_),
+            .withText(SafeFormat::format("%s\n%s", SafeFormat::format(screenkit::text("BuyRaziderade2"), purchase_.chosenCount()),
                                          SafeFormat::format(screenkit::text("BuyRaziderade3"), item.strItemPrice)))
             .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback))
             .withButton(105, actionTag(111))
@@ -229,100 +194,64 @@ void ZQBattleLayer::menu_ChargingSoulStarPopup(engine::Ref* sender) {
 
 void ZQBattleLayer::buyChosenProduct(bool retry) {
     // One store purchase at a time: a second press while the store is asked does nothing.
-    if (storePending_) return;
+    if (purchase_.storeAwaited()) return;
     closeFirstFloor();
     ShowWaitingPopup();
-    storePending_ = true;
-    engine::trace::emit("battle_store_asked", {{"product", chosenProductId_}, {"retry", retry}});
-    CCInAppPurchase* store = CCInAppPurchase::sharedIAP();
-    if (retry) {
-        store->retrybuySoulStar(chosenProductId_.c_str(), this, iap_selector(ZQBattleLayer::req_buy_soulstar));
-    } else {
-        store->buySoulStar(chosenProductId_.c_str(), this, iap_selector(ZQBattleLayer::req_buy_soulstar));
+    // A proof still unconfirmed goes first: a new purchase would take its place in the keys.
+    if (!retry && purchase_.adoptKept()) {
+        sendBuySoulStar();
+        return;
     }
+    engine::trace::emit("battle_store_asked", {{"product", purchase_.chosenProductId()}, {"retry", retry}});
+    purchase_.askStore(this, iap_selector(ZQBattleLayer::req_buy_soulstar), retry);
 }
 
 void ZQBattleLayer::req_buy_soulstar(bool ok, const char* text, const char* extra) {
-    if (!storePending_ || leaving_) return;
-    storePending_ = false;
+    if (leaving_ || !purchase_.takeStoreAnswer()) return;
     engine::trace::emit("battle_store_answer", {{"check", false}, {"ok", ok}, {"text", text != nullptr}});
-    if (ok) {
-        receipt_ = text ? text : "";
-        extraReceipt_ = extra ? extra : "";
-        savePurchaseThenSend();
-        return;
+    switch (purchase_.storeAnswered(ok, text, extra)) {
+        case PremiumPurchase::StoreAnswer::Bought:
+            savePurchaseThenSend();
+            return;
+        case PremiumPurchase::StoreAnswer::Held:
+            showNotice(kMessagePopup, screenkit::text("RetryBuyRazideradeOnGooglePlay"), 121, false);
+            return;
+        case PremiumPurchase::StoreAnswer::Failed:
+            closeFirstFloor();
+            showNotice(kMessagePopup, screenkit::text("BuyRazideradeFail"), 119, false);
+            return;
     }
-    if (text) {
-        // The store holds an unconsumed purchase of the product: it can be delivered again.
-        receipt_ = text;
-        showNotice(kMessagePopup, screenkit::text("RetryBuyRazideradeOnGooglePlay"), 121, false);
-        return;
+}
+
+void ZQBattleLayer::savePurchaseThenSend() {
+    switch (purchase_.keepThenSend(this, httpreply_selector(ZQBattleLayer::res_buy_soulstar))) {
+        case PremiumPurchase::Sending::NotKept:
+            screenkit::openStoragePopup(this, PRIORITY_1STFLOOR, "pending_purchase", [this]() { savePurchaseThenSend(); });
+            return;
+        case PremiumPurchase::Sending::NotSent:
+            // A proof the request cannot carry stays kept; the player is back at the shop.
+            closeFirstFloor();
+            showNotice(kMessagePopup, screenkit::text("BuyRazideradeFail"), 119, false);
+            return;
+        case PremiumPurchase::Sending::Sent:
+            return;
     }
+}
+
+void ZQBattleLayer::sendBuySoulStar() {
+    if (purchase_.resend(this, httpreply_selector(ZQBattleLayer::res_buy_soulstar))) return;
     closeFirstFloor();
     showNotice(kMessagePopup, screenkit::text("BuyRazideradeFail"), 119, false);
 }
 
-void ZQBattleLayer::savePurchaseThenSend() {
-    PendingPurchaseRecord record;
-    bool saved = false;
-    if (ZQUserGameData* data = gameData()) {
-        record = data->loadPendingPurchase();
-        record.platform = platform_;
-        record.data = receipt_;
-        record.extraData = extraReceipt_;
-        record.itemIndex = chosenRow_;
-        record.changeCount = chosenCount_;
-        record.ageIndex = ageBracket_;
-        saved = data->savePendingPurchase(record);
-    }
-    engine::trace::emit("purchase_keys_saved", {{"saved", saved}, {"row", chosenRow_}, {"count", chosenCount_}});
-    if (!saved) {
-        // The proof is sent only once it is kept: a kill before the answer must find it pending.
-        screenkit::openStoragePopup(this, PRIORITY_1STFLOOR, "pending_purchase", [this]() { savePurchaseThenSend(); });
-        return;
-    }
-    sendBuySoulStar();
-}
-
-void ZQBattleLayer::sendBuySoulStar() {
-    ZQUserGameData* data = gameData();
-    const int player = data ? data->getZQUserCommonData()->GetPlayerUniqueNumber() : 0;
-    const short key = data ? data->getZQUserCommonData()->GetSecurityKey() : 0;
-    const bool sent = NetworkManager::getNetworkManager()->req_buy_soulstar(
-        this, httpreply_selector(ZQBattleLayer::res_buy_soulstar), player, 0, key, platform_, receipt_.c_str(),
-        extraReceipt_.c_str(), chosenCount_, static_cast<unsigned char>(ageBracket_));
-    // The proofs never go into the trace; how many of their '+' the request escapes does.
-    engine::trace::emit("buy_soulstar_sent", {{"sent", sent},
-                                              {"platform", platform_},
-                                              {"plusEscaped", countOf(receipt_.c_str()) + countOf(extraReceipt_.c_str())}});
-    if (!sent) {
-        // A proof the request cannot carry stays kept; the player is back at the shop.
-        closeFirstFloor();
-        showNotice(kMessagePopup, screenkit::text("BuyRazideradeFail"), 119, false);
-        return;
-    }
-    buyPending_ = true;
-}
-
 void ZQBattleLayer::res_buy_soulstar(CCHttpData* reply) {
-    if (!buyPending_ || leaving_) return;
-    buyPending_ = false;
+    if (leaving_ || !purchase_.takeReply()) return;
     closeFirstFloor();
-    bool success = false;
-    int errcode = 0;
-    std::int32_t count = 0;
+    PremiumPurchase::Answer answer;
     ZQUserGameData* data = gameData();
     const screenkit::ReplyResult result =
         replyLadder("buy_soulstar")
-            .onJudged([&](const screenkit::ReplyResult& judged) {
-                success = JsonRead::text(judged.value, "success") == "true";
-                errcode = JsonRead::integer(judged.value, "errcode");
-                count = JsonRead::integer(judged.value, "ssItemCount");
-                engine::trace::emit("buy_soulstar_reply", {{"outcome", replycheck::name(judged.outcome)},
-                                                           {"success", success},
-                                                           {"errcode", errcode},
-                                                           {"count", count}});
-            })
+            .onJudged([&](const screenkit::ReplyResult& judged) { answer = PremiumPurchase::judge(judged); })
             .showingErrorsWith([this](const screenkit::ReplyResult&, const std::string& text) {
                 showNotice(kMessagePopup, text, 120, true);
             })
@@ -331,8 +260,8 @@ void ZQBattleLayer::res_buy_soulstar(CCHttpData* reply) {
     if (!result.ok()) return;
     const Json::Value& value = result.value;
     if (data) data->getZQUserCommonData()->SetServerVersion(value);
-    if (!success) {
-        if (errcode != 0) {
+    if (!answer.success) {
+        if (answer.errcode != 0) {
             screenkit::openPopup(popupParent(),
                                  screenkit::PopupDescription(kQuestionPopup)
                                      .withText(screenkit::text("BuyRazideradeFail2"))
@@ -346,40 +275,20 @@ void ZQBattleLayer::res_buy_soulstar(CCHttpData* reply) {
         }
         return;
     }
-    InitInAppData();
-    std::int32_t added = 0;
-    if (count > 0 && data) added = data->getZQUserCommonData()->AddRazideRade(count);
-    engine::trace::emit("purchase_credited", {{"count", count}, {"added", added}, {"balance", premiumBalance()}});
+    const std::int32_t count = answer.count;
+    purchase_.credit(count);
     if (count > 0) {
-        if (chosenRow_ > 0) sendSDKLogBuyCash(chosenRow_);
-        if (firstPurchaseCouponCount_ > 0) {
+        if (purchase_.firstPurchaseCouponCount() > 0) {
             if (data) data->SetForceRefreshTime(kCouponRefreshSeconds);
             showNotice(kMessagePopup,
-                       SafeFormat::format(screenkit::text("FirstBuyRaziderade"), count, firstPurchaseCouponCount_), 105,
-                       false);
-            firstPurchaseCouponCount_ = 0;
+                       SafeFormat::format(screenkit::text("FirstBuyRaziderade"), count,
+                                          purchase_.firstPurchaseCouponCount()),
+                       105, false);
+            purchase_.useCoupons();
         } else {
             showNotice(kMessagePopup, SafeFormat::format(screenkit::text("BuyRaziderade"), count), 105, false);
         }
     }
     // The continue popup, now with the new balance, takes the notice's place.
     ShowRetryPopup();
-    chosenRow_ = 0;
-}
-
-void ZQBattleLayer::InitInAppData() {
-    if (!receipt_.empty()) CCInAppPurchase::pendingPurchaseStore().remove(receipt_);
-    bool cleared = true;
-    if (ZQUserGameData* data = gameData()) cleared = data->clearPendingPurchase();
-    receipt_.clear();
-    extraReceipt_.clear();
-    engine::trace::emit("purchase_keys_cleared", {{"cleared", cleared}});
-}
-
-void ZQBattleLayer::sendSDKLogBuyCash(int row) {
-    CCAdjust* adjust = CCAdjust::shareds_psharedAdjust();
-    adjust->send_ADJUST_DAILYPAYUSER();
-    adjust->send_ADJUST_DAILYPAYUSER_UNIQUE();
-    if (row >= 1 && static_cast<std::size_t>(row) <= products_.items.size())
-        adjust->send_ADJUST_PURCHASE_PRICE(products_.items[static_cast<std::size_t>(row) - 1].fItemPrice);
 }

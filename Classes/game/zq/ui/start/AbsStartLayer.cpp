@@ -17,6 +17,7 @@
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "game/zq/ui/kit/StoragePopup.h"
+#include "game/zq/ui/shop/PremiumPurchase.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/SoundManager.h"
@@ -379,13 +380,9 @@ void AbsStartLayer::resendPurchase() {
         callfunc_LoadingEnd();
         return;
     }
-    ZQUserCommonData& profile = *game->getZQUserCommonData();
     m_bPurchaseAwaited = true;
     setStage(Stage::ConfirmingPurchase);
-    const bool sent = NetworkManager::getNetworkManager()->req_buy_soulstar(
-        this, httpreply_selector(AbsStartLayer::res_buy_soulstar), profile.GetPlayerUniqueNumber(),
-        purchase.sendPlayerUnique, profile.GetSecurityKey(), purchase.platform, purchase.data.c_str(),
-        purchase.extraData.c_str(), purchase.changeCount, static_cast<unsigned char>(purchase.ageIndex));
+    const bool sent = PremiumPurchase::send(this, httpreply_selector(AbsStartLayer::res_buy_soulstar), purchase);
     engine::trace::emit("start_purchase_resent", {{"platform", purchase.platform}, {"sent", sent}});
     if (!sent) {
         // A proof without the texts its form needs cannot be confirmed now; it stays stored and
@@ -413,9 +410,7 @@ void AbsStartLayer::res_buy_soulstar(CCHttpData* reply) {
     const bool settled = success || (errcode != 0 && errcode != kSessionLost);
     bool cleared = false;
     if (settled) {
-        const PendingPurchaseRecord purchase = game->loadPendingPurchase();
-        CCInAppPurchase::pendingPurchaseStore().remove(purchase.data);
-        cleared = !game->loadPendingPurchase().pending() || game->clearPendingPurchase();
+        cleared = PremiumPurchase::forget(*game, game->loadPendingPurchase().data);
     }
     const std::int32_t count = JsonRead::integer(value, "ssItemCount");
     std::int32_t added = 0;
