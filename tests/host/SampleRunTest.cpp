@@ -171,14 +171,21 @@ TEST_P(SampleRun, KeepsWhatItPromises) {
 const Sample kSamples[] = {
     // make demo (its DEMO_ARGS) and the README's account of it.
     {"MakeDemoAgreesAndStartsAsAGuest", "zq-host",
-     "run --fresh --lockstep --seconds 600 --script host/samples/agreement_guest.script --shots docs --shot-width 270",
+     "run --fresh --lockstep --seconds 600 --first-run --script host/samples/agreement_guest.script --shots docs "
+     "--shot-width 270",
      "the terms agreement (picture), setAgreementInfo, the guest start, the ready screen (picture), the start press, "
-     "the main menu's first screen (picture)",
+     "the main menu's first screen, the first-card choice with its story (picture), the starters (picture), the team "
+     "name (picture), change_nick and firstselect_avatar, the world map (picture)",
      {{"devserver_request", {{"cmd", "setAgreementInfo"}}}, {"devserver_request", {{"cmd", "login"}}},
       {"start_push", {{"ready", "true"}}}, {"start_pressed", {{"tag", "3105"}}},
-      {"scene_replaced", {{"class", "ZQMainMenuScene"}}}, {"middle_changed", {{"name", "MAIN"}}},
+      {"scene_replaced", {{"class", "ZQMainMenuScene"}}}, {"middle_changed", {{"name", "TUTORIAL_SELECTAVATAR"}}},
+      {"first_story_end"}, {"middle_changed", {{"name", "TUTORIAL_TEAMNAMING"}}},
+      {"devserver_request", {{"cmd", "change_nick"}}}, {"devserver_request", {{"cmd", "firstselect_avatar"}}},
+      {"java_channel", {{"channel", "44"}}}, {"middle_changed", {{"name", "BATTLEMAP"}}},
       {"run_ended", {{"reason", "stop"}}}},
-     {"demo-agreement.png", "demo-signin-choice.png", "demo-ready.png", "demo-main-menu.png"}, {"message_box"}},
+     {"demo-agreement.png", "demo-signin-choice.png", "demo-ready.png", "demo-main-menu.png", "demo-first-card.png",
+      "demo-team-name.png", "demo-world-map.png"},
+     {"message_box"}},
     // make demo-kakao.
     {"MakeDemoKakaoSignsInWithKakaoAndItsFriends", "zq-host",
      "run --fresh --lockstep --seconds 600 --script host/samples/kakao_signin.script --until middle_changed",
