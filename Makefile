@@ -5,10 +5,11 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 # The publisher's start road on a fresh install: the terms agreement, the sign-in as this
 # device's guest, the data-load chain, the start press (host/samples/agreement_guest.script) and
-# the main menu. Its pictures, 270 pixels across, are the README's (docs/demo-*.png): a run that
+# the main menu, where the new guest (--first-run: no cards yet) plays the first run: the start
+# story, a starter card, a team name, then the world map. Its pictures, 270 pixels across, are the README's (docs/demo-*.png): a run that
 # changes what the road shows changes them. demo-kakao signs in with Kakao instead and brings the
 # friends along (host/samples/kakao_signin.script).
-DEMO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/agreement_guest.script \
+DEMO_ARGS ?= --fresh --lockstep --seconds 600 --first-run --script host/samples/agreement_guest.script \
 	--shots docs --shot-width 270
 DEMO_KAKAO_ARGS ?= --fresh --lockstep --seconds 600 --script host/samples/kakao_signin.script \
 	--until middle_changed
@@ -51,7 +52,7 @@ test-fuzz:
 demo: build
 	./build/release/host/zq-host run $(DEMO_ARGS) --writable build/demo-writable --trace build/demo-trace.jsonl
 	@echo "trace: build/demo-trace.jsonl ($$(wc -l < build/demo-trace.jsonl) events)"
-	@echo "pictures: docs/demo-agreement.png docs/demo-signin-choice.png docs/demo-ready.png docs/demo-main-menu.png"
+	@echo "pictures: docs/demo-agreement.png docs/demo-signin-choice.png docs/demo-ready.png docs/demo-main-menu.png docs/demo-first-card.png docs/demo-team-name.png docs/demo-world-map.png"
 
 demo-kakao: build
 	./build/release/host/zq-host run $(DEMO_KAKAO_ARGS) --writable build/demo-kakao-writable \

@@ -248,6 +248,7 @@ bool GameRun::startServers() {
     if (config.world.seed == 0) config.world.seed = 1;  // 0 would ask the world for a random seed
     config.world.clock = [] { return static_cast<std::time_t>(engine::Clock::instance().wall().seconds); };
     config.world.dataDir = options_.world;
+    config.world.newPlayersGetTemplateCards = !options_.firstRun;
     config.startRoad = devserver::StartRoad::parseMode(options_.startRoad).value_or(devserver::StartRoad::Mode::Normal);
     servers_ = std::make_unique<devserver::DevServers>();
     lastRequestSeen_ = 0;

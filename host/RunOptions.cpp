@@ -318,6 +318,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             parsed.options.battleAutoplay = true;
             continue;
         }
+        if (arg == "--first-run") {
+            parsed.options.firstRun = true;
+            continue;
+        }
         std::string name = arg;
         std::string value;
         bool inlineValue = false;
@@ -327,7 +331,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             inlineValue = true;
         }
         if (name == "--realtime" || name == "--fresh" || name == "--demo-scene" || name == "--lockstep" ||
-            name == "--autoplay")
+            name == "--autoplay" || name == "--first-run")
             return failWith(name + " takes no value");
         if (!takesValue(name)) {
             if (!name.empty() && name[0] == '-') return failWith("unknown option " + name);
@@ -376,6 +380,8 @@ std::string usageText() {
            "  --size WxH             surface size in pixels (default 1080x1920)\n"
            "  --writable DIR         writable folder (default: zq-host under the user's data directory)\n"
            "  --fresh                empty the writable and caches folders first, as on a first run\n"
+           "  --first-run            a new account of the development world starts without cards, so\n"
+           "                         the main menu opens the first-card choice\n"
            "  --assets DIR           packaged assets folder (default: the built sample assets)\n"
            "  --trace FILE|-         write the trace as JSON lines to FILE or standard output\n"
            "  --script FILE          run the steps of FILE (taps, drags, keys, answers, ...)\n"

@@ -103,6 +103,9 @@ struct RunOptions {
     // The sample player of the development world the run signs in as, with its stored sign-in;
     // 0: the device's own (--player).
     int player = 0;
+    // A new account of the development world starts without cards and so plays the first-card
+    // choice (--first-run); otherwise it gets the template player's cards.
+    bool firstRun = false;
 
     static constexpr double kDefaultSeconds = 600.0;
     static constexpr int kMaxSide = 16384;

@@ -62,6 +62,8 @@ const DefaultRow kDefaults[] = {
      "a01e00,a01e01,a01e02,a01e03,a01e04,a01e05,a01e06,a01e07,a01e08,a01e09,a01e10,a01e11,a01e12,a01e13"},
     {"adjust_tokens_0_2", BuildSettings::Kind::Text,
      "a02e00,a02e01,a02e02,a02e03,a02e04,a02e05,a02e06,a02e07,a02e08,a02e09,a02e10,a02e11,a02e12,a02e13"},
+    {"adjust_tokens_2_2", BuildSettings::Kind::Text,
+     "a22e00,a22e01,a22e02,a22e03,a22e04,a22e05,a22e06,a22e07,a22e08,a22e09,a22e10,a22e11,a22e12,a22e13"},
 };
 
 std::string_view trim(std::string_view s) {

@@ -216,7 +216,8 @@ GameWorld::Player& GameWorld::addFromTemplate() {
     fresh.snsFriends.clear();
     fresh.rewardsPaid.clear();
     // Card numbers are unique across the world: a new player's cards get numbers of its own.
-    fresh.holdings = fresh.holdings.copyForNewPlayer(static_cast<std::int64_t>(fresh.number) * 1000000 + 1);
+    fresh.holdings = fresh.holdings.copyForNewPlayer(static_cast<std::int64_t>(fresh.number) * 1000000 + 1,
+                                                     config_.newPlayersGetTemplateCards);
     // A new account starts regenerating its stamina from the moment it is made.
     Json::Value& info = fresh.replies["loadplayerinfo"]["userinfo"];
     if (info.isObject()) {

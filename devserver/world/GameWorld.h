@@ -78,6 +78,9 @@ struct GameWorldConfig {
     std::string chatAddress;
     // The version every answer carries; 0: the data folder's "slGoogleVersion".
     int googleVersion = 0;
+    // A new account starts with the template's cards (true) or with none (false), in which case
+    // the game sends its player through the first-card choice.
+    bool newPlayersGetTemplateCards = true;
 };
 
 class GameWorld {
@@ -174,6 +177,24 @@ class GameWorld {
     // are gone afterwards. The answer is the world's answer of cmd.
     Json::Value feedCards(const std::string& cmd, int player, std::int64_t target,
                           const std::vector<std::int64_t>& victims);
+    // The starter cards a new player chooses from ("firstselect_avatar"'s "slAvatarXmlUniqueNumber").
+    static constexpr std::int64_t kFirstStarterCard = 550;
+    static constexpr std::int64_t kLastStarterCard = 553;
+    // The answer to "firstselect_avatar": the starter card is granted once, to a player who owns
+    // no card yet, as the leader of every deck of both sets. "rows" lists the player's cards after
+    // the grant, the first with "result" 1; a refusal (a card that is no starter, a player who
+    // already has cards or chose before) is "rows" [{"result": 0}] and grants nothing. The purse's
+    // currencies come with either answer.
+    Json::Value firstSelectAvatar(int player, std::int64_t cardId);
+    // The answer to "party_change" ("pvp_party_change" with pvp): the set's decks as the twelve
+    // unique numbers give them (PlayerHoldings::placeDecks) and activeDeck (1 to 3) its active
+    // deck, which the player info then carries. kBadField for a deck out of range or a leader slot
+    // left empty, kNotOwned for a card the player does not own or names twice; nothing changes
+    // then.
+    Json::Value changeParty(int player, bool pvp, std::int64_t activeDeck, const std::vector<std::int64_t>& slots);
+    // The answer to "syncgamedata": the cards as they stand ("avatar") and "userinfo" with the
+    // game money, the experience and the two active decks.
+    Json::Value syncGameData(int player) const;
     // 0 when every card named (0 entries passed over) is owned by the player, else kNotOwned.
     int checkOwnedCards(int player, const std::vector<std::int64_t>& cards) const;
     // The answer to "message_get": the player's messages of the box from start on (at most 51).

@@ -5,10 +5,13 @@
 #include <set>
 
 #include "devserver/world/GameWorld.h"
+#include "devserver/world/WorldJson.h"
 
 namespace devserver {
 
 namespace {
+
+using worldjson::member;
 
 // The entries above 0; false when one is named twice.
 bool chosen(const std::vector<std::int64_t>& entries, std::vector<std::int64_t>& out) {
@@ -87,6 +90,85 @@ Json::Value GameWorld::feedCards(const std::string& cmd, int player, std::int64_
     if (holdings.card(target) == PlayerHoldings::CardState::NotOwned) return GameServer::error(kNotOwned);
     if (const int refused = refusalFor(holdings, fed)) return GameServer::error(refused);
     holdings.removeCards(fed);
+    return reply;
+}
+
+Json::Value GameWorld::firstSelectAvatar(int player, std::int64_t cardId) {
+    // The choice is remembered as a reward paid once, so a second ask never grants a second card.
+    constexpr const char* kChosen = "firstselect_avatar";
+    Json::Value reply = answer(kChosen, player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    Player& p = it->second;
+    const bool starter = cardId >= kFirstStarterCard && cardId <= kLastStarterCard;
+    Json::Value rows(Json::arrayValue);
+    if (!starter || p.holdings.hasCards() || p.rewardsPaid.count(kChosen) != 0) {
+        Json::Value refused(Json::objectValue);
+        refused["result"] = 0;
+        rows.append(refused);
+    } else {
+        Json::Value card(Json::objectValue);
+        card["slAvatarXmlUnique"] = static_cast<Json::Int64>(cardId);
+        card["slAvatarExp"] = 0;
+        card["ucAvatarLeader"] = 1;
+        card["ucOverLevelAvatar"] = 0;
+        card["ucOverLevelSkill"] = 0;
+        // The only card leads every deck of both sets, whichever deck is active.
+        for (const char* place : {"ucAvatarParty", "ucAvatarParty2", "ucAvatarParty3", "ucPVPAvatarParty",
+                                  "ucPVPAvatarParty2", "ucPVPAvatarParty3"})
+            card[place] = 1;
+        p.holdings.addCard(card, static_cast<std::int64_t>(player) * 1000000 + 1);
+        p.rewardsPaid[kChosen] = now();
+        rows = p.holdings.cardRecords();
+        rows[0]["result"] = 1;
+    }
+    reply["rows"] = rows;
+    for (const char* field : {"slGameMoney", "slSoulCount", "slFriendPoint", "slPVPPoint"})
+        reply[field] = static_cast<Json::Int64>(p.holdings.amount(field));
+    return reply;
+}
+
+Json::Value GameWorld::changeParty(int player, bool pvp, std::int64_t activeDeck,
+                                   const std::vector<std::int64_t>& slots) {
+    const char* cmd = pvp ? "pvp_party_change" : "party_change";
+    const char* activeField = pvp ? "ssActivePVPPartySlotID" : "ssActivePartySlotID";
+    if (activeDeck < 1 || activeDeck > 3 || slots.size() != 12 || slots[static_cast<std::size_t>((activeDeck - 1) * 4)] == 0)
+        return GameServer::error(kBadField);
+    Json::Value reply = answer(cmd, player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    Player& p = it->second;
+    if (!p.holdings.placeDecks(pvp, slots)) {
+        // A deck with cards but no leader is a bad request; anything else names a card wrongly.
+        for (std::size_t deck = 0; deck < 3; ++deck)
+            if (slots[deck * 4] == 0 && (slots[deck * 4 + 1] != 0 || slots[deck * 4 + 2] != 0 || slots[deck * 4 + 3] != 0))
+                return GameServer::error(kBadField);
+        return GameServer::error(kNotOwned);
+    }
+    Json::Value& info = p.replies["loadplayerinfo"];
+    if (!info.isObject()) info = Json::Value(Json::objectValue);
+    if (!info["userinfo"].isObject()) info["userinfo"] = Json::Value(Json::objectValue);
+    info["userinfo"][activeField] = static_cast<Json::Int64>(activeDeck);
+    return reply;
+}
+
+Json::Value GameWorld::syncGameData(int player) const {
+    Json::Value reply = answer("syncgamedata", player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    const Player& p = it->second;
+    reply["avatar"] = p.holdings.cardRecords();
+    const Json::Value& stored = member(member(member(p.replies, "loadplayerinfo"), "userinfo"), "slExp");
+    Json::Value& info = reply["userinfo"];
+    info["slGameMoney"] = static_cast<Json::Int64>(p.holdings.amount("slGameMoney"));
+    info["slExp"] = stored.isNull() ? Json::Value(0) : stored;
+    for (const char* field : {"ssActivePartySlotID", "ssActivePVPPartySlotID"}) {
+        const Json::Value& active = member(member(member(p.replies, "loadplayerinfo"), "userinfo"), field);
+        info[field] = active.isNull() ? Json::Value(1) : active;
+    }
     return reply;
 }
 

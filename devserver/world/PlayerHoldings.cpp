@@ -81,11 +81,11 @@ bool PlayerHoldings::take(Json::Value& playerFile, std::string& error) {
     return readEntries(member(playerFile, "mail"), "slMessageUniqueNumber", "message", mail_, error);
 }
 
-PlayerHoldings PlayerHoldings::copyForNewPlayer(std::int64_t firstCard) const {
+PlayerHoldings PlayerHoldings::copyForNewPlayer(std::int64_t firstCard, bool withCards) const {
     PlayerHoldings fresh;
     fresh.purse_ = purse_;
     std::int64_t next = firstCard;
-    for (const Entry& card : cards_) {
+    for (const Entry& card : withCards ? cards_ : std::vector<Entry>()) {
         Entry copy = card;
         copy.number = next++;
         copy.record["sl64AvatarUniqueNumber"] = std::to_string(copy.number);
@@ -94,11 +94,51 @@ PlayerHoldings PlayerHoldings::copyForNewPlayer(std::int64_t firstCard) const {
     return fresh;
 }
 
+std::int64_t PlayerHoldings::addCard(Json::Value record, std::int64_t firstNumber) {
+    std::int64_t number = firstNumber;
+    for (const Entry& card : cards_) number = std::max(number, card.number + 1);
+    record["sl64AvatarUniqueNumber"] = std::to_string(number);
+    cards_.push_back({number, std::move(record)});
+    return number;
+}
+
+bool PlayerHoldings::placeDecks(bool pvp, const std::vector<std::int64_t>& slots) {
+    constexpr int kDecks = 3;
+    constexpr int kSlots = 4;
+    if (slots.size() != static_cast<std::size_t>(kDecks * kSlots)) return false;
+    std::set<std::int64_t> seen;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const std::int64_t number = slots[i];
+        if (number == 0) {
+            // A deck's leader slot is never empty while it holds another card.
+            if (i % kSlots == 0)
+                for (std::size_t k = i + 1; k < i + kSlots; ++k)
+                    if (slots[k] != 0) return false;
+            continue;
+        }
+        if (card(number) == CardState::NotOwned || !seen.insert(number).second) return false;
+    }
+    const char* const* places = pvp ? kDeckPlaces + kDecks : kDeckPlaces;
+    for (Entry& entry : cards_) {
+        for (int deck = 0; deck < kDecks; ++deck) {
+            int place = 0;
+            for (int slot = 0; slot < kSlots; ++slot)
+                if (slots[static_cast<std::size_t>(deck * kSlots + slot)] == entry.number) place = slot + 1;
+            entry.record[places[deck]] = place;
+        }
+    }
+    return true;
+}
+
+Json::Value PlayerHoldings::cardRecords() const {
+    Json::Value list(Json::arrayValue);
+    for (const Entry& card : cards_) list.append(card.record);
+    return list;
+}
+
 void PlayerHoldings::overlay(const std::string& cmd, Json::Value& answer) const {
     if (cmd == "loadavatarinfo") {
-        Json::Value list(Json::arrayValue);
-        for (const Entry& card : cards_) list.append(card.record);
-        answer["avatar"] = list;
+        answer["avatar"] = cardRecords();
     } else if (cmd == "loadplayerinfo" && !purse_.empty()) {
         Json::Value& info = answer["userinfo"];
         if (!info.isObject()) info = Json::Value(Json::objectValue);

@@ -36,8 +36,9 @@ class PlayerHoldings {
     // message without a usable unique number, or one given twice.
     bool take(Json::Value& playerFile, std::string& error);
 
-    // The same holdings for a new player: the cards renumbered from firstCard on, no mail.
-    PlayerHoldings copyForNewPlayer(std::int64_t firstCard) const;
+    // The same holdings for a new player: the cards renumbered from firstCard on (none without
+    // withCards), no mail.
+    PlayerHoldings copyForNewPlayer(std::int64_t firstCard, bool withCards = true) const;
 
     // Writes the holdings into the answer of cmd ("loadavatarinfo": the card list;
     // "loadplayerinfo": the purse in "userinfo"; "get_recently_data": the premium currency, game
@@ -55,6 +56,17 @@ class PlayerHoldings {
     bool ownsStrategyCard(std::int64_t number) const;
     // Removes owned cards; false (nothing removed) unless every one is owned.
     bool removeCards(const std::vector<std::int64_t>& numbers);
+    bool hasCards() const { return !cards_.empty(); }
+    // Puts the decks of one set (PVE, or PVP with pvp) as twelve unique numbers give them, deck 1
+    // slots 1-4, deck 2, deck 3 (0 an empty slot): each card's three places of that set become
+    // its slot there plus one, or 0. False, changing nothing, for a card not owned or named twice,
+    // or a deck whose first slot is empty while another of its slots is not.
+    bool placeDecks(bool pvp, const std::vector<std::int64_t>& slots);
+    // Adds a card record under the next free unique number (above every card held, at least
+    // firstNumber) and returns the number.
+    std::int64_t addCard(Json::Value record, std::int64_t firstNumber);
+    // The records of the cards held, in the order they are kept.
+    Json::Value cardRecords() const;
 
     // The amount of a purse field; 0 for one the player does not hold.
     std::int64_t amount(const std::string& field) const;

@@ -59,11 +59,15 @@ void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
         server.on("qap_team.php", cmd, withKey(world, [world](const GameRequest& request) {
                       const auto cards = numberedFields(request, "sl64AvatarUniqueNumber", 12);
                       if (!cards) return GameServer::error(GameWorld::kBadField);
-                      if (const int refused = world->checkOwnedCards(playerOf(request), *cards))
-                          return GameServer::error(refused);
-                      return world->answer(request.cmd, playerOf(request));
+                      const bool pvp = request.cmd == "pvp_party_change";
+                      const std::int64_t active =
+                          request.integer(pvp ? "ssActivePVPPartySlotID" : "ssActivePartySlotID", 0);
+                      return world->changeParty(playerOf(request), pvp, active, *cards);
                   }));
     }
+    server.on("qap_loaddata.php", "syncgamedata", withSession(world, [world](const GameRequest& request) {
+                  return world->syncGameData(playerOf(request));
+              }));
     server.on("qap_loaddata.php", "loadavatarinfo", withSession(world, [world](const GameRequest& request) {
                   return world->answer(request.cmd, playerOf(request));
               }));

@@ -204,9 +204,17 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     answerFromData(server, "qap_login.php", kLoginCommands, world);
 
     answerFromData(server, "qap_loaddata.php", kLoadDataCommands, world);
+    // The answer's "rows"[0]."result" tells the game whether the name was taken: 1, or 0 for an
+    // empty name (which changes nothing).
     server.on("qap_loaddata.php", "change_nick", withSession(world, [world](const GameRequest& request) {
-                  world->changeNickName(playerOf(request), request.text("wstrNickName"));
-                  return world->answer(request.cmd, playerOf(request));
+                  const std::string name = request.text("wstrNickName");
+                  const bool taken = !name.empty() && world->changeNickName(playerOf(request), name);
+                  Json::Value reply = world->answer(request.cmd, playerOf(request));
+                  reply["rows"][0]["result"] = taken ? 1 : 0;
+                  return reply;
+              }));
+    server.on("qap_loaddata.php", "firstselect_avatar", withKey(world, [world](const GameRequest& request) {
+                  return world->firstSelectAvatar(playerOf(request), request.integer("slAvatarXmlUniqueNumber", 0));
               }));
 
     answerFromData(server, "qap_dungeon.php", kDungeonCommands, world);

@@ -312,9 +312,10 @@ TEST_F(GameRunTest, PublishersEditionAgreesToTheTermsThenSignsInAsAGuestOrWithKa
         std::vector<std::string> commands;  // the game server's, from the agreement to the chain
         std::vector<int> kakaoChannels;
         const char* until;  // the event the run ends at; none: the script stops it
+        bool firstRun = false;  // the new guest starts without cards (the script plays the first run)
     };
     const Case cases[] = {
-        {"agreement_guest.script", {"setAgreementInfo", "login", "loadplayerinfo"}, {}, ""},
+        {"agreement_guest.script", {"setAgreementInfo", "login", "loadplayerinfo"}, {}, "", true},
         {"kakao_signin.script",
          {"setAgreementInfo", "login", "snsfriend_list_get", "snsfriend_relation_connect", "snsfriend_list_get",
           "snsfriend_relation_disconnect", "snsfriend_list_get", "loadplayerinfo"},
@@ -332,6 +333,7 @@ TEST_F(GameRunTest, PublishersEditionAgreesToTheTermsThenSignsInAsAGuestOrWithKa
         o.assets = std::string(ZQ_BINARY_DIR) + "/resources/assets";
         o.lockstepNetwork = true;
         o.until = c.until;
+        o.firstRun = c.firstRun;
         o.script = writeFile("road.script", script);
         ASSERT_EQ(GameRun(o).run().exitCode, 0) << "the main menu is reached before the time-out";
         EXPECT_FALSE(named(trace(), "middle_changed").empty()) << "the main menu's first screen shows";

@@ -19,6 +19,7 @@
 #include "game/zq/ui/mainmenu/ZQMainMenuScene.h"
 #include "game/zq/ui/mainmenu/ZQPopupLayer.h"
 #include "manager/LayoutManager.h"
+#include "manager/MiddleDialogRegistry.h"
 #include "manager/NetworkManager.h"
 #include "platform/CCInAppPurchase.h"
 #include "platform/CCPNS.h"
@@ -40,6 +41,11 @@ class RouterTest : public MainMenuTest {
         writeScreen("ZQShop_BuyRazideRadeMiddleDialog.xml", "SHOP_BUYRAZIDERADE");
         writeScreen("ZQShop_BuyGameCoinMiddleDialog.xml", "SHOP_BUYGAMECOIN");
         writeScreen("ZQTeam_CardSelect.xml", "TEAM_UNITORGANIZATION_CARDSELECT");
+        // The router's own rules around the party screens are told against their stand-ins; the
+        // party editor's save is the editor's (tests/team).
+        MiddleDialogRegistry& registry = MiddleDialogRegistry::instance();
+        ASSERT_TRUE(registry.install("ZQTeamUnitOrganizationMiddleDialog", nullptr));
+        ASSERT_TRUE(registry.install("ZQTeamUnitOrganizationCardSelectMiddleDialog", nullptr));
         giveCard();
         // Refreshed just now: screens switch at once unless a test moves the refresh back.
         game().SetRefreshTime();
@@ -73,7 +79,9 @@ TEST_F(RouterTest, EachTabOpensItsScreenAndTheShownScreensTabDoesNothing) {
     pressBottom(105);
     EXPECT_EQ(changes(), 0) << "the shown screen's own tab";
     pressBottom(106);
-    EXPECT_EQ(screenName(), "TEAM_UNITORGANIZATION");
+    EXPECT_EQ(screenName(), "TEAM");
+    showScreen("ZQTeam_UnitOrganizationMiddleDialog.xml");
+    ASSERT_EQ(screenName(), "TEAM_UNITORGANIZATION");
 
     // The party screen saves its party before any tab leaves it.
     capture_->clear();
@@ -115,7 +123,7 @@ TEST_F(RouterTest, NoPressPassesAnOpenPopup) {
         layouts->removePriorityPopupDialog(menu()->rootDialog(), priority);
     }
     pressBottom(106);
-    EXPECT_EQ(screenName(), "TEAM_UNITORGANIZATION") << "once the popup is gone the press goes through";
+    EXPECT_EQ(screenName(), "TEAM") << "once the popup is gone the press goes through";
 }
 
 TEST_F(RouterTest, AnOutdatedBuildGetsUpdatePleaseForEveryPressWhateverStandsOpen) {
@@ -193,7 +201,7 @@ TEST_F(RouterTest, TheRefreshAnswerUpdatesCountsAndCurrenciesBeforeTheSwitch) {
     net().answer("get_recently_data", Answer::json(reply));
     refreshedAgo(300);
     pressBottom(106);
-    EXPECT_EQ(screenName(), "TEAM_UNITORGANIZATION");
+    EXPECT_EQ(screenName(), "TEAM");
     ZQUserCommonData* profile = game().getZQUserCommonData();
     EXPECT_EQ(profile->GetRazideRadeCount(), 55);
     EXPECT_EQ(profile->GetGameMoney(), 7700);
@@ -220,7 +228,7 @@ TEST_F(RouterTest, TheShopButtonsFollowTheGuestAndThePartyRules) {
     CCInAppPurchase::sharedIAP()->notiWeHaveItem(nullptr);
     settle();
 
-    pressBottom(106);
+    showScreen("ZQTeam_UnitOrganizationMiddleDialog.xml");
     ASSERT_EQ(screenName(), "TEAM_UNITORGANIZATION");
     capture_->clear();
     for (int id : {108, 109}) {
@@ -256,13 +264,13 @@ TEST_F(RouterTest, TheBackKeyOffersExitWithoutABackTargetAndFollowsTheBackButton
     menu()->keyBackClicked();
     EXPECT_EQ(screenName(), "MAIN");
 
-    pressBottom(106);
+    showScreen("ZQTeam_UnitOrganizationMiddleDialog.xml");
     ASSERT_EQ(screenName(), "TEAM_UNITORGANIZATION");
     capture_->clear();
     menu()->keyBackClicked();
     EXPECT_EQ(changes(), 0);
-    EXPECT_EQ(LayoutManager::getLayoutManager()->getNextMiddleDialogXml(), "ZQMainMiddleDialog.xml")
-        << "the party screen saves before going back";
+    EXPECT_EQ(LayoutManager::getLayoutManager()->getNextMiddleDialogXml(), "ZQTeam_MiddleDialog.xml")
+        << "the party screen saves before going back (to the team menu)";
 }
 
 TEST_F(RouterTest, TheTopBarBackButtonFollowsTheBackTargetThroughTheGate) {

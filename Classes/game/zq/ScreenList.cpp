@@ -9,6 +9,11 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamUnitOrganizationCardSelectMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamUnitOrganizationMiddleDialog.h"
+#include "game/zq/ui/team/ZQTutorialSelelctAvatarMiddleDialog.h"
+#include "game/zq/ui/team/ZQTutorialTeamNamingMiddleDialog.h"
 #include "manager/MiddleDialogRegistry.h"
 
 namespace {
@@ -35,4 +40,10 @@ void installScreens() {
     install(registry, "ZQBattleDailyMissionRankNClearMiddleDialog", &ZQBattleDailyMissionRankNClearMiddleDialog::create);
     // Shop.
     install(registry, "ZQShopBuyRazideRadeMiddleDialog", &ZQShopBuyRazideRadeMiddleDialog::create);
+    // Team.
+    install(registry, "ZQTeamMiddleDialog", &ZQTeamMiddleDialog::create);
+    install(registry, "ZQTeamUnitOrganizationMiddleDialog", &ZQTeamUnitOrganizationMiddleDialog::create);
+    install(registry, "ZQTeamUnitOrganizationCardSelectMiddleDialog", &ZQTeamUnitOrganizationCardSelectMiddleDialog::create);
+    install(registry, "ZQTutorialSelelctAvatarMiddleDialog", &ZQTutorialSelelctAvatarMiddleDialog::create);
+    install(registry, "ZQTutorialTeamNamingMiddleDialog", &ZQTutorialTeamNamingMiddleDialog::create);
 }

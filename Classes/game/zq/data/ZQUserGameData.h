@@ -170,6 +170,10 @@ class ZQUserGameData : public AbsUserGameData {
     // The active decks of "userinfo" and the owned character cards of "avatar" (hidden and
     // material cards untouched).
     void setLoadCardData(const Json::Value& reply);
+    // The first cards of a new player (the rows of the starter card's answer): they become the
+    // owned character cards, enter the character collection as obtained and are placed into both
+    // parties; rows of cards the table does not know are left out. Returns the cards taken.
+    int setFirstSelectCards(const Json::Value& rows);
     // The hidden cards from "avatar".
     void setLoadSecretPlanCardData(const Json::Value& reply);
     // Recomputes the history marks; the cards of "historylibrarydata" are registered.

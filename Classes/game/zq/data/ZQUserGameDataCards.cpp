@@ -23,11 +23,11 @@ bool inAnyParty(const _ST_AVATAR& card) {
 // The cards of a reply's "avatar" list, null elements skipped. A unique number met a second
 // time is a copy of a card already listed, not another card: the later copy is left out so that
 // no card is counted, placed or sold twice.
-std::vector<_ST_AVATAR> readCards(const Json::Value& reply, const char* traceName) {
+std::vector<_ST_AVATAR> readCardList(const Json::Value& list, const char* traceName) {
     std::vector<_ST_AVATAR> cards;
     std::set<std::int64_t> seen;
     int duplicates = 0;
-    for (const Json::Value& element : JsonRead::array(reply, "avatar")) {
+    for (const Json::Value& element : JsonRead::array(list)) {
         if (!element.isObject()) continue;
         _ST_AVATAR card;
         card.uniqueNumber = JsonRead::int64(element, "sl64AvatarUniqueNumber");
@@ -50,6 +50,10 @@ std::vector<_ST_AVATAR> readCards(const Json::Value& reply, const char* traceNam
     }
     if (duplicates > 0) engine::trace::emit("duplicate_cards_dropped", {{"reply", traceName}, {"count", duplicates}});
     return cards;
+}
+
+std::vector<_ST_AVATAR> readCards(const Json::Value& reply, const char* traceName) {
+    return readCardList(JsonRead::member(reply, "avatar"), traceName);
 }
 
 // A decimal number stored as text in the local store; 0 when absent or not a number.
@@ -165,6 +169,20 @@ void ZQUserGameData::setLoadCardData(const Json::Value& reply) {
         if (placeCard(card)) owned.push_back(card);
     m_UserCommonData.SetMapCard(owned);
     engine::trace::emit("cards_loaded", {{"cards", owned.size()}});
+}
+
+int ZQUserGameData::setFirstSelectCards(const Json::Value& rows) {
+    std::vector<_ST_AVATAR> owned;
+    for (_ST_AVATAR& card : readCardList(rows, "firstselect_avatar")) {
+        // A card the table does not know cannot be shown or played: it is left out.
+        if (m_CardInfoData.getZQcardInfobyID(card.cardId).cardId == -1) continue;
+        m_UserCommonData.UpdatemapCollection(card.cardId, 3);
+        owned.push_back(card);
+    }
+    m_UserCommonData.SetMapCard(owned);
+    InitTeamArray();
+    engine::trace::emit("cards_loaded", {{"cards", owned.size()}});
+    return static_cast<int>(owned.size());
 }
 
 void ZQUserGameData::setLoadSecretPlanCardData(const Json::Value& reply) {

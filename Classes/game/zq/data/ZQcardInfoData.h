@@ -288,6 +288,10 @@ class ZQcardInfoData : public engine::Ref {
     void clearSelectCardUniqueList() { m_mapSelectedCards.clear(); }
     // Removes the first card of that unique number from both lists.
     void eraseSortCardList(std::int64_t unique);
+    // Gives the card of both selection lists (the shown and the base one) deck byte place in deck
+    // (0..2) of the PVP or the PVE set and, unless leader is negative, that leader flag; nothing
+    // for a card the lists do not hold or a deck out of range.
+    void setSortCardDeckPlace(std::int64_t unique, bool pvp, int deck, std::uint8_t place, int leader);
     // The card's position in the visible list; the list's length when absent.
     int getSortCardListIndexbyCardUniqueID(std::int64_t unique) const;
     const std::vector<_ST_SORT_CARD>& getSortCardList() const { return m_vecSortCards; }

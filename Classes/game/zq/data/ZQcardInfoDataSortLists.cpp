@@ -345,3 +345,14 @@ bool ZQcardInfoData::isCardFilter(int group, int position) const {
         default: return false;
     }
 }
+
+void ZQcardInfoData::setSortCardDeckPlace(std::int64_t unique, bool pvp, int deck, std::uint8_t place, int leader) {
+    if (unique == 0 || deck < 0 || deck > 2) return;
+    for (std::vector<_ST_SORT_CARD>* list : {&m_vecSortCards, &m_vecBaseSortCards}) {
+        for (_ST_SORT_CARD& card : *list) {
+            if (card.uniqueNumber != unique) continue;
+            (pvp ? card.pvpParty : card.pveParty)[deck] = place;
+            if (leader >= 0) card.leader = static_cast<std::uint8_t>(leader);
+        }
+    }
+}

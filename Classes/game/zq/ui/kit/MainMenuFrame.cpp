@@ -27,12 +27,12 @@ BaseSlideText* noticeLine() {
     return child<BaseSlideText>(rootChild(DEFAULTDLG_BOTTOM), kNoticeLine);
 }
 
+}  // namespace
+
 void showBars(bool shown) {
     for (int bar : {static_cast<int>(DEFAULTDLG_TOP), static_cast<int>(DEFAULTDLG_BOTTOM)})
         if (engine::Node* node = rootChild(bar)) node->setVisible(shown);
 }
-
-}  // namespace
 
 void enterFullScreen() {
     showBars(false);
@@ -46,6 +46,14 @@ void leaveFullScreen() {
     if (auto* background = dynamic_cast<BaseSprite*>(rootChild(kRootBackground)))
         background->initWithFile(kMainMenuBackground);
     engine::trace::emit("full_screen", {{"on", false}});
+}
+
+bool showNotice(const std::string& text) {
+    BaseSlideText* line = noticeLine();
+    if (!line) return false;
+    line->setString(text);
+    engine::trace::emit("notice_line", {{"text", text}});
+    return true;
 }
 
 bool showTopBarBalance(const std::string& text) {

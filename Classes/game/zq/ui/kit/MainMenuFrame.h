@@ -14,6 +14,11 @@ constexpr const char* kMainMenuBackground = "ZQ/Image/ZQ_MainMenu_BG.png";
 
 void enterFullScreen();
 void leaveFullScreen();
+// Only the two bars, shown or hidden (the notice line and the background stay as they are).
+void showBars(bool shown);
+
+// The screen's line in the bottom bar's notice line (301); false when the main menu has none.
+bool showNotice(const std::string& text);
 
 // The balance a screen shows in the top bar (label 300 of 47000, under child 1000 of the top bar
 // 51000), set from the screen's updateRemoteDlg; false when the main menu has no such label.

@@ -7,6 +7,7 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "game/zq/ui/mainmenu/MainMenuFirstScreen.h"
+#include "game/zq/ui/team/ZQTeamUnitOrganizationMiddleDialog.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/SoundManager.h"
@@ -226,8 +227,10 @@ void ZQMainMenuLayer::initTeamArray() {
 }
 
 void ZQMainMenuLayer::req_party_change(const std::string& layout) {
-    LayoutManager::getLayoutManager()->setNextMiddleDialogXml(layout);
-    // The party composition screen saves its party and opens the next layout; until that screen
-    // is built its stand-in keeps the layout waiting.
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    layouts->setNextMiddleDialogXml(layout);
     engine::trace::emit("party_change_asked", {{"next", layout}, {"screen", currentName()}});
+    // The party editor saves its party and opens the next layout (a stand-in keeps it waiting).
+    if (auto* editor = dynamic_cast<ZQTeamUnitOrganizationMiddleDialog*>(layouts->getCurrentMiddleDialog()))
+        editor->req_party_change();
 }
