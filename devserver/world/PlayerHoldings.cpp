@@ -1,6 +1,7 @@
 #include "devserver/world/PlayerHoldings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "devserver/world/WorldJson.h"
@@ -95,10 +96,12 @@ PlayerHoldings PlayerHoldings::copyForNewPlayer(std::int64_t firstCard) const {
 }
 
 void PlayerHoldings::overlay(const std::string& cmd, Json::Value& answer) const {
-    if (cmd == "loadavatarinfo") {
+    if (cmd == "loadavatarinfo" || cmd == "syncgamedata") {
         Json::Value list(Json::arrayValue);
         for (const Entry& card : cards_) list.append(card.record);
         answer["avatar"] = list;
+        // The reload after an out-of-date answer also tells the money as it stands.
+        if (cmd == "syncgamedata") answer["userinfo"]["slGameMoney"] = static_cast<Json::Int64>(amount("slGameMoney"));
     } else if (cmd == "loadplayerinfo" && !purse_.empty()) {
         Json::Value& info = answer["userinfo"];
         if (!info.isObject()) info = Json::Value(Json::objectValue);
@@ -136,6 +139,17 @@ bool PlayerHoldings::ownsStrategyCard(std::int64_t number) const {
 
 bool PlayerHoldings::removeCards(const std::vector<std::int64_t>& numbers) {
     return removeAll(cards_, numbers);
+}
+
+bool PlayerHoldings::addCardExp(std::int64_t number, std::int64_t exp) {
+    for (Entry& card : cards_) {
+        if (card.number != number) continue;
+        const std::int64_t grown =
+            std::clamp<std::int64_t>(integerOf(member(card.record, "slAvatarExp")) + exp, 0, INT32_MAX);
+        card.record["slAvatarExp"] = static_cast<Json::Int64>(grown);
+        return true;
+    }
+    return false;
 }
 
 std::int64_t PlayerHoldings::amount(const std::string& field) const {

@@ -39,7 +39,8 @@ class PlayerHoldings {
     // The same holdings for a new player: the cards renumbered from firstCard on, no mail.
     PlayerHoldings copyForNewPlayer(std::int64_t firstCard) const;
 
-    // Writes the holdings into the answer of cmd ("loadavatarinfo": the card list;
+    // Writes the holdings into the answer of cmd ("loadavatarinfo": the card list; "syncgamedata":
+    // the card list and the game money in "userinfo";
     // "loadplayerinfo": the purse in "userinfo"; "get_recently_data": the premium currency, game
     // money and friend points, and the counts of messages and friend news); other answers are
     // left alone.
@@ -55,6 +56,9 @@ class PlayerHoldings {
     bool ownsStrategyCard(std::int64_t number) const;
     // Removes owned cards; false (nothing removed) unless every one is owned.
     bool removeCards(const std::vector<std::int64_t>& numbers);
+    // Adds exp to an owned card's "slAvatarExp" (kept within 32 bits); false for a card the
+    // player does not own.
+    bool addCardExp(std::int64_t number, std::int64_t exp);
 
     // The amount of a purse field; 0 for one the player does not hold.
     std::int64_t amount(const std::string& field) const;

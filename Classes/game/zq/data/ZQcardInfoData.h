@@ -285,6 +285,9 @@ class ZQcardInfoData : public engine::Ref {
     void clearSelectCardUniqueList() { m_mapSelectedCards.clear(); }
     // Removes the first card of that unique number from both lists.
     void eraseSortCardList(std::int64_t unique);
+    // The owned-card fields of every entry of card's unique number, in both lists, become card's
+    // (its selection mark and sort key stay).
+    void updateSortCardList(const _ST_AVATAR& card);
     // The card's position in the visible list; the list's length when absent.
     int getSortCardListIndexbyCardUniqueID(std::int64_t unique) const;
     const std::vector<_ST_SORT_CARD>& getSortCardList() const { return m_vecSortCards; }
