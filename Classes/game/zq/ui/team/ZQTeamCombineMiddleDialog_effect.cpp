@@ -3,6 +3,7 @@
 // level, over-level and skill, and the result panel; its close (106) leads on to guide 10007 or,
 // for a base now maxed, to "CombineMax".
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ActionInstant.h"
@@ -28,6 +29,7 @@
 #include "uicontrol/BakeCardRecords.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/PopupDialog.h"
+#include "uicontrol/UnitSprite.h"
 #include "uicontrol/UnitTTF.h"
 
 using screenkit::gameData;
@@ -60,6 +62,27 @@ engine::Node* menuEffect(const std::string& name, float* duration) {
     return motions->startEffectStop(ZQTeamCombineMiddleDialog::kMotionFile, name, duration, false, false, 0, 1);
 }
 
+// The card's composed picture on the effect's node child (tag 1 under it): at level and exp,
+// with its over-levels, at scale.
+void showCardPicture(engine::Node* effect, int child, const _ST_AVATAR& card, int level, float scale) {
+    engine::Node* node = childOf(effect, child);
+    if (!node || card.cardId <= 0) return;
+    BaseSprite* picture = dynamic_cast<BaseSprite*>(node->childByTag(1));
+    if (!picture) {
+        picture = UnitSprite::create(nullptr, nullptr);
+        if (!picture) return;
+        node->addChild(picture, 0, 1);
+    }
+    _ST_BAKE_CARD bake;
+    bake.cardId = card.cardId;
+    bake.level = level;
+    bake.experience = card.exp;
+    bake.overLevel = card.overLevel;
+    bake.overSkillLevel = card.overSkill;
+    bake.scale = scale;
+    picture->initWithDownloadedBakeCardFileOrURL(bake);
+}
+
 std::string levelOver(int level, int most) {
     return SafeFormat::format(screenkit::text("LevelString"), level) + SafeFormat::format("/%d", most);
 }
@@ -81,6 +104,8 @@ void ZQTeamCombineMiddleDialog::setEffectButton(bool enabled, int id) {
 }
 
 void ZQTeamCombineMiddleDialog::showCombineEffectPopup() {
+    ZQUserGameData* game = gameData();
+    if (!game) return;
     m_bSoundPlaying = false;
     m_bUpStarted = false;
     float duration = 0;
@@ -107,7 +132,17 @@ void ZQTeamCombineMiddleDialog::showCombineEffectPopup() {
 
     engine::Node* holder = childOf(popup, kEffectNode);
     if (holder) holder->addChild(effect, 0, 1);
-    ZQUserGameData* game = gameData();
+    // The base as it was, the base after the combine, then the materials.
+    _ST_AVATAR before = m_outcome.base;
+    before.exp = m_outcome.oldExp;
+    before.overLevel = static_cast<std::uint8_t>(std::max(0, before.overLevel - m_outcome.overLevelGain));
+    before.overSkill = static_cast<std::uint8_t>(std::max(0, before.overSkill - m_outcome.overSkillGain));
+    showCardPicture(effect, 1, before, m_outcome.oldLevel, 0.33f);
+    showCardPicture(effect, 2, m_outcome.base, m_outcome.newLevel, 0.75f);
+    for (int i = 0; i < m_nMaterials; ++i) {
+        const _ST_AVATAR& material = m_materials[static_cast<std::size_t>(i)];
+        showCardPicture(effect, 3 + i, material, ZQTeamCombineRules(*game->getZQcardInfoData()).levelOf(material), 0.33f);
+    }
     const _ST_ZQ_CARD_INFO& info = game->getZQcardInfoData()->getZQcardInfobyID(m_outcome.base.cardId);
     engine::Node* panel = childOf(popup, kPanel);
     if (auto* label = screenkit::child<UnitTTF>(panel, 300)) label->setString(levelOver(m_outcome.oldLevel, info.levelMax));
@@ -305,17 +340,7 @@ void ZQTeamCombineMiddleDialog::menuEffPopupCallback(engine::Ref* sender) {
         const int need = static_cast<std::size_t>(levels) < m_vecNeeded.size() ? m_vecNeeded[static_cast<std::size_t>(levels)] : 0;
         const int accrued = static_cast<std::size_t>(levels) < m_vecAccrued.size() ? m_vecAccrued[static_cast<std::size_t>(levels)] : 0;
         if (auto* counter = screenkit::child<BaseCounter>(panel, 400)) counter->start(0, m_outcome.newExp - accrued, need, 0);
-        engine::Node* cardNode = childOf(childOf(childOf(effectPopup(), kEffectNode), 1), 1);
-        if (auto* card = dynamic_cast<BaseSprite*>(cardNode)) {
-            _ST_BAKE_CARD bake;
-            bake.cardId = m_outcome.base.cardId;
-            bake.level = m_outcome.newLevel;
-            bake.experience = m_outcome.newExp;
-            bake.overLevel = m_outcome.base.overLevel;
-            bake.overSkillLevel = m_outcome.base.overSkill;
-            bake.scale = 0.75f;
-            card->initWithDownloadedBakeCardFileOrURL(bake);
-        }
+        showCardPicture(childOf(childOf(effectPopup(), kEffectNode), 1), 1, m_outcome.base, m_outcome.newLevel, 0.75f);
         const _ST_ZQ_CARD_INFO& info = cards->getZQcardInfobyID(m_outcome.base.cardId);
         if (auto* label = screenkit::child<UnitTTF>(panel, 300)) label->setString(levelOver(m_outcome.newLevel, info.levelMax));
         setEffectButton(false, 0);
