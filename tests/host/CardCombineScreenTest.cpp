@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "devserver/world/GameWorld.h"
 
 namespace {
 
@@ -59,6 +62,34 @@ TEST(CardCombineScreen, ARefusedCombineKeepsCardsMoneyAndSelection) {
         ASSERT_EQ(checks.size(), 2u) << c.fault;
         EXPECT_EQ(checks[1]["money"], checks[0]["money"]) << c.fault;
         EXPECT_EQ(checks[1]["cost"], checks[0]["cost"]) << c.fault << ": the materials are still chosen";
+    }
+}
+
+TEST(CardCombineScreen, MoneyEqualToThePriceCombinesAndOneBelowOffersTheGoldShop) {
+    // The road's base (level 6, "slAvatarGameMoney" 250) with three materials costs 4500.
+    struct Case {
+        long long money;
+        const char* check;
+    };
+    const Case cases[] = {{4500, "warning"}, {4499, "money"}};
+    for (const Case& c : cases) {
+        ScreenDriver driver;
+        const std::filesystem::path world = driver.folder().path() / "world";
+        std::filesystem::copy(devserver::GameWorld::defaultDataDir(), world);
+        std::string player = testing_support::TempFolder::readAll(world / "player-10001.json");
+        const std::string money = "\"slGameMoney\": 248500";
+        ASSERT_NE(player.find(money), std::string::npos);
+        player.replace(player.find(money), money.size(), "\"slGameMoney\": " + std::to_string(c.money));
+        testing_support::TempFolder::writeAll(world / "player-10001.json", player);
+        driver.options().world = world.string();
+        std::string script = combineWith("none");
+        script = script.substr(0, script.find("on combine_checked"));
+        const ScreenRun run = driver.run(script + "on combine_checked +10 stop\n");
+        ASSERT_TRUE(run.parseError.empty()) << run.parseError;
+        EXPECT_NE(run.find("combine_checked", {{"check", c.check}, {"cost", "4500"}}), nullptr) << c.money;
+        if (std::string(c.check) == "money") {
+            EXPECT_NE(run.find("popup_text", {{"text", "Not enough gold. Go to the gold shop?"}}), nullptr);
+        }
     }
 }
 
