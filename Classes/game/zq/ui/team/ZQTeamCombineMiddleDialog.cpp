@@ -291,11 +291,6 @@ void ZQTeamCombineMiddleDialog::boastBase() {
         profile->GetPlayerUniqueNumber(), base.cardId, profile->GetSecurityKey());
 }
 
-void ZQTeamCombineMiddleDialog::menuLoadCardPopupCallback(engine::Ref* sender) {
-    // The out-of-date answer's popup is the reply ladder's: its confirm reloads the cards.
-    menuPopupCallback(sender);
-}
-
 void ZQTeamCombineMiddleDialog::showMoney(int from, int to) {
     DefaultDialog* root = getMainMenuDialog();
     engine::Node* top = root ? root->childByTag(DEFAULTDLG_TOP) : nullptr;

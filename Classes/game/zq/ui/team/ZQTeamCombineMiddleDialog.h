@@ -37,7 +37,6 @@ class ZQTeamCombineMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog
     void ShowCardInfo(int slot);
     void menuCallback(engine::Ref* sender) override;
     void menuPopupCallback(engine::Ref* sender);
-    void menuLoadCardPopupCallback(engine::Ref* sender);
     void menuEffPopupCallback(engine::Ref* sender);
 
     void res_avatar_consolidate(CCHttpData* reply);
