@@ -100,6 +100,11 @@ class GameWorld {
     static constexpr int kCardsOutOfDate = 5000;
     // The game money one card sells for.
     static constexpr int kCardSalePrice = 100;
+    // The game money does not cover a price.
+    static constexpr int kNotEnoughGameMoney = 15010;
+    // What a card fed in a combine costs and gives the card it is fed to.
+    static constexpr int kCombinePrice = 50;
+    static constexpr int kCombineExp = 100;
     // The guild positions.
     static constexpr int kMaster = 1;
     static constexpr int kSubMaster = 2;
@@ -195,6 +200,12 @@ class GameWorld {
     // The answer to "syncgamedata": the cards as they stand ("avatar") and "userinfo" with the
     // game money, the experience and the two active decks.
     Json::Value syncGameData(int player) const;
+    // The answer to "avatar_consolidate": the refusals of feedCards first, then the price,
+    // kCombinePrice for each victim, which the player's game money must cover (else
+    // kNotEnoughGameMoney with "slGameMoney" as it stands). The money is taken, the victims are
+    // gone and the target gains kCombineExp for each victim; the answer carries "upexp",
+    // "iNeedMoney" and "slGameMoney" after the combine.
+    Json::Value combineCards(int player, std::int64_t target, const std::vector<std::int64_t>& victims);
     // 0 when every card named (0 entries passed over) is owned by the player, else kNotOwned.
     int checkOwnedCards(int player, const std::vector<std::int64_t>& cards) const;
     // The answer to "message_get": the player's messages of the box from start on (at most 51).

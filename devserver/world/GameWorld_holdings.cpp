@@ -172,6 +172,33 @@ Json::Value GameWorld::syncGameData(int player) const {
     return reply;
 }
 
+Json::Value GameWorld::combineCards(int player, std::int64_t target, const std::vector<std::int64_t>& victims) {
+    std::vector<std::int64_t> fed;
+    if (target <= 0 || !chosen(victims, fed) || fed.empty() ||
+        std::find(fed.begin(), fed.end(), target) != fed.end())
+        return GameServer::error(kBadField);
+    Json::Value reply = answer("avatar_consolidate", player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    PlayerHoldings& holdings = it->second.holdings;
+    if (holdings.card(target) == PlayerHoldings::CardState::NotOwned) return GameServer::error(kNotOwned);
+    if (const int refused = refusalFor(holdings, fed)) return GameServer::error(refused);
+    const std::int64_t price = static_cast<std::int64_t>(fed.size()) * kCombinePrice;
+    if (!addToPurse(holdings, "slGameMoney", -price)) {
+        Json::Value refusal = GameServer::error(kNotEnoughGameMoney);
+        refusal["slGameMoney"] = static_cast<Json::Int64>(holdings.amount("slGameMoney"));
+        return refusal;
+    }
+    const std::int64_t gain = static_cast<std::int64_t>(fed.size()) * kCombineExp;
+    holdings.removeCards(fed);
+    holdings.addCardExp(target, gain);
+    reply["upexp"] = static_cast<Json::Int64>(gain);
+    reply["iNeedMoney"] = static_cast<Json::Int64>(price);
+    reply["slGameMoney"] = static_cast<Json::Int64>(holdings.amount("slGameMoney"));
+    return reply;
+}
+
 int GameWorld::checkOwnedCards(int player, const std::vector<std::int64_t>& cards) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);

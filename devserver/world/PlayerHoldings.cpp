@@ -1,6 +1,7 @@
 #include "devserver/world/PlayerHoldings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "devserver/world/WorldJson.h"
@@ -176,6 +177,17 @@ bool PlayerHoldings::ownsStrategyCard(std::int64_t number) const {
 
 bool PlayerHoldings::removeCards(const std::vector<std::int64_t>& numbers) {
     return removeAll(cards_, numbers);
+}
+
+bool PlayerHoldings::addCardExp(std::int64_t number, std::int64_t exp) {
+    for (Entry& card : cards_) {
+        if (card.number != number) continue;
+        const std::int64_t grown =
+            std::clamp<std::int64_t>(integerOf(member(card.record, "slAvatarExp")) + exp, 0, INT32_MAX);
+        card.record["slAvatarExp"] = static_cast<Json::Int64>(grown);
+        return true;
+    }
+    return false;
 }
 
 std::int64_t PlayerHoldings::amount(const std::string& field) const {

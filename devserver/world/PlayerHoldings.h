@@ -40,7 +40,8 @@ class PlayerHoldings {
     // withCards), no mail.
     PlayerHoldings copyForNewPlayer(std::int64_t firstCard, bool withCards = true) const;
 
-    // Writes the holdings into the answer of cmd ("loadavatarinfo": the card list;
+    // Writes the holdings into the answer of cmd ("loadavatarinfo": the card list; "syncgamedata":
+    // the card list and the game money in "userinfo";
     // "loadplayerinfo": the purse in "userinfo"; "get_recently_data": the premium currency, game
     // money and friend points, and the counts of messages and friend news); other answers are
     // left alone.
@@ -67,6 +68,9 @@ class PlayerHoldings {
     std::int64_t addCard(Json::Value record, std::int64_t firstNumber);
     // The records of the cards held, in the order they are kept.
     Json::Value cardRecords() const;
+    // Adds exp to an owned card's "slAvatarExp" (kept within 32 bits); false for a card the
+    // player does not own.
+    bool addCardExp(std::int64_t number, std::int64_t exp);
 
     // The amount of a purse field; 0 for one the player does not hold.
     std::int64_t amount(const std::string& field) const;

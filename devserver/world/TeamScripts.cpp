@@ -47,14 +47,17 @@ void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                   if (!cards) return GameServer::error(GameWorld::kBadField);
                   return world->sellStrategyCards(playerOf(request), *cards);
               }));
-    for (const char* cmd : {"avatar_enchant", "avatar_consolidate"}) {
-        server.on("qap_team.php", cmd, withKey(world, [world](const GameRequest& request) {
-                      const auto victims = numberedFields(request, "sl64VictimUnique", 4);
-                      if (!victims) return GameServer::error(GameWorld::kBadField);
-                      return world->feedCards(request.cmd, playerOf(request),
-                                              request.integer("sl64TargetUnique", 0), *victims);
-                  }));
-    }
+    server.on("qap_team.php", "avatar_enchant", withKey(world, [world](const GameRequest& request) {
+                  const auto victims = numberedFields(request, "sl64VictimUnique", 4);
+                  if (!victims) return GameServer::error(GameWorld::kBadField);
+                  return world->feedCards(request.cmd, playerOf(request), request.integer("sl64TargetUnique", 0),
+                                          *victims);
+              }));
+    server.on("qap_team.php", "avatar_consolidate", withKey(world, [world](const GameRequest& request) {
+                  const auto victims = numberedFields(request, "sl64VictimUnique", 4);
+                  if (!victims) return GameServer::error(GameWorld::kBadField);
+                  return world->combineCards(playerOf(request), request.integer("sl64TargetUnique", 0), *victims);
+              }));
     for (const char* cmd : {"party_change", "pvp_party_change"}) {
         server.on("qap_team.php", cmd, withKey(world, [world](const GameRequest& request) {
                       const auto cards = numberedFields(request, "sl64AvatarUniqueNumber", 12);

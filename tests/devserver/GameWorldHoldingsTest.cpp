@@ -378,6 +378,50 @@ TEST_F(GameWorldHoldingsTest, FeedingTakesOnlyOwnedFreeCardsAndPartiesOnlyOwnedO
     EXPECT_EQ(post("qap_team.php", party)["errcode"].asInt(), GameWorld::kNotOwned);
 }
 
+TEST_F(GameWorldHoldingsTest, ACombineChargesItsPriceFeedsFreeCardsAndGrowsTheTarget) {
+    const int key = signIn(kTester);
+    constexpr long long kFreeCard2 = 100000000011LL;  // the tester's, in no deck
+    auto combine = [&](long long target, const std::vector<long long>& victims) {
+        std::string body = "cmd=avatar_consolidate&slPlayerUniqueNumber=10001&sl64TargetUnique=" +
+                           std::to_string(target) + "&ssSecurityKey=" + std::to_string(key);
+        for (std::size_t i = 0; i < 4; ++i)
+            body += "&sl64VictimUnique" + std::to_string(i + 1) + "=" +
+                    std::to_string(i < victims.size() ? victims[i] : 0);
+        return post("qap_team.php", body);
+    };
+    auto expOf = [&](long long card) -> long long {
+        Json::Value reply = post("qap_loaddata.php", "cmd=loadavatarinfo&slPlayerUniqueNumber=10001");
+        for (const Json::Value& c : reply["avatar"])
+            if (std::stoll(c["sl64AvatarUniqueNumber"].asString()) == card) return c["slAvatarExp"].asInt64();
+        return -1LL;
+    };
+    const long long money = world->amountOf(kTester, "slGameMoney");
+    const long long exp = expOf(kDeckCard);
+
+    // Refusals change nothing: a material in a deck, the target fed to itself, money short.
+    EXPECT_EQ(combine(kDeckCard, {kDeckCard})["errcode"].asInt(), GameWorld::kBadField);
+    EXPECT_EQ(combine(kFreeCard, {kDeckCard})["errcode"].asInt(), GameWorld::kCardsOutOfDate);
+    ASSERT_TRUE(world->changeAmount(kTester, "slGameMoney", GameWorld::kCombinePrice * 2 - 1 - money));
+    Json::Value poor = combine(kDeckCard, {kFreeCard, kFreeCard2});
+    EXPECT_EQ(poor["errcode"].asInt(), GameWorld::kNotEnoughGameMoney);
+    EXPECT_EQ(poor["slGameMoney"].asInt64(), GameWorld::kCombinePrice * 2 - 1) << "the money as it stands";
+    EXPECT_TRUE(holds(cardList(kTester), kFreeCard));
+    EXPECT_EQ(expOf(kDeckCard), exp);
+
+    // Money equal to the price is enough; the target may sit in a deck.
+    ASSERT_TRUE(world->changeAmount(kTester, "slGameMoney", 1));
+    Json::Value done = combine(kDeckCard, {kFreeCard, kFreeCard2});
+    EXPECT_EQ(done["success"].asString(), "true");
+    EXPECT_EQ(done["iNeedMoney"].asInt64(), GameWorld::kCombinePrice * 2);
+    EXPECT_EQ(done["upexp"].asInt64(), GameWorld::kCombineExp * 2);
+    EXPECT_EQ(done["slGameMoney"].asInt64(), 0);
+    EXPECT_EQ(world->amountOf(kTester, "slGameMoney"), 0);
+    const std::vector<long long> after = cardList(kTester);
+    EXPECT_FALSE(holds(after, kFreeCard));
+    EXPECT_FALSE(holds(after, kFreeCard2));
+    EXPECT_EQ(expOf(kDeckCard), exp + GameWorld::kCombineExp * 2) << "the next card list shows the gain";
+}
+
 TEST_F(GameWorldHoldingsTest, GuildManagementIsTheMastersAndDistributionsStayWithinTheGoods) {
     const int masterKey = signIn(kMaster);
     const int memberKey = signIn(kMember);

@@ -9,6 +9,8 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationMiddleDialog.h"
@@ -46,4 +48,6 @@ void installScreens() {
     install(registry, "ZQTeamUnitOrganizationCardSelectMiddleDialog", &ZQTeamUnitOrganizationCardSelectMiddleDialog::create);
     install(registry, "ZQTutorialSelelctAvatarMiddleDialog", &ZQTutorialSelelctAvatarMiddleDialog::create);
     install(registry, "ZQTutorialTeamNamingMiddleDialog", &ZQTutorialTeamNamingMiddleDialog::create);
+    install(registry, "ZQTeamCombineMiddleDialog", &ZQTeamCombineMiddleDialog::create);
+    install(registry, "ZQTeamCombineCardSelectMiddleDialog", &ZQTeamCombineCardSelectMiddleDialog::create);
 }

@@ -24,4 +24,12 @@ struct _ST_AVATAR {
     std::uint8_t overSkill = 0;
     // The low byte of the card table's element of this card.
     std::uint8_t element = 0;
+
+    // True when the card sits in any of the six decks (the leader flag does not count): such a
+    // card cannot be fed to another, sold or given up by any card picker.
+    bool checkAllDeck() const {
+        for (int i = 0; i < 3; ++i)
+            if (pveParty[i] != 0 || pvpParty[i] != 0) return true;
+        return false;
+    }
 };

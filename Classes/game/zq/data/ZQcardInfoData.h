@@ -292,6 +292,9 @@ class ZQcardInfoData : public engine::Ref {
     // (0..2) of the PVP or the PVE set and, unless leader is negative, that leader flag; nothing
     // for a card the lists do not hold or a deck out of range.
     void setSortCardDeckPlace(std::int64_t unique, bool pvp, int deck, std::uint8_t place, int leader);
+    // The owned-card fields of every entry of card's unique number, in both lists, become card's
+    // (its selection mark and sort key stay).
+    void updateSortCardList(const _ST_AVATAR& card);
     // The card's position in the visible list; the list's length when absent.
     int getSortCardListIndexbyCardUniqueID(std::int64_t unique) const;
     const std::vector<_ST_SORT_CARD>& getSortCardList() const { return m_vecSortCards; }

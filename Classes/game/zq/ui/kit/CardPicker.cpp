@@ -9,6 +9,8 @@
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/ListItemPress.h"
+#include "uicontrol/UnitTTF.h"
+#include "uicontrol/ZQPoupupCardInfo.h"
 
 namespace screenkit {
 
@@ -46,9 +48,27 @@ PopupDialog* CardPicker::openSortPopup(engine::Node* screen) {
     ZQUserGameData* game = gameData();
     if (!game) return nullptr;
     ZQcardInfoData* cards = game->getZQcardInfoData();
-    PopupDialog* popup = openPopup(screen, PopupDescription(kSortPopup).withHandler(engine::MenuCallback(
-                                               cards, &ZQcardInfoData::menuSortPopupCallback)));
-    cards->updateSortPopupDlg();
+    return openSortPopup(screen, engine::MenuCallback(cards, &ZQcardInfoData::menuSortPopupCallback));
+}
+
+PopupDialog* CardPicker::openSortPopup(engine::Node* screen, const engine::MenuCallback& handler) {
+    ZQUserGameData* game = gameData();
+    if (!game) return nullptr;
+    PopupDialog* popup = openPopup(screen, PopupDescription(kSortPopup).withHandler(handler));
+    game->getZQcardInfoData()->updateSortPopupDlg();
+    return popup;
+}
+
+ZQPoupupCardInfo* CardPicker::showCardInfo(engine::Node* screen, const _ST_AVATAR& card, engine::Node* source) {
+    ZQPoupupCardInfo* popup = openCardPopup(screen);
+    ZQUserGameData* game = gameData();
+    if (!popup || !game) return popup;
+    popup->initWithCardInfo(card.cardId, card.exp, card.overLevel, card.overSkill, 1, true, false, 0, nullptr);
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    popup->setData(0, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), source);
+    if (auto* history = child<UnitTTF>(popup, 300))
+        history->initWithString(game->getZQcardInfoData()->getwstrCardHistorybyID(card.cardId));
+    engine::trace::emit("card_info_shown", {{"card", card.cardId}, {"exp", card.exp}});
     return popup;
 }
 

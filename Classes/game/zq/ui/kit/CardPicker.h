@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+#include "engine/Callback.h"
+
 namespace engine {
 class Node;
 class Ref;
@@ -15,6 +17,7 @@ class Ref;
 class DefaultDialog;
 class PopupDialog;
 class ZQPoupupCardInfo;
+struct _ST_AVATAR;
 
 namespace screenkit {
 
@@ -54,6 +57,14 @@ class CardPicker {
     // The sort popup on the first floor, its presses to the card data's handler and its marks
     // drawn for the current sort; null without game data.
     static PopupDialog* openSortPopup(engine::Node* screen);
+    // The same with the popup's presses going to handler (a screen whose filters do more than the
+    // card data's; the handler passes the rest on to ZQcardInfoData::menuSortPopupCallback).
+    static PopupDialog* openSortPopup(engine::Node* screen, const engine::MenuCallback& handler);
+
+    // The card popup of an owned card for a long touch: its id, experience, over-level and
+    // over-skill level, flying out of source (may be null), the card's history in text 300, its
+    // touches to the layout manager's card-popup handler. Null when the popup layout is missing.
+    static ZQPoupupCardInfo* showCardInfo(engine::Node* screen, const _ST_AVATAR& card, engine::Node* source);
 };
 
 }  // namespace screenkit

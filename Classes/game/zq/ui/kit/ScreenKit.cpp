@@ -1,5 +1,7 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 
+#include "uicontrol/UnitTTF.h"
+
 #include "engine/Ref.h"
 #include "game/zq/GameContext.h"
 #include "manager/SoundManager.h"
@@ -27,6 +29,14 @@ int tagOf(engine::Ref* sender) {
 
 int actionOf(engine::Ref* sender) {
     return tagOf(sender) % 1000;
+}
+
+void showChild(const engine::Node* node, int tag, bool visible) {
+    if (engine::Node* shown = node ? node->childByTag(tag) : nullptr) shown->setVisible(visible);
+}
+
+void setChildText(const engine::Node* node, int tag, const std::string& text) {
+    if (auto* label = child<UnitTTF>(node, tag)) label->setString(text);
 }
 
 }  // namespace screenkit

@@ -46,4 +46,10 @@ T* child(const engine::Node* node, int tag) {
     return dynamic_cast<T*>(node ? node->childByTag(tag) : nullptr);
 }
 
+// Shows or hides node's direct child with tag; nothing when either is missing.
+void showChild(const engine::Node* node, int tag, bool visible);
+
+// The text of node's direct child label (a UnitTTF) with tag; nothing when either is missing.
+void setChildText(const engine::Node* node, int tag, const std::string& text);
+
 }  // namespace screenkit
