@@ -18,6 +18,7 @@
 #include "engine/Trace.h"
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
+#include "game/zq/ui/battle/ZQBattleBoardView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
 #include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/battle/core/SkillTargetList.h"
@@ -119,8 +120,9 @@ void ZQBattleView::FindAvatarAttackOrbMove(BoardPoint centre, int colour, int ce
     engine::Node* effects = team_.effectNode();
     engine::Node* board = team_.boardPart();
     if (!effects || colour < 1 || colour > 6) return;
-    // Board units are the dialog's design points.
-    const engine::Vec2 from = carry(team_.dialog(), start, effects);
+    // Board units are the board node's points (the dialog's without a board).
+    engine::Node* boardNode = board_ ? board_->board() : nullptr;
+    const engine::Vec2 from = carry(boardNode ? boardNode : team_.dialog(), start, effects);
     auto launch = [&](engine::Node* target, engine::Color3B tint, std::function<void()> landed) {
         if (!target) return;
         float length = 0.0f;
@@ -407,13 +409,8 @@ float ZQBattleView::PlayEffect_Sequence(float delay, int number) {
     ZQBattleInfo* info = ZQBattleInfo::share();
     float t = delay;
     if (info) {
-        const int frames = info->getEffectSequenceCount(number);
-        const std::string suffix = number >= 100 ? ".jpg" : ".png";
-        std::vector<std::string> pictures;
-        for (int frame = 1; frame <= frames && frame <= 1000; ++frame) {
-            pictures.push_back("ZQ/Image/battle/skill/" + std::to_string(number) + "/skill" + std::to_string(number) +
-                               "_" + std::to_string(frame) + suffix);
-        }
+        const std::vector<std::string> pictures =
+            sequencePictures(number, info->getEffectSequenceCount(number), number >= 100 ? ".jpg" : ".png");
         for (engine::Node* part : std::vector<engine::Node*>(effect->children())) {
             auto* sprite = dynamic_cast<CCEffectSprite*>(part);
             if (!sprite || (sprite->getName() != "skill0_icon.png" && sprite->getName() != "ZQ/Image/skill0_icon.png"))
@@ -493,6 +490,8 @@ float ZQBattleView::PlayEffect_EnemyTarget(int slot, float delay, int number) {
         if (engine::Node* anchor = enemyView->childByTag(202)) effect->setPosition(carry(anchor, engine::Vec2(0, 0), body));
         body->addChild(effect, static_cast<int>(body->childCount()) + 1);
     }
+    // The enemy flinches under the effect.
+    HitEnemyAni(slot, delay, 0);
     PlaySkillIconSound(delay, number);
     return effect ? length : 0.0f;
 }
