@@ -326,6 +326,7 @@ const Sample kSamples[] = {
       {"battle_strategy_pressed", {{"action", "106"}}},
       {"battle_strategy_played", {{"card", "2006"}, {"sent", "false"}}},
       {"battle_effect", {{"motion", "ZQ_EFF_SkillActive"}, {"made", "true"}}},
+      {"battle_strategy_cut_in", {{"card", "2006"}, {"picture", "true"}}},
       {"battle_tutorial_next", {{"tag", "1111"}}}, {"run_ended", {{"reason", "stop"}}}},
      {"battle_strategy_arrow.png", "battle_strategy_popup.png", "battle_strategy_cut_in.png",
       "battle_strategy_end.png"}},

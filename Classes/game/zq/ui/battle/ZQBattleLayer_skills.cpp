@@ -10,8 +10,6 @@
 
 #include <algorithm>
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
@@ -33,7 +31,6 @@
 #include "uicontrol/BaseListView.h"
 #include "uicontrol/BaseSprite.h"
 #include "uicontrol/CCEffectSprite.h"
-#include "uicontrol/CCTTFSprite.h"
 #include "uicontrol/PopupDialog.h"
 
 using screenkit::gameData;
@@ -204,27 +201,7 @@ bool ZQBattleLayer::decorateSkillPopup(engine::Node* popup, const _ST_SKILL_ATTR
         card->initWithDownloadedFaceFileOrURL(picture, kCardPlaceholder, nullptr, nullptr);
     if (engine::Node* tint = info->childByTag(3)) tint->setColor(ZQBattleTeamView::ElementColour(member->element));
     // The skill's name on part 2, its script scrolling by on part 1.
-    if (engine::Node* namePart = info->childByTag(2); namePart && !names.name.empty()) {
-        if (engine::Sprite* text = CCTTFSprite::initSpriteTTFWithString(
-                names.name, 55, engine::Color3B(255, 234, 162), engine::Color3B(131, 125, 22), 2, -2,
-                engine::Color3B(0, 0, 0), 3, -4))
-            namePart->addChild(text, 1);
-    }
-    if (engine::Node* scriptPart = info->childByTag(1); scriptPart && !names.script.empty()) {
-        if (engine::Sprite* text = CCTTFSprite::initSpriteTTFWithString(
-                names.script, 30, engine::Color3B(155, 134, 50), engine::Color3B(25, 21, 0), 2, -2,
-                engine::Color3B(0, 0, 0), 3, -4)) {
-            const float width = text->contentSize().width;
-            const float from = width / 2 + 400;
-            const float seconds = (width / 2 + 800) * 0.007f * engine::Director::instance().contentScaleFactor();
-            text->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
-            text->setPosition(from, 0);
-            text->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                {engine::MoveTo::create(seconds, engine::Vec2(-width / 2 - 400, 0)), engine::Hide::create(),
-                 engine::MoveTo::create(0.001f, engine::Vec2(from, 0)), engine::Show::create()})));
-            scriptPart->addChild(text, 1);
-        }
-    }
+    ZQBattleView::fillSkillInfo(info, names.name, names.script);
     // The drag and the use button stand over the middle of the board.
     const engine::Vec2 boardMiddle = board_.board()
                                          ? board_.board()->convertToWorldSpace(engine::Vec2(

@@ -190,7 +190,12 @@ class ZQBattleView final : public BattlePresenter {
     float StartLeaderSkillEffect(float delay, int slot, int skillId, bool upper) override;
     float StartMapSkillEffect(float delay, int skillId) override;
     float StartNormalSkillEffect(float delay, int slot, int skillId) override;
+    // The strategy card's cut-in: its composed picture, and under it the skill box with the
+    // card's class and its history scrolling by ("battle_strategy_cut_in").
     float StartSecretPlanSkillEffect(float delay, int cardId) override;
+    // Fills a skill box ("ZQ_EFF_SkillInfo"): name baked on its part 2, script baked on its part 1
+    // scrolling by from right to left for ever; an empty text or a missing part shows nothing.
+    static void fillSkillInfo(engine::Node* info, const std::string& name, const std::string& script);
     // The cut-in of a member's skill shows the member's big card on its parts 1 and 2 and the
     // skill's name (traced "battle_cut_in").
     void showCutInCard(engine::Node* cutIn, int slot, int skillId);

@@ -16,7 +16,9 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
+#include "game/zq/GameContext.h"
 #include "game/zq/data/ZQBattleInfo.h"
+#include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/battle/ZQBattleBoardView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
@@ -381,7 +383,7 @@ float ZQBattleView::StartNormalSkillEffect(float delay, int slot, int skillId) {
     return iconLength + activeLength;
 }
 
-float ZQBattleView::StartSecretPlanSkillEffect(float delay, int) {
+float ZQBattleView::StartSecretPlanSkillEffect(float delay, int cardId) {
     engine::Node* dialog = team_.dialog();
     if (!dialog) return 0.0f;
     float length = 0.0f;
@@ -389,12 +391,60 @@ float ZQBattleView::StartSecretPlanSkillEffect(float delay, int) {
     if (!effect) return 0.0f;
     effect->setPosition(320, 480);
     dialog->addChild(effect, kCutInDepth);
+    // The strategy card's composed picture on part 1 (a composed card shows flipped already).
+    float pictureHeight = 0.0f;
+    auto* picture = screenkit::child<CCEffectSprite>(effect, 1);
+    if (picture && cardId > 0) {
+        _ST_BAKE_ITEMCARD bake;
+        bake.cardId = cardId;
+        bake.kind = _ST_BAKE_ITEMCARD::kStrategy;
+        bake.scale = 1.0f;
+        picture->initWithDownloadedBakeItemCardFileOrURL(bake);
+        pictureHeight = picture->contentSize().height;
+    }
+    // Under the picture, the card's class and its history scrolling by.
+    _ST_AVATAR_SCRIPT script;
+    GameContext* context = GameContext::getCtx();
+    if (ZQUserGameData* game = context ? context->getZQUserGameData() : nullptr) {
+        ZQTheOtherCardData& tables = *game->getZQTheOtherCardData();
+        script = tables.getZQCardScriptbyID(tables.getZQSecretPlanCardInfobyID(cardId).scriptId);
+    }
     float infoLength = 0.0f;
     if (engine::Node* info = team_.startEffect("ZQ_EFF_SkillInfo", infoLength, delay, true)) {
         info->removeChildByTag(3);
+        info->setPosition(0, -pictureHeight / 2);
+        fillSkillInfo(info, script.cardClass, script.history);
         effect->addChild(info, kCutInDepth + 1);
     }
+    engine::trace::emit("battle_strategy_cut_in",
+                        {{"card", cardId}, {"picture", picture != nullptr && cardId > 0}, {"name", script.cardClass}});
     return length;
+}
+
+void ZQBattleView::fillSkillInfo(engine::Node* info, const std::string& name, const std::string& script) {
+    if (!info) return;
+    if (engine::Node* namePart = info->childByTag(2); namePart && !name.empty()) {
+        if (engine::Sprite* text = CCTTFSprite::initSpriteTTFWithString(name, 55, engine::Color3B(255, 234, 162),
+                                                                        engine::Color3B(131, 125, 22), 2, -2,
+                                                                        engine::Color3B(0, 0, 0), 3, -4))
+            namePart->addChild(text, 1);
+    }
+    engine::Node* scriptPart = info->childByTag(1);
+    if (!scriptPart || script.empty()) return;
+    engine::Sprite* text = CCTTFSprite::initSpriteTTFWithString(script, 30, engine::Color3B(155, 134, 50),
+                                                                engine::Color3B(25, 21, 0), 2, -2,
+                                                                engine::Color3B(0, 0, 0), 3, -4);
+    if (!text) return;
+    // From w/2 + 400 right of the middle to w/2 + 400 left of it, then back at once, for ever.
+    const float width = text->contentSize().width;
+    const float from = width / 2 + 400;
+    const float seconds = (width / 2 + 800) * 0.007f * engine::Director::instance().contentScaleFactor();
+    text->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    text->setPosition(from, 0);
+    text->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::MoveTo::create(seconds, engine::Vec2(-width / 2 - 400, 0)), engine::Hide::create(),
+         engine::MoveTo::create(0.001f, engine::Vec2(from, 0)), engine::Show::create()})));
+    scriptPart->addChild(text, 1);
 }
 
 // ---------------------------------------------------------------- skill effects
