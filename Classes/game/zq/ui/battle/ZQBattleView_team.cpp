@@ -37,6 +37,10 @@ namespace {
 
 constexpr int kFieldPart = 52000;
 constexpr int kCutInDepth = 10000;
+// The most bond cards a bond cut-in has a motion for.
+constexpr int kMaxBondCards = 5;
+// The card face a cut-in shows until the card's own has come.
+constexpr const char* kCardPlaceholder = "ZQ_UI_cardImage_0.jpg";
 constexpr int kSequenceDepth = 1000;
 constexpr float kGaugeSeconds = 0.4f;
 constexpr float kAttackCounterSeconds = 0.2f;
@@ -338,14 +342,33 @@ float ZQBattleView::StartLeaderSkillEffect(float delay, int slot, int skillId, b
     const bool popups = files.popupNotify();
     files.setPopupNotify(false);
     float length = 0.0f;
-    engine::Node* effect = team_.startEffect(bond ? "ZQ_EFF_Skill_Team_1" : "ZQ_EFF_Skill_Leader_1", length, delay,
-                                             false, 1.5f);
+    // The bond cut-in has a motion for each number of bond cards (1 to 5).
+    GameContext* context = GameContext::getCtx();
+    ZQUserGameData* game = context ? context->getZQUserGameData() : nullptr;
+    const std::vector<int> partners = bond && game ? game->getZQTeamData()->GetBondSkillAvatars() : std::vector<int>();
+    const int cards = std::clamp(static_cast<int>(partners.size()), 1, kMaxBondCards);
+    engine::Node* effect =
+        team_.startEffect(bond ? "ZQ_EFF_Skill_Team_" + std::to_string(cards) : "ZQ_EFF_Skill_Leader_1", length, delay,
+                          false, 1.5f);
     files.setPopupNotify(popups);
     if (!effect) return 0.0f;
-    const engine::Color3B colour = ZQBattleTeamView::ElementColour(member ? member->element : 0);
-    if (engine::Node* tint = effect->childByTag(2)) tint->setColor(colour);
+    if (bond && !partners.empty()) {
+        // Parts 1 to n the bond cards' faces, parts n + 1 to 2n their element colours.
+        ZQcardInfoData* tables = game->getZQcardInfoData();
+        for (int i = 0; i < cards && i < static_cast<int>(partners.size()); ++i) {
+            const _ST_ZQ_CARD_INFO& card = tables->getZQcardInfobyID(partners[static_cast<std::size_t>(i)]);
+            if (auto* face = screenkit::child<CCEffectSprite>(effect, i + 1); face && !card.normalImage.empty())
+                face->initWithDownloadedFaceFileOrURL(card.normalImage, kCardPlaceholder, nullptr, nullptr);
+            if (engine::Node* tint = effect->childByTag(cards + i + 1))
+                tint->setColor(ZQBattleTeamView::ElementColour(card.element));
+        }
+    } else {
+        const engine::Color3B colour = ZQBattleTeamView::ElementColour(member ? member->element : 0);
+        if (engine::Node* tint = effect->childByTag(2)) tint->setColor(colour);
+    }
     effect->setPosition(320, upper ? (bond ? 660 : 330) : 600);
     effects->addChild(effect);
+    engine::trace::emit("battle_leader_cut_in", {{"slot", slot}, {"skill", skillId}, {"bond", bond}, {"cards", bond ? cards : 1}});
     return length;
 }
 
