@@ -68,6 +68,7 @@ class BaseListView : public BaseSprite, public CCListViewDelegate {
     bool getIsListViewStateWatting() const;
     void setClickEnable(bool on) { m_bClickEnable = on; }
     void setMovedSelect(bool on) { m_bMovedSelect = on; }
+    bool isMovedSelect() const { return m_bMovedSelect; }
     void setChoiceMode(int mode) { m_nChoiceMode = mode; }
     int getChoiceMode() const { return m_nChoiceMode; }
 

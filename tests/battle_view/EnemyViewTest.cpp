@@ -1,6 +1,7 @@
 // The enemies on screen: the targeting marks chosen by taps, the enemy information popup, the
 // strikes of the enemy phase, and a killed enemy's drop counted into the top bar.
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -352,3 +353,60 @@ TEST_F(EnemyViewTest, StageBannersWaitForTheMapMoveAndTheirKindsBanner) {
 }
 
 }  // namespace
+
+// An enemy's hit reaction: without a skill sequence only the red flash (0.3 s, after the delay);
+// with a sequence whose pictures are missing the flash alone still plays, and the missing
+// sequence is traced once however often it is asked for.
+TEST_F(EnemyViewTest, HitReactionFlashesTheEnemyRedAfterItsDelay) {
+    ZQBattleLayer* layer = start(fiveEnemies());
+    ASSERT_TRUE(layer);
+    ASSERT_TRUE(untilInputWait());
+    ZQBattleView& view = *layer->view();
+    struct Case {
+        int index;
+        float answer;
+        int missingTraces;
+    };
+    const Case cases[] = {{0, 0.3f, 0}, {7, 0.3f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("index " + std::to_string(c.index));
+        engine::trace::Capture capture;
+        TargetingSprite* sprite = view.enemies().sprite(1);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_FLOAT_EQ(view.HitEnemyAni(1, 0.5f, c.index), c.answer);
+        EXPECT_FLOAT_EQ(view.HitEnemyAni(1, 0.5f, c.index), c.answer);
+        EXPECT_EQ(static_cast<int>(capture.named("battle_missing").size()), c.missingTraces);
+        frames(29);  // within the delay: still white
+        EXPECT_EQ(sprite->color().g, 255);
+        int reddest = 255;
+        for (int frame = 0; frame < 24; ++frame) {  // the next 0.4 s: red and back
+            frames(1);
+            reddest = std::min<int>(reddest, sprite->color().g);
+        }
+        EXPECT_LE(reddest, 105);
+        EXPECT_EQ(sprite->color().g, 255);
+    }
+    EXPECT_FLOAT_EQ(view.HitEnemyAni(9, 0.0f, 0), 0.0f) << "no enemy view: nothing to show";
+}
+
+// A strategy card's item popup opens for kind 2 only; any other kind opens nothing, silently.
+TEST_F(EnemyViewTest, StrategyCardPopupOpensForStrategyCardsOnly) {
+    write("ZQItemCardInfoPopup.xml",
+          "<ROOT><ZQPoupupCardInfo tag=\"CARDPOPUPDLG1\" src=\"ZQ/Image/zeropoint.png\">"
+          "<UnitSprite tag=\"ZQCardInfo_front\" src=\"ZQ/Image/enemy.png\"/></ZQPoupupCardInfo></ROOT>");
+    ZQBattleLayer* layer = start(fiveEnemies());
+    ASSERT_TRUE(layer);
+    ZQBattleView& view = *layer->view();
+    for (int kind : {0, 1, 3}) {
+        engine::trace::Capture capture;
+        view.ShowSelectCard(kind, 2001, nullptr);
+        EXPECT_TRUE(capture.named("battle_strategy_card_info").empty()) << "kind " << kind;
+        EXPECT_TRUE(capture.named("battle_sound").empty()) << "kind " << kind;
+    }
+    engine::trace::Capture capture;
+    view.ShowSelectCard(2, 2001, nullptr);
+    ASSERT_EQ(capture.named("battle_strategy_card_info").size(), 1u);
+    EXPECT_EQ(capture.named("battle_strategy_card_info")[0].text("shown"), "true");
+    ASSERT_EQ(capture.named("battle_sound").size(), 1u);
+    EXPECT_EQ(capture.named("battle_sound")[0].integer("number"), 5037);
+}

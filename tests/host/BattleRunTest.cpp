@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -375,7 +376,7 @@ TEST_F(BattleRun, ShownBattleReachesTheSimulatorsBattleForTheSameSeedAndMove) {
     // Row 3's block of column 3 dragged one cell right (100 design units at 1080 pixels wide),
     // then the turn plays out with the sample motions' lengths until the battle waits again.
     const std::string script = folder_.file("drag.script");
-    ASSERT_TRUE(engine::AtomicFile::write(script, "@100 drag 540 1232 709 1232 60\n").ok());
+    ASSERT_TRUE(engine::AtomicFile::write(script, "@100 drag 540 1382 709 1382 60\n").ok());
     RunOptions o = options(5, 3000);
     o.script = script;
     const RunResult result = runBattle(o);
@@ -434,6 +435,146 @@ TEST_F(BattleRun, SimulatorResumeDrawsFromTheSavedPositionWhateverItsSeed) {
             EXPECT_EQ(ends[0], ends[1]);
         }
     }
+}
+
+// One node of a traced widget tree ("widget_tree"): its tag, its box on the screen in design
+// points (from where its anchor stands, its size, anchor and scale) and whether it is shown (it
+// and every node above it visible, not fully transparent).
+struct ShownNode {
+    int tag = 0;
+    int parent = -1;
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool shown = false;
+};
+
+std::vector<ShownNode> parseWidgetTree(const std::string& tree) {
+    std::vector<ShownNode> nodes;
+    std::vector<int> atDepth;
+    std::istringstream lines(tree);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos) continue;
+        const std::size_t depth = indent / 2;
+        ShownNode node;
+        float x = 0, y = 0, w = 0, h = 0, ax = 0, ay = 0, sx = 1, sy = 1;
+        int visible = 1, opacity = 255;
+        auto read = [&line](const char* key, const char* format, auto*... out) {
+            const std::size_t at = line.find(key);
+            return at != std::string::npos && std::sscanf(line.c_str() + at, format, out...) == sizeof...(out);
+        };
+        read(" tag=", " tag=%d", &node.tag);
+        read(" at=(", " at=(%f,%f)", &x, &y);
+        read(" size=", " size=%fx%f", &w, &h);
+        read(" anchor=(", " anchor=(%f,%f)", &ax, &ay);
+        read(" scale=(", " scale=(%f,%f)", &sx, &sy);
+        read(" visible=", " visible=%d", &visible);
+        read(" opacity=", " opacity=%d", &opacity);
+        node.left = x - ax * w * sx;
+        node.bottom = y - ay * h * sy;
+        node.right = node.left + w * sx;
+        node.top = node.bottom + h * sy;
+        atDepth.resize(depth);
+        node.parent = depth > 0 ? atDepth[depth - 1] : -1;
+        node.shown = visible != 0 && opacity > 0 && (node.parent < 0 || nodes[static_cast<std::size_t>(node.parent)].shown);
+        atDepth.push_back(static_cast<int>(nodes.size()));
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+
+// The node reached from the tree's top down the tags of path (each a child of the one before,
+// the first anywhere); -1 when there is none.
+int nodeAt(const std::vector<ShownNode>& nodes, std::initializer_list<int> path) {
+    int at = -1;
+    for (int tag : path) {
+        int found = -1;
+        for (std::size_t i = 0; i < nodes.size() && found < 0; ++i) {
+            const bool under = at < 0 ? true : nodes[i].parent == at;
+            if (under && nodes[i].tag == tag) found = static_cast<int>(i);
+        }
+        if (found < 0) return -1;
+        at = found;
+    }
+    return at;
+}
+
+bool inside(const ShownNode& inner, const ShownNode& outer) {
+    constexpr float kSlack = 1.0f;
+    return inner.left >= outer.left - kSlack && inner.right <= outer.right + kSlack &&
+           inner.bottom >= outer.bottom - kSlack && inner.top <= outer.top + kSlack;
+}
+
+// On a phone taller than the design frame (the host's 1080 x 1920) the battle's parts still fit
+// together: the blocks lie on the board picture, the board below the member panel, each member's
+// portrait on its member view and every view on the screen; after the enemies have struck, each
+// living enemy still stands shown above the panel.
+TEST_F(BattleRun, BoardMembersAndEnemiesStandApartOnATallScreen) {
+    const std::string script = folder_.file("layout.script");
+    ASSERT_TRUE(engine::AtomicFile::write(script,
+                                          "on battle_state id=6 turn=1 +5 drag 540 1382 709 1382 30\n"
+                                          "on battle_state id=6 turn=2 +2 widgets\n"
+                                          "on battle_state id=6 turn=2 +3 stop\n")
+                    .ok());
+    RunOptions o = options(9, 3000);
+    o.script = script;
+    const RunResult result = runBattle(o);
+    ASSERT_EQ(result.exitCode, 0) << result.reason;
+    std::string tree;
+    int strikes = 0;
+    for (const Json::Value& e : trace()) {
+        if (e["ev"].asString() == "enemy_strike" && tree.empty()) ++strikes;
+        if (e["ev"].asString() == "widget_tree") tree = e["tree"].asString();
+    }
+    ASSERT_FALSE(tree.empty());
+    EXPECT_GT(strikes, 0) << "an enemy struck before the picture is looked at";
+    const std::vector<ShownNode> nodes = parseWidgetTree(tree);
+    ASSERT_GE(nodeAt(nodes, {53000}), 0);
+    const ShownNode frame{0, -1, 0, 0, 640, 1138, true};
+
+    const int picture = nodeAt(nodes, {53000, 200});
+    const int board = nodeAt(nodes, {53000, 9000});
+    ASSERT_GE(picture, 0);
+    ASSERT_GE(board, 0);
+    int blocks = 0;
+    float boardTop = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].parent != board || nodes[i].tag != -1 || !nodes[i].shown) continue;
+        ++blocks;
+        boardTop = std::max(boardTop, nodes[i].top);
+        EXPECT_TRUE(inside(nodes[i], nodes[static_cast<std::size_t>(picture)]))
+            << "block at (" << nodes[i].left << ", " << nodes[i].bottom << ") off the board picture";
+    }
+    EXPECT_EQ(blocks, 35);
+    for (int slot = 0; slot < 5; ++slot) {
+        SCOPED_TRACE("member " + std::to_string(slot));
+        const int member = nodeAt(nodes, {53000, 1000, (slot + 1) * 1000});
+        const int portrait = nodeAt(nodes, {53000, 1000, (slot + 1) * 1000, 200});
+        ASSERT_GE(member, 0);
+        ASSERT_GE(portrait, 0);
+        const ShownNode& view = nodes[static_cast<std::size_t>(member)];
+        EXPECT_TRUE(view.shown);
+        EXPECT_TRUE(inside(view, frame)) << view.left << ".." << view.right;
+        EXPECT_TRUE(inside(nodes[static_cast<std::size_t>(portrait)], view));
+        EXPECT_GE(view.bottom, boardTop) << "the board reaches over the member";
+        EXPECT_GE(view.bottom, nodes[static_cast<std::size_t>(picture)].top);
+    }
+    const ShownNode& panel = nodes[static_cast<std::size_t>(nodeAt(nodes, {53000, 1000}))];
+    int enemies = 0;
+    for (int slot = 0; slot < 5; ++slot) {
+        const int view = nodeAt(nodes, {52000, (slot + 1) * 1000});
+        const int sprite = nodeAt(nodes, {52000, (slot + 1) * 1000, 1000, 200});
+        if (view < 0 || !nodes[static_cast<std::size_t>(view)].shown) continue;
+        SCOPED_TRACE("enemy " + std::to_string(slot));
+        ++enemies;
+        ASSERT_GE(sprite, 0);
+        const ShownNode& body = nodes[static_cast<std::size_t>(sprite)];
+        EXPECT_TRUE(body.shown) << "a living enemy's picture is hidden";
+        EXPECT_GT(body.right - body.left, 0.0f);
+        EXPECT_TRUE(inside(body, frame)) << body.left << ".." << body.right;
+        EXPECT_GE(body.bottom, panel.top) << "the enemy stands behind the member panel";
+    }
+    EXPECT_GT(enemies, 0) << "the first stage's enemies stand";
 }
 
 }  // namespace

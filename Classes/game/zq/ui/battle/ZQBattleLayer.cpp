@@ -78,12 +78,12 @@ bool ZQBattleLayer::InitView() {
         dialog->addChild(engine::Node::create(), ZQBattleTeamView::kEffectDepth, ZQBattleTeamView::kEffectNodeTag);
         dialog->addChild(engine::Node::create(), ZQBattleTeamView::kEffectDepth, ZQBattleTeamView::kSkillEffectNodeTag);
     }
-    // Without its part (or without a layout) the board stands on the dialog, else on the layer.
+    // Board units are the board part's design points: the blocks stand on its board picture,
+    // wherever the part is placed (the bottom bar moves down to the screen's edge on a screen
+    // taller than the frame). Without its part (or without a layout) the board stands on the
+    // dialog, else on the layer.
     engine::Node* boardPart = dialog ? dialog->childByTag(kBoardPart) : nullptr;
     board_.build(boardPart ? boardPart : dialog ? static_cast<engine::Node*>(dialog) : this);
-    // Board units are the dialog's design points: the board's origin is the dialog's.
-    if (boardPart && board_.board())
-        board_.board()->setPosition(boardPart->convertToNodeSpace(dialog->convertToWorldSpace(engine::Vec2(0, 0))));
 
     view_ = std::make_unique<ZQBattleView>(dialog);
     view_->setBoard(&board_);

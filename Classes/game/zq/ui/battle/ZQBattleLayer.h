@@ -48,13 +48,15 @@
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/shop/PremiumPurchase.h"
 #include "uicontrol/BaseDialog.h"
+#include "uicontrol/CardRecords.h"
+#include "uicontrol/cclistview/BuffTableViewCell.h"
 
 class CCHttpData;
 class PopupDialog;
 
 class ZQTutorialData;
 
-class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
+class ZQBattleLayer final : public engine::Layer, public BattleFlowHost, public BuffListOwner {
  public:
     static constexpr const char* kLayout = "ZQBattleGame.xml";
     // The dialog's parts the battle finds by tag.
@@ -223,6 +225,10 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     void ShowSkillInfoPopup();
     const std::vector<_ST_APPLY_SKILL>& infoRows() const { return infoRows_; }
     bool strategyPending() const { return strategyPending_; }
+    // ---- BuffListOwner: the information popup's list (a table of type 3) draws its rows from
+    // the rows the popup was opened with; a skill row's texts come from the battle's definition.
+    const std::vector<BuffRow>& getBuffRows() const override { return buffRows_; }
+    const BuffSkill* getBuffSkill(const BuffRow& row) const override;
 
  private:
     void sendReport(bool ranking);
@@ -230,6 +236,15 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     std::string secretPlanDescription(int cardId) const;
     void showSkillRefusal(const SkillCheck& check, const std::string& noTargetText, const std::string& notNowText);
     void closeSecretPlanPopup();
+    // The skill popup's show: the looping skill box with the member's card, element colour, the
+    // skill's name and its script scrolling by, the drag and the use button over the board, and on
+    // the skill tutorial's first step the arrow and tip at the use button. False (a bare popup)
+    // when the box's motion or the member is missing.
+    bool decorateSkillPopup(engine::Node* popup, const _ST_SKILL_ATTRIBUTE* member, const _ST_SKILL_NAME& names);
+    // The map of the skill tutorial.
+    static constexpr int kSkillTutorialMap = 50002;
+    // The information rows made into the list's rows, with their skills' definitions.
+    void fillBuffRows();
     // A row of the strategy-card list ("StrategyList"); a negative column chooses the row.
     void drawStrategyListItem(DefaultDialog* cell, int row, int column);
     ZQBattleLayer(const BattleSetup& setup, long seed);
@@ -284,6 +299,9 @@ class ZQBattleLayer final : public engine::Layer, public BattleFlowHost {
     bool strategyPending_ = false;
     SecretPlanCardRecord pendingSecretPlan_;
     std::vector<_ST_APPLY_SKILL> infoRows_;
+    // The information rows as the list draws them, and the definitions of their skills (by row).
+    std::vector<BuffRow> buffRows_;
+    std::vector<BuffSkill> buffSkills_;
     // Last, so that it goes first: it holds references to the generator and the view.
     std::unique_ptr<BattleFlow> flow_;
 };

@@ -8,6 +8,11 @@
 #include <json/value.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Sprite.h"
 #include "engine/Trace.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/ZQBattleLayer.h"
@@ -17,6 +22,7 @@
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "manager/ReplyCheck.h"
+#include "manager/ActionManager.h"
 #include "manager/SoundManager.h"
 #include "network/CCHttpData.h"
 #include "platform/JsonRead.h"
@@ -24,6 +30,7 @@
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/BaseListView.h"
 #include "uicontrol/BaseSprite.h"
+#include "uicontrol/CCEffectSprite.h"
 #include "uicontrol/PopupDialog.h"
 
 using screenkit::gameData;
@@ -36,6 +43,12 @@ constexpr const char* kInfoPopup = "ZQBattleSkillInfoPopup.xml";
 // Popup actions of the skill popup and the strategy-card popup.
 constexpr int kCancel = 105;
 constexpr int kUse = 106;
+// The card face the skill popup shows until the member's own has come.
+constexpr const char* kCardPlaceholder = "ZQ_UI_cardImage_0.jpg";
+// The skill popup's label on its use button, which goes with the button.
+constexpr int kUseLabel = 302;
+// The card picture of a strategy list cell.
+constexpr int kStrategyCellPicture = 200;
 // Presses of list cells carry their row in this group.
 constexpr int kListCellGroup = 45000;
 
@@ -124,14 +137,109 @@ bool ZQBattleLayer::callback_TargetSkill(int event, int slot, float, float) {
 }
 
 void ZQBattleLayer::ShowSkillPopup(int slot) {
-    screenkit::openPopup(popupParent(), screenkit::PopupDescription(kSkillPopup)
-                                            .withHandler(engine::MenuCallback(this, &ZQBattleLayer::callback_SkillPopup)));
+    PopupDialog* popup = screenkit::openPopup(
+        popupParent(),
+        screenkit::PopupDescription(kSkillPopup).withHandler(engine::MenuCallback(this, &ZQBattleLayer::callback_SkillPopup)));
     const _ST_SKILL_ATTRIBUTE* member = flow_ ? flow_->skill().GetMyTeamAttribute(slot) : nullptr;
     ZQUserGameData* data = gameData();
     const _ST_SKILL_NAME names = data && member ? data->getZQcardInfoData()->getAvatarSkillNamebyID(member->skill3Id)
                                                : _ST_SKILL_NAME();
-    engine::trace::emit("battle_skill_popup",
-                        {{"slot", slot}, {"skill", member ? member->skill3Id : 0}, {"name", names.name}});
+    const bool decorated = decorateSkillPopup(popup, member, names);
+    engine::trace::emit("battle_skill_popup", {{"slot", slot},
+                                               {"skill", member ? member->skill3Id : 0},
+                                               {"name", names.name},
+                                               {"decorated", decorated}});
+}
+
+namespace {
+
+// The node of popup (or below it) with tag; null when there is none.
+engine::Node* findTagged(engine::Node* node, int tag) {
+    if (!node) return nullptr;
+    for (engine::Node* child : node->children()) {
+        if (child->tag() == tag) return child;
+        if (engine::Node* found = findTagged(child, tag)) return found;
+    }
+    return nullptr;
+}
+
+// A design point of the battle dialog in the space of node.
+engine::Vec2 designPointIn(engine::Node* node, engine::Node* dialog, engine::Vec2 point) {
+    if (!node || !dialog) return point;
+    return node->convertToNodeSpace(dialog->convertToWorldSpace(point));
+}
+
+}  // namespace
+
+bool ZQBattleLayer::decorateSkillPopup(engine::Node* popup, const _ST_SKILL_ATTRIBUTE* member,
+                                       const _ST_SKILL_NAME& names) {
+    engine::Node* dialog = dialog_.get();
+    if (!popup || !dialog || !view_ || !member) return false;
+    ZQBattleTeamView& team = view_->team();
+    float infoLength = 0.0f;
+    engine::Node* info = team.startEffect("ZQ_EFF_SkillInfo", infoLength, 0.0f, true);
+    if (!info) return false;
+    // Played once and held where it ends.
+    float dragLength = 0.0f;
+    engine::Node* drag = ZQ::ActionManager::getActionManager()->startEffectStop(
+        ZQBattleView::kPuzzleEffects, "SkillDrag", &dragLength, false, false, 0.0f, 1.0f);
+    info->setPosition(designPointIn(popup, dialog, engine::Vec2(320, 700)));
+    popup->addChild(info, 10);
+    const std::string locale = screenkit::text("Locale");
+    if (!locale.empty() && locale.find_first_of("/\\.") == std::string::npos) {
+        if (engine::Sprite* cancel = engine::Sprite::create(writablePath("ZQ/" + locale + "/Image/ZQ_Button_Cancel.png"))) {
+            cancel->setPosition(designPointIn(popup, dialog, engine::Vec2(580, 500)));
+            popup->addChild(cancel, 11);
+        }
+    }
+    // The member's card on part 4, the element's colour on part 3.
+    ZQUserGameData* data = gameData();
+    const std::string picture = data ? data->getZQcardInfoData()->getZQcardInfobyID(member->memberId).normalImage
+                                     : std::string();
+    // The card's face, fetched from the download server while the blank card stands in.
+    if (auto* card = screenkit::child<CCEffectSprite>(info, 4); card && !picture.empty())
+        card->initWithDownloadedFaceFileOrURL(picture, kCardPlaceholder, nullptr, nullptr);
+    if (engine::Node* tint = info->childByTag(3)) tint->setColor(ZQBattleTeamView::ElementColour(member->element));
+    // The skill's name on part 2, its script scrolling by on part 1.
+    ZQBattleView::fillSkillInfo(info, names.name, names.script);
+    // The drag and the use button stand over the middle of the board.
+    const engine::Vec2 boardMiddle = board_.board()
+                                         ? board_.board()->convertToWorldSpace(engine::Vec2(
+                                               5 + puzzle::kBoardWidth / 2, 5 + puzzle::kBoardHeight / 2))
+                                         : dialog->convertToWorldSpace(engine::Vec2(320, 230));
+    if (drag) {
+        drag->setPosition(popup->convertToNodeSpace(boardMiddle));
+        popup->addChild(drag, 12);
+    }
+    if (engine::Node* use = findTagged(popup, kUse)) {
+        if (engine::Node* parent = use->parent()) use->setPosition(parent->convertToNodeSpace(boardMiddle));
+        if (engine::Node* label = findTagged(popup, kUseLabel); label && label->parent())
+            label->setPosition(label->parent()->convertToNodeSpace(boardMiddle));
+        // The skill tutorial's arrow and tip point at the use button.
+        if (flow_ && setup_.mapId == kSkillTutorialMap && flow_->tutorialStep() == 1) {
+            view_->tutorial().ShowTutorialArrowAt(use, engine::Vec2(80.0f / engine::Director::instance().contentScaleFactor(), 0),
+                                                  engine::Vec2(10, 0), 90.0f);
+            if (engine::Sprite* tip = engine::Sprite::create(writablePath("ZQ/Image/ZQ_TipBG.png"))) {
+                tip->setScaleX(600.0f / std::max(1.0f, tip->contentSize().width));
+                tip->setScaleY(0.6f);
+                tip->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+                tip->setOpacity(200);
+                const engine::Vec2 at = designPointIn(popup, dialog, engine::Vec2(320, 40));
+                tip->setPosition(at);
+                popup->addChild(tip, 13);
+                if (engine::LabelTTF* line = engine::LabelTTF::create(screenkit::text("TutorialSkill"),
+                                                                      "ZQ/Font/NanumGothicBold.ttf", 26,
+                                                                      engine::Size(500, 0),
+                                                                      engine::TextHAlignment::Center)) {
+                    line->setColor(engine::Color3B(200, 200, 200));
+                    line->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+                    line->setPosition(at.x, at.y + 15);
+                    popup->addChild(line, 14);
+                }
+            }
+        }
+    }
+    return true;
 }
 
 void ZQBattleLayer::callback_SkillPopup(engine::Ref* sender) {
@@ -174,8 +282,18 @@ void ZQBattleLayer::drawStrategyListItem(DefaultDialog* cell, int row, int colum
     if (row < 0 || static_cast<std::size_t>(row) >= cards.size()) return;
     const auto& [cardId, count] = cards[static_cast<std::size_t>(row)];
     if (column >= 0) {
-        // The card's picture comes with the card popups' composer once the cell is drawn.
-        engine::trace::emit("battle_strategy_row", {{"row", row}, {"card", cardId}});
+        // The strategy card's composed picture in the cell's image.
+        auto* picture = screenkit::child<BaseSprite>(cell, kStrategyCellPicture);
+        const bool strategy = ZQcardInfoData::getCardTypebyID(cardId) == ZQcardInfoData::kCardKindStrategy;
+        if (picture && strategy) {
+            _ST_BAKE_ITEMCARD bake;
+            bake.cardId = cardId;
+            bake.kind = _ST_BAKE_ITEMCARD::kStrategy;
+            bake.scale = 1.0f;
+            picture->initWithDownloadedBakeItemCardFileOrURL(bake);
+        }
+        engine::trace::emit("battle_strategy_row",
+                            {{"row", row}, {"card", cardId}, {"picture", picture != nullptr && strategy}});
         return;
     }
     chosenSecretPlan_ = cardId;
@@ -190,7 +308,17 @@ void ZQBattleLayer::closeSecretPlanPopup() {
 void ZQBattleLayer::menu_SecretPlanPopup(engine::Ref* sender) {
     screenkit::sound(screenkit::kButtonSound);
     const int tag = screenkit::tagOf(sender);
-    if (tag >= kListCellGroup && tag < kListCellGroup + 1000) return;  // a row tapped: chosen by moving
+    if (tag >= kListCellGroup && tag < kListCellGroup + 1000) {
+        // A row tapped while the list selects by moving: the card's own popup, out of its picture.
+        const std::vector<std::pair<int, int>> cards = flow_ ? flow_->skill().GetSecretPlanList()
+                                                              : std::vector<std::pair<int, int>>();
+        const std::size_t row = static_cast<std::size_t>(tag % 1000);
+        BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
+        if (view_ && list && list->isMovedSelect() && row < cards.size())
+            view_->ShowSelectCard(2, cards[row].first,
+                                  screenkit::child<engine::Node>(dynamic_cast<engine::Node*>(sender), kStrategyCellPicture));
+        return;
+    }
     const int action = tag % 1000;
     engine::trace::emit("battle_strategy_pressed", {{"action", action}, {"card", chosenSecretPlan_}});
     if (action == kCancel) {
@@ -300,6 +428,7 @@ void ZQBattleLayer::ShowSkillInfoPopup() {
     if (!flow_ || infoPopup_.get()) return;
     infoRows_ = BattleInfoRows::Build(flow_->skill(), flow_->buffIcons(), flow_->setup(), flow_->stageIndex(),
                                       flow_->turn(), flow_->stageTurn());
+    fillBuffRows();
     PopupDialog* popup = screenkit::openPopup(
         popupParent(), screenkit::PopupDescription(kInfoPopup)
                            .withHandler(engine::MenuCallback(this, &ZQBattleLayer::menu_PopupCallback)));
@@ -312,4 +441,47 @@ void ZQBattleLayer::ShowSkillInfoPopup() {
         if (row.skillKind == BattleInfoRows::kDefeatedRow) defeated += row.buffIconTag;
     engine::trace::emit("battle_info_popup",
                         {{"rows", static_cast<int>(infoRows_.size())}, {"defeated", defeated}});
+}
+
+void ZQBattleLayer::fillBuffRows() {
+    buffRows_.clear();
+    buffSkills_.clear();
+    ZQUserGameData* data = gameData();
+    for (const _ST_APPLY_SKILL& info : infoRows_) {
+        BuffRow row;
+        row.skillId = info.skillId;
+        row.skillKind = info.skillKind;
+        row.icon = info.icon;
+        row.buffIconTag = info.buffIconTag;
+        row.casterValueA = info.casterValueA;
+        row.appliedAmount = info.appliedAmount;
+        row.temporary = info.temporary;
+        // A defeated enemy's line names the enemy's card (the row holds the enemy's id).
+        if (info.skillId == 0 && info.skillKind == BattleInfoRows::kDefeatedRow && data) {
+            const int card = data->getZQcardInfoData()->getZQEnemyStatusbyID(info.icon).cardId;
+            if (card > 0) row.icon = card;
+        }
+        BuffSkill skill;
+        if (info.skillId != 0 && flow_) {
+            if (const _ST_SKILL* definition = flow_->skill().GetSkillByID(info)) {
+                skill.id = definition->id;
+                skill.kind = info.skillKind;
+                skill.name = definition->name;
+                skill.script = definition->script;
+            }
+        }
+        buffRows_.push_back(row);
+        buffSkills_.push_back(std::move(skill));
+    }
+}
+
+const BuffSkill* ZQBattleLayer::getBuffSkill(const BuffRow& row) const {
+    // The list hands back one of the rows given; each has its definition at the same place.
+    for (std::size_t i = 0; i < buffRows_.size(); ++i) {
+        if (&buffRows_[i] != &row) continue;
+        return buffSkills_[i].id != 0 ? &buffSkills_[i] : nullptr;
+    }
+    for (const BuffSkill& skill : buffSkills_)
+        if (skill.id != 0 && skill.id == row.skillId && skill.kind == row.skillKind) return &skill;
+    return nullptr;
 }

@@ -201,6 +201,13 @@ void ZQBattleTutorialView::ShowTutorialArrow(int target) {
     const bool made = arrow && node && arrow->parent();
     say("arrow", made, {{"target", target}});
     if (!made) return;
+    ShowTutorialArrowAt(node, offset, bounce, rotation);
+}
+
+void ZQBattleTutorialView::ShowTutorialArrowAt(engine::Node* node, engine::Vec2 offset, engine::Vec2 bounce,
+                                               float rotation) {
+    engine::Sprite* arrow = arrow_.get();
+    if (!arrow || !node || !arrow->parent()) return;
     const engine::Vec2 at = centreIn(node, arrow->parent());
     arrow->stopAllActions();
     arrow->setPosition(at.x + offset.x, at.y + offset.y);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Callback.h"
+#include "engine/Geometry.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -59,6 +60,9 @@ class ZQBattleTutorialView {
     void ShowTutorialPopupParts();
     void RotateTutorialPopupParts();
     void ShowTutorialArrow(int target);
+    // The arrow offset from the centre of node, turned by rotation, bouncing by bounce and back
+    // (0.5 s each, after 0.2 s, forever); nothing without the arrow or the node.
+    void ShowTutorialArrowAt(engine::Node* node, engine::Vec2 offset, engine::Vec2 bounce, float rotation);
     void HideTutorialArrow();
     void ShowTutorialBox(int kind);
     void RemoveTutorialBox();

@@ -128,6 +128,14 @@ class ZQBattleView final : public BattlePresenter {
     // The card information popup of the party member in slot, filled with its card and its live
     // state (sound 5037); nothing for an empty slot.
     void ShowMyTeamInfoPopup(int slot);
+    // The item card popup of a strategy card (kind 2; any other kind opens nothing), flying out
+    // of returnTo (may be null), with the card's script text (sound 5037; "battle_strategy_card_info").
+    void ShowSelectCard(int kind, int cardId, engine::Node* returnTo);
+    // An enemy's hit reaction after delay: for an index above 0 the skill's frame sequence
+    // ("ZQ/Image/battle/skill/<i>/skill<i>_<n>.jpg", 0.1 s a frame, 100 points above the sprite,
+    // scaled 1.5) with the skill sound of the index; then the sprite flashes red (0.2 s to
+    // (255, 100, 100), 0.1 s back). Answers the sequence's length + 0.3 ("enemy_hit_reaction").
+    float HitEnemyAni(int slot, float delay, int index);
     // Closes the information popup (a touch on the battle began).
     void HideEnemyInfoDlg();
     // The drop counters start as the battle's drop counters stand (a resume counts earlier kills).
@@ -182,7 +190,12 @@ class ZQBattleView final : public BattlePresenter {
     float StartLeaderSkillEffect(float delay, int slot, int skillId, bool upper) override;
     float StartMapSkillEffect(float delay, int skillId) override;
     float StartNormalSkillEffect(float delay, int slot, int skillId) override;
+    // The strategy card's cut-in: its composed picture, and under it the skill box with the
+    // card's class and its history scrolling by ("battle_strategy_cut_in").
     float StartSecretPlanSkillEffect(float delay, int cardId) override;
+    // Fills a skill box ("ZQ_EFF_SkillInfo"): name baked on its part 2, script baked on its part 1
+    // scrolling by from right to left for ever; an empty text or a missing part shows nothing.
+    static void fillSkillInfo(engine::Node* info, const std::string& name, const std::string& script);
     // The cut-in of a member's skill shows the member's big card on its parts 1 and 2 and the
     // skill's name (traced "battle_cut_in").
     void showCutInCard(engine::Node* cutIn, int slot, int skillId);
@@ -238,6 +251,9 @@ class ZQBattleView final : public BattlePresenter {
     bool fillCardInfo(ZQPoupupCardInfo* popup, int cardId, int experience, int enemyId,
                       const _ST_SKILL_ATTRIBUTE* fighter);
     std::set<std::string> missingTraced_;
+    // The pictures of skill frame sequence number: frames 1 to frames (at most kMaxSequenceFrames).
+    static constexpr int kMaxSequenceFrames = 1000;
+    static std::vector<std::string> sequencePictures(int number, int frames, const char* extension);
     // Starts motion name of file on the dialog at (x, y) of the dialog's size at depth; its length.
     float banner(const char* file, const char* name, float x, float y, int depth);
     void playSoundFile(const std::string& path, float delay);

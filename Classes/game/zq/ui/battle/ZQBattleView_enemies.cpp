@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
+#include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQCardData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
@@ -22,6 +23,7 @@
 #include "manager/StringManager.h"
 #include "uicontrol/BaseCounter.h"
 #include "uicontrol/BaseSprite.h"
+#include "uicontrol/CCSequenceSprite.h"
 #include "uicontrol/CCTTFSprite.h"
 #include "uicontrol/UnitTTF.h"
 #include "uicontrol/ZQPoupupCardInfo.h"
@@ -29,6 +31,9 @@
 namespace {
 
 constexpr const char* kEnemyInfoPopup = "ZQBattleCardInfoPopup.xml";
+// The item card popup of a strategy card and its picture box.
+constexpr const char* kItemCardPopup = "ZQItemCardInfoPopup.xml";
+constexpr int kItemCardBox = 200;
 constexpr int kBoardPart = 53000;
 constexpr int kMemberPanel = 1000;
 constexpr int kMemberWeakText = 207;
@@ -539,4 +544,62 @@ void ZQBattleView::InitTopDialog() {
     if (!flow_) return drops_.InitTopDialog(0, 0, 0);
     const BattleCombat& combat = flow_->combat();
     drops_.InitTopDialog(combat.gainCoins, combat.gainSouls, combat.gainMaterials);
+}
+
+std::vector<std::string> ZQBattleView::sequencePictures(int number, int frames, const char* extension) {
+    std::vector<std::string> pictures;
+    const std::string folder = "ZQ/Image/battle/skill/" + std::to_string(number) + "/skill" + std::to_string(number) + "_";
+    // The count comes from the battle settings: bounded, so a bad row cannot build a huge list.
+    for (int frame = 1; frame <= frames && frame <= kMaxSequenceFrames; ++frame)
+        pictures.push_back(folder + std::to_string(frame) + extension);
+    return pictures;
+}
+
+float ZQBattleView::HitEnemyAni(int slot, float delay, int index) {
+    TargetingSprite* sprite = enemies_.sprite(slot);
+    engine::Node* body = enemies_.body(slot);
+    if (!sprite || !body) return 0.0f;
+    sprite->stopAllActions();
+    float played = 0.0f;
+    if (index != 0) {
+        ZQBattleInfo* info = ZQBattleInfo::share();
+        const std::vector<std::string> pictures =
+            sequencePictures(index, info ? info->getEffectSequenceCount(index) : 0, ".jpg");
+        CCSequenceSprite* sequence = CCSequenceSprite::node();
+        played = sequence->StartAnimation(delay, pictures, 0.1f, false, false, false);
+        if (played > 0.0f) {
+            sequence->setPosition(sprite->position().x, sprite->position().y + 100.0f);
+            sequence->setScale(1.5f);
+            body->addChild(sequence, static_cast<int>(body->childCount()) + 1);
+        } else {
+            traceMissingOnce("skill sequence " + std::to_string(index));
+        }
+        PlaySkillSound(delay, index);
+    }
+    sprite->runAction(engine::Sequence::create({engine::DelayTime::create(delay + played),
+                                                engine::TintTo::create(0.2f, 255, 100, 100),
+                                                engine::TintTo::create(0.1f, 255, 255, 255)}));
+    engine::trace::emit("enemy_hit_reaction", {{"slot", slot}, {"index", index}, {"sequence", static_cast<double>(played)}});
+    return played + 0.3f;
+}
+
+void ZQBattleView::ShowSelectCard(int kind, int cardId, engine::Node* returnTo) {
+    if (kind != 2) return;
+    engine::Node* dialog = dialog_.get();
+    if (!dialog) return;
+    PlaySound(5037, 0.0f);
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    ZQPoupupCardInfo* popup = layouts->createZQPoupupCardInfoDialog(dialog, dialog, kItemCardPopup);
+    if (popup) {
+        popup->initWithItemCardInfo(cardId, 2, 1.0f);
+        popup->setData(cardId, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), returnTo);
+        if (auto* box = screenkit::child<BaseSprite>(popup, kItemCardBox)) box->initWithFile("ZQ/Image/ZQ_Battle_ItemInfobox1.png");
+        GameContext* context = GameContext::getCtx();
+        ZQUserGameData* game = context ? context->getZQUserGameData() : nullptr;
+        if (auto* text = screenkit::child<UnitTTF>(popup, kInfoHistoryText); text && game) {
+            ZQTheOtherCardData& tables = *game->getZQTheOtherCardData();
+            text->initWithString(tables.getZQCardScriptbyID(tables.getZQSecretPlanCardInfobyID(cardId).scriptId).history);
+        }
+    }
+    engine::trace::emit("battle_strategy_card_info", {{"card", cardId}, {"shown", popup != nullptr}});
 }

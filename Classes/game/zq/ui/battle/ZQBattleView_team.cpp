@@ -16,8 +16,11 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
+#include "game/zq/GameContext.h"
 #include "game/zq/data/ZQBattleInfo.h"
+#include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
+#include "game/zq/ui/battle/ZQBattleBoardView.h"
 #include "game/zq/ui/battle/core/BattleFlow.h"
 #include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/battle/core/SkillTargetList.h"
@@ -34,6 +37,10 @@ namespace {
 
 constexpr int kFieldPart = 52000;
 constexpr int kCutInDepth = 10000;
+// The most bond cards a bond cut-in has a motion for.
+constexpr int kMaxBondCards = 5;
+// The card face a cut-in shows until the card's own has come.
+constexpr const char* kCardPlaceholder = "ZQ_UI_cardImage_0.jpg";
 constexpr int kSequenceDepth = 1000;
 constexpr float kGaugeSeconds = 0.4f;
 constexpr float kAttackCounterSeconds = 0.2f;
@@ -119,8 +126,9 @@ void ZQBattleView::FindAvatarAttackOrbMove(BoardPoint centre, int colour, int ce
     engine::Node* effects = team_.effectNode();
     engine::Node* board = team_.boardPart();
     if (!effects || colour < 1 || colour > 6) return;
-    // Board units are the dialog's design points.
-    const engine::Vec2 from = carry(team_.dialog(), start, effects);
+    // Board units are the board node's points (the dialog's without a board).
+    engine::Node* boardNode = board_ ? board_->board() : nullptr;
+    const engine::Vec2 from = carry(boardNode ? boardNode : team_.dialog(), start, effects);
     auto launch = [&](engine::Node* target, engine::Color3B tint, std::function<void()> landed) {
         if (!target) return;
         float length = 0.0f;
@@ -334,14 +342,33 @@ float ZQBattleView::StartLeaderSkillEffect(float delay, int slot, int skillId, b
     const bool popups = files.popupNotify();
     files.setPopupNotify(false);
     float length = 0.0f;
-    engine::Node* effect = team_.startEffect(bond ? "ZQ_EFF_Skill_Team_1" : "ZQ_EFF_Skill_Leader_1", length, delay,
-                                             false, 1.5f);
+    // The bond cut-in has a motion for each number of bond cards (1 to 5).
+    GameContext* context = GameContext::getCtx();
+    ZQUserGameData* game = context ? context->getZQUserGameData() : nullptr;
+    const std::vector<int> partners = bond && game ? game->getZQTeamData()->GetBondSkillAvatars() : std::vector<int>();
+    const int cards = std::clamp(static_cast<int>(partners.size()), 1, kMaxBondCards);
+    engine::Node* effect =
+        team_.startEffect(bond ? "ZQ_EFF_Skill_Team_" + std::to_string(cards) : "ZQ_EFF_Skill_Leader_1", length, delay,
+                          false, 1.5f);
     files.setPopupNotify(popups);
     if (!effect) return 0.0f;
-    const engine::Color3B colour = ZQBattleTeamView::ElementColour(member ? member->element : 0);
-    if (engine::Node* tint = effect->childByTag(2)) tint->setColor(colour);
+    if (bond && !partners.empty()) {
+        // Parts 1 to n the bond cards' faces, parts n + 1 to 2n their element colours.
+        ZQcardInfoData* tables = game->getZQcardInfoData();
+        for (int i = 0; i < cards && i < static_cast<int>(partners.size()); ++i) {
+            const _ST_ZQ_CARD_INFO& card = tables->getZQcardInfobyID(partners[static_cast<std::size_t>(i)]);
+            if (auto* face = screenkit::child<CCEffectSprite>(effect, i + 1); face && !card.normalImage.empty())
+                face->initWithDownloadedFaceFileOrURL(card.normalImage, kCardPlaceholder, nullptr, nullptr);
+            if (engine::Node* tint = effect->childByTag(cards + i + 1))
+                tint->setColor(ZQBattleTeamView::ElementColour(card.element));
+        }
+    } else {
+        const engine::Color3B colour = ZQBattleTeamView::ElementColour(member ? member->element : 0);
+        if (engine::Node* tint = effect->childByTag(2)) tint->setColor(colour);
+    }
     effect->setPosition(320, upper ? (bond ? 660 : 330) : 600);
     effects->addChild(effect);
+    engine::trace::emit("battle_leader_cut_in", {{"slot", slot}, {"skill", skillId}, {"bond", bond}, {"cards", bond ? cards : 1}});
     return length;
 }
 
@@ -379,7 +406,7 @@ float ZQBattleView::StartNormalSkillEffect(float delay, int slot, int skillId) {
     return iconLength + activeLength;
 }
 
-float ZQBattleView::StartSecretPlanSkillEffect(float delay, int) {
+float ZQBattleView::StartSecretPlanSkillEffect(float delay, int cardId) {
     engine::Node* dialog = team_.dialog();
     if (!dialog) return 0.0f;
     float length = 0.0f;
@@ -387,12 +414,60 @@ float ZQBattleView::StartSecretPlanSkillEffect(float delay, int) {
     if (!effect) return 0.0f;
     effect->setPosition(320, 480);
     dialog->addChild(effect, kCutInDepth);
+    // The strategy card's composed picture on part 1 (a composed card shows flipped already).
+    float pictureHeight = 0.0f;
+    auto* picture = screenkit::child<CCEffectSprite>(effect, 1);
+    if (picture && cardId > 0) {
+        _ST_BAKE_ITEMCARD bake;
+        bake.cardId = cardId;
+        bake.kind = _ST_BAKE_ITEMCARD::kStrategy;
+        bake.scale = 1.0f;
+        picture->initWithDownloadedBakeItemCardFileOrURL(bake);
+        pictureHeight = picture->contentSize().height;
+    }
+    // Under the picture, the card's class and its history scrolling by.
+    _ST_AVATAR_SCRIPT script;
+    GameContext* context = GameContext::getCtx();
+    if (ZQUserGameData* game = context ? context->getZQUserGameData() : nullptr) {
+        ZQTheOtherCardData& tables = *game->getZQTheOtherCardData();
+        script = tables.getZQCardScriptbyID(tables.getZQSecretPlanCardInfobyID(cardId).scriptId);
+    }
     float infoLength = 0.0f;
     if (engine::Node* info = team_.startEffect("ZQ_EFF_SkillInfo", infoLength, delay, true)) {
         info->removeChildByTag(3);
+        info->setPosition(0, -pictureHeight / 2);
+        fillSkillInfo(info, script.cardClass, script.history);
         effect->addChild(info, kCutInDepth + 1);
     }
+    engine::trace::emit("battle_strategy_cut_in",
+                        {{"card", cardId}, {"picture", picture != nullptr && cardId > 0}, {"name", script.cardClass}});
     return length;
+}
+
+void ZQBattleView::fillSkillInfo(engine::Node* info, const std::string& name, const std::string& script) {
+    if (!info) return;
+    if (engine::Node* namePart = info->childByTag(2); namePart && !name.empty()) {
+        if (engine::Sprite* text = CCTTFSprite::initSpriteTTFWithString(name, 55, engine::Color3B(255, 234, 162),
+                                                                        engine::Color3B(131, 125, 22), 2, -2,
+                                                                        engine::Color3B(0, 0, 0), 3, -4))
+            namePart->addChild(text, 1);
+    }
+    engine::Node* scriptPart = info->childByTag(1);
+    if (!scriptPart || script.empty()) return;
+    engine::Sprite* text = CCTTFSprite::initSpriteTTFWithString(script, 30, engine::Color3B(155, 134, 50),
+                                                                engine::Color3B(25, 21, 0), 2, -2,
+                                                                engine::Color3B(0, 0, 0), 3, -4);
+    if (!text) return;
+    // From w/2 + 400 right of the middle to w/2 + 400 left of it, then back at once, for ever.
+    const float width = text->contentSize().width;
+    const float from = width / 2 + 400;
+    const float seconds = (width / 2 + 800) * 0.007f * engine::Director::instance().contentScaleFactor();
+    text->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    text->setPosition(from, 0);
+    text->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::MoveTo::create(seconds, engine::Vec2(-width / 2 - 400, 0)), engine::Hide::create(),
+         engine::MoveTo::create(0.001f, engine::Vec2(from, 0)), engine::Show::create()})));
+    scriptPart->addChild(text, 1);
 }
 
 // ---------------------------------------------------------------- skill effects
@@ -407,13 +482,8 @@ float ZQBattleView::PlayEffect_Sequence(float delay, int number) {
     ZQBattleInfo* info = ZQBattleInfo::share();
     float t = delay;
     if (info) {
-        const int frames = info->getEffectSequenceCount(number);
-        const std::string suffix = number >= 100 ? ".jpg" : ".png";
-        std::vector<std::string> pictures;
-        for (int frame = 1; frame <= frames && frame <= 1000; ++frame) {
-            pictures.push_back("ZQ/Image/battle/skill/" + std::to_string(number) + "/skill" + std::to_string(number) +
-                               "_" + std::to_string(frame) + suffix);
-        }
+        const std::vector<std::string> pictures =
+            sequencePictures(number, info->getEffectSequenceCount(number), number >= 100 ? ".jpg" : ".png");
         for (engine::Node* part : std::vector<engine::Node*>(effect->children())) {
             auto* sprite = dynamic_cast<CCEffectSprite*>(part);
             if (!sprite || (sprite->getName() != "skill0_icon.png" && sprite->getName() != "ZQ/Image/skill0_icon.png"))
@@ -493,6 +563,8 @@ float ZQBattleView::PlayEffect_EnemyTarget(int slot, float delay, int number) {
         if (engine::Node* anchor = enemyView->childByTag(202)) effect->setPosition(carry(anchor, engine::Vec2(0, 0), body));
         body->addChild(effect, static_cast<int>(body->childCount()) + 1);
     }
+    // The enemy flinches under the effect.
+    HitEnemyAni(slot, delay, 0);
     PlaySkillIconSound(delay, number);
     return effect ? length : 0.0f;
 }
