@@ -33,6 +33,18 @@ int refusalFor(const PlayerHoldings& holdings, const std::vector<std::int64_t>& 
     return 0;
 }
 
+// The victims of a feed onto target (above 0, each once, the target not among them) in fed;
+// false when they are not so chosen or there are none.
+bool chosenFeed(std::int64_t target, const std::vector<std::int64_t>& victims, std::vector<std::int64_t>& fed) {
+    return target > 0 && chosen(victims, fed) && !fed.empty() && std::find(fed.begin(), fed.end(), target) == fed.end();
+}
+
+// 0 when the player owns target and every victim is owned and free, else the refusal's code.
+int feedRefusal(const PlayerHoldings& holdings, std::int64_t target, const std::vector<std::int64_t>& fed) {
+    if (holdings.card(target) == PlayerHoldings::CardState::NotOwned) return GameWorld::kNotOwned;
+    return refusalFor(holdings, fed);
+}
+
 // Adds delta to a purse amount; false (nothing changed) when the amount would go below 0 or
 // past the 64-bit range.
 bool addToPurse(PlayerHoldings& holdings, const std::string& field, std::int64_t delta) {
@@ -79,16 +91,13 @@ Json::Value GameWorld::sell(const std::string& cmd, int player, const std::vecto
 Json::Value GameWorld::feedCards(const std::string& cmd, int player, std::int64_t target,
                                  const std::vector<std::int64_t>& victims) {
     std::vector<std::int64_t> fed;
-    if (target <= 0 || !chosen(victims, fed) || fed.empty() ||
-        std::find(fed.begin(), fed.end(), target) != fed.end())
-        return GameServer::error(kBadField);
+    if (!chosenFeed(target, victims, fed)) return GameServer::error(kBadField);
     Json::Value reply = answer(cmd, player);
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);
     if (it == players_.end()) return GameServer::error(kSignInAgain);
     PlayerHoldings& holdings = it->second.holdings;
-    if (holdings.card(target) == PlayerHoldings::CardState::NotOwned) return GameServer::error(kNotOwned);
-    if (const int refused = refusalFor(holdings, fed)) return GameServer::error(refused);
+    if (const int refused = feedRefusal(holdings, target, fed)) return GameServer::error(refused);
     holdings.removeCards(fed);
     return reply;
 }
@@ -174,16 +183,13 @@ Json::Value GameWorld::syncGameData(int player) const {
 
 Json::Value GameWorld::combineCards(int player, std::int64_t target, const std::vector<std::int64_t>& victims) {
     std::vector<std::int64_t> fed;
-    if (target <= 0 || !chosen(victims, fed) || fed.empty() ||
-        std::find(fed.begin(), fed.end(), target) != fed.end())
-        return GameServer::error(kBadField);
+    if (!chosenFeed(target, victims, fed)) return GameServer::error(kBadField);
     Json::Value reply = answer("avatar_consolidate", player);
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);
     if (it == players_.end()) return GameServer::error(kSignInAgain);
     PlayerHoldings& holdings = it->second.holdings;
-    if (holdings.card(target) == PlayerHoldings::CardState::NotOwned) return GameServer::error(kNotOwned);
-    if (const int refused = refusalFor(holdings, fed)) return GameServer::error(refused);
+    if (const int refused = feedRefusal(holdings, target, fed)) return GameServer::error(refused);
     const std::int64_t price = static_cast<std::int64_t>(fed.size()) * kCombinePrice;
     if (!addToPurse(holdings, "slGameMoney", -price)) {
         Json::Value refusal = GameServer::error(kNotEnoughGameMoney);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/JsonParse.h"
+#include "common/WorldServer.h"
 #include "devserver/GameServer.h"
 #include "devserver/world/GameWorld.h"
 #include "devserver/world/WorldScripts.h"
@@ -23,28 +24,15 @@ constexpr int kTester = 10001;
 constexpr long long kDeckCard = 100000000001LL;  // the tester's, leader of PVE deck 1
 constexpr long long kFreeCard = 100000000005LL;  // the tester's, in no deck
 
-class FirstRunWorldTest : public ::testing::Test {
+class FirstRunWorldTest : public ::testing::Test, protected devserver_test::WorldServer {
  protected:
     void start(bool templateCards) {
         devserver::GameWorldConfig config;
         config.seed = 7;
         config.newPlayersGetTemplateCards = templateCards;
-        std::string error;
-        ASSERT_TRUE(world->load(config, &error)) << error;
-        devserver::installWorldScripts(server, world);
-        ASSERT_TRUE(server.start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
-        client->set_read_timeout(10, 0);
+        ASSERT_TRUE(startWorld(config));
     }
 
-    Json::Value post(const std::string& script, const std::string& body) {
-        auto r = client->Post(("/zq/" + script).c_str(), body, "application/x-www-form-urlencoded");
-        if (!r) {
-            ADD_FAILURE() << "no answer to " << body;
-            return Json::Value();
-        }
-        return parseJson(r->body);
-    }
 
     // A new guest: its number and key.
     std::pair<int, int> newGuest() {
@@ -78,9 +66,6 @@ class FirstRunWorldTest : public ::testing::Test {
         return Json::Value();
     }
 
-    std::shared_ptr<GameWorld> world = std::make_shared<GameWorld>();
-    devserver::GameServer server;
-    std::unique_ptr<httplib::Client> client;
 };
 
 TEST_F(FirstRunWorldTest, ANewAccountStartsWithTheTemplatesCardsUnlessToldOtherwise) {

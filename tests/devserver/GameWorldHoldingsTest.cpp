@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/JsonParse.h"
+#include "common/WorldServer.h"
 #include "devserver/GameServer.h"
 #include "devserver/RequestLog.h"
 #include "devserver/world/GameWorld.h"
@@ -39,28 +40,15 @@ constexpr long long kOtherStrategyCard = 100000000102LL;
 
 using testing_support::parseJson;
 
-class GameWorldHoldingsTest : public ::testing::Test {
+class GameWorldHoldingsTest : public ::testing::Test, protected devserver_test::WorldServer {
  protected:
     void SetUp() override {
         devserver::GameWorldConfig config;
         config.seed = 7;
         config.clock = [this] { return clock.load(); };
-        std::string error;
-        ASSERT_TRUE(world->load(config, &error)) << error;
-        devserver::installWorldScripts(server, world);
-        ASSERT_TRUE(server.start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
-        client->set_read_timeout(10, 0);
+        ASSERT_TRUE(startWorld(config));
     }
 
-    Json::Value post(const std::string& script, const std::string& body) {
-        auto r = client->Post(("/zq/" + script).c_str(), body, "application/x-www-form-urlencoded");
-        if (!r) {
-            ADD_FAILURE() << "no answer to " << body;
-            return Json::Value();
-        }
-        return parseJson(r->body);
-    }
 
     // Signs a player in and returns its key.
     int signIn(int player) {
@@ -123,9 +111,6 @@ class GameWorldHoldingsTest : public ::testing::Test {
 
     // The world's clock, which the handlers' threads read.
     std::atomic<std::time_t> clock{1767258000};
-    std::shared_ptr<GameWorld> world = std::make_shared<GameWorld>();
-    devserver::GameServer server;
-    std::unique_ptr<httplib::Client> client;
 };
 
 TEST_F(GameWorldHoldingsTest, ASaleIsRefusedOrDoneAsTheSellersCardsAndKeyAllow) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/JsonParse.h"
+#include "common/WorldServer.h"
 #include "devserver/GameServer.h"
 #include "devserver/world/GameWorld.h"
 #include "devserver/world/MissionScripts.h"
@@ -22,40 +23,24 @@ using testing_support::parseJson;
 
 constexpr int kTester = 10001;
 
-class MissionScriptsTest : public ::testing::Test {
+class MissionScriptsTest : public ::testing::Test, protected devserver_test::WorldServer {
  protected:
     void SetUp() override {
         devserver::GameWorldConfig config;
         config.seed = 7;
         config.clock = [] { return std::time_t{1798300800}; };  // 2026-12-26 16:00 UTC
-        std::string error;
-        ASSERT_TRUE(world->load(config, &error)) << error;
-        devserver::installWorldScripts(server, world);
-        ASSERT_TRUE(server.start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
-        client->set_read_timeout(10, 0);
+        ASSERT_TRUE(startWorld(config));
         Json::Value login =
             post("qap_login.php", "cmd=login&ssLoginType=2&wstrPlayerID=zqtester&wstrPlayerPW=zqtester-pass");
         key = login["ssSecurityKey"].asInt();
     }
 
-    Json::Value post(const std::string& script, const std::string& body) {
-        auto r = client->Post(("/zq/" + script).c_str(), body, "application/x-www-form-urlencoded");
-        if (!r) {
-            ADD_FAILURE() << "no answer to " << body;
-            return Json::Value();
-        }
-        return parseJson(r->body);
-    }
     Json::Value shop(const std::string& fields, bool withKey = false) {
         std::string body = fields + "&slPlayerUniqueNumber=" + std::to_string(kTester);
         if (withKey) body += "&ssSecurityKey=" + std::to_string(key);
         return post("qap_shop.php", body);
     }
 
-    std::shared_ptr<devserver::GameWorld> world = std::make_shared<devserver::GameWorld>();
-    devserver::GameServer server;
-    std::unique_ptr<httplib::Client> client;
     int key = 0;
 };
 

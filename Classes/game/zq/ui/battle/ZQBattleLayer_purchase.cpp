@@ -43,10 +43,6 @@ constexpr const char* kMessagePopup = "ZQDefualtPopup.xml";
 constexpr const char* kQuestionPopup = "ZQDefualtPopup2.xml";
 constexpr const char* kBigPopup = "ZQDefualtBigPopup.xml";
 constexpr const char* kChargePopup = "ZQBattleGmae_ChargeCashPopup.xml";
-// The store platform that asks for unfinished purchases first.
-constexpr int kGooglePlay = 2;
-// Seconds the player data's last refresh moves back after a first purchase with coupons.
-constexpr int kCouponRefreshSeconds = 1200;
 
 }  // namespace
 
@@ -87,7 +83,7 @@ void ZQBattleLayer::res_get_shop_iteminfos(CCHttpData* reply) {
                                              {"products", static_cast<std::int64_t>(purchase_.products().size())},
                                              {"firstPurchase", firstPurchase},
                                              {"platform", purchase_.platform()}});
-    if (purchase_.platform() == kGooglePlay) {
+    if (purchase_.asksUnfinishedFirst()) {
         ShowWaitingPopup();
         purchase_.askUnfinished(this, iap_selector(ZQBattleLayer::req_checkErrorbuySoulStar));
         return;
@@ -279,7 +275,7 @@ void ZQBattleLayer::res_buy_soulstar(CCHttpData* reply) {
     purchase_.credit(count);
     if (count > 0) {
         if (purchase_.firstPurchaseCouponCount() > 0) {
-            if (data) data->SetForceRefreshTime(kCouponRefreshSeconds);
+            if (data) data->SetForceRefreshTime(PremiumPurchase::kCouponRefreshSeconds);
             showNotice(kMessagePopup,
                        SafeFormat::format(screenkit::text("FirstBuyRaziderade"), count,
                                           purchase_.firstPurchaseCouponCount()),

@@ -64,6 +64,12 @@ class PremiumPurchase {
     // The store platform (ZQItemData::getPlatformEnum; 0 without game data), asked once.
     void askPlatform();
     int platform() const { return platform_; }
+    // The store platform that is asked for unfinished purchases before the list is shown.
+    static constexpr int kAsksUnfinishedFirst = 2;
+    bool asksUnfinishedFirst() const { return platform_ == kAsksUnfinishedFirst; }
+    // Seconds the player data's last refresh moves back after a first purchase with coupons, so
+    // that the coupons' gifts are fetched soon.
+    static constexpr int kCouponRefreshSeconds = 1200;
 
     // ---- The product list.
     // Reads the list reply: the products, the first-purchase coupon count and flag.

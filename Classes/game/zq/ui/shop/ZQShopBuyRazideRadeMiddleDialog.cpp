@@ -37,10 +37,6 @@ constexpr const char* kMessagePopup = "ZQDefualtPopup.xml";
 constexpr const char* kQuestionPopup = "ZQDefualtPopup2.xml";
 constexpr const char* kBigPopup = "ZQDefualtBigPopup.xml";
 constexpr const char* kAdSecondsKey = "vungle_reward_receive_left_seconds";
-// The store platform that asks for unfinished purchases first.
-constexpr int kGooglePlay = 2;
-// Seconds the player data's last refresh moves back after a first purchase with coupons.
-constexpr int kCouponRefreshSeconds = 1200;
 
 // Popup ids (menuPopupCallback).
 constexpr int kClose = 105;
@@ -193,7 +189,7 @@ void ZQShopBuyRazideRadeMiddleDialog::res_get_shop_iteminfos(CCHttpData* reply) 
                                               {"rows", rows()},
                                               {"adSeconds", adSecondsLeft_},
                                               {"platform", purchase_.platform()}});
-    if (purchase_.platform() == kGooglePlay) {
+    if (purchase_.asksUnfinishedFirst()) {
         screenkit::ReplyLadder::openWaitingPopup(popupParent());
         purchase_.askUnfinished(this, iap_selector(ZQShopBuyRazideRadeMiddleDialog::req_checkErrorbuySoulStar));
         return;
@@ -458,7 +454,7 @@ void ZQShopBuyRazideRadeMiddleDialog::res_buy_soulstar(CCHttpData* reply) {
     if (purchase_.firstPurchaseCouponCount() < 1) {
         text = SafeFormat::format(screenkit::text("BuyRaziderade"), count);
     } else {
-        if (data) data->SetForceRefreshTime(kCouponRefreshSeconds);
+        if (data) data->SetForceRefreshTime(PremiumPurchase::kCouponRefreshSeconds);
         text = SafeFormat::format(screenkit::text("FirstBuyRaziderade"), count, purchase_.firstPurchaseCouponCount());
         purchase_.useCoupons();
         const Json::Value& gifts = result.value["slGiftNotReceiveCounter"];
