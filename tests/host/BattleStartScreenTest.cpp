@@ -15,12 +15,14 @@ namespace {
 using testing_support::ScreenDriver;
 using testing_support::ScreenRun;
 
-const std::string kOpen =
+// The start screen of map 5 from the main menu, and one press of its start button.
+const std::string kOpenOnce =
     "on start_ready press 50105\n"
     "on middle_changed name=MAIN +20 map 5\n"
     "on middle_changed name=MAIN +21 middle ZQBattle_StartMiddleDialog.xml\n"
-    "on middle_changed name=BATTLE_START +40 press 105\n"
-    "on middle_changed name=BATTLE_START +41 press 105\n";
+    "on middle_changed name=BATTLE_START +40 press 105\n";
+// The same with a second press in the next frame, while the entry waits for its reply.
+const std::string kOpen = kOpenOnce + "on middle_changed name=BATTLE_START +41 press 105\n";
 
 TEST(BattleStartScreen, TwoPressesSendOneEntryAndTheBattleStartsWithItsPicturesFetched) {
     ScreenDriver driver;
@@ -79,7 +81,8 @@ TEST(BattleStartScreen, AFailedEntryAnswersWithItsPopupAndItsButtonLeadsOn) {
     };
     for (const auto& c : cases) {
         ScreenDriver driver;
-        const ScreenRun run = driver.run(std::string("@1 fault dungeon_enter ") + c.fault + "\n" + kOpen +
+        // One press: a second one could land after a failure's popup closed and start again.
+        const ScreenRun run = driver.run(std::string("@1 fault dungeon_enter ") + c.fault + "\n" + kOpenOnce +
                                          "on reply_ladder cmd=dungeon_enter +10 press 105\n"
                                          "on reply_ladder cmd=dungeon_enter +40 stop\n");
         ASSERT_EQ(run.result.exitCode, 0) << c.name;

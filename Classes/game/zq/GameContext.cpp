@@ -76,7 +76,7 @@ void GameContext::removeCtx() {
 }
 
 GameContext::GameContext()
-    : m_pChat(ZqChat::create()),
+    : m_pChat(ZqChat::createOwned()),
       m_pPlatformEnv(std::make_unique<ContextEnv>(*this)),
       m_pUiEnv(std::make_unique<GameUiEnv>(*this)),
       m_pMainMenuEnv(std::make_unique<MainMenuStandIn>(m_pChat.get())),

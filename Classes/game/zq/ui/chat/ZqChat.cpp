@@ -32,14 +32,23 @@ std::string lineText(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-ZqChat* ZqChat::create() {
+ZqChat* ZqChat::made() {
     auto* chat = new ZqChat();
     if (!chat->reset()) {
         delete chat;
         return nullptr;
     }
-    chat->autorelease();
     return chat;
+}
+
+ZqChat* ZqChat::create() {
+    ZqChat* chat = made();
+    if (chat) chat->autorelease();
+    return chat;
+}
+
+engine::RefPtr<ZqChat> ZqChat::createOwned() {
+    return engine::RefPtr<ZqChat>::adopt(made());
 }
 
 ZqChat* ZqChat::current() {

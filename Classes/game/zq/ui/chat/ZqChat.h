@@ -51,6 +51,10 @@ class ZqChat : public ChatLayer {
     static constexpr std::size_t kMiniChatLines = 4;
 
     static ZqChat* create();
+    // The same, owned by the caller from the start: the game context makes its chat before any
+    // frame, so the chat does not wait in the frame's autorelease pool, which a process that
+    // runs no frame never drains. Null when the chat cannot be set up.
+    static engine::RefPtr<ZqChat> createOwned();
     // The process's chat (the main menu env's chat object); null without one.
     static ZqChat* current();
 
@@ -108,6 +112,8 @@ class ZqChat : public ChatLayer {
     ZqChat() = default;
 
  private:
+    // A new chat set up, its one reference the caller's; null when it cannot be set up.
+    static ZqChat* made();
     // kind and key name the line in the trace ("line", "own" or "notice", and a notice's text key);
     // masked tells that the word filter changed its text.
     void addLine(std::int64_t number, const std::string& name, const std::string& url, std::int32_t card,
