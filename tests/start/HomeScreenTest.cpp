@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "engine/FileSystem.h"
+#include "engine/Image.h"
+#include "network/CCHttpData.h"
+#include "network/PictureDownload.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "manager/LayoutManager.h"
@@ -213,6 +216,57 @@ TEST_F(HomeScreenTest, BannersRefusedOrEmptiedChangeNothing) {
     EXPECT_EQ(screen->bannerCount(), 0) << "an emptied list neither turns nor indexes";
     screen->schedule_SmallBannerChange(0);
     EXPECT_EQ(screen->bannerCount(), 0);
+}
+
+TEST_F(HomeScreenTest, OnlyAPngOrJpegBodyIsStoredAndShown) {
+    engine::Image image;
+    ASSERT_TRUE(image.initWithRGBA(8, 4, std::vector<std::uint8_t>(8 * 4 * 4, 120)));
+    const std::string png = image.encodePNG().value_or("");
+    const std::string jpeg = image.encodeJPEG().value_or("");
+    ASSERT_FALSE(png.empty());
+    ASSERT_FALSE(jpeg.empty());
+    std::vector<_ST_BANNER> banners(1);
+    banners[0].uniqueNumber = 9;
+    banners[0].smallImageURL = "http://127.0.0.1:1/none";
+    game().getZQUserCommonData()->SetVectorMainBanner(banners);
+    openMenu();
+    ZQMainMiddleDialog* screen = home();
+    ASSERT_NE(screen, nullptr);
+
+    const struct {
+        const char* what;
+        std::string url;
+        std::string body;
+        const char* stored;  // nullptr: nothing written
+    } cases[] = {
+        {"a PNG", "http://127.0.0.1:1/img/b.png", png, "ZQ/b.png"},
+        {"a JPEG", "http://127.0.0.1:1/img/b.jpg", jpeg, "ZQ/b.jpg"},
+        {"a query kept in the name", "http://127.0.0.1:1/img/q.png?x=1", png, "ZQ/q.png?x=1"},
+        {"a GIF", "http://127.0.0.1:1/img/g.png", std::string("GIF89a\x01\x00\x01\x00\x00\x00", 12), nullptr},
+        {"nine bytes", "http://127.0.0.1:1/img/n.png", png.substr(0, 9), nullptr},
+        {"an empty body", "http://127.0.0.1:1/img/e.png", "", nullptr},
+        {"a name ending in a slash", "http://127.0.0.1:1/img/", png, nullptr},
+        {"a name of two dots", "http://127.0.0.1:1/img/..", png, nullptr},
+    };
+    for (const auto& c : cases) {
+        capture_->clear();
+        CCHttpData* reply =
+            CCHttpData::dataWithBytes(c.body.data(), static_cast<int>(c.body.size()), c.url.c_str(), 0);
+        screen->initWithDownloadedSmallBannerFile(reply);
+        reply->release();
+        const auto saved = capture_->named("picture_download_saved");
+        const auto shown = capture_->named("home_banner");
+        if (c.stored) {
+            ASSERT_EQ(saved.size(), 1u) << c.what;
+            EXPECT_EQ(saved[0].text("path"), c.stored) << c.what;
+            EXPECT_TRUE(PictureDownload::cached(c.stored)) << c.what;
+            ASSERT_EQ(shown.size(), 1u) << c.what;
+        } else {
+            EXPECT_TRUE(saved.empty()) << c.what;
+            EXPECT_TRUE(shown.empty()) << c.what << ": the placeholder stays";
+            EXPECT_EQ(capture_->named("picture_download_refused").size(), 1u) << c.what;
+        }
+    }
 }
 
 }  // namespace
