@@ -116,10 +116,16 @@ TEST_F(HomeScreenTest, EachPopupOfTheChainLeadsToTheNext) {
     EXPECT_EQ(read[0].text("rows"), "1") << "rows are the new entries, at most the list";
     EXPECT_EQ(std::string(game().getCharValue("dtNoticeLastViewDate")), "2026-01-04 12:00:00");
 
-    // A second feed opens no popup: every step's mark was cleared.
+    // A second feed opens no popup: every step's mark was cleared; the trade list is asked once a
+    // process run, its counters recomputed at every feed.
+    const int lists = sent("get_exchange_list");
+    const std::size_t rebuilt = capture_->named("exchange_list_rebuilt").size();
     showScreen("ZQMainMiddleDialog.xml");
     settle();
     EXPECT_EQ(opened().size(), steps.size());
+    EXPECT_LE(lists, 1);
+    EXPECT_EQ(sent("get_exchange_list"), lists);
+    EXPECT_GT(capture_->named("exchange_list_rebuilt").size(), rebuilt);
 }
 
 TEST_F(HomeScreenTest, AFailedHistoryAnswerStillLeadsOn) {

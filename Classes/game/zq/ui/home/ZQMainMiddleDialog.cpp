@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/NotificationCenter.h"
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
+#include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
@@ -15,6 +17,8 @@
 #include "platform/SafeFormat.h"
 #include "platform/Timer.h"
 #include "uicontrol/PopupDialog.h"
+#include "uicontrol/TargetingSprite.h"
+#include "uicontrol/ZQPoupupCardInfo.h"
 #include "uicontrol/UnitTTF.h"
 
 using screenkit::child;
@@ -23,6 +27,14 @@ namespace {
 
 constexpr int kPanel = 1000;
 constexpr double kThreeDays = 259200;
+
+constexpr const char* kExchangeNotice = "nc_update_exchange_house_list";
+constexpr int kLeaderCard = 201;
+constexpr int kLeaderTarget = 2;
+
+// Once a process run (nothing clears it): the card-selection list and the exchange house's trade
+// list of kind 1 asked by the first feed of the home screen.
+bool s_tradeListAsked = false;
 
 constexpr const char* kBonusPopup = "ZQDailyLoginBonusPopup.xml";
 constexpr const char* kReminderPopup = "ZQDefualtPopup3.xml";
@@ -54,9 +66,14 @@ LayoutManager& layouts() {
 
 ZQMainMiddleDialog::ZQMainMiddleDialog(const MiddleDialogEntry&, MiddleDialogArgs&& args)
     : DefaultDialog(args.mainMenuDialog, args.element, args.menuHandler),
-      ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
+      ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {
+    engine::NotificationCenter::instance().addObserver(this, &ZQMainMiddleDialog::callback_res_exchangehouse_list,
+                                                       kExchangeNotice);
+}
 
-ZQMainMiddleDialog::~ZQMainMiddleDialog() = default;
+ZQMainMiddleDialog::~ZQMainMiddleDialog() {
+    engine::NotificationCenter::instance().removeObserver(this, kExchangeNotice);
+}
 
 DefaultDialog* ZQMainMiddleDialog::create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) {
     auto* screen = new ZQMainMiddleDialog(entry, std::move(args));
@@ -84,7 +101,46 @@ void ZQMainMiddleDialog::updateData(const std::string&) {
     layouts().setNotiTextbyStringDataKey("strNotiMain", false);
     showGrade();
     showCounters();
+    if (auto* leader = child<TargetingSprite>(panel(), kLeaderCard)) {
+        leader->SetTouchDuration(0.4f);
+        leader->setData(kLeaderTarget, "ZQ/Image/zeropoint.png", this, &ZQMainMiddleDialog::targerSpriteCallback);
+    }
     ShowNotiPopup();
+    ZQUserGameData* game = screenkit::gameData();
+    if (!game) return;
+    if (!s_tradeListAsked) {
+        s_tradeListAsked = true;
+        game->getZQcardInfoData()->initSortCardList(false, false);
+        NetworkManager::getNetworkManager()->req_exchangehouse_list(
+            LayoutManager::getLayoutManager(),
+            httpreply_selector(LayoutManager::res_exchange_house_tradeList_by_mainlayer),
+            game->getZQUserCommonData()->GetPlayerUniqueNumber(), 1);
+    }
+    callback_res_exchangehouse_list(nullptr);
+}
+
+void ZQMainMiddleDialog::callback_res_exchangehouse_list(engine::Ref*) {
+    ZQUserGameData* game = screenkit::gameData();
+    if (!game) return;
+    const int trades = game->rebuildExchangeTradeInfo(1).value_or(0);
+    if (engine::Node* counter = panel()->childByTag(402)) {
+        counter->setVisible(trades > 0);
+        setLabel(counter, 300, SafeFormat::format("%d", trades));
+    }
+    // The bottom bar's shop badge counts draws and trades, as the frame draws it.
+    MainMenuEnv::current().UpdateMainMenuBottomData();
+}
+
+void ZQMainMiddleDialog::ShowMyLeaderCard() {
+    callBackPlaySound(5037);
+    ZQUserGameData* game = screenkit::gameData();
+    LayoutManager& manager = layouts();
+    ZQPoupupCardInfo* popup = manager.createZQPoupupAvatarCardInfoDialog(manager.getRootDialog(), this);
+    if (!game || !popup) return;
+    const _ST_AVATAR leader = game->getZQTeamData()->GetTeamMember(0);
+    if (leader.cardId <= 0) return;
+    popup->initWithCardInfo(leader.cardId, leader.exp, leader.overLevel, 0, 1.0f, false, false, 0, nullptr);
+    setLabel(popup, 300, game->getZQcardInfoData()->getwstrCardHistorybyID(leader.cardId));
 }
 
 void ZQMainMiddleDialog::showGrade() {

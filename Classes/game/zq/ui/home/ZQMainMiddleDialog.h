@@ -60,6 +60,10 @@ class ZQMainMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
     void initWithDownloadedBigBannerFile(CCHttpData* reply);
     void res_event_bannerparticipate(CCHttpData* reply);
     bool targerSpriteCallback(int event, int id, float x, float y);
+    void ShowMyLeaderCard();
+
+    // The trade counters: 402 with the doable trades, the bottom bar's badge with draws and trades.
+    void callback_res_exchangehouse_list(engine::Ref* notification);
 
     const std::vector<_ST_PVP_HISTORY>& historyList() const { return m_vecHistory; }
     int bannerIndex() const { return m_nBannerIndex; }

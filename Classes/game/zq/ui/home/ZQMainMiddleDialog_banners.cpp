@@ -205,6 +205,7 @@ void ZQMainMiddleDialog::schedule_SmallBannerChange(float) {
 }
 
 bool ZQMainMiddleDialog::targerSpriteCallback(int event, int id, float x, float) {
+    if (event == 3 && id == kLeaderTarget) ShowMyLeaderCard();
     if (event == 1 && id == kSmallTarget) m_nBannerDirection = static_cast<int>(x);
     if (event == 2 && id == kSmallTarget) {
         if (m_nBannerCount < 2) {
