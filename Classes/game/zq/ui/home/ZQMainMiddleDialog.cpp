@@ -1,6 +1,7 @@
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/NotificationCenter.h"
@@ -16,6 +17,9 @@
 #include "network/PictureDownload.h"
 #include "platform/SafeFormat.h"
 #include "platform/Timer.h"
+#include "uicontrol/LayoutElement.h"
+#include "engine/MenuItem.h"
+#include "uicontrol/BaseButton.h"
 #include "uicontrol/PopupDialog.h"
 #include "uicontrol/TargetingSprite.h"
 #include "uicontrol/ZQPoupupCardInfo.h"
@@ -153,7 +157,11 @@ void ZQMainMiddleDialog::showGrade() {
     setLabel(panel(), 300, SafeFormat::format("%s %d%s", row.name, row.grade, screenkit::text("strGradeText")));
     // PVP not open yet: its shortcut is greyed and does nothing.
     if (!game->getZQGuideData()->enablePVPPlay()) {
-        if (engine::Node* pvp = panel()->childByTag(105)) pvp->setVisible(false);
+        auto* pvp = child<BaseButton>(panel(), 105);
+        if (engine::MenuItem* item = pvp ? pvp->getMenuItem() : nullptr) {
+            item->setEnabled(false);
+            item->setColor(engine::Color3B{100, 100, 100});
+        }
     }
 }
 
@@ -192,13 +200,59 @@ void ZQMainMiddleDialog::menuCallback(engine::Ref* sender) {
             return;
         }
         case 109:
-            return openFile("ZQ/en/xml/ZQBattleMap_MiddleDialog.xml");
+            return openAdventure();
+        case 111: {
+            engine::Node* marker = panel()->childByTag(110);
+            auto* widget = dynamic_cast<DefaultDialog*>(marker);
+            ZQUserGameData* game = screenkit::gameData();
+            const char* key = widget ? layout::raw(widget->getElement(), "help") : nullptr;
+            if (!game || !key) return;
+            const std::string url = game->getZQCommunityURLData()->getURLbyKey(std::atoi(key));
+            if (url.empty()) return;
+            layouts().createWebviewPopupDialog(layouts().getRootDialog(),
+                                               engine::MenuCallback(this, &ZQMainMiddleDialog::menuPopupCallback), url,
+                                               true, PRIORITY_1STFLOOR);
+            return;
+        }
+        case 114: {
+            ZQUserGameData* game = screenkit::gameData();
+            if (!game) return;
+            PopupDialog* popup = layouts().createWebviewPopupDialog(
+                layouts().getRootDialog(), engine::MenuCallback(this, &ZQMainMiddleDialog::menuPopupCallback),
+                game->getZQCommunityURLData()->getURLbyKey(103), true, PRIORITY_1STFLOOR);
+            screenkit::setButtonId(popup, 108, kCloseLink);
+            return;
+        }
         case 112:
         case 115:
             return openFile("ZQShop_ExchangeHouseMiddleDialog.xml");
         default:
             return;
     }
+}
+
+void ZQMainMiddleDialog::openAdventure() {
+    ZQUserGameData* game = screenkit::gameData();
+    if (!game) return;
+    ZQMapInfoData* maps = game->getZQMapInfoData();
+    const _ST_BATTLEMAP_INFO& map = maps->getBattleMapInfobyKey(maps->getNewMapID());
+    if (map.mapId == 0) return openFile("ZQ/en/xml/ZQBattleMap_MiddleDialog.xml");
+    const ZQUserCommonData& profile = *game->getZQUserCommonData();
+    if (profile.GetPVEStaminaNow() < map.enterEnergy) {
+        screenkit::openPopup(layouts().getRootDialog(),
+                             screenkit::PopupDescription("ZQDefualtPopup2.xml")
+                                 .withText(screenkit::text("NoPveEnergyGotoShop"))
+                                 .withHandler(engine::MenuCallback(this, &ZQMainMiddleDialog::menuPopupCallback))
+                                 .withErrorSound());
+        return;
+    }
+    const bool room = static_cast<int>(profile.GetMapCard().size()) < profile.GetCardSlotMax() &&
+                      static_cast<int>(profile.GetListSecretPlan().size()) < profile.GetSecretPlanCardSlotMax();
+    if (!room) return openFile("ZQ/en/xml/ZQBattleMap_MiddleDialog.xml");
+    maps->setCurBattleFieldNum(map.fieldNumber);
+    maps->setCurBattleZoneNum(map.zoneNumber);
+    maps->setCurMapID(map.mapId);
+    openFile("ZQBattle_MapInfoMiddleDialog.xml");
 }
 
 // ---- The entry chain --------------------------------------------------------------------------
@@ -304,6 +358,10 @@ void ZQMainMiddleDialog::menuPopupCallback(engine::Ref* sender) {
         case kNextOfChain:
             layouts().removePriorityPopupDialog(root);
             ShowNotiPopup();
+            return;
+        case kRecoverPve:
+            layouts().removePriorityPopupDialog(root);
+            MainMenuEnv::current().showRecoverPVEEnergyPopup();
             return;
         case kEnterEvent: {
             layouts().removePriorityPopupDialog(root);

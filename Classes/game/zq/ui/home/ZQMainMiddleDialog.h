@@ -83,6 +83,8 @@ class ZQMainMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
     void showGrade();
     void showCounters();
     void openFile(const char* file);
+    // The adventure (109): the newest map's entry, the world map, or the PVE recovery offer.
+    void openAdventure();
     void openBigBanner();
     void restartBannerChange();
     void scheduleBannerChange(float delay);
