@@ -203,9 +203,9 @@ void ZQMainMiddleDialog::res_pvp_getenemyhistory(CCHttpData* reply) {
                              screenkit::PopupDescription(kHistoryPopup)
                                  .withHandler(engine::MenuCallback(this, &ZQMainMiddleDialog::menuHistoryPopupCallback)));
     if (!popup) return;
-    // The popup's rows: each row dialog 45000 + row is drawn like a list cell.
+    // The popup's rows: row dialog (row + 1) * 1000, drawn like a list cell.
     for (int row = 0; row < rows; ++row)
-        if (auto* cell = child<DefaultDialog>(popup, 45000 + row)) {
+        if (auto* cell = child<DefaultDialog>(popup, (row + 1) * 1000)) {
             cell->setVisible(true);
             drawListItemCallback(cell, row, 0);
         }
