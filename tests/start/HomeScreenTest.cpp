@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/UiProbe.h"
 #include "engine/FileSystem.h"
 #include "engine/Image.h"
 #include "network/CCHttpData.h"
@@ -106,6 +107,14 @@ TEST_F(HomeScreenTest, EachPopupOfTheChainLeadsToTheNext) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         ASSERT_EQ(opened().size(), i + 1) << "after step " << i;
         EXPECT_EQ(opened().back(), steps[i]);
+        if (steps[i] == std::string("ZQPVPHistoryPopup.xml")) {
+            ASSERT_NE(popup(), nullptr);
+            engine::Node* row = popup()->childByTag(1000);
+            ASSERT_NE(row, nullptr);
+            EXPECT_TRUE(testing_support::probe::shown(row)) << "the new entry's row is shown";
+            EXPECT_EQ(testing_support::probe::textOf(row, 300), "Rival0");
+            EXPECT_FALSE(testing_support::probe::shown(popup()->childByTag(2000))) << "one new entry, one row";
+        }
         pressPopup(105);
     }
     EXPECT_EQ(opened().size(), steps.size()) << "the banners (none) open nothing";
