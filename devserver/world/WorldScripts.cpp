@@ -203,7 +203,36 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               [world](const GameRequest& request) { return world->checkTransfer(request); });
     answerFromData(server, "qap_login.php", kLoginCommands, world);
 
+    // The notices are asked one at a time by index, newest first: an index past the list has an
+    // empty row. Each row names the number of notices.
+    server.on("qap_login.php", "get_noticelist", withSession(world, [world](const GameRequest& request) {
+                  Json::Value reply = world->answer(request.cmd, playerOf(request));
+                  const Json::Value notices = reply["notices"];
+                  reply.removeMember("notices");
+                  const std::int64_t index = request.integer("slIndex", -1);
+                  Json::Value row(Json::objectValue);
+                  if (notices.isArray() && index >= 0 && index < static_cast<std::int64_t>(notices.size()))
+                      row = notices[static_cast<Json::ArrayIndex>(index)];
+                  row["slCounter"] = notices.isArray() ? notices.size() : 0u;
+                  reply["rows"] = Json::Value(Json::arrayValue);
+                  reply["rows"].append(row);
+                  return reply;
+              }));
     answerFromData(server, "qap_loaddata.php", kLoadDataCommands, world);
+    // Banner pictures are named relative to the download server, wherever it runs.
+    server.on("qap_loaddata.php", "loadplayerinfo", withSession(world, [world](const GameRequest& request) {
+                  if (!world->hasAnswer(request.cmd, playerOf(request))) return Json::Value();
+                  Json::Value reply = world->answer(request.cmd, playerOf(request));
+                  if (!reply.isMember("banner") || !reply["banner"].isArray()) return reply;
+                  for (Json::Value& banner : reply["banner"]) {
+                      for (const char* key : {"strBannerSmallImageURL", "strBannerBigImageURL"}) {
+                          if (!banner.isObject() || !banner[key].isString()) continue;
+                          const std::string url = banner[key].asString();
+                          if (!url.empty() && url.rfind("http", 0) != 0) banner[key] = world->downloadURL() + url;
+                      }
+                  }
+                  return reply;
+              }));
     // The answer's "rows"[0]."result" tells the game whether the name was taken: 1, or 0 for an
     // empty name (which changes nothing).
     server.on("qap_loaddata.php", "change_nick", withSession(world, [world](const GameRequest& request) {

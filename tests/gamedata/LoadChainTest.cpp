@@ -78,7 +78,7 @@ TEST_F(LoadChainTest, TheSamplePlayerLoadsIntoAWholeProfile) {
     EXPECT_EQ(profile().GetGIMMessageCnt(), 6);
     EXPECT_EQ(profile().GetPVPHistoryCount(), 4);
     EXPECT_TRUE(profile().GetFirstHistoryCheck());
-    EXPECT_EQ(profile().GetVectorMainBanner().size(), 1u);
+    EXPECT_EQ(profile().GetVectorMainBanner().size(), 2u);
     EXPECT_EQ(profile().GetVectorShopBanner().size(), 1u);
     for (int i = 0; i < 3; ++i) EXPECT_STREQ(profile().GetNextAdminMessage(), "Welcome to the development server.");
     EXPECT_EQ(profile().GetNextAdminMessage(), nullptr);

@@ -22,7 +22,11 @@ std::string combineWith(const std::string& fault) {
     return "@1 fault avatar_consolidate " + fault +
            "\n"
            "on start_ready press 50105\n"
-           "on middle_changed name=MAIN +30 press 53106\n"
+           "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
+           "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
+           "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
+           "on home_big_banner +5 press 105\n"
+           "on home_chain step=banners +30 press 53106\n"
            "on middle_changed name=TEAM +10 middle ZQTeam_CombineCardSelectMiddleDialog.xml\n"
            "on combine_picker_opened material=false +20 tap 660 1250\n"
            "on combine_base_tapped outcome=chosen +10 press 105\n"

@@ -220,7 +220,9 @@ TEST_F(GameRunTest, StartRoadSignsInAGuestLoadsTheAccountAndTheStartPressOpensTh
     EXPECT_EQ(commands, (std::vector<std::string>{"login", "loadplayerinfo", "loadcollectioninfo", "loadavatarinfo",
                                                   "loadachievementinfo", "loadmapclear", "loadmapinfo",
                                                   "get_raziderade_needs", "loadhistorylibraryinfo",
-                                                  "push_device_add"}));
+                                                  "push_device_add",
+                                                  // the home screen's first feed: the trade list
+                                                  "get_exchange_list"}));
     std::string loginBody;
     for (const Json::Value& e : named(lines, "http_request"))
         if (loginBody.empty() && e["body"].asString().rfind("cmd=login&", 0) == 0) loginBody = e["body"].asString();

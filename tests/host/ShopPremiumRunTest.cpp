@@ -85,7 +85,7 @@ TEST(ShopPremiumRun, AdCoolDownOfTheWorldIsShownOnTheAdRow) {
         std::ofstream out(script);
         for (std::string line; std::getline(in, line);)
             if (line.rfind("on ", 0) == 0 && line.find("shop_store_answer") == std::string::npos &&
-                line.find("popup_opened") == std::string::npos && line.find("buy_soulstar") == std::string::npos)
+                line.find("ZQDefualtPopup2.xml") == std::string::npos && line.find("buy_soulstar") == std::string::npos)
                 out << line << "\n";
         out << "on shop_store_answer check=true +30 screenshot shop_premium_ad.png\n"
             << "on shop_store_answer check=true +80 stop\n";

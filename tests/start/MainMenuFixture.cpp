@@ -43,6 +43,9 @@ void MainMenuTest::SetUp() {
     strings += "</GameString></String>\n";
     testing_support::TempFolder::writeAll(writable / "menu-strings.xml", strings);
     StringManager::getStringManager()->initData((writable / "menu-strings.xml").string(), false);
+    // The home screen, the menu's first screen, would otherwise open its reminder to play PVP over
+    // every test of the frame; the home screen's own tests ask for it.
+    game().getZQUserCommonData()->SetIsShowPVPPopup(false);
 }
 
 void MainMenuTest::giveCard() {

@@ -363,6 +363,11 @@ TEST_F(RouterTest, WhileTheMenuRunsTheGameReachesItsFrameAndTheChatItsChat) {
 }
 
 TEST_F(RouterTest, ListCellsAndOtherPressesGoToTheCurrentScreen) {
+    // A screen that is still the placeholder, which traces what reaches it.
+    writeScreen("router-mailbox.xml", "SOCIAL_MAILBOX");
+    showScreen("router-mailbox.xml");
+    settle();
+    capture_->clear();
     menu()->DrawListItemCallback(nullptr, 3, 1);
     const std::vector<engine::TraceEvent> drawn = capture_->named("middle_draw_cell");
     ASSERT_EQ(drawn.size(), 1u);

@@ -390,7 +390,8 @@ TEST_F(MiddleDialogTest, ChangeReplacesTheScreenClosesTheFloorsTopDownAndFeedsTh
 }
 
 TEST_F(MiddleDialogTest, BadDocumentsLeaveNoScreenAndNothingDangling) {
-    ASSERT_NE(change(screen("MAIN")), nullptr);
+    // A screen that opens nothing of its own when fed (the home screen runs its entry chain).
+    ASSERT_NE(change(screen("SOCIAL")), nullptr);
     engine::Node* main = root_->childByTag(DEFAULTDLG_MIDDLE);
 
     // A null document: the message box, and the screen stays.

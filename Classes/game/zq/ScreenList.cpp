@@ -8,6 +8,7 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionRankNClearMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
+#include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
@@ -32,6 +33,8 @@ void install(MiddleDialogRegistry& registry, const char* className, MiddleDialog
 void installScreens() {
     // One line a screen; every screen not installed here is the placeholder.
     MiddleDialogRegistry& registry = MiddleDialogRegistry::instance();
+    // Home.
+    install(registry, "ZQMainMiddleDialog", &ZQMainMiddleDialog::create);
     // Campaign.
     install(registry, "ZQBattleStartMiddleDialog", &ZQBattleStartMiddleDialog::create);
     install(registry, "ZQBattleDailyMissionMiddleDialog", &ZQBattleDailyMissionMiddleDialog::create);
