@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kListView = 40000;
 constexpr int kListGroup = 45000;
 constexpr int kTitle = 201;
 constexpr int kFigure = 330;
