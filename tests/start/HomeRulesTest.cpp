@@ -99,4 +99,53 @@ TEST(HomeRules, HistoryEntriesReadWhatTheyHold) {
     }
 }
 
+TEST(HomeRules, InvitationsDependOnPublisherAndSignIn) {
+    using homerules::Shortcut;
+    const struct {
+        int publisher;
+        int loginType;
+        Shortcut shows;
+    } cases[] = {
+        {0, 3, Shortcut::Hidden}, {0, 0, Shortcut::Hidden},  // no invitations at all
+        {1, 0, Shortcut::Greyed}, {1, 1, Shortcut::Greyed},  // a guest or another sign-in
+        {1, 3, Shortcut::Shown},  {2, 0, Shortcut::Shown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(homerules::invitationShortcut(c.publisher, c.loginType), c.shows)
+            << "publisher " << c.publisher << ", login type " << c.loginType;
+}
+
+TEST(HomeRules, HistoryOutcomesPickTheirButtonsIconsAndMarks) {
+    const struct {
+        int pvpType;
+        int actionType;
+        int button;
+        int icon;
+    } rows[] = {
+        {1, 1, 107, 204}, {1, 2, 108, 204}, {2, 1, 107, 205}, {2, 2, 108, 205},
+        {3, 1, 105, 204}, {3, 2, 106, 204}, {4, 1, 105, 205}, {4, 2, 106, 205},
+    };
+    for (const auto& c : rows) {
+        EXPECT_EQ(homerules::historyOutcomeButton(c.pvpType, c.actionType), c.button) << c.pvpType << "/" << c.actionType;
+        EXPECT_EQ(homerules::historyKindIcon(c.pvpType), c.icon) << c.pvpType;
+    }
+
+    const struct {
+        int pvpType;
+        int actionType;
+        int actionData;
+        bool cardFound;
+        int mark;
+    } details[] = {
+        {3, 1, 6001, true, 202}, {3, 2, 6001, true, 203},
+        {4, 1, 6001, true, 204}, {4, 2, 6001, true, 205},
+        {4, 2, -6001, true, 206},  // lost, nothing taken
+        {3, 1, 6001, false, 206},  // a material the table lacks
+        {4, 1, 0, true, 206},      // no material at all
+    };
+    for (const auto& c : details)
+        EXPECT_EQ(homerules::tournamentDetailMark(c.pvpType, c.actionType, c.actionData, c.cardFound), c.mark)
+            << c.pvpType << "/" << c.actionType << "/" << c.actionData << "/" << c.cardFound;
+}
+
 }  // namespace

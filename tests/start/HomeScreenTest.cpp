@@ -18,6 +18,11 @@
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "manager/LayoutManager.h"
 #include "start/MainMenuFixture.h"
+#include "common/TimeZoneGuard.h"
+#include "engine/MenuItem.h"
+#include "game/zq/GameContext.h"
+#include "uicontrol/BaseButton.h"
+#include "uicontrol/BaseTableView.h"
 #include "uicontrol/PopupDialog.h"
 
 namespace start_test {
@@ -67,6 +72,10 @@ class HomeScreenTest : public MainMenuTest {
             fs::copy(fs::path(ZQ_BINARY_DIR) / "resources" / "assets" / name, writable / name,
                      fs::copy_options::overwrite_existing);
         giveCard();
+        // The card popup a long touch opens, from the packed resources.
+        fs::create_directories(writable / "ZQ" / "en" / "xml");
+        fs::copy(fs::path(ZQ_SOURCE_DIR) / "resources" / "archive" / "en" / "ZQ" / "en" / "xml" / "ZQCardInfoPopup.xml",
+                 writable / "ZQ" / "en" / "xml" / "ZQCardInfoPopup.xml", fs::copy_options::overwrite_existing);
     }
 
     // Every step of the chain waits: a login day, a new notice, new history.
@@ -107,6 +116,12 @@ TEST_F(HomeScreenTest, EachPopupOfTheChainLeadsToTheNext) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         ASSERT_EQ(opened().size(), i + 1) << "after step " << i;
         EXPECT_EQ(opened().back(), steps[i]);
+        if (steps[i] == std::string("ZQNoticePopupDialog.xml")) {
+            auto* text = popup() ? dynamic_cast<BaseTextTableView*>(popup()->childByTag(200)) : nullptr;
+            ASSERT_NE(text, nullptr);
+            ASSERT_EQ(text->getRows().size(), 1u);
+            EXPECT_EQ(text->getRows()[0], "a\n \rb") << "the notice's text, repaired, in the text table";
+        }
         if (steps[i] == std::string("ZQPVPHistoryPopup.xml")) {
             ASSERT_NE(popup(), nullptr);
             engine::Node* row = popup()->childByTag(1000);
@@ -138,13 +153,18 @@ TEST_F(HomeScreenTest, EachPopupOfTheChainLeadsToTheNext) {
 }
 
 TEST_F(HomeScreenTest, AFailedHistoryAnswerStillLeadsOn) {
-    const Answer faults[] = {Answer::dropped(), Answer::notFound(), Answer::json(Json::Value(Json::objectValue))};
+    // A transport error, a missing page, an answer without history and one that does not parse
+    // (the debug report is offered, and sending it leads on too).
+    const Answer faults[] = {Answer::dropped(), Answer::notFound(), Answer::json(Json::Value(Json::objectValue)),
+                             Answer::unreadable()};
+    net().answer("senddebugdata", Answer::json(Json::Value(Json::objectValue)));
     for (const Answer& fault : faults) {
         capture_->clear();
         game().getZQUserCommonData()->SetFirstHistoryCheck(true);
         game().getZQUserCommonData()->SetIsShowPVPPopup(true);
         game().setDoubleValue("dtLastPlayPVP", 0);
         net().answer("pvp_getenemyhistory", fault);
+        const std::size_t offered = capture_->named("debug_report_offered").size();
         if (!home()) openMenu();
         else {
             showScreen("ZQMainMiddleDialog.xml");
@@ -152,6 +172,9 @@ TEST_F(HomeScreenTest, AFailedHistoryAnswerStillLeadsOn) {
         }
         ASSERT_FALSE(opened().empty()) << fault.body;
         if (opened().back() == "ZQDefualtPopup.xml") pressPopup(105);
+        EXPECT_EQ(capture_->named("debug_report_offered").size() - offered, fault.body == Answer::unreadable().body ? 1u : 0u)
+            << fault.body;
+        ASSERT_FALSE(opened().empty());
         EXPECT_EQ(opened().back(), "ZQDefualtPopup3.xml") << "the chain went on to the reminder: " << fault.body;
         pressPopup(105);
         EXPECT_EQ(popup(), nullptr) << fault.body;
@@ -281,6 +304,98 @@ TEST_F(HomeScreenTest, OnlyAPngOrJpegBodyIsStoredAndShown) {
             EXPECT_TRUE(shown.empty()) << c.what << ": the placeholder stays";
             EXPECT_EQ(capture_->named("picture_download_refused").size(), 1u) << c.what;
         }
+    }
+}
+
+TEST_F(HomeScreenTest, HistoryRowsCarryTheirRowAndShowTheOutcome) {
+    testing_support::TimeZoneGuard zone;
+    ZQUserCommonData& profile = *game().getZQUserCommonData();
+    profile.SetFirstHistoryCheck(true);
+    profile.SetPVPHistoryCount(3);
+    Json::Value body = history(3);
+    body["EnemyHistory"][1]["ssPVPType"] = 3;
+    body["EnemyHistory"][1]["ssActionType"] = 2;
+    body["EnemyHistory"][1]["slActionData"] = 6001;
+    body["EnemyHistory"][2]["ssPVPType"] = 2;
+    body["EnemyHistory"][2]["ssActionType"] = 2;
+    body["EnemyHistory"][2]["slActionData"] = 150;
+    body["EnemyHistory"][2]["AvatarInfo"]["slAvatarXmlUnique"] = 101;
+    net().answer("pvp_getenemyhistory", Answer::json(body));
+    openMenu();
+    ASSERT_NE(home(), nullptr);
+    ASSERT_FALSE(opened().empty());
+    ASSERT_EQ(opened().back(), "ZQPVPHistoryPopup.xml");
+    PopupDialog* list = popup();
+    ASSERT_NE(list, nullptr);
+
+    using testing_support::probe::shown;
+    const struct {
+        int row;
+        int button;  // the one outcome button shown
+        int icon;
+    } rows[] = {{0, 107, 204}, {1, 106, 204}, {2, 108, 205}};
+    for (const auto& c : rows) {
+        engine::Node* cell = list->childByTag((c.row + 1) * 1000);
+        ASSERT_NE(cell, nullptr) << c.row;
+        for (int tag = 105; tag <= 108; ++tag) {
+            auto* button = dynamic_cast<BaseButton*>(cell->childByTag(tag));
+            ASSERT_NE(button, nullptr) << c.row << "/" << tag;
+            EXPECT_EQ(shown(button), tag == c.button) << "row " << c.row << ", button " << tag;
+            ASSERT_NE(button->getMenuItem(), nullptr);
+            EXPECT_EQ(button->getMenuItem()->tag(), c.row) << "a row's button carries the row, not its own id";
+        }
+        EXPECT_EQ(shown(cell->childByTag(204)), c.icon == 204) << c.row;
+        EXPECT_EQ(shown(cell->childByTag(205)), c.icon == 205) << c.row;
+    }
+
+    // The tournament row's button 106 opens its detail over the list instead of closing anything.
+    ASSERT_TRUE(testing_support::probe::press(list->childByTag(2000), 106, [this] { settle(); }));
+    EXPECT_EQ(popup(), list) << "the list stays on the first floor";
+    const auto detail = capture_->named("pvp_history_detail");
+    ASSERT_EQ(detail.size(), 1u);
+    EXPECT_EQ(detail[0].text("type"), "3");
+    const bool found = game().getZQTheOtherCardData()->getZQMaterialCardInfobyID(6001).id != 0;
+    EXPECT_EQ(detail[0].text("mark"), found ? "203" : "206");
+
+    // A long touch on a row's leader face opens the opponent's card; a row without one opens none.
+    EXPECT_TRUE(home()->targerSpriteHistoryListCallback(1, 2, 0, 0)) << "a touch start is kept";
+    EXPECT_FALSE(home()->targerSpriteHistoryListCallback(3, 0, 0, 0)) << "the long touch is not kept";
+    EXPECT_TRUE(capture_->named("pvp_history_card").empty()) << "row 0's opponent has no leader card";
+    EXPECT_FALSE(home()->targerSpriteHistoryListCallback(3, 2, 0, 0));
+    const auto card = capture_->named("pvp_history_card");
+    ASSERT_EQ(card.size(), 1u);
+    EXPECT_EQ(card[0].text("card"), "101");
+    EXPECT_FALSE(home()->targerSpriteHistoryListCallback(3, 9, 0, 0)) << "a row past the list opens nothing";
+    EXPECT_EQ(capture_->named("pvp_history_card").size(), 1u);
+}
+
+TEST_F(HomeScreenTest, TheFeedShowsTheLeaderTheGlintAndGatesInvitations) {
+    openMenu();
+    ASSERT_NE(home(), nullptr);
+    engine::Node* panel = home()->childByTag(1000);
+    ASSERT_NE(panel, nullptr);
+    engine::Node* glint = panel->childByTag(203);
+    ASSERT_NE(glint, nullptr);
+    EXPECT_TRUE(glint->isVisible());
+    EXPECT_GT(glint->runningActionCount(), 0u) << "the glint slides for ever";
+
+    const struct {
+        int publisher;
+        int loginType;
+        bool visible;
+        bool enabled;
+    } cases[] = {{0, 3, false, true}, {1, 0, true, false}, {1, 3, true, true}, {2, 0, true, true}};
+    for (const auto& c : cases) {
+        GameContext::getCtx()->setPublisher(c.publisher);
+        game().setIntValue("LoginType", c.loginType);
+        showScreen("ZQMainMiddleDialog.xml");
+        settle();
+        ASSERT_NE(home(), nullptr);
+        auto* invite = dynamic_cast<BaseButton*>(home()->childByTag(1000)->childByTag(107));
+        ASSERT_NE(invite, nullptr);
+        EXPECT_EQ(invite->isVisible(), c.visible) << c.publisher << "/" << c.loginType;
+        ASSERT_NE(invite->getMenuItem(), nullptr);
+        EXPECT_EQ(invite->getMenuItem()->isEnabled(), c.enabled) << c.publisher << "/" << c.loginType;
     }
 }
 

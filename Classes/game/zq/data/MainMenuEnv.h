@@ -13,6 +13,8 @@
 //
 // GL thread only.
 
+#include <functional>
+
 namespace engine {
 class Node;
 class Ref;
@@ -26,6 +28,12 @@ class MainMenuEnv {
     // ---- The main menu layer.
     // Offers the debug report of the last server answer (its "ServerResponseDataError" popup).
     virtual void sendDebugData() = 0;
+    // The same offer, after which wayOn runs (the report sent or declined), so a screen waiting
+    // on the unreadable answer goes on. Without a frame to offer it, wayOn runs at once.
+    virtual void sendDebugDataThen(std::function<void()> wayOn) {
+        sendDebugData();
+        if (wayOn) wayOn();
+    }
     // Refreshes the bottom bar's badges.
     virtual void UpdateMainMenuBottomData() = 0;
     // Redraws the social badge.

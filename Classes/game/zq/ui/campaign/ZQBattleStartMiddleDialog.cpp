@@ -10,6 +10,7 @@
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/campaign/DungeonEntry.h"
+#include "game/zq/ui/kit/CardFace.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
@@ -159,8 +160,7 @@ void ZQBattleStartMiddleDialog::UpdateUI_faceDialog(DefaultDialog* cell, int row
         const _ST_ZQ_CARD_INFO& info = cards.getZQcardInfobyID(card.cardId);
         const _ST_ZQ_CARD_STATUS& stats = cards.getZQcardStatusbyID(card.cardId);
         const int level = cards.getCardLevelbyEXP(card.exp, stats.levelTable);
-        if (auto* face = child<BaseSprite>(box, 200))
-            face->initWithDownloadedFaceFileOrURL(info.smallIcon, "ZQ_a0.png", nullptr, nullptr);
+        screenkit::showCardFace(box, info, {200, 0, 205});
         if (auto* touch = child<TargetingSprite>(box, kFaceTouch)) {
             touch->setData(i, "ZQ/Image/avatar/ZQ_a0.png", this, &ZQBattleStartMiddleDialog::targerSpriteCallback);
             touch->SetTouchDuration(kFaceTouchSeconds);
@@ -170,8 +170,6 @@ void ZQBattleStartMiddleDialog::UpdateUI_faceDialog(DefaultDialog* cell, int row
             label->setColor(level == info.levelMax ? engine::Color3B{255, 0, 0} : engine::Color3B{0, 0, 0});
         }
         setLabel(box, 300, cards.getwstrCardNamebyID(card.cardId));
-        if (auto* rank = child<UnitSprite>(box, 205))
-            rank->initWithFile(SafeFormat::format("ZQ/Image/ZQ_CardFaceRank_%d.png", info.rank));
         setLabel(box, 330, card.overLevel > 0 ? "+" + std::to_string(card.overLevel) : std::string());
         showIf(child<engine::Node>(box, 203), std::find(bonds.begin(), bonds.end(), card.cardId) != bonds.end());
         if (i == 0) setLabel(skills, 300, skillText(cards, team->GetMyBondSkill()));

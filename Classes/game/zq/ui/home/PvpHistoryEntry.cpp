@@ -80,6 +80,30 @@ std::string repairNoticeLines(std::string text) {
     return text;
 }
 
+Shortcut invitationShortcut(int publisher, int loginType) {
+    if (publisher == 0) return Shortcut::Hidden;
+    if (publisher == 1 && loginType != 3) return Shortcut::Greyed;
+    return Shortcut::Shown;
+}
+
+int historyOutcomeButton(int pvpType, int actionType) {
+    const bool tournament = pvpType == 3 || pvpType == 4;
+    const bool won = actionType == 1;
+    if (tournament) return won ? 105 : 106;
+    return won ? 107 : 108;
+}
+
+int historyKindIcon(int pvpType) {
+    return pvpType == 1 || pvpType == 3 ? 204 : 205;
+}
+
+int tournamentDetailMark(int pvpType, int actionType, int actionData, bool cardFound) {
+    if (actionData == 0 || !cardFound) return 206;
+    if (pvpType == 3) return actionType == 1 ? 202 : 203;
+    if (actionType == 1) return 204;
+    return actionData > 0 ? 205 : 206;
+}
+
 int historyDaysAgo(std::int64_t date, std::int64_t now) {
     if (date >= now) return 0;
     const std::int64_t difference = now - date;

@@ -36,6 +36,27 @@ struct BonusCell {
 constexpr int kBonusCells = 30;
 BonusCell bonusCell(int index);
 
+// The glint over the draw button: ten frames 0.06 s apart, the window 30 pixels further back each
+// frame, then 3 s of rest.
+constexpr int kGlintFrames = 10;
+constexpr int kGlintStep = 30;
+constexpr float kGlintFrameSeconds = 0.06f;
+constexpr float kGlintRestSeconds = 3.0f;
+
+// How a shortcut of the home screen shows.
+enum class Shortcut { Shown, Greyed, Hidden };
+// The invitation shortcut: hidden for publisher 0; for publisher 1 greyed unless signed in by the
+// social sign-in (login type 3); shown otherwise.
+Shortcut invitationShortcut(int publisher, int loginType);
+
+// A history row's outcome button: single combat (types 1, 2) 107 won, 108 lost; tournament
+// (types 3, 4) 105 won, 106 lost. The kind icon: 204 for types 1 and 3, 205 otherwise.
+int historyOutcomeButton(int pvpType, int actionType);
+int historyKindIcon(int pvpType);
+// The mark of a tournament entry's detail: type 3 shows 202 won, 203 lost; type 4 shows 204 won,
+// 205 lost with a material taken (data above 0), else 206; no material card at all shows 206.
+int tournamentDetailMark(int pvpType, int actionType, int actionData, bool cardFound);
+
 // The notice text with every "\n\r" made "\n \r" (so the text table keeps the empty line).
 std::string repairNoticeLines(std::string text);
 

@@ -4,11 +4,18 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/ActionInterval.h"
+#include "engine/Animation.h"
+#include "engine/Director.h"
+#include "engine/MenuItem.h"
 #include "engine/NotificationCenter.h"
+#include "engine/SpriteFrame.h"
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
+#include "game/zq/GameContext.h"
 #include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/kit/CardFace.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
@@ -18,11 +25,12 @@
 #include "platform/SafeFormat.h"
 #include "platform/Timer.h"
 #include "uicontrol/LayoutElement.h"
-#include "engine/MenuItem.h"
 #include "uicontrol/BaseButton.h"
+#include "uicontrol/BaseSprite.h"
 #include "uicontrol/PopupDialog.h"
 #include "uicontrol/TargetingSprite.h"
 #include "uicontrol/ZQPoupupCardInfo.h"
+#include "uicontrol/UnitSprite.h"
 #include "uicontrol/UnitTTF.h"
 
 using screenkit::child;
@@ -35,6 +43,8 @@ constexpr double kThreeDays = 259200;
 constexpr const char* kExchangeNotice = "nc_update_exchange_house_list";
 constexpr int kLeaderCard = 201;
 constexpr int kLeaderTarget = 2;
+constexpr float kLeaderScale = 0.75f;
+constexpr int kGlint = 203;
 
 // Once a process run (nothing clears it): the card-selection list and the exchange house's trade
 // list of kind 1 asked by the first feed of the home screen.
@@ -103,12 +113,11 @@ std::string ZQMainMiddleDialog::bannerFileName(const std::string& url) {
 
 void ZQMainMiddleDialog::updateData(const std::string&) {
     layouts().setNotiTextbyStringDataKey("strNotiMain", false);
+    showLeaderCard();
     showGrade();
+    showGlint();
+    showShortcuts();
     showCounters();
-    if (auto* leader = child<TargetingSprite>(panel(), kLeaderCard)) {
-        leader->SetTouchDuration(0.4f);
-        leader->setData(kLeaderTarget, "ZQ/Image/zeropoint.png", this, &ZQMainMiddleDialog::targerSpriteCallback);
-    }
     ShowNotiPopup();
     ZQUserGameData* game = screenkit::gameData();
     if (!game) return;
@@ -145,6 +154,69 @@ void ZQMainMiddleDialog::ShowMyLeaderCard() {
     if (leader.cardId <= 0) return;
     popup->initWithCardInfo(leader.cardId, leader.exp, leader.overLevel, 0, 1.0f, false, false, 0, nullptr);
     setLabel(popup, 300, game->getZQcardInfoData()->getwstrCardHistorybyID(leader.cardId));
+}
+
+void ZQMainMiddleDialog::showLeaderCard() {
+    ZQUserGameData* game = screenkit::gameData();
+    auto* leader = child<TargetingSprite>(panel(), kLeaderCard);
+    if (!game || !leader) return;
+    const _ST_AVATAR card = game->getZQTeamData()->GetTeamMember(0);
+    if (card.cardId <= 0) return;
+    const ZQcardInfoData& cards = *game->getZQcardInfoData();
+    _ST_BAKE_CARD bake;
+    bake.cardId = card.cardId;
+    bake.experience = card.exp;
+    bake.level = cards.getCardLevelbyEXP(card.exp, cards.getZQcardStatusbyID(card.cardId).levelTable);
+    bake.overLevel = card.overLevel;
+    bake.overSkillLevel = card.overSkill;
+    bake.scale = kLeaderScale;
+    leader->initWithDownloadedBakeCardFileOrURL(bake);
+    leader->SetTouchDuration(0.4f);
+    leader->setData(kLeaderTarget, "ZQ/Image/zeropoint.png", this, &ZQMainMiddleDialog::targerSpriteCallback);
+}
+
+void ZQMainMiddleDialog::showGlint() {
+    auto* glint = child<UnitSprite>(panel(), kGlint);
+    auto* draw = child<BaseButton>(panel(), 108);
+    engine::MenuItem* item = draw ? draw->getMenuItem() : nullptr;
+    if (!glint || !item) return;
+    const std::string source = layout::text(glint->getElement(), "src");
+    if (!glint->initWithFile(source) || !glint->texture()) return;
+    glint->setVisible(true);
+    const float csf = engine::Director::instance().contentScaleFactor();
+    const engine::Size window(static_cast<float>(layout::real(glint->getElement(), "w")) / csf,
+                              static_cast<float>(layout::real(glint->getElement(), "h")) / csf);
+    const engine::Size button = item->contentSize();
+    // The window slides back across the picture in ten steps, then rests.
+    std::vector<engine::Ref*> frames;
+    for (int step = 0; step < homerules::kGlintFrames; ++step) {
+        const float back = static_cast<float>(static_cast<int>(step * homerules::kGlintStep / csf));
+        frames.push_back(engine::SpriteFrame::create(
+            glint->texture(), engine::Rect(button.width - back, button.height - back, window.width, window.height)));
+    }
+    glint->stopAllActions();
+    glint->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::Animate::create(engine::Animation::create(frames, homerules::kGlintFrameSeconds)),
+         engine::DelayTime::create(homerules::kGlintRestSeconds)})));
+}
+
+void ZQMainMiddleDialog::showShortcuts() {
+    ZQUserGameData* game = screenkit::gameData();
+    GameContext* context = GameContext::getCtx();
+    if (!game || !context) return;
+    // Invitations go through the social sign-in: a guest of publisher 1 sees the button greyed;
+    // publisher 0 has no invitations at all.
+    const homerules::Shortcut invite =
+        homerules::invitationShortcut(context->getPublisher(), game->getIntValue("LoginType"));
+    if (auto* button = child<BaseButton>(panel(), 107)) {
+        button->setVisible(invite != homerules::Shortcut::Hidden);
+        if (engine::MenuItem* item = invite == homerules::Shortcut::Greyed ? button->getMenuItem() : nullptr) {
+            item->setEnabled(false);
+            item->setColor(engine::Color3B{100, 100, 100});
+        }
+    }
+    screenkit::showChild(panel(), 115, true);
+    screenkit::showChild(panel(), 111, true);
 }
 
 void ZQMainMiddleDialog::showGrade() {
@@ -343,7 +415,12 @@ void ZQMainMiddleDialog::ShowDailyBonus() {
         const bool reached = day >= rows[i].day;
         if (engine::Node* mark = cell->childByTag(201)) mark->setVisible(reached);
         if (reached) ++checked;
-        if (rows[i].parameter > 0) setLabel(cell, 331, SafeFormat::format("%d", rows[i].parameter));
+        if (rows[i].parameter > 0) {
+            setLabel(cell, 331, SafeFormat::format("%d", rows[i].parameter));
+            if (auto* icon = child<UnitSprite>(cell, 200))
+                icon->initWithFile(SafeFormat::format("ZQ/%s/Image/ZQ_DailyBonus_Icon_%d.png",
+                                                      screenkit::text("Locale"), rows[i].rewardType));
+        }
     }
     engine::trace::emit("daily_bonus_shown", {{"day", day}, {"rows", count}, {"checked", checked}});
 }
@@ -402,14 +479,63 @@ void ZQMainMiddleDialog::menuPriorityPopupCallback(engine::Ref* sender) {
 }
 
 void ZQMainMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int) {
-    if (!cell || row < 0 || row >= static_cast<int>(m_vecHistory.size())) return;
-    const _ST_PVP_HISTORY entry = m_vecHistory[static_cast<std::size_t>(row)];
+    if (!cell || !layouts().getTopPopupDialog() || row < 0 || row >= static_cast<int>(m_vecHistory.size())) return;
+    updateHistoryCellData(cell, m_vecHistory[static_cast<std::size_t>(row)], row);
+}
+
+void ZQMainMiddleDialog::updateHistoryCellData(DefaultDialog* cell, const _ST_PVP_HISTORY& entry, int row) {
+    // The row's buttons carry the row itself, so a press names the entry whatever the button.
+    for (int tag = 105; tag <= 108; ++tag) {
+        if (auto* button = child<BaseButton>(cell, tag)) {
+            button->setTagCCMenuItem(row);
+            button->setVisible(tag == homerules::historyOutcomeButton(entry.pvpType, entry.actionType));
+        }
+    }
     setLabel(cell, 300, entry.enemy.nickName);
     setLabel(cell, 309, SafeFormat::format("%s%d", screenkit::text("strMinAttack"), entry.enemy.minAttack));
     setLabel(cell, 310, SafeFormat::format("%s%d", screenkit::text("strMaxAttack"), entry.enemy.maxAttack));
+
     ZQUserGameData* game = screenkit::gameData();
+    engine::Node* face = cell->childByTag(kPanel);
+    if (auto* touch = child<TargetingSprite>(face, 202)) {
+        touch->SetTouchDuration(0.4f);
+        touch->setData(row, layout::text(touch->getElement(), "src"), this,
+                       &ZQMainMiddleDialog::targerSpriteHistoryListCallback);
+    }
+    if (game && entry.enemy.leaderCardId > 0)
+        screenkit::showCardFace(face, game->getZQcardInfoData()->getZQcardInfobyID(entry.enemy.leaderCardId),
+                                {200, 201, 203});
+
+    screenkit::showChild(cell, 204, homerules::historyKindIcon(entry.pvpType) == 204);
+    screenkit::showChild(cell, 205, homerules::historyKindIcon(entry.pvpType) == 205);
+
     const Timer::Time now = game ? game->getZQUserCommonData()->GetCurrentDeviceTimeToServerTime() : Timer::getCurTime();
     const int days = homerules::historyDaysAgo(entry.date, now);
     if (days == -1) setLabel(cell, 306, screenkit::text("dtToday"));
     if (days > 0) setLabel(cell, 306, SafeFormat::format(screenkit::text("dtDayBefore"), days));
+
+    const std::string& url = entry.enemy.pictureURL;
+    if (!url.empty() && url != "NULL")
+        if (auto* picture = child<BaseSprite>(cell, 202)) picture->initWithDownloadedFileOrURL(url.c_str(), nullptr);
+}
+
+bool ZQMainMiddleDialog::targerSpriteHistoryListCallback(int event, int row, float, float) {
+    if (event == 3) {
+        ShowCardInfo(row);
+        return false;
+    }
+    return event == 1 || event == 2 || event == 4;
+}
+
+void ZQMainMiddleDialog::ShowCardInfo(int row) {
+    callBackPlaySound(5037);
+    LayoutManager& manager = layouts();
+    ZQPoupupCardInfo* popup = manager.createZQPoupupAvatarCardInfoDialog(manager.getRootDialog(), this);
+    ZQUserGameData* game = screenkit::gameData();
+    if (!game || !popup || row < 0 || row >= static_cast<int>(m_vecHistory.size())) return;
+    const _ST_PVP_ENEMY& enemy = m_vecHistory[static_cast<std::size_t>(row)].enemy;
+    if (enemy.leaderCardId <= 0) return;
+    popup->initWithCardInfo(enemy.leaderCardId, enemy.leaderCardExp, 0, 0, 1.0f, false, false, 0, nullptr);
+    setLabel(popup, 300, game->getZQcardInfoData()->getwstrCardHistorybyID(enemy.leaderCardId));
+    engine::trace::emit("pvp_history_card", {{"row", row}, {"card", enemy.leaderCardId}});
 }

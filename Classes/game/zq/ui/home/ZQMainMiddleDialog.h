@@ -19,6 +19,7 @@
 #include "manager/ZQAbsMiddleDialog.h"
 #include "uicontrol/BaseDialog.h"
 
+class BaseSprite;
 class CCHttpData;
 class PopupDialog;
 
@@ -51,7 +52,12 @@ class ZQMainMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
     void showNoticePopup(const Json::Value& body);
 
     void res_pvp_getenemyhistory(CCHttpData* reply);
+    // One history row: the row's buttons carry the row, the outcome button and kind icon, the
+    // opponent's leader face (a long touch opens its card), how long ago, the opponent's picture.
+    void updateHistoryCellData(DefaultDialog* cell, const _ST_PVP_HISTORY& entry, int row);
     void showHistoryDetailInfoPopup();
+    bool targerSpriteHistoryListCallback(int event, int row, float x, float y);
+    void ShowCardInfo(int row);
 
     // Banners.
     void showBanner(bool firstOfChain);
@@ -80,7 +86,12 @@ class ZQMainMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
     // Whether this is still the main menu's screen: a late answer of a screen already replaced
     // opens nothing over the next one.
     bool isCurrentScreen() const;
+    void showLeaderCard();
     void showGrade();
+    // The glint over the draw button (203): a window sliding across its picture, for ever.
+    void showGlint();
+    // The invitation button's gating by publisher and sign-in; help and exchange shown.
+    void showShortcuts();
     void showCounters();
     void openFile(const char* file);
     // The adventure (109): the newest map's entry, the world map, or the PVE recovery offer.
@@ -90,6 +101,10 @@ class ZQMainMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
     void scheduleBannerChange(float delay);
     void stopBannerChange();
     void showStoredBanner(const std::string& name);
+    // The slide of a banner of a strip of two or more coming in.
+    void slideBanner(BaseSprite* banner);
+    // The banner popup while a picture is fetched: the shade over the window, the loading mark.
+    void showBannerLoading(PopupDialog* popup, bool firstOfChain);
     void onHistoryReplyFailed();
 
     std::vector<_ST_PVP_HISTORY> m_vecHistory;

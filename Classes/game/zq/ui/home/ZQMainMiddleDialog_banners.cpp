@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ActionInterval.h"
+#include "engine/Animation.h"
+#include "engine/Director.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture.h"
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
 #include "game/zq/data/ZQUserGameData.h"
@@ -18,7 +23,9 @@
 #include "network/PictureDownload.h"
 #include "platform/SafeFormat.h"
 #include "uicontrol/PopupDialog.h"
+#include "uicontrol/LayoutElement.h"
 #include "uicontrol/TargetingSprite.h"
+#include "uicontrol/UnitSprite.h"
 
 using screenkit::child;
 
@@ -29,6 +36,12 @@ constexpr int kPanel = 1000;
 constexpr int kSmallBanner = 202;
 constexpr int kBigBanner = 202;
 constexpr int kBigClose = 105;
+// The slide of a banner coming in, and the loading mark of the banner popup.
+constexpr int kSlideFrames = 10;
+constexpr float kSlideFrameSeconds = 0.02f;
+constexpr float kSlideSeconds = 0.2f;
+constexpr int kLoadingFrames = 7;
+constexpr float kLoadingSeconds = 1.5f;
 // A touch that moves more than this across is a swipe, not a tap.
 constexpr int kSwipe = 100;
 
@@ -91,10 +104,8 @@ void ZQMainMiddleDialog::showBanner(bool firstOfChain) {
     }
     if (PopupDialog* popup = layouts().createPriorityPopupDialog(
             layouts().getRootDialog(), engine::MenuCallback(this, &ZQMainMiddleDialog::menuPriorityPopupCallback),
-            kBannerPopup, PRIORITY_1STFLOOR)) {
-        if (engine::Node* shade = child<engine::Node>(child<engine::Node>(popup, kPanel), 200))
-            shade->setOpacity(firstOfChain ? 120 : 0);
-    }
+            kBannerPopup, PRIORITY_1STFLOOR))
+        showBannerLoading(popup, firstOfChain);
     PictureDownload::request(m_stBanner.smallImageURL, this,
                              [this](CCHttpData* reply) { initWithDownloadedSmallBannerFile(reply); });
 }
@@ -105,6 +116,44 @@ void ZQMainMiddleDialog::showStoredBanner(const std::string& name) {
     if (!banner) return;
     banner->initWithFile(name);
     banner->setData(kSmallTarget, name, this, &ZQMainMiddleDialog::targerSpriteCallback);
+    if (m_nBannerCount > 1) slideBanner(banner);
+}
+
+void ZQMainMiddleDialog::slideBanner(BaseSprite* banner) {
+    engine::Texture* texture = banner->texture();
+    if (!texture) return;
+    // The banner comes in from half its width aside (from the left after a swipe back) and
+    // settles in its place, then stays its seconds.
+    const engine::Vec2 place = banner->getElementPosition();
+    const float half = banner->contentSize().width / 2;
+    banner->stopAllActions();
+    banner->setPosition(engine::Vec2(place.x + (m_nBannerDirection > 0 ? -half : half), place.y));
+    m_nBannerDirection = 0;
+    std::vector<engine::Ref*> frames;
+    for (int i = 0; i < kSlideFrames; ++i)
+        frames.push_back(engine::SpriteFrame::create(texture, engine::Rect(engine::Vec2(), texture->contentSize())));
+    banner->runAction(engine::Spawn::create(
+        {engine::MoveTo::create(kSlideSeconds, place),
+         engine::Sequence::create({engine::Animate::create(engine::Animation::create(frames, kSlideFrameSeconds)),
+                                   engine::DelayTime::create(secondsOf(m_stBanner))})}));
+}
+
+void ZQMainMiddleDialog::showBannerLoading(PopupDialog* popup, bool firstOfChain) {
+    engine::Node* group = child<engine::Node>(popup, kPanel);
+    if (auto* shade = child<engine::Sprite>(group, 200)) {
+        const engine::Size window = engine::Director::instance().winSize();
+        const engine::Size size = shade->contentSize();
+        if (size.width > 0 && size.height > 0) {
+            shade->setScaleX(window.width / size.width);
+            shade->setScaleY(window.height / size.height);
+        }
+        shade->setOpacity(firstOfChain ? 120 : 0);
+    }
+    if (auto* loading = child<UnitSprite>(group, 201)) {
+        const std::string frames = layout::text(loading->getElement(), "srcArray");
+        if (!frames.empty())
+            loading->initWithFile(frames, kLoadingFrames, kLoadingSeconds, kAnimationLoop, 1, 0);
+    }
 }
 
 void ZQMainMiddleDialog::initWithDownloadedSmallBannerFile(CCHttpData* reply) {
@@ -143,9 +192,10 @@ void ZQMainMiddleDialog::openBigBanner() {
         if (m_nBannerCount >= 2) restartBannerChange();
         return;
     }
-    layouts().createPriorityPopupDialog(layouts().getRootDialog(),
-                                        engine::MenuCallback(this, &ZQMainMiddleDialog::menuPriorityPopupCallback),
-                                        kBannerPopup, PRIORITY_1STFLOOR);
+    if (PopupDialog* popup = layouts().createPriorityPopupDialog(
+            layouts().getRootDialog(), engine::MenuCallback(this, &ZQMainMiddleDialog::menuPriorityPopupCallback),
+            kBannerPopup, PRIORITY_1STFLOOR))
+        showBannerLoading(popup, true);
     PictureDownload::request(url, this, [this](CCHttpData* reply) { initWithDownloadedBigBannerFile(reply); });
 }
 
@@ -167,6 +217,10 @@ void ZQMainMiddleDialog::initWithDownloadedBigBannerFile(CCHttpData* reply) {
         picture->setData(kBigTarget, name, this, &ZQMainMiddleDialog::targerSpriteCallback);
     }
     if (engine::Node* close = popup->childByTag(kBigClose)) close->setVisible(true);
+    if (auto* loading = child<UnitSprite>(child<engine::Node>(popup, kPanel), 201)) {
+        loading->stopAllActions();
+        loading->setVisible(false);
+    }
     engine::trace::emit("home_big_banner", {{"id", m_stBanner.uniqueNumber}, {"path", name}});
     if (m_stBanner.bigImageShowType == 1) {
         engine::UserDefault& settings = engine::UserDefault::instance();

@@ -7,6 +7,7 @@
 
 #include "engine/MenuItem.h"
 #include "engine/Trace.h"
+#include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/kit/PopupDescription.h"
@@ -18,6 +19,8 @@
 #include "platform/SafeFormat.h"
 #include "platform/Timer.h"
 #include "uicontrol/BaseButton.h"
+#include "uicontrol/BaseSprite.h"
+#include "uicontrol/BaseTableView.h"
 #include "uicontrol/PopupDialog.h"
 #include "uicontrol/UnitTTF.h"
 
@@ -128,8 +131,15 @@ void ZQMainMiddleDialog::showNoticePopup(const Json::Value& body) {
     const std::string date = JsonRead::text(row, "dtDate");
     if (popup) {
         if (JsonRead::has(row, "strTitle")) setLabel(popup, 300, JsonRead::text(row, "strTitle"));
-        if (JsonRead::has(row, "strContent"))
-            setLabel(popup, 200, homerules::repairNoticeLines(JsonRead::text(row, "strContent")));
+        if (JsonRead::has(row, "strContent")) {
+            // The text goes into the multi-line text table (a plain label in a layout without one).
+            const std::string content = homerules::repairNoticeLines(JsonRead::text(row, "strContent"));
+            if (auto* table = child<BaseTextTableView>(popup, 200)) {
+                table->dovisit(200, content);
+            } else {
+                setLabel(popup, 200, content);
+            }
+        }
         if (!date.empty()) setLabel(popup, 302, Timer::converttime_t2String_M(Timer::convertString2time_t(date)));
         enableButton(popup, 106, m_nNoticeCount != m_nNoticeIndex + 1);
         enableButton(popup, 107, m_nNoticeIndex != 0);
@@ -176,6 +186,14 @@ void ZQMainMiddleDialog::res_pvp_getenemyhistory(CCHttpData* reply) {
             .withoutMaintenanceTest()
             .withoutResultCheck()
             .withRetag(kNextOfChain)
+            .onUnreadable([this] {
+                // The history is only shown, never needed: after the report the chain goes on.
+                engine::WeakRef<ZQMainMiddleDialog> screen(this);
+                MainMenuEnv::current().sendDebugDataThen([screen] {
+                    if (ZQMainMiddleDialog* live = screen.get())
+                        if (live->isCurrentScreen()) live->ShowNotiPopup();
+                });
+            })
             .withHandler(engine::MenuCallback(this, &ZQMainMiddleDialog::menuPopupCallback))
             .run(layouts().getRootDialog(), reply);
     if (!result.ok()) return;
@@ -234,6 +252,32 @@ void ZQMainMiddleDialog::menuHistoryPopupCallback(engine::Ref* sender) {
     }
 }
 
+namespace {
+
+// A tournament entry's detail: the material card taken or lost (group 1000's 200) and the mark of
+// the outcome.
+void showTournamentDetail(PopupDialog* popup, const _ST_PVP_HISTORY& entry) {
+    engine::Node* group = popup->childByTag(1000);
+    if (!group) return;
+    group->setVisible(true);
+    ZQUserGameData* game = screenkit::gameData();
+    const _ST_MATERIALCARD_INFO* card =
+        game && entry.actionData != 0 ? &game->getZQTheOtherCardData()->getZQMaterialCardInfobyID(entry.actionData)
+                                      : nullptr;
+    const bool found = card && card->id != 0;
+    if (found)
+        if (auto* picture = child<BaseSprite>(group, 200)) {
+            picture->initWithFile("ZQ/Image/" + card->image);
+            picture->setScaleX(0.4f);
+            picture->setScaleY(0.39f);
+        }
+    const int mark = homerules::tournamentDetailMark(entry.pvpType, entry.actionType, entry.actionData, found);
+    screenkit::showChild(group, mark, true);
+    engine::trace::emit("pvp_history_detail", {{"type", entry.pvpType}, {"mark", mark}, {"card", found ? card->id : 0}});
+}
+
+}  // namespace
+
 void ZQMainMiddleDialog::showHistoryDetailInfoPopup() {
     const _ST_PVP_HISTORY& entry = m_stSelectedHistory;
     PopupDialog* popup = screenkit::openPopup(
@@ -251,6 +295,7 @@ void ZQMainMiddleDialog::showHistoryDetailInfoPopup() {
                                      entry.actionData));
         setLabel(popup, 300, SafeFormat::format(screenkit::text("PVPHistoryDesSingleCombat"), entry.enemy.nickName));
     } else {
+        showTournamentDetail(popup, entry);
         setLabel(popup, 300, SafeFormat::format(screenkit::text("PVPHistoryDesTournament"), entry.enemy.nickName));
     }
     setLabel(popup, 301, screenkit::text("strLastText"));

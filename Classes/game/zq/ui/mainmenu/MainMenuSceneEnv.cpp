@@ -30,6 +30,14 @@ void MainMenuSceneEnv::sendDebugData() {
     if (ZQMainMenuLayer* layer = layer_.get()) layer->sendDebugData();
 }
 
+void MainMenuSceneEnv::sendDebugDataThen(std::function<void()> wayOn) {
+    if (ZQMainMenuLayer* layer = layer_.get()) {
+        layer->sendDebugData(std::move(wayOn));
+    } else if (wayOn) {
+        wayOn();
+    }
+}
+
 void MainMenuSceneEnv::UpdateMainMenuBottomData() {
     if (ZQMainMenuLayer* layer = layer_.get()) layer->UpdateMainMenuBottomData();
 }

@@ -23,6 +23,7 @@ class MainMenuSceneEnv final : public MainMenuEnv {
     MainMenuEnv* previous() const { return previous_; }
 
     void sendDebugData() override;
+    void sendDebugDataThen(std::function<void()> wayOn) override;
     void UpdateMainMenuBottomData() override;
     void UpdateMainMenuSocialCount() override;
     void resetMainMenuIdleTime() override;

@@ -21,6 +21,7 @@
 // The layer's slots for its root dialog are weak (it is a child of the layer). Missing bars or
 // widgets make their redraws do nothing. GL thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -107,13 +108,16 @@ class ZQMainMenuLayer : public engine::Layer {
     // ---- What the game asks of the frame.
     void resetIdleTime() { m_nRefreshSeconds = 0; }
     void cancelChatConnect() { stopActionByTag(kChatConnectActionTag); }
-    // Offers the debug report of the last reply ("ServerResponseDataError"; yes sends it).
-    void sendDebugData();
+    // Offers the debug report of the last reply ("ServerResponseDataError"; yes sends it); wayOn
+    // runs once the offer is declined or the report's answer came.
+    void sendDebugData(std::function<void()> wayOn = {});
 
     // ---- Presses.
     void menuCallback(engine::Ref* sender);
     void menuPopupCallback(engine::Ref* sender);
     void sendDebugDatauPopupCallback(engine::Ref* sender);
+    // Runs (once) what waited on the debug report.
+    void leaveDebugReport();
     void keyBackClicked() override;
     // The root's list-cell drawer: hands the cell to the current middle screen.
     void DrawListItemCallback(DefaultDialog* cell, int row, int column);
@@ -184,6 +188,8 @@ class ZQMainMenuLayer : public engine::Layer {
     engine::WeakRef<DefaultDialog> m_pRootDialog;
     std::unique_ptr<TiXmlDocument> m_pLayoutDoc;
     int m_nRefreshSeconds = 0;
+    // What follows the open debug-report popup (see sendDebugData).
+    std::function<void()> m_afterDebugReport;
     int m_nLoginType = 0;
     std::string m_strPendingLayout;
     StaminaCountdown m_pveCountdown;

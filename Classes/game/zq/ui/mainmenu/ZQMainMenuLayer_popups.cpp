@@ -50,8 +50,9 @@ void ZQMainMenuLayer::menuPopupCallback(engine::Ref* sender) {
     }
 }
 
-void ZQMainMenuLayer::sendDebugData() {
+void ZQMainMenuLayer::sendDebugData(std::function<void()> wayOn) {
     engine::trace::emit("debug_report_offered");
+    m_afterDebugReport = std::move(wayOn);
     screenkit::openPopup(rootDialog(),
                          screenkit::PopupDescription("ZQDefualtPopup.xml")
                              .withText(screenkit::text("ServerResponseDataError"))
@@ -65,7 +66,7 @@ void ZQMainMenuLayer::sendDebugDatauPopupCallback(engine::Ref* sender) {
     screenkit::sound(screenkit::kButtonSound);
     if (id != kReportCancel && id != kReportSend) return;
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(rootDialog());
-    if (id == kReportCancel) return;
+    if (id == kReportCancel) return leaveDebugReport();
     screenkit::ReplyLadder::openWaitingPopup(rootDialog());
     ZQUserGameData* game = screenkit::gameData();
     NetworkManager::getNetworkManager()->req_senddebugdata(
@@ -82,6 +83,13 @@ void ZQMainMenuLayer::res_senddebugdata(CCHttpData* reply) {
         .showingErrorsWith([](const screenkit::ReplyResult&, const std::string&) {})
         .onUnreadable([] {})
         .run(rootDialog(), reply);
+    leaveDebugReport();
+}
+
+void ZQMainMenuLayer::leaveDebugReport() {
+    std::function<void()> wayOn = std::move(m_afterDebugReport);
+    m_afterDebugReport = nullptr;
+    if (wayOn) wayOn();
 }
 
 void ZQMainMenuLayer::res_get_ranks_pvpinfo(CCHttpData* reply) {

@@ -8,6 +8,7 @@
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/data/ZQcardInfoData.h"
+#include "game/zq/ui/kit/CardFace.h"
 #include "game/zq/ui/kit/CardPicker.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
@@ -125,15 +126,7 @@ void ZQTeamCombineMiddleDialog::updateInfoUI() {
         const _ST_AVATAR card = ownedCard(*game, team->getCardCombineUnique(i));
         if (card.cardId > 0) {
             const _ST_ZQ_CARD_INFO& cardInfo = cards->getZQcardInfobyID(card.cardId);
-            if (auto* face = screenkit::child<BaseSprite>(slot, 200))
-                face->initWithDownloadedFaceFileOrURL(cardInfo.smallIcon, "ZQ_a0.png", nullptr, nullptr);
-            std::string picture;
-            auto* element = screenkit::child<BaseSprite>(slot, 201);
-            if (element && StringManager::getStringManager()->getStringByIndex(
-                               layout::text(element->getElement(), "srcArray"), picture, cardInfo.element - 1))
-                element->initWithFile(picture);
-            if (auto* rank = screenkit::child<BaseSprite>(slot, 204))
-                rank->initWithFile(SafeFormat::format("ZQ/Image/ZQ_CardFaceRank_%d.png", int(cardInfo.rank)));
+            screenkit::showCardFace(slot, cardInfo, {200, 201, 204});
             screenkit::showChild(slot, 205, rules.raisesOverLevel(base, card));
             screenkit::showChild(slot, 206, rules.raisesSkill(base, card));
             screenkit::setChildText(slot, 330, card.overLevel != 0 ? SafeFormat::format("+%d", int(card.overLevel)) : std::string());

@@ -10,6 +10,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Trace.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/kit/CardFace.h"
 #include "game/zq/ui/kit/CardPicker.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/PopupDescription.h"
@@ -260,10 +261,7 @@ void ZQTeamUnitOrganizationMiddleDialog::UpdateUI_faceDialog(DefaultDialog* rowC
         const _ST_ZQ_CARD_INFO& info = cards.getZQcardInfobyID(card.cardId);
         const int level = cardLevel(cards, card);
         setText(element, kSlotOverLevel, card.overLevel > 0 ? SafeFormat::format("+%d", card.overLevel) : "");
-        if (auto* rank = child<UnitSprite>(element, kSlotRank))
-            rank->initWithFile(SafeFormat::format("ZQ/Image/ZQ_CardFaceRank_%d.png", info.rank));
-        if (auto* face = child<BaseSprite>(element, kSlotFace))
-            face->initWithDownloadedFaceFileOrURL(info.smallIcon, "ZQ_a0.png", nullptr, nullptr);
+        screenkit::showCardFace(element, info, {kSlotFace, 0, kSlotRank});
         if (auto* label = child<UnitTTF>(element, kSlotLevel)) {
             label->setString(SafeFormat::format(screenkit::text("LevelString"), level));
             label->setColor(level == info.levelMax ? engine::Color3B{255, 0, 0} : engine::Color3B{0, 0, 0});
