@@ -14,7 +14,8 @@
 // --autoplay, which plays no card). --autoplay lets the battle play itself. --save-after N FILE writes
 // the snapshot file at the first save point from turn N on (N 0: the set-up's save point);
 // --resume FILE continues the battle of such a file and first prints the digest of what it
-// restored. The last line is "WIN <from>-><to>", "LOSE <from>-><to>" or "UNFINISHED ...".
+// restored; the battle plays on as saved, auto-play as the snapshot kept it. The last line is
+// "WIN <from>-><to>", "LOSE <from>-><to>" or "UNFINISHED ...".
 // A tutorial battle (--map 50001) is played as its script asks: each popup's next button pressed,
 // the permitted move dragged; its popups, hints, arrows and boxes print as "tutorial" lines.
 //
@@ -409,7 +410,7 @@ RunResult runBattle(const BattleSetup& setup, const RunOptions& options, const J
             std::cout << "{\"resumed\":true,\"state\":" << restored.enteredState << ",\"digest\":\"" << digest
                       << "\",\"saved_digest\":\"" << resumeDigest << "\"}\n";
         }
-        if (options.autoplay) flow.SetAutoPlay(true);
+        // The battle goes on as saved, its play mode included (a tutorial turns auto-play off).
         flow.callback_StateMove(restored.enteredState);
     } else {
         flow.InitView();

@@ -35,7 +35,7 @@ TEST(BattleFlowSnapshot, SaveAtWaitInputHoldsEveryCode) {
     for (int code : {121, 122, 123, 126, 127, 128, 129, 132, 133, 134, 135, 136, 201}) {
         expected.insert(std::to_string(code));
     }
-    for (int code = 151; code <= 165; ++code) expected.insert(std::to_string(code));
+    for (int code = 151; code <= 167; ++code) expected.insert(std::to_string(code));
     for (int code = 214; code <= 219; ++code) expected.insert(std::to_string(code));
     EXPECT_EQ(keysOf(*decoded), expected);
     std::set<std::string> score;

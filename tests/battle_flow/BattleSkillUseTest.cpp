@@ -255,8 +255,9 @@ TEST(BattleSkillUse, StrategyCardIsPaidFromThePointsAndTakenFromTheList) {
     }
 }
 
-TEST(BattleSkillUse, StrategyCardTutorialStartsAndResumesWithAtLeastItsCostLessSix) {
-    // A snapshot of a battle holding no strategy points, resumed as each case's battle.
+TEST(BattleSkillUse, StrategyCardTutorialStartsWithAtLeastItsCostLessSixAndAResumeKeepsTheSavedPoints) {
+    // A snapshot of a battle holding no strategy points (the card played), resumed as each case's
+    // battle: the points stand as saved, a cost spent is not handed back.
     Battle plain(smallSetup());
     plain.flow.InitView();
     ASSERT_FALSE(plain.host.saves.empty());
@@ -266,8 +267,8 @@ TEST(BattleSkillUse, StrategyCardTutorialStartsAndResumesWithAtLeastItsCostLessS
         int map, least, points, fresh, resumed;
     };
     const std::vector<Case> cases = {
-        {"raised to the Cost less 6", kStrategyTutorialMap, 8, 0, 2, 2},
-        {"more than that kept (the snapshot's none raised)", kStrategyTutorialMap, 8, 5, 5, 2},
+        {"raised to the Cost less 6", kStrategyTutorialMap, 8, 0, 2, 0},
+        {"more than that kept", kStrategyTutorialMap, 8, 5, 5, 0},
         {"a Cost of 6 or less raises nothing", kStrategyTutorialMap, 4, 0, 0, 0},
         {"another map raises nothing", 5, 8, 0, 0, 0},
     };

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
@@ -433,6 +434,51 @@ TEST_F(BattleRun, SimulatorResumeDrawsFromTheSavedPositionWhateverItsSeed) {
                 ends.push_back(end);
             }
             EXPECT_EQ(ends[0], ends[1]);
+        }
+    }
+}
+
+// A battle saved at a turn and resumed plays on exactly as the uninterrupted battle did: every
+// save point after the resume has the uninterrupted battle's digest, and the result is its result.
+// What a resume prepares again (the stage, its enemies' skill turn counts, the multi-clear rate,
+// the buff icon slots, a ranking zone's clock, a tutorial's strategy points and play mode) must
+// stand as the battle stood. Plain, ranking-zone, skill and both tutorial maps, scripted and
+// auto-played.
+TEST_F(BattleRun, SimulatorResumePlaysOnAsTheUninterruptedBattle) {
+    const char* const runs[] = {"--map 5 --seed 3 --autoplay", "--map 7 --seed 7 --autoplay",
+                                "--map 9 --seed 1 --autoplay", "--map 9 --seed 11",
+                                "--map 50001 --seed 7",         "--map 50004 --seed 7 --autoplay"};
+    auto play = [this](const std::string& options, int& status) {
+        std::vector<std::string> saves;
+        std::string result;
+        for (const Json::Value& line : simulatorLines(options, status)) {
+            if (line.isMember("save")) saves.push_back(line["digest"].asString());
+            if (line.isMember("result"))
+                result = line["result"].asString() + " hp " + line["hp"].asString() + " turn " +
+                         line["turn"].asString() + " score " + line["score"].asString();
+        }
+        return std::make_pair(saves, result);
+    };
+    for (const std::string run : runs) {
+        SCOPED_TRACE(run);
+        int status = 0;
+        const auto whole = play(run, status);
+        ASSERT_EQ(status, 0);
+        ASSERT_FALSE(whole.second.empty());
+        const int turns = std::stoi(whole.second.substr(whole.second.find("turn ") + 5));
+        for (int after = 1; after <= turns; ++after) {
+            SCOPED_TRACE("saved after turn " + std::to_string(after));
+            const std::string file = folder_.file("plays-on-" + std::to_string(after) + ".json");
+            simulatorLines(run + " --save-after " + std::to_string(after) + " '" + file + "'", status);
+            ASSERT_EQ(status, 0);
+            const auto resumed = play("--seed 977 --resume '" + file + "'", status);
+            ASSERT_EQ(status, 0);
+            EXPECT_EQ(resumed.second, whole.second) << "the result is the uninterrupted battle's";
+            if (resumed.first.empty()) continue;  // resumed at its result: sent again, no save point
+            const auto from = std::find(whole.first.begin(), whole.first.end(), resumed.first.front());
+            ASSERT_NE(from, whole.first.end()) << "the battle stands as it was saved";
+            EXPECT_EQ(resumed.first, std::vector<std::string>(from, whole.first.end()))
+                << "every later save point as in the uninterrupted battle";
         }
     }
 }

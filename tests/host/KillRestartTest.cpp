@@ -169,8 +169,10 @@ TEST(KillRestart, BattleKilledAtAnySavePointResumesAsSavedAndPlaysTheSameWhateve
             // killed when its result was due sends it again without another save point).
             if (kill > 1 && !resumed.savePoints().empty()) {
                 const auto from = wholePoints.begin() + static_cast<std::ptrdiff_t>(kill - 1);
-                EXPECT_NE(std::find(from, wholePoints.end(), resumed.savePoints().front()), wholePoints.end())
-                    << "the battle stands as saved";
+                const auto stands = std::find(from, wholePoints.end(), resumed.savePoints().front());
+                ASSERT_NE(stands, wholePoints.end()) << "the battle stands as saved";
+                // And plays on as the uninterrupted battle did, save point for save point.
+                EXPECT_EQ(resumed.savePoints(), std::vector<std::string>(stands, wholePoints.end()));
             }
             resumedRuns.push_back(resumed.savePoints());
             EXPECT_EQ(resumed.report(), uninterrupted.report()) << "the result is reported";

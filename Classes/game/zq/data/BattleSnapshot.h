@@ -70,6 +70,17 @@ enum E_BATTLE_DATA_STRING : int {
     // The battle generator's position (its 48-bit state as decimal text); a snapshot without it
     // resumes with the generator as it stands.
     E_BATTLE_DATA_RANDOM_POSITION = 165,
+    // The board's multi-clear rate (a real: 0 before the battle's first turn ended, else what the
+    // last turn's update or a skill set); a snapshot without it resumes with the rate unset.
+    E_BATTLE_DATA_MULTI_CLEAR_RATE = 166,
+    // The buff icon slots taken (an icon stays in its slot until the bar drops it, after its skill
+    // ended); a snapshot without them takes again the slots the restored skills hold.
+    E_BATTLE_DATA_ICON_SLOTS = 167,
+    // The ranking zone's stage clock in seconds with its fraction (the score keeps whole seconds);
+    // a snapshot without it goes on from the score's whole seconds.
+    E_BATTLE_DATA_STAGE_SECONDS = 168,
+    // Whether that clock ran (it starts with the first turn's update); without it, it runs.
+    E_BATTLE_DATA_STAGE_CLOCK_RUNNING = 169,
     E_BATTLE_DATA_SCORE = 201,
     E_BATTLE_DATA_DAILY_MISSION_FIRST = 214,
 };

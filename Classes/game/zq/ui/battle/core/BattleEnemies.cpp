@@ -173,6 +173,15 @@ std::set<int> LoadEnemySkills(pugi::xml_node skillList, std::set<int> wanted, ZQ
     return found;
 }
 
+bool RecordStageSkillTurns(const ZQBattleSkill& battle, _ST_BATTLE_STAGE& stage, int slot) {
+    if (slot < 0 || slot >= static_cast<int>(stage.enemies.size())) return false;
+    _ST_BATTLE_ENEMY& enemy = stage.enemies[static_cast<std::size_t>(slot)];
+    const _ST_SKILL* skill = enemy.skillId >= 1 ? battle.GetEnemySkillByID(enemy.skillId) : nullptr;
+    if (!skill || skill->skillTurns < 1) return false;
+    enemy.maxSkillTurns = skill->skillTurns;
+    return true;
+}
+
 StageSetupResult InitStageEnemy(ZQBattleSkill& battle, _ST_BATTLE_STAGE& stage, const StageSetupOptions& options,
                                 int partyHP) {
     StageSetupResult result;
@@ -194,10 +203,9 @@ StageSetupResult InitStageEnemy(ZQBattleSkill& battle, _ST_BATTLE_STAGE& stage, 
                 view.skillIcon = true;
                 if (const _ST_SKILL* skill = battle.GetEnemySkillByID(state.skill3Id)) {
                     state.skill3Number = activateEnemySkill(battle, *skill, state, slot);
-                    if (skill->skillTurns >= 1) {
+                    if (RecordStageSkillTurns(battle, stage, slot)) {
                         state.maxSkillTurns = skill->skillTurns;
                         state.skillTurns = skill->skillTurns;
-                        stage.enemies[static_cast<std::size_t>(slot)].maxSkillTurns = skill->skillTurns;
                         result.stageChanged = true;
                         view.skillTurnNumber = true;
                     }

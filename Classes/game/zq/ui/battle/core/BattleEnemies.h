@@ -102,6 +102,11 @@ struct StageSetupResult {
 // enemy records): fresh enemies from their records with their skills activated, or resumed ones
 // from the saved states; first attack turns; slots past the stage cleared. stage is updated with
 // the skill turn counts the skills give.
+// Records in the stage's enemy of slot the skill turn count its skill gives (when at least one),
+// as building the stage's enemies does: whether it did. A resumed battle records it again for the
+// stages already built, whose set-up was saved before.
+bool RecordStageSkillTurns(const ZQBattleSkill& battle, _ST_BATTLE_STAGE& stage, int slot);
+
 StageSetupResult InitStageEnemy(ZQBattleSkill& battle, _ST_BATTLE_STAGE& stage, const StageSetupOptions& options,
                                 int partyHP);
 

@@ -1,6 +1,7 @@
 #include "game/zq/ui/battle/core/BattleFlow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "game/zq/ui/battle/core/BattleRandomPosition.h"
@@ -185,6 +186,10 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
     savePending_ = true;
     stageCleared_ = false;
     resumed_ = true;
+    // The clock stays still until the battle stands as saved; then it runs when it ran then.
+    const Json::Value& clockRan = running[std::to_string(E_BATTLE_DATA_STAGE_CLOCK_RUNNING)];
+    clockHeldForResume_ = rankingZone_;
+    clockRunsAfterResume_ = !clockRan.isBool() || clockRan.asBool();
     combat_.comboMultiplier = config_.comboRate;
     combat_.multiClearMultiplier = 1.0f;
 
@@ -211,8 +216,9 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
     tutorialPopups_.clear();
     tutorialTimerAction_ = 0;
     tutorialTimer_ = 0.0f;
+    // The points as saved: the strategy tutorial's start raise is in them already, and raising
+    // them again would hand back a card's cost already spent.
     strategy_ = s.totalSecretPlan;
-    raiseTutorialStrategyPoints();
     partyHP_ = s.currentHP;
     stageIndex_ = s.currentStage;
     battleState_ = s.battleState;
@@ -221,6 +227,11 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
     if (rankingZone_) {
         // The clock goes on from the stage time the score kept.
         stageTime_ = static_cast<float>(std::max(0, ranking_->counter(ZQUserRankingData::kStageTime)));
+        // With its fraction when the snapshot kept it, within the second the score holds.
+        const Json::Value& seconds = running[std::to_string(E_BATTLE_DATA_STAGE_SECONDS)];
+        if (seconds.isNumeric() && std::isfinite(seconds.asDouble()) && seconds.asDouble() >= stageTime_ &&
+            seconds.asDouble() < stageTime_ + 1.0)
+            stageTime_ = seconds.asFloat();
         redrawScore(0.0f, false);
     }
     std::copy(s.dailyMissions.begin(), s.dailyMissions.end(), dailyMissions_.begin());
@@ -238,6 +249,11 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
     }
     board_.RemoveSquareBox();
     board_.ResetMove();
+    // The multi-clear rate the saved battle had (a turn's update sets it, a skill may change it):
+    // without it the first move after a resume would lose its multi-clear bonus.
+    const Json::Value& rate = running[std::to_string(E_BATTLE_DATA_MULTI_CLEAR_RATE)];
+    if (rate.isNumeric() && std::isfinite(rate.asDouble()) && rate.asDouble() >= 0.0 && rate.asDouble() <= 100.0)
+        board_.SetMutilClearRate(rate.asFloat());
     // A list shorter than six leaves the missing slots as they are.
     int limits[puzzle::kColours];
     int specialLimits[puzzle::kColours];
@@ -264,6 +280,15 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
         stage.stageValue2 = s.stageValues[i]->stageValue2;
     }
 
+    // The stages built so far hold their enemies' skill turn counts, as the uninterrupted battle's
+    // do (they were recorded after the set-up was saved); an enemy's values reset from them.
+    if (s.battleState != E_BATTLE_STATE_PREPARE_BATTLE) {
+        for (int i = 0; i <= stageIndex_ && i < setup_.stageCount(); ++i) {
+            _ST_BATTLE_STAGE& stage = setup_.stages[static_cast<std::size_t>(i)].stage;
+            for (int slot = 0; slot < kSlots; ++slot) RecordStageSkillTurns(skill_, stage, slot);
+        }
+    }
+
     // Party: identity from the set-up, everything the snapshot holds from the snapshot.
     for (int slot = 0; slot < kSlots; ++slot) {
         skill_.SetupMyTeamMember(slot);
@@ -281,6 +306,13 @@ BattleResume BattleFlow::Restore(const Json::Value& running) {
     skill_.SetStageActivatedSkill(s.stageFunctions);
     skill_.SetStageSkillVecData(s.stageEffects);
     if (s.hasSetupSkills) skill_.SetMapSkillData(s.setupSkills);
+    // The icon slots stand as saved, so the next skill gets the slot the uninterrupted battle gives
+    // it (without them, the slots the restored skills hold are taken again); the bar shows the
+    // restored icons.
+    icons_.InitIconTag();
+    if (!icons_.restore(running[std::to_string(E_BATTLE_DATA_ICON_SLOTS)]))
+        for (const _ST_SKILL_FUNC* function : functionsWithIcons()) retakeIconSlot(*function);
+    presenter_.RedrawBuffIcons(placementsOf(functionsShown(true)), 0.0f);
 
     // A snapshot of state 1 starts the battle again; one taken when the result was due sends the
     // result again; every other resumes by preparing the saved stage again, without its banner.

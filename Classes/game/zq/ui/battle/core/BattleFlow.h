@@ -431,6 +431,13 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     // (on a resume) one that fires once, and a once-only function aimed at an enemy of fewer than
     // three turns. Answers the icons in bar order.
     std::vector<BuffIconPlacement> RebuildBuffIcons(bool resumed);
+    // The activated functions that hold an icon slot, in the order the bar is rebuilt.
+    std::vector<const _ST_SKILL_FUNC*> functionsWithIcons();
+    // Of those, the ones the bar shows (a resumed bar leaves out the one-turn icons), and how.
+    std::vector<const _ST_SKILL_FUNC*> functionsShown(bool resumed);
+    static std::vector<BuffIconPlacement> placementsOf(const std::vector<const _ST_SKILL_FUNC*>& functions);
+    // Takes the icon slot function holds again, with its expiry.
+    void retakeIconSlot(const _ST_SKILL_FUNC& function);
 
     void setTeamHealPointsCombat(int value) { partyHP_ = value; }
     const _ST_BATTLE_STAGE* currentStage() const override;
@@ -541,6 +548,10 @@ class BattleFlow final : public BattleStateOwner, public SkillBattleHost, public
     int stageBanner_ = 1;
     bool rankingZone_ = false;
     bool stageTimerRunning_ = false;
+    // A resumed ranking battle keeps its clock still until it stands where it was saved (the
+    // stage prepared again, input awaited), so the time spent preparing it again is not counted.
+    bool clockHeldForResume_ = false;
+    bool clockRunsAfterResume_ = true;
     float stageTime_ = 0.0f;
     bool tutorialBattle_ = false;
     int tutorialStep_ = 0;

@@ -255,7 +255,7 @@ int BattleFlow::PREPARE_STAGE() {
     }
     host_.saveSeenCards();
     stageBanner_ += 1;
-    stageTimerRunning_ = rankingZone_;
+    stageTimerRunning_ = rankingZone_ && !clockHeldForResume_;
     savePending_ = true;
     presenter_.StageLabel(stageIndex_ + 1, setup_.stageCount());
     if (partyHP_ < 1) next = E_BATTLE_STATE_FAIL_BATTLE;

@@ -63,26 +63,46 @@ void BattleFlow::addDailyMission(int counter) {
     if (value < std::numeric_limits<std::int32_t>::max()) ++value;
 }
 
-std::vector<BuffIconPlacement> BattleFlow::RebuildBuffIcons(bool resumed) {
-    std::vector<BuffIconPlacement> icons;
+std::vector<const _ST_SKILL_FUNC*> BattleFlow::functionsWithIcons() {
+    std::vector<const _ST_SKILL_FUNC*> functions;
     const ZQBattleSkill::FunctionTable* tables[] = {&skill_.GetStageActivatedSkill(),
                                                     &skill_.GetSecretPlanActivatedSkill(),
                                                     &skill_.GetMyTeamActivatedSkill(),
                                                     &skill_.GetEnemyActivatedSkill()};
-    for (const ZQBattleSkill::FunctionTable* table : tables) {
-        for (const auto& entry : *table) {
-            const _ST_SKILL_FUNC& function = entry.second;
-            if (function.buffIconTag <= 0) continue;
-            if (resumed && function.retentionKind == 1 && function.retentionAmount == 1) continue;
-            const bool negativeTarget = !function.targets.empty() && !function.targets[0].values.empty() &&
-                                        function.targets[0].values[0] < 0;
-            if (function.retentionKind == 1 && negativeTarget && function.retentionAmount < 3) continue;
-            icons_.SetBuffIconTag(function.buffIconTag, function.retentionKind, function.duration, function.enemy,
-                                  function.skillId, function.ownerSlot, function.casterValueB, stageIndex_);
-            icons.push_back({function.buffIconTag, function.icon, function.retentionKind > 0 && function.duration == 1});
-        }
+    for (const ZQBattleSkill::FunctionTable* table : tables)
+        for (const auto& entry : *table)
+            if (entry.second.buffIconTag > 0) functions.push_back(&entry.second);
+    return functions;
+}
+
+void BattleFlow::retakeIconSlot(const _ST_SKILL_FUNC& function) {
+    icons_.SetBuffIconTag(function.buffIconTag, function.retentionKind, function.duration, function.enemy,
+                          function.skillId, function.ownerSlot, function.casterValueB, stageIndex_);
+}
+
+std::vector<const _ST_SKILL_FUNC*> BattleFlow::functionsShown(bool resumed) {
+    std::vector<const _ST_SKILL_FUNC*> shown;
+    for (const _ST_SKILL_FUNC* function : functionsWithIcons()) {
+        if (resumed && function->retentionKind == 1 && function->retentionAmount == 1) continue;
+        const bool negativeTarget = !function->targets.empty() && !function->targets[0].values.empty() &&
+                                    function->targets[0].values[0] < 0;
+        if (function->retentionKind == 1 && negativeTarget && function->retentionAmount < 3) continue;
+        shown.push_back(function);
     }
+    return shown;
+}
+
+std::vector<BuffIconPlacement> BattleFlow::placementsOf(const std::vector<const _ST_SKILL_FUNC*>& functions) {
+    std::vector<BuffIconPlacement> icons;
+    for (const _ST_SKILL_FUNC* f : functions)
+        icons.push_back({f->buffIconTag, f->icon, f->retentionKind > 0 && f->duration == 1});
     return icons;
+}
+
+std::vector<BuffIconPlacement> BattleFlow::RebuildBuffIcons(bool resumed) {
+    const std::vector<const _ST_SKILL_FUNC*> shown = functionsShown(resumed);
+    for (const _ST_SKILL_FUNC* function : shown) retakeIconSlot(*function);
+    return placementsOf(shown);
 }
 
 void BattleFlow::callback_RemoveSkill(int, float delay) {

@@ -178,6 +178,10 @@ void BattleFlow::EndState(int id) {
 }
 
 void BattleFlow::EnterWaitInput() {
+    if (clockHeldForResume_) {
+        clockHeldForResume_ = false;
+        stageTimerRunning_ = rankingZone_ && clockRunsAfterResume_;
+    }
     windowNotStarted_ = true;
     presenter_.EnablePuzzle(true, 0.0f);
 }

@@ -20,6 +20,12 @@ void BattleFlow::SaveMemoryPuzzle(Json::Value& root) const {
         board.append(row);
     }
     root[std::to_string(E_BATTLE_DATA_BOARD)] = board;
+    root[std::to_string(E_BATTLE_DATA_MULTI_CLEAR_RATE)] = board_.multiClearRate;
+    root[std::to_string(E_BATTLE_DATA_ICON_SLOTS)] = icons_.save();
+    if (rankingZone_) {
+        root[std::to_string(E_BATTLE_DATA_STAGE_SECONDS)] = stageTime_;
+        root[std::to_string(E_BATTLE_DATA_STAGE_CLOCK_RUNNING)] = clockHeldForResume_ ? clockRunsAfterResume_ : stageTimerRunning_;
+    }
     BattleRandomPosition::write(random_, root);
 }
 

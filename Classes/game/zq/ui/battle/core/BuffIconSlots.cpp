@@ -103,3 +103,36 @@ int BuffIconSlots::code(int slot) const {
 const _ST_ICON_INFO* BuffIconSlots::record(int slot) const {
     return slot >= 0 && slot < kSlots ? &records_[slot] : nullptr;
 }
+
+Json::Value BuffIconSlots::save() const {
+    Json::Value slots(Json::arrayValue);
+    for (int slot = 1; slot < kSlots; ++slot) {
+        if (codes_[slot] == 0) continue;
+        const _ST_ICON_INFO& r = records_[slot];
+        Json::Value entry(Json::arrayValue);
+        for (int value : {slot, codes_[slot], r.side, r.value, r.owner, r.spare, r.retentionKind, r.retentionAmount})
+            entry.append(value);
+        slots.append(entry);
+    }
+    return slots;
+}
+
+bool BuffIconSlots::restore(const Json::Value& value) {
+    if (!value.isArray() || value.size() >= kSlots) return false;
+    std::array<int, kSlots> codes{};
+    std::array<_ST_ICON_INFO, kSlots> records{};
+    for (const Json::Value& entry : value) {
+        if (!entry.isArray() || entry.size() != 8) return false;
+        int v[8];
+        for (Json::ArrayIndex i = 0; i < 8; ++i) {
+            if (!entry[i].isInt()) return false;
+            v[i] = entry[i].asInt();
+        }
+        if (!tagSlot(v[0]) || v[1] <= 0 || codes[v[0]] != 0) return false;
+        codes[v[0]] = v[1];
+        records[v[0]] = _ST_ICON_INFO{v[2], v[3], v[4], v[5], v[6], v[7]};
+    }
+    codes_ = codes;
+    records_ = records;
+    return true;
+}

@@ -13,6 +13,8 @@
 #include <array>
 #include <vector>
 
+#include <json/value.h>
+
 // One slot's record: side (1 team, 2 enemy, 0 free), value (skill id), owner slot, a spare int,
 // retention kind and retention amount (or turns left).
 struct _ST_ICON_INFO {
@@ -50,6 +52,13 @@ class BuffIconSlots {
     // turn update): a "Stage" code of a stage s above 0 and below the stage index, or a turn code
     // the battle turn has reached. The slots stay taken.
     std::vector<int> UpdateIcon(bool enemySide, int stage, int turn) const;
+
+    // The taken slots as a running snapshot keeps them: a list of [slot, code, side, value, owner,
+    // spare, retention kind, retention amount]; the icon lists are not kept.
+    Json::Value save() const;
+    // Takes saved slots back, every other slot free: false, nothing changed, when value is no such
+    // list (a slot outside 1 to 9, a code below 0 or a value that is no integer).
+    bool restore(const Json::Value& value);
 
     int code(int slot) const;
     const _ST_ICON_INFO* record(int slot) const;
