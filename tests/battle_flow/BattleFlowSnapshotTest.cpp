@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleFlowFixture.h"
+#include "common/JsonParse.h"
 #include "game/zq/data/BattleSnapshot.h"
 #include "game/zq/ui/battle/core/BattleRandomPosition.h"
 
@@ -174,6 +176,45 @@ TEST(BattleFlowSnapshot, SnapshotWithoutAUsablePositionLeavesTheGeneratorAsSeede
     ASSERT_TRUE(resumed.flow.Restore(saving.host.saves.back().snapshot).ok);
     EXPECT_EQ(resumed.random.position(), BattleRandomPosition::read(saving.host.saves.back().snapshot))
         << "a whole position is taken back";
+}
+
+// The multi-clear rate and the buff icon slots are added keys: a snapshot without them, or with
+// values that are no such thing, resumes and plays to its end (the rate unset, the slots taken
+// again from the restored skills); a whole one restores the digest it saved.
+TEST(BattleFlowSnapshot, AddedKeysMissingOrSpoiledStillResume) {
+    Battle saving(smallSetup());
+    saving.flow.InitView();
+    ASSERT_TRUE(saving.runToState(E_BATTLE_STATE_WAIT_INPUT));
+    const Json::Value good = saving.host.saves.back().snapshot;
+    const std::string rate = std::to_string(E_BATTLE_DATA_MULTI_CLEAR_RATE);
+    const std::string slots = std::to_string(E_BATTLE_DATA_ICON_SLOTS);
+    const struct {
+        const char* name;
+        std::function<void(Json::Value&)> spoil;
+    } cases[] = {
+        {"no rate", [&](Json::Value& v) { v.removeMember(rate); }},
+        {"a rate of text", [&](Json::Value& v) { v[rate] = "fast"; }},
+        {"a huge rate", [&](Json::Value& v) { v[rate] = 1e30; }},
+        {"no slots", [&](Json::Value& v) { v.removeMember(slots); }},
+        {"slots not a list", [&](Json::Value& v) { v[slots] = 4; }},
+        {"slot 0", [&](Json::Value& v) { v[slots] = testing_support::parseJson("[[0, 1, 1, 7, 0, 0, 1, 1]]"); }},
+        {"slot past 9", [&](Json::Value& v) { v[slots] = testing_support::parseJson("[[10, 1, 1, 7, 0, 0, 1, 1]]"); }},
+        {"one slot twice",
+         [&](Json::Value& v) { v[slots] = testing_support::parseJson("[[2, 1, 1, 7, 0, 0, 1, 1], [2, 1, 1, 8, 0, 0, 1, 1]]"); }},
+        {"a short entry", [&](Json::Value& v) { v[slots] = testing_support::parseJson("[[2, 1]]"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json::Value snapshot = good;
+        c.spoil(snapshot);
+        Battle resumed(smallSetup());
+        const BattleResume result = resumed.flow.Resume(snapshot);
+        ASSERT_TRUE(result.ok) << result.reason;
+        EXPECT_TRUE(resumed.runToEnd());
+    }
+    Battle whole(smallSetup());
+    ASSERT_TRUE(whole.flow.Restore(good).ok);
+    EXPECT_EQ(whole.flow.Digest(), saving.host.saves.back().digest);
 }
 
 TEST(BattleFlowSnapshot, ResumeAfterTheWinSendsTheResultAgain) {
