@@ -56,7 +56,7 @@ bool removeAll(std::vector<Entry>& entries, const std::vector<std::int64_t>& num
 const std::vector<std::string>& PlayerHoldings::purseFields() {
     static const std::vector<std::string> fields = {
         "slGameMoney",  "slSoulCount",    "slFriendPoint",   "slPVPPoint",      "ssStaminaNow",
-        "ssStaminaMax", "ssPVPStaminaNow", "ssPVPStaminaMax", "slFreeCoupon",    "slPremiumCoupon"};
+        "ssStaminaMax", "ssPVPStaminaNow", "ssPVPStaminaMax", "slFreeCoupon",    "slPremiumCoupon", "ssAvatarSlotMax"};
     return fields;
 }
 

@@ -9,7 +9,7 @@
 //     six deck places ("ucAvatarParty", "ucAvatarParty2", "ucAvatarParty3", "ucPVPAvatarParty",
 //     "ucPVPAvatarParty2", "ucPVPAvatarParty3") is above 0; a card whose card id
 //     ("slAvatarXmlUnique") lies in kStrategyCardIds is a strategy card;
-//   - currencies and stamina: the amounts of the "userinfo" object of its "loadplayerinfo"
+//   - currencies, stamina and the card slots: the amounts of the "userinfo" object of its "loadplayerinfo"
 //     answer named in kPurseFields;
 //   - mail: the player file's "mail" list, each message with a positive "slMessageUniqueNumber"
 //     and its box "ucMessageType" (0 messages, 1 friend news).
@@ -28,7 +28,7 @@ namespace devserver {
 
 class PlayerHoldings {
  public:
-    // The currencies and stamina a player holds, by their field names in "userinfo".
+    // The currencies, stamina and card slots a player holds, by their field names in "userinfo".
     static const std::vector<std::string>& purseFields();
 
     // Takes the holdings out of a player file: its card list and purse out of its own answers

@@ -9,7 +9,13 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopBuyGameCoinMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopExpansionSlotMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopRecoverListMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopRecoverPvEEnergyMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopRecoverPvPEnergyMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopSerialNumberMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
@@ -45,6 +51,12 @@ void installScreens() {
     install(registry, "ZQBattleDailyMissionRankNClearMiddleDialog", &ZQBattleDailyMissionRankNClearMiddleDialog::create);
     // Shop.
     install(registry, "ZQShopBuyRazideRadeMiddleDialog", &ZQShopBuyRazideRadeMiddleDialog::create);
+    install(registry, "ZQShopBuyGameCoinMiddleDialog", &ZQShopBuyGameCoinMiddleDialog::create);
+    install(registry, "ZQShopExpansionSlotMiddleDialog", &ZQShopExpansionSlotMiddleDialog::create);
+    install(registry, "ZQShopRecoverListMiddleDialog", &ZQShopRecoverListMiddleDialog::create);
+    install(registry, "ZQShopRecoverPvEEnergyMiddleDialog", &ZQShopRecoverPvEEnergyMiddleDialog::create);
+    install(registry, "ZQShopRecoverPvPEnergyMiddleDialog", &ZQShopRecoverPvPEnergyMiddleDialog::create);
+    install(registry, "ZQShopSerialNumberMiddleDialog", &ZQShopSerialNumberMiddleDialog::create);
     // Team.
     install(registry, "ZQTeamMiddleDialog", &ZQTeamMiddleDialog::create);
     install(registry, "ZQTeamUnitOrganizationMiddleDialog", &ZQTeamUnitOrganizationMiddleDialog::create);

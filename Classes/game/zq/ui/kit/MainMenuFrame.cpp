@@ -56,11 +56,27 @@ bool showNotice(const std::string& text) {
     return true;
 }
 
-bool showTopBarBalance(const std::string& text) {
+namespace {
+
+UnitTTF* topBarBalance() {
     engine::Node* title = child<engine::Node>(rootChild(DEFAULTDLG_TOP), kTopBarTitle);
-    auto* label = child<UnitTTF>(child<engine::Node>(title, kBalanceGroup), kBalanceLabel);
+    return child<UnitTTF>(child<engine::Node>(title, kBalanceGroup), kBalanceLabel);
+}
+
+}  // namespace
+
+bool showTopBarBalance(const std::string& text) {
+    UnitTTF* label = topBarBalance();
     if (!label) return false;
     label->setString(text);
+    return true;
+}
+
+bool showTopBarBalance(const std::string& text, const engine::Color3B& colour) {
+    UnitTTF* label = topBarBalance();
+    if (!label) return false;
+    label->setString(text);
+    label->setColor(colour);
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "engine/Geometry.h"
+
 namespace screenkit {
 
 constexpr const char* kMainMenuBackground = "ZQ/Image/ZQ_MainMenu_BG.png";
@@ -23,5 +25,7 @@ bool showNotice(const std::string& text);
 // The balance a screen shows in the top bar (label 300 of 47000, under child 1000 of the top bar
 // 51000), set from the screen's updateRemoteDlg; false when the main menu has no such label.
 bool showTopBarBalance(const std::string& text);
+// The same in colour (a balance at its limit shows red).
+bool showTopBarBalance(const std::string& text, const engine::Color3B& colour);
 
 }  // namespace screenkit
