@@ -10,6 +10,7 @@
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
@@ -53,4 +54,6 @@ void installScreens() {
     install(registry, "ZQTutorialTeamNamingMiddleDialog", &ZQTutorialTeamNamingMiddleDialog::create);
     install(registry, "ZQTeamCombineMiddleDialog", &ZQTeamCombineMiddleDialog::create);
     install(registry, "ZQTeamCombineCardSelectMiddleDialog", &ZQTeamCombineCardSelectMiddleDialog::create);
+    // Social.
+    install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
 }
