@@ -331,6 +331,43 @@ TEST_F(MainMenuChatTest, TheChatRoomsButtonsSendMinimiseLeaveAndClose) {
     EXPECT_EQ(popup(), nullptr) << "no popup without a connection";
 }
 
+TEST_F(MainMenuChatTest, TheRoomListEntersTheGuildRoomOrClosesAndTheTimeOutPopupStopsPolling) {
+    LoopbackPeer peer;
+    connect(peer, false);
+    auto press = [](auto method, ZQMainMenuLayer* layer, int tag) {
+        auto* sender = engine::makeNode<engine::Node>();
+        sender->setTag(tag);
+        (layer->*method)(sender);
+    };
+    (void)peer.read();
+
+    // 105: the guild's room is asked for and the room popup replaces the list.
+    menu()->showChatTableView(false);
+    ASSERT_NE(popup(), nullptr);
+    press(&ZQMainMenuLayer::menuChatRoomListCallback, menu(), 1105);
+    EXPECT_EQ(capture_->named("popup_opened").back().text("layout"), ZqChat::kChatRoomLayout);
+    poll();
+    bool askedGuild = false;
+    for (const PeerFrame& frame : sentTo(peer))
+        askedGuild |= frame.opcode == ChatWire::kEnter && !frame.payload.empty() && frame.payload[0] == ChatWire::kGuildRoom;
+    EXPECT_TRUE(askedGuild);
+
+    // 104: the list closes, the chat stays connected and the bar says how to open it.
+    menu()->showChatTableView(false);
+    press(&ZQMainMenuLayer::menuChatRoomListCallback, menu(), 1104);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_TRUE(chat->isConnected());
+
+    // The time-out popup: only 100 acts; it closes and the connected chat stops polling.
+    menu()->showChatTableView(false);
+    press(&ZQMainMenuLayer::menuChatTimeOutCallback, menu(), 1105);
+    EXPECT_NE(popup(), nullptr);
+    EXPECT_TRUE(chat->isPollScheduled());
+    press(&ZQMainMenuLayer::menuChatTimeOutCallback, menu(), 1100);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_FALSE(chat->isPollScheduled());
+}
+
 TEST_F(MainMenuChatTest, TheSocialChatRowOpensTheRoomListOnlyOnceConnected) {
     struct Case {
         const char* name;
