@@ -233,8 +233,8 @@ bool runScriptChat(const ScriptStep& step, std::string& error) {
 
 std::uint64_t scriptChatFramesSent() {
     std::uint64_t sent = scriptChat() ? scriptChat()->framesSent() : 0;
-    if (joinedGameChat())
-        if (ZqChat* chat = ZqChat::current()) sent += chat->framesSent();
+    // The game's chat, whether the main menu or "chat join game" connected it.
+    if (ZqChat* chat = ZqChat::current()) sent += chat->framesSent();
     return sent;
 }
 

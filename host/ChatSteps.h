@@ -37,7 +37,7 @@ void setScriptChatPeer(devserver::ChatServer* peer);
 // Runs one chat step. False with a reason in error when it cannot (no game data, no chat
 // address, no peer).
 bool runScriptChat(const ScriptStep& step, std::string& error);
-// How many frames the script's chat client (and the game's chat, once joined) has sent.
+// How many frames the script's chat client and the game's chat have sent.
 std::uint64_t scriptChatFramesSent();
 // Closes and drops the script's chat object (the run's end).
 void endScriptChat();

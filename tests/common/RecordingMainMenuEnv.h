@@ -22,6 +22,8 @@ class RecordingMainMenuEnv : public MainMenuEnv {
 
     std::vector<std::string> calls;
     engine::Ref* chat = nullptr;
+    // The completion the last connectToChatSrv handed in.
+    ChatJoinDone chatJoinDone;
 
     std::size_t count(const std::string& call) const {
         std::size_t n = 0;
@@ -40,6 +42,12 @@ class RecordingMainMenuEnv : public MainMenuEnv {
     void resetMainMenuIdleTime() override { calls.push_back("resetMainMenuIdleTime"); }
     void cancelMainMenuChatConnect() override { calls.push_back("cancelMainMenuChatConnect"); }
     void updateMainMenuGuildBattleStatus() override { calls.push_back("updateMainMenuGuildBattleStatus"); }
+    void connectToChatSrv(bool guild, int mode, ChatJoinDone done) override {
+        calls.push_back("connectToChatSrv " + std::string(guild ? "guild " : "") + std::to_string(mode));
+        chatJoinDone = std::move(done);
+    }
+    void showChatTableView(bool room) override { calls.push_back(room ? "showChatTableView room" : "showChatTableView list"); }
+    void flushChatMessage() override { calls.push_back("flushChatMessage"); }
     void chatDeinit() override { calls.push_back("chatDeinit"); }
     void chatSetIsGuildMode(bool on) override { calls.push_back(on ? "chatSetIsGuildMode on" : "chatSetIsGuildMode off"); }
     void chatClose() override { calls.push_back("chatClose"); }

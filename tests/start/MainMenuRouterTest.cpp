@@ -72,7 +72,7 @@ TEST_F(RouterTest, EachTabOpensItsScreenAndTheShownScreensTabDoesNothing) {
     pressBottom(107);
     EXPECT_EQ(screenName(), "SHOP_GAMBLE");
     pressBottom(109);
-    EXPECT_EQ(screenName(), "SOCIAL_MAILBOX");
+    EXPECT_EQ(screenName(), "SOCIAL");
     pressBottom(105);
     EXPECT_EQ(screenName(), "MAIN");
     capture_->clear();
@@ -87,7 +87,7 @@ TEST_F(RouterTest, EachTabOpensItsScreenAndTheShownScreensTabDoesNothing) {
     capture_->clear();
     pressBottom(109);
     EXPECT_EQ(changes(), 0);
-    EXPECT_EQ(LayoutManager::getLayoutManager()->getNextMiddleDialogXml(), "ZQSocial_MailBoxMiddleDialog.xml");
+    EXPECT_EQ(LayoutManager::getLayoutManager()->getNextMiddleDialogXml(), "ZQSocial_MiddleDialog.xml");
     EXPECT_EQ(capture_->named("party_change_asked").size(), 1u);
 }
 
@@ -180,11 +180,11 @@ TEST_F(RouterTest, AFailedRefreshAnswerSwitchesNothingAndSaysNothing) {
         EXPECT_EQ(changes(), 0);
         EXPECT_EQ(popup(), nullptr) << "no message, not even the debug report";
         EXPECT_TRUE(capture_->named("debug_report_offered").empty());
-        EXPECT_EQ(menu()->pendingLayout(), "ZQSocial_MailBoxMiddleDialog.xml") << "the target stays pending";
+        EXPECT_EQ(menu()->pendingLayout(), "ZQSocial_MiddleDialog.xml") << "the target stays pending";
     }
     // Refreshed at the press, the next press switches at once.
     pressBottom(109);
-    EXPECT_EQ(screenName(), "SOCIAL_MAILBOX");
+    EXPECT_EQ(screenName(), "SOCIAL");
 }
 
 TEST_F(RouterTest, TheRefreshAnswerUpdatesCountsAndCurrenciesBeforeTheSwitch) {
@@ -254,7 +254,7 @@ TEST_F(RouterTest, TheBackKeyOffersExitWithoutABackTargetAndFollowsTheBackButton
     EXPECT_EQ(java_.take(41).size(), 1u) << "yes ends the application";
 
     pressBottom(109);
-    ASSERT_EQ(screenName(), "SOCIAL_MAILBOX");
+    ASSERT_EQ(screenName(), "SOCIAL");
     LayoutManager::getLayoutManager()->setEnableBottomButton(false);
     capture_->clear();
     menu()->keyBackClicked();
@@ -275,7 +275,7 @@ TEST_F(RouterTest, TheBackKeyOffersExitWithoutABackTargetAndFollowsTheBackButton
 
 TEST_F(RouterTest, TheTopBarBackButtonFollowsTheBackTargetThroughTheGate) {
     pressBottom(109);
-    ASSERT_EQ(screenName(), "SOCIAL_MAILBOX");
+    ASSERT_EQ(screenName(), "SOCIAL");
     refreshedAgo(400);
     const int before = sent("get_recently_data");
     pressTop(110);

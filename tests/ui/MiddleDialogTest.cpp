@@ -11,6 +11,8 @@
 #include "engine/MenuItem.h"
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
+#include "game/zq/ScreenList.h"
+#include "manager/MiddleDialogRegistry.h"
 #include "manager/MiddleDialogPlaceholder.h"
 #include "manager/UiGameEnv.h"
 #include "manager/ZQAbsMiddleDialog.h"
@@ -390,7 +392,9 @@ TEST_F(MiddleDialogTest, ChangeReplacesTheScreenClosesTheFloorsTopDownAndFeedsTh
 }
 
 TEST_F(MiddleDialogTest, BadDocumentsLeaveNoScreenAndNothingDangling) {
-    // A screen that opens nothing of its own when fed (the home screen runs its entry chain).
+    // A screen that opens nothing of its own when fed: the placeholder (the home screen runs its
+    // entry chain, a built screen reads its texts).
+    ASSERT_TRUE(MiddleDialogRegistry::instance().install("ZQSocialMiddleDialog", nullptr));
     ASSERT_NE(change(screen("SOCIAL")), nullptr);
     engine::Node* main = root_->childByTag(DEFAULTDLG_MIDDLE);
 
@@ -415,6 +419,7 @@ TEST_F(MiddleDialogTest, BadDocumentsLeaveNoScreenAndNothingDangling) {
         runSeconds(0.1f);
         manager().CreateTitleinTopDialog(root_);
     }
+    installScreens();
 }
 
 TEST_F(MiddleDialogTest, SceneChangeWithACurrentScreenLeavesTheSlotsEmpty) {

@@ -16,6 +16,7 @@
 #include "game/zq/ui/shop/ZQShopRecoverPvEEnergyMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopRecoverPvPEnergyMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopSerialNumberMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
@@ -65,4 +66,6 @@ void installScreens() {
     install(registry, "ZQTutorialTeamNamingMiddleDialog", &ZQTutorialTeamNamingMiddleDialog::create);
     install(registry, "ZQTeamCombineMiddleDialog", &ZQTeamCombineMiddleDialog::create);
     install(registry, "ZQTeamCombineCardSelectMiddleDialog", &ZQTeamCombineCardSelectMiddleDialog::create);
+    // Social.
+    install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
 }

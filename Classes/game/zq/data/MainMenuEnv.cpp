@@ -15,6 +15,9 @@ class AbsentMainMenuEnv final : public MainMenuEnv {
     void resetMainMenuIdleTime() override {}
     void cancelMainMenuChatConnect() override {}
     void updateMainMenuGuildBattleStatus() override {}
+    void connectToChatSrv(bool, int, ChatJoinDone) override {}
+    void showChatTableView(bool) override {}
+    void flushChatMessage() override {}
     void chatDeinit() override {}
     void chatSetIsGuildMode(bool) override {}
     void chatClose() override {}

@@ -52,6 +52,18 @@ class MainMenuEnv {
     virtual void cancelMainMenuChatConnect() = 0;
     // Redraws the guild-war mark.
     virtual void updateMainMenuGuildBattleStatus() = 0;
+    // The chat's connection as the main menu decides it (guild: for the guild screens; mode 0
+    // connects, 1 and 2 retry a guild connection). done runs once with the outcome of the
+    // connection it started (or at once when a connection is kept), never after the main menu
+    // went or the chat was closed first; a caller that may go before then hands in a function
+    // that holds it weakly.
+    using ChatJoinDone = std::function<void(bool connected)>;
+    virtual void connectToChatSrv(bool guild, int mode, ChatJoinDone done) = 0;
+    // Opens the chat's room list (room false) or its room popup over the main menu, when the
+    // chat is connected.
+    virtual void showChatTableView(bool room) = 0;
+    // Binds the chat to the main menu again and refills the guild mini chat.
+    virtual void flushChatMessage() = 0;
 
     // ---- The chat object.
     // Leaves guild mode and forgets the chat's views.

@@ -109,11 +109,7 @@ void ZQBattleDailyMissionMiddleDialog::menuCallback(engine::Ref* sender) {
     if (tag < kListGroup || tag >= kListGroup + kRows) return;
     const int row = tag - kListGroup;
     // The cell template names the screen of each row.
-    const TiXmlElement* list = getElement() ? getElement()->FirstChildElement("BaseListView") : nullptr;
-    const TiXmlElement* cell = list ? list->FirstChildElement("DefaultDialog") : nullptr;
-    std::string target;
-    if (!StringManager::getStringManager()->getStringByIndex(layout::text(cell, "targetArray"), target, row))
-        target.clear();
+    const std::string target = screenkit::listTarget(getElement(), row);
     engine::trace::emit("daily_mission_menu_row", {{"row", row}, {"target", target}});
     if (target.empty()) return;
     LayoutManager* layouts = LayoutManager::getLayoutManager();

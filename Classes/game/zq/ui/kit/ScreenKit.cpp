@@ -1,5 +1,8 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 
+#include <tinyxml.h>
+
+#include "uicontrol/LayoutElement.h"
 #include "uicontrol/UnitTTF.h"
 
 #include "engine/Ref.h"
@@ -37,6 +40,15 @@ void showChild(const engine::Node* node, int tag, bool visible) {
 
 void setChildText(const engine::Node* node, int tag, const std::string& text) {
     if (auto* label = child<UnitTTF>(node, tag)) label->setString(text);
+}
+
+std::string listTarget(const TiXmlElement* screen, int index) {
+    const TiXmlElement* list = screen ? screen->FirstChildElement("BaseListView") : nullptr;
+    const TiXmlElement* row = list ? list->FirstChildElement("DefaultDialog") : nullptr;
+    std::string target;
+    if (!row || !StringManager::getStringManager()->getStringByIndex(layout::text(row, "targetArray"), target, index))
+        target.clear();
+    return target;
 }
 
 }  // namespace screenkit

@@ -11,6 +11,7 @@
 namespace engine {
 class Ref;
 }
+class TiXmlElement;
 class ZQUserGameData;
 
 namespace screenkit {
@@ -51,5 +52,10 @@ void showChild(const engine::Node* node, int tag, bool visible);
 
 // The text of node's direct child label (a UnitTTF) with tag; nothing when either is missing.
 void setChildText(const engine::Node* node, int tag, const std::string& text);
+
+// Item index of the ':'-separated "targetArray" of the row template of screen's list (its first
+// BaseListView's first DefaultDialog): the layout a menu row opens. Empty when the layout has no
+// such list or the list has no such item.
+std::string listTarget(const TiXmlElement* screen, int index);
 
 }  // namespace screenkit

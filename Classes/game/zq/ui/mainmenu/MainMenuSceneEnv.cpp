@@ -1,5 +1,7 @@
 #include "game/zq/ui/mainmenu/MainMenuSceneEnv.h"
 
+#include <utility>
+
 #include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
 
 namespace {
@@ -76,4 +78,16 @@ void MainMenuSceneEnv::showRecoverPVEEnergyPopup() {
 
 void MainMenuSceneEnv::showRecoverPVPEnergyPopup() {
     if (ZQMainMenuLayer* layer = layer_.get()) layer->showRecoverPVPEnergyPopup();
+}
+
+void MainMenuSceneEnv::connectToChatSrv(bool guild, int mode, ChatJoinDone done) {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->connectToChatSrv(guild, mode, std::move(done));
+}
+
+void MainMenuSceneEnv::showChatTableView(bool room) {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->showChatTableView(room);
+}
+
+void MainMenuSceneEnv::flushChatMessage() {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->flushChatMessage();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The main menu as the game reaches it (MainMenuEnv) while scene 3 lives: the main-menu layer's
-// duties (bars, stamina, recovery) go to the layer (nothing once it is gone); the chat's calls go
-// on to the env that was in use before (the stand-in, until the chat is built). Handed in when made
+// duties (bars, stamina, recovery, the chat's connection and popups) go to the layer (nothing once
+// it is gone); the chat object's own calls go on to the env that was in use before (the stand-in,
+// which holds the game's chat). Handed in when made
 // (the scene makes it when it runs); the env in use before is put back when it goes, unless
 // another env was handed in since. The game context takes every env back when it goes.
 // GL thread only.
@@ -34,6 +35,9 @@ class MainMenuSceneEnv final : public MainMenuEnv {
     void updateMainMenuPVPStamina() override;
     void showRecoverPVEEnergyPopup() override;
     void showRecoverPVPEnergyPopup() override;
+    void connectToChatSrv(bool guild, int mode, ChatJoinDone done) override;
+    void showChatTableView(bool room) override;
+    void flushChatMessage() override;
 
     void chatDeinit() override { previous_->chatDeinit(); }
     void chatSetIsGuildMode(bool on) override { previous_->chatSetIsGuildMode(on); }

@@ -19,6 +19,9 @@ void MainMenuStandIn::showRecoverPVPEnergyPopup() { reachedNothing("showRecoverP
 void MainMenuStandIn::resetMainMenuIdleTime() { reachedNothing("resetMainMenuIdleTime"); }
 void MainMenuStandIn::cancelMainMenuChatConnect() { reachedNothing("cancelMainMenuChatConnect"); }
 void MainMenuStandIn::updateMainMenuGuildBattleStatus() { reachedNothing("updateMainMenuGuildBattleStatus"); }
+void MainMenuStandIn::connectToChatSrv(bool, int, ChatJoinDone) { reachedNothing("connectToChatSrv"); }
+void MainMenuStandIn::showChatTableView(bool) { reachedNothing("showChatTableView"); }
+void MainMenuStandIn::flushChatMessage() { reachedNothing("flushChatMessage"); }
 void MainMenuStandIn::chatDeinit() {
     if (chat_) chat_->deinit();
     else reachedNothing("chatDeinit");

@@ -27,6 +27,9 @@ class MainMenuStandIn final : public MainMenuEnv {
     void resetMainMenuIdleTime() override;
     void cancelMainMenuChatConnect() override;
     void updateMainMenuGuildBattleStatus() override;
+    void connectToChatSrv(bool guild, int mode, ChatJoinDone done) override;
+    void showChatTableView(bool room) override;
+    void flushChatMessage() override;
     void chatDeinit() override;
     void chatSetIsGuildMode(bool on) override;
     void chatClose() override;

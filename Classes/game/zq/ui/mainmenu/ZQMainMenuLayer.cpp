@@ -5,6 +5,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Trace.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/chat/ZqChat.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "game/zq/ui/mainmenu/MainMenuFirstScreen.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationMiddleDialog.h"
@@ -109,8 +110,8 @@ void ZQMainMenuLayer::openFirstScreen(ZQUserGameData& game) {
     }
     openMiddle(first.file, first.parameter);
     if (first.row != MainMenuFirstScreen::Row::Home) return;
-    // No chat connects yet (the chat object answers none), so the mini chat shows unconnected.
-    showMiniChat(false, false);
+    const ZqChat* chat = ZqChat::current();
+    showMiniChat(false, chat && chat->isConnected());
     schedule(&ZQMainMenuLayer::schedule_PerFiveMinutesProcess, kConnectLogSeconds);
 }
 
@@ -210,16 +211,6 @@ void ZQMainMenuLayer::schedule_PerFiveMinutesProcess(float) {
     ZQUserCommonData* profile = game->getZQUserCommonData();
     NetworkManager::getNetworkManager()->req_log_player_connect_info(profile->GetPlayerUniqueNumber(),
                                                                      profile->GetSecurityKey());
-}
-
-void ZQMainMenuLayer::callback0_tryChatConnect(engine::Ref*) {
-    // The chat connection is not built yet: the notice shows that it was asked for.
-    engine::trace::emit("main_menu_chat_connect_asked");
-}
-
-void ZQMainMenuLayer::showMiniChat(bool open, bool connected) {
-    // The mini chat comes with the chat connection; until then the request shows in the trace.
-    engine::trace::emit("mini_chat", {{"open", open}, {"connected", connected}});
 }
 
 void ZQMainMenuLayer::initTeamArray() {

@@ -17,6 +17,10 @@
 //               energy buttons 106 and 107 open the paid recovery ("ZQRecoverEnergyPopup.xml").
 //   player      the information button 105 asks for the PVP record and opens the player's
 //               summary ("ZQMyInfoPopup.xml") with it.
+//   chat        the frame decides when the game's chat connects (connectToChatSrv), retries a
+//               failed guild-chat connection on one countdown (action 50), opens the chat's room
+//               list and room popups and answers their buttons, and resets the chat bar 48000
+//               (ZQMainMenuLayer_chat.cpp).
 //
 // The layer's slots for its root dialog are weak (it is a child of the layer). Missing bars or
 // widgets make their redraws do nothing. GL thread only.
@@ -29,11 +33,13 @@
 
 #include "engine/Layer.h"
 #include "engine/Ref.h"
+#include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/ui/mainmenu/StaminaPool.h"
 #include "uicontrol/BaseDialog.h"
 
 class BaseCounter;
 class CCHttpData;
+class PopupDialog;
 class ZQMainMenuScene;
 class ZQUserGameData;
 
@@ -105,6 +111,38 @@ class ZQMainMenuLayer : public engine::Layer {
     // without a leader card only the nickname and the frame's width are set.
     void showMyInfoPopup(int rank, int wins, int losses);
 
+    // ---- The chat (ZQMainMenuLayer_chat.cpp).
+    // The countdown's start: a failed guild connection is tried again after this many steps of 1 s.
+    static constexpr int kChatRetrySeconds = 181;
+    // The data of the retry action's steps.
+    static constexpr int kChatStepReconnect = 10;
+    static constexpr int kChatStepCountdown = 3;
+    // The connection policy. Mode 1 (guild only) asks for a reconnection in 0.5 s unless the retry
+    // action runs; mode 2 (guild only) restarts it as such a reconnection. Any other mode keeps
+    // the connection only for a guild request while the chat is connected in a guild room (done
+    // then runs at once with true), else closes the chat, binds it to the frame, gives it the
+    // player's record and starts connecting to the login's "wstrChatIP" ("host:port"; a malformed
+    // one is a failed connection). That attempt never blocks: its outcome comes from a later
+    // poll step, where a guild request has the guild room entered once registered, or shows
+    // "TimeOut" and starts the countdown; then done runs with the outcome. Nothing runs once the
+    // frame is gone, or when the chat is closed or joined again first.
+    void connectToChatSrv(bool guild, int mode, MainMenuEnv::ChatJoinDone done = nullptr);
+    // A step of the retry action: data 10 reconnects (guild), data 3 counts down one second.
+    void callbackND_tryChatConnect(engine::Node* node, void* data);
+    // The chat's notice that a guild connection was lost: a reconnection in 0.5 s.
+    void callback0_tryChatConnect(engine::Ref* object);
+    // Opens the room list (room false) or the room popup on floor 1; nothing unless connected.
+    void showChatTableView(bool room);
+    // Binds the chat to the frame again and refills the guild mini chat; nothing unless connected.
+    void flushChatMessage();
+    // Resets the chat bar 48000: its parts hidden, its line "ChatTouch" when both flags are false.
+    void showMiniChat(bool open, bool connected);
+    void menuChatRoomCallback(engine::Ref* sender);
+    void menuChatRoomListCallback(engine::Ref* sender);
+    void menuChatTimeOutCallback(engine::Ref* sender);
+    int chatRetrySeconds() const { return m_nChatRetrySeconds; }
+    bool chatRetryRunning() const { return actionByTag(kChatConnectActionTag) != nullptr; }
+
     // ---- What the game asks of the frame.
     void resetIdleTime() { m_nRefreshSeconds = 0; }
     void cancelChatConnect() { stopActionByTag(kChatConnectActionTag); }
@@ -172,8 +210,16 @@ class ZQMainMenuLayer : public engine::Layer {
 
     // The duties the frame schedules.
     void refreshMainMenuMiddleLayout(float dt);
-    void callback0_tryChatConnect(engine::Ref* object);
-    void showMiniChat(bool open, bool connected);
+
+    // The chat (ZQMainMenuLayer_chat.cpp).
+    engine::Node* chatBar() const;
+    // Runs the retry action: a delay, then the step of data (at most one runs: any other stops).
+    void runChatStep(float delay, int data);
+    // Join's outcome for a guild request.
+    void guildChatJoined(bool connected);
+    void closeChatPopup();
+    void openChatRoomList();
+    PopupDialog* openChatRoom();
 
     // Stamina (ZQMainMenuLayer_stamina.cpp).
     StaminaCountdown& countdownOf(bool pve);
@@ -197,4 +243,5 @@ class ZQMainMenuLayer : public engine::Layer {
     // The recovery popup's choice while it is open: points and their premium-currency price.
     int m_nRecoverCount = 0;
     int m_nRecoverPrice = 0;
+    int m_nChatRetrySeconds = 0;
 };
