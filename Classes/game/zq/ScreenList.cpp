@@ -8,6 +8,7 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionRankNClearMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
@@ -43,6 +44,7 @@ void installScreens() {
     install(registry, "ZQBattleDailyMission3TryMiddleDialog", &ZQBattleDailyMission3TryMiddleDialog::create);
     install(registry, "ZQBattleDailyMissionAttendMiddleDialog", &ZQBattleDailyMissionAttendMiddleDialog::create);
     install(registry, "ZQBattleDailyMissionRankNClearMiddleDialog", &ZQBattleDailyMissionRankNClearMiddleDialog::create);
+    install(registry, "ZQBattleZoneMiddleDialog", &ZQBattleZoneMiddleDialog::create);
     // Shop.
     install(registry, "ZQShopBuyRazideRadeMiddleDialog", &ZQShopBuyRazideRadeMiddleDialog::create);
     // Team.
