@@ -1,9 +1,10 @@
 #pragma once
 // The battle set-up of a campaign map entry, as plain functions over the game data's tables: the
-// party members before the request, the material lists of an exchange zone, and what the
-// server's entry reply makes of the stages, the boss marks and the map's wait time. The battle
-// start screen uses these; so will the tutorial zone and the other entries. GL thread only (the
-// tables are the game's).
+// party members before the request (the player's party, or a tutorial map's fixed one), the
+// material lists of an exchange zone, and what the server's entry reply makes of the stages, the
+// boss marks, the battle's values and the map's wait time. The battle start screen and the
+// tutorial zone's list use these; so will the other entries. GL thread only (the tables are the
+// game's).
 
 #include <array>
 #include <cstdint>
