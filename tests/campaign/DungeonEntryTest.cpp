@@ -12,6 +12,9 @@
 #include "cards/CardTablesFixture.h"
 #include "common/JsonParse.h"
 #include "game/zq/data/ZQMapInfoData.h"
+#include "game/zq/data/ZQTeamData.h"
+#include "game/zq/data/ZQTutorialData.h"
+#include "game/zq/data/ZQUserBattleData.h"
 #include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/campaign/DungeonEntry.h"
 
@@ -142,7 +145,10 @@ class DungeonEntryStages : public cards_test::CardTablesTest {
                    {"ZQ/data/ZQ_StageInfo.xml",
                     "<ZQ_StageInfo><Info><Achievement StageID=\"21\" slBossEnemy=\"0\" EnemyMinLv=\"1\" EnemyMaxLv=\"3\""
                     " slBattleEnemy1=\"1\"/><Achievement StageID=\"22\" slBossEnemy=\"2\" EnemyMinLv=\"2\""
-                    " EnemyMaxLv=\"2\" slBattleEnemy1=\"2\"/></Info></ZQ_StageInfo>"}});
+                    " EnemyMaxLv=\"2\" slBattleEnemy1=\"2\"/></Info></ZQ_StageInfo>"},
+                   {"ZQ/data/ZQ_TutorialTeamInfo.xml",
+                    "<ZQ_TutorialTeamInfo><Team ID=\"50001\" TeamSlot1=\"3\" TeamSlot2=\"2\" TeamSlot3=\"99\""
+                    " TeamSlot4=\"2\" TeamSlot5=\"0\"/></ZQ_TutorialTeamInfo>"}});
         cards_.initXmData();
         maps_.setCardTable(&cards_);
         maps_.initMapData();
@@ -245,6 +251,57 @@ TEST_F(DungeonEntryStages, NoListOrABadOneReadsAsNoStages) {
         EXPECT_EQ(stages_.size(), c.stages) << c.reply;
         for (const _ST_BATTLE_STAGE& s : stages_) EXPECT_TRUE(s.enemies.empty()) << c.reply;
     }
+}
+
+TEST_F(DungeonEntryStages, ATutorialPartyIsTheMapsCardsFromTheirIdsAloneInTheirPlaces) {
+    ZQTutorialData tutorial;
+    tutorial.initXmlData();
+    ZQTeamData team;
+    team.setCardTable(&cards_);
+    // A party of the player's own stands in the team: the tutorial's members replace it.
+    _ST_AVATAR own;
+    own.cardId = 2;
+    own.uniqueNumber = 777;
+    own.exp = 5000;
+    for (int i = 0; i < ZQUserBattleData::kMembers; ++i) team.SetTeamMember(i, own, -1);
+    ZQUserBattleData battle;
+    std::vector<std::string> pictures;
+    DungeonEntry::setTutorialMembers(battle, team, tutorial, cards_, 50001, pictures);
+
+    const int cards[] = {3, 2, 0, 2, 0};  // 99 is no card of the table: its place stays empty
+    for (int i = 0; i < ZQUserBattleData::kMembers; ++i) {
+        const _ST_BATTLE_AVATAR& member = battle.GetBattleMember(i);
+        EXPECT_EQ(member.cardId(), cards[i]) << i;
+        if (cards[i] == 0) continue;
+        EXPECT_EQ(member.avatar.uniqueNumber, 0) << i;
+        EXPECT_EQ(member.avatar.exp, 0) << i;
+        EXPECT_EQ(member.avatar.pveParty[0], i + 1) << i;
+    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{"ZQ_UI_cardImage_3.jpg", "ZQ_UI_cardImage_2.jpg",
+                                                  "ZQ_UI_cardImage_2.jpg"}));
+    // A map without a tutorial team fields nobody.
+    pictures.clear();
+    DungeonEntry::setTutorialMembers(battle, team, tutorial, cards_, 50003, pictures);
+    for (int i = 0; i < ZQUserBattleData::kMembers; ++i) EXPECT_EQ(battle.GetBattleMember(i).cardId(), 0) << i;
+    EXPECT_TRUE(pictures.empty());
+}
+
+TEST(DungeonEntryBoss, ByRankTheMarkMovesOffTheNamedBossAndOnlyBossStagesChange) {
+    _ST_BATTLE_STAGE boss;
+    boss.boss = 1;
+    boss.enemies = {enemy(1, 2, 900), enemy(2, 4, 100), enemy(3, 4, 300)};
+    boss.enemies[0].bossMark = 1;  // the record's boss
+    _ST_BATTLE_STAGE plain;
+    plain.enemies = {enemy(4, 1, 100), enemy(5, 6, 100)};
+    _ST_BATTLE_STAGE empty;
+    empty.boss = 1;
+    std::vector<_ST_BATTLE_STAGE> stages = {boss, plain, empty};
+    DungeonEntry::markBossesByRank(stages);
+    std::vector<int> marks;
+    for (const _ST_BATTLE_ENEMY& e : stages[0].enemies) marks.push_back(e.bossMark);
+    EXPECT_EQ(marks, (std::vector<int>{0, 0, 1}));  // the highest rank, its tie to more HP
+    for (const _ST_BATTLE_ENEMY& e : stages[1].enemies) EXPECT_EQ(e.bossMark, 0);
+    EXPECT_TRUE(stages[2].enemies.empty());
 }
 
 }  // namespace

@@ -3,12 +3,20 @@
 #include <algorithm>
 
 #include "engine/Trace.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/data/ZQUserCommonData.h"
+#include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/data/ZQMapInfoData.h"
 #include "game/zq/data/ZQStoryInfoData.h"
 #include "game/zq/data/ZQTeamData.h"
+#include "game/zq/data/ZQTutorialData.h"
 #include "game/zq/data/ZQUserBattleData.h"
 #include "game/zq/data/ZQcardInfoData.h"
+#include "manager/LayoutManager.h"
 #include "platform/JsonRead.h"
+#include "platform/Timer.h"
+#include "uicontrol/BaseCounter.h"
+#include "uicontrol/BaseDialog.h"
 
 namespace {
 
@@ -19,6 +27,10 @@ constexpr int kMaxEnemyKeys = 20;
 // The stories told before a battle starts.
 constexpr int kBeforeBattleStories = 0;
 constexpr int kLastUntimedMap = 1000;
+constexpr const char* kEnterKeyName = "Dungeon_Enter_Key";
+// The top bar and its stamina counter.
+constexpr int kTopBar = 51000;
+constexpr int kStaminaCounter = 403;
 
 _ST_BATTLE_ENEMY readEnemy(const Json::Value& object) {
     _ST_BATTLE_ENEMY enemy;
@@ -49,10 +61,31 @@ bool DungeonEntry::isMaterialExchangeZone(int zone) {
 
 void DungeonEntry::setMembers(ZQUserBattleData& battle, ZQTeamData& team, const ZQcardInfoData& cards,
                               std::vector<std::string>& pictures) {
+    Party party;
+    for (int i = 0; i < ZQUserBattleData::kMembers; ++i) party[static_cast<std::size_t>(i)] = team.GetTeamMember(i);
+    fillMembers(battle, cards, party, [&team] { return team.GetMyBondSkill(); }, pictures);
+}
+
+void DungeonEntry::setTutorialMembers(ZQUserBattleData& battle, ZQTeamData& team, const ZQTutorialData& tutorial,
+                                      const ZQcardInfoData& cards, int mapId, std::vector<std::string>& pictures) {
+    const _ST_TUTORIALTEAMINFO info = tutorial.getTutorialTeamInfobyMapID(mapId);
+    Party party;
+    for (int i = 0; i < ZQUserBattleData::kMembers; ++i) {
+        _ST_AVATAR& card = party[static_cast<std::size_t>(i)];
+        card.cardId = info.teamSlot[i];
+        // Its place in the party, as a deck slot records it.
+        card.pveParty[0] = static_cast<std::uint8_t>(i + 1);
+    }
+    fillMembers(battle, cards, party, [&team, &tutorial, mapId] { return team.GetTutorialMyBondSkill(tutorial, mapId); },
+                pictures);
+}
+
+void DungeonEntry::fillMembers(ZQUserBattleData& battle, const ZQcardInfoData& cards, const Party& party,
+                               const std::function<int()>& leaderBond, std::vector<std::string>& pictures) {
     battle.initBattleTeamMember();
     long long hp = 0, defence = 0, recovery = 0;
     for (int i = 0; i < ZQUserBattleData::kMembers; ++i) {
-        const _ST_AVATAR card = team.GetTeamMember(i);
+        const _ST_AVATAR& card = party[static_cast<std::size_t>(i)];
         const _ST_ZQ_CARD_INFO& info = cards.getZQcardInfobyID(card.cardId);
         if (info.cardId <= 0) continue;
         const _ST_ZQ_CARD_STATUS& stats = cards.getZQcardStatusbyID(card.cardId);
@@ -70,7 +103,7 @@ void DungeonEntry::setMembers(ZQUserBattleData& battle, ZQTeamData& team, const 
             member.maxSkillTurns = member.skillTurns = info.skillActivation[0] - card.overSkill;
         }
         member.secondSkillId = info.leaderSkill;
-        member.leaderSkillId = i == 0 && info.leaderSkill > 0 ? team.GetMyBondSkill() : info.leaderSkill;
+        member.leaderSkillId = i == 0 && info.leaderSkill > 0 ? leaderBond() : info.leaderSkill;
         member.rank = info.rank;
         // The stat record's type, as a resumed battle reads it back.
         member.type = stats.cardType;
@@ -175,6 +208,63 @@ bool DungeonEntry::readStages(const Json::Value& reply, const StageSources& sour
         stages.push_back(std::move(stage));
     }
     return true;
+}
+
+void DungeonEntry::readEntryStages(const Json::Value& reply, ZQUserGameData& data, int mapId, bool bossByRank,
+                                   std::vector<std::string>& pictures) {
+    StageSources sources;
+    sources.cards = data.getZQcardInfoData();
+    sources.maps = data.getZQMapInfoData();
+    sources.mapId = mapId;
+    sources.random = &data.getZQcardInfoData()->randomStream();
+    std::vector<_ST_BATTLE_STAGE> stages;
+    if (!readStages(reply, sources, stages, pictures)) return;
+    if (bossByRank) markBossesByRank(stages);
+    data.getZQUserBattleData()->SetBattleStageList(stages);
+}
+
+int DungeonEntry::applyEntryValues(const Json::Value& reply, ZQUserGameData& data) {
+    const Json::Value& key = JsonRead::member(reply, "wstrSoulKey");
+    if (!key.isNull()) data.setCharValue(kEnterKeyName, JsonRead::text(key));
+
+    ZQUserBattleData* battle = data.getZQUserBattleData();
+    ZQUserCommonData* common = data.getZQUserCommonData();
+    battle->SetClearMapMoney(JsonRead::integer(reply, "slClearMapMoney"));
+    battle->SetClearMapExp(JsonRead::integer(reply, "slClearMapExp"));
+    battle->SetBonusMoney(JsonRead::integer(reply, "slBonusMoney"));
+    if (JsonRead::has(reply, "slRetryRazideRade")) battle->SetRetryRazideRade(JsonRead::integer(reply, "slRetryRazideRade"));
+    battle->setGameMoneyBuff(JsonRead::integer(reply, "ucGameMoneyBuffStatus"));
+    battle->setExpBuff(JsonRead::integer(reply, "ucExpBuffStatus"));
+    battle->SetCurrentStage(0);
+    common->SetPVEStaminaUseDate(Timer::convertString2time_t(JsonRead::text(reply, "dtStaminaUseDate")));
+
+    const int stamina = JsonRead::int16(reply, "stamina");
+    DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
+    engine::Node* topBar = root ? root->childByTag(kTopBar) : nullptr;
+    if (auto* counter = dynamic_cast<BaseCounter*>(topBar ? topBar->childByTag(kStaminaCounter) : nullptr)) {
+        counter->setTextFormat("%d/%d");
+        counter->setDuration(0.3f);
+        counter->start(common->GetPVEStaminaNow(), stamina, common->GetPVEStaminaMax(), 0);
+    }
+    common->SetPVEStaminaNow(static_cast<std::int16_t>(stamina));
+    return stamina;
+}
+
+void DungeonEntry::markBossesByRank(std::vector<_ST_BATTLE_STAGE>& stages) {
+    for (_ST_BATTLE_STAGE& stage : stages) {
+        if (stage.boss == 0 || stage.enemies.empty()) continue;
+        for (_ST_BATTLE_ENEMY& enemy : stage.enemies) enemy.bossMark = 0;
+        stage.enemies[bossOf(stage.enemies, 0)].bossMark = 1;
+    }
+}
+
+void DungeonEntry::signInAgain() {
+    GameContext* context = GameContext::getCtx();
+    if (!context) return;
+    context->setSNSUserData(" ", " ");
+    if (ZQUserGameData* data = context->getZQUserGameData()) data->setIntValue("LoginType", -1);
+    context->CreateScene(kSceneInit);
+    context->RunScene();
 }
 
 std::vector<_ST_MAPUSED> DungeonEntry::withMapWait(std::vector<_ST_MAPUSED> list, int mapId, int coolTime,

@@ -20,7 +20,6 @@
 #include "network/CCHttpData.h"
 #include "platform/JsonRead.h"
 #include "platform/SafeFormat.h"
-#include "platform/Timer.h"
 #include "uicontrol/BaseCounter.h"
 #include "uicontrol/BaseListView.h"
 #include "uicontrol/TargetingSprite.h"
@@ -34,7 +33,6 @@ using screenkit::child;
 
 constexpr const char* kPopupLayout = "ZQDefualtPopup.xml";
 constexpr const char* kAutoPlayKey = "BAPMUS";
-constexpr const char* kEnterKeyName = "Dungeon_Enter_Key";
 constexpr int kDecks = 3;
 constexpr int kDeckList = 40000;
 constexpr int kHeader = 1000;
@@ -43,7 +41,6 @@ constexpr int kAutoPlayPanel = 4000;
 constexpr int kAutoPlayBox = 6000;
 constexpr int kCheckMark = 294;
 constexpr int kTopBar = 51000;
-constexpr int kStaminaCounter = 403;
 constexpr int kStartButton = 105;
 constexpr int kAutoPlayButton = 106;
 constexpr int kStartGuide = 10004;
@@ -287,14 +284,9 @@ void ZQBattleStartMiddleDialog::menuPopupCallback(engine::Ref* sender) {
                              : "ZQBattle_ZoneMiddleDialog.xml");
             return;
         }
-        case kSignInAgain: {
-            GameContext* context = GameContext::getCtx();
-            context->setSNSUserData(" ", " ");
-            data.setIntValue("LoginType", -1);
-            context->CreateScene(kSceneInit);
-            context->RunScene();
+        case kSignInAgain:
+            DungeonEntry::signInAgain();
             return;
-        }
         case kFieldList:
             changeMiddle("ZQBattle_FieldMiddleDialog.xml");
             return;
@@ -397,38 +389,11 @@ void ZQBattleStartMiddleDialog::applyEntry(const Json::Value& reply) {
     data.getZQResultData()->Init();
 
     const int mapId = maps->getCurMapID();
-    DungeonEntry::StageSources sources;
-    sources.cards = data.getZQcardInfoData();
-    sources.maps = maps;
-    sources.mapId = mapId;
-    sources.random = &data.getZQcardInfoData()->randomStream();
-    std::vector<_ST_BATTLE_STAGE> stages;
-    if (DungeonEntry::readStages(reply, sources, stages, m_vecDownload)) battle->SetBattleStageList(stages);
-
-    const Json::Value& key = JsonRead::member(reply, "wstrSoulKey");
-    if (!key.isNull()) data.setCharValue(kEnterKeyName, JsonRead::text(key));
-
+    DungeonEntry::readEntryStages(reply, data, mapId, false, m_vecDownload);
     common->SetListMapUsed(DungeonEntry::withMapWait(common->GetListMapUsed(), mapId,
                                                      maps->getBattleMapInfobyKey(mapId).enterCoolTime,
                                                      common->GetCurrentDeviceTimeToServerTime()));
-
-    battle->SetClearMapMoney(JsonRead::integer(reply, "slClearMapMoney"));
-    battle->SetClearMapExp(JsonRead::integer(reply, "slClearMapExp"));
-    battle->SetBonusMoney(JsonRead::integer(reply, "slBonusMoney"));
-    if (JsonRead::has(reply, "slRetryRazideRade")) battle->SetRetryRazideRade(JsonRead::integer(reply, "slRetryRazideRade"));
-    battle->setGameMoneyBuff(JsonRead::integer(reply, "ucGameMoneyBuffStatus"));
-    battle->setExpBuff(JsonRead::integer(reply, "ucExpBuffStatus"));
-    battle->SetCurrentStage(0);
-    common->SetPVEStaminaUseDate(Timer::convertString2time_t(JsonRead::text(reply, "dtStaminaUseDate")));
-
-    const int stamina = JsonRead::int16(reply, "stamina");
-    DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
-    if (auto* counter = child<BaseCounter>(root ? root->childByTag(kTopBar) : nullptr, kStaminaCounter)) {
-        counter->setTextFormat("%d/%d");
-        counter->setDuration(0.3f);
-        counter->start(common->GetPVEStaminaNow(), stamina, common->GetPVEStaminaMax(), 0);
-    }
-    common->SetPVEStaminaNow(static_cast<std::int16_t>(stamina));
+    const int stamina = DungeonEntry::applyEntryValues(reply, data);
 
     const int zone = maps->getBattleZoneInfobyKey(maps->getCurBattleZoneNum()).zoneNumber;
     if (DungeonEntry::isMaterialExchangeZone(zone)) MainMenuStandIn::reachedNothing("expendMaterials");

@@ -1,0 +1,105 @@
+// The zone map list on the game's road (the screen driver): the tutorial zone of a player who has
+// cleared its map asks before the battle is played again, and its entry's failures answer as the
+// tutorial's own: the world map, the sign-in, or the code's text.
+
+#include "common/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::ScreenDriver;
+using testing_support::ScreenRun;
+
+// The home screen's chain closed, zone 0 chosen and its list opened, its only row pressed (the
+// template's clears hold map 50001, so no tutorial speaks), and the second button of the question.
+const std::string kPlayAgain =
+    "on start_ready press 50105\n"
+    "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
+    "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
+    "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
+    "on home_big_banner +5 press 105\n"
+    "on home_chain step=banners +30 map 50001\n"
+    "on home_chain step=banners +31 middle ZQBattle_ZoneMiddleDialog.xml\n"
+    "on middle_changed name=BATTLE_ZONE +30 press 45000\n"
+    "on popup_opened layout=ZQDefualtPopup2.xml +10 press 106\n";
+
+std::string fieldOf(const devserver::LoggedRequest& request, const std::string& name) {
+    for (const auto& [key, value] : request.fields)
+        if (key == name) return value;
+    return "(absent)";
+}
+
+TEST(ZoneScreen, AClearedTutorialMapAsksAndItsSecondButtonPlaysItAgain) {
+    ScreenDriver driver;
+    const ScreenRun run = driver.run(kPlayAgain + "on scene_replaced class=ZQBattleScene +10 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    EXPECT_EQ(run.find("tutorial_popup"), nullptr) << "a player with a cleared map hears no tutorial";
+    const std::vector<std::string> texts = run.popupTexts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("already. Play it again?") != std::string::npos; }));
+    const auto entries = run.requestsFor("dungeon_enter");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(fieldOf(entries[0], "slMapInfoID"), "50001");
+    EXPECT_NE(fieldOf(entries[0], "ssActiveSlotID"), "(absent)");
+    EXPECT_EQ(fieldOf(entries[0], "sl64MaterialParam1"), "(absent)");
+    const Json::Value* entered = run.find("dungeon_entered", {{"map", "50001"}});
+    ASSERT_NE(entered, nullptr);
+    // The tutorial party's five pictures and the two enemies' (the same card twice).
+    EXPECT_EQ((*entered)["pictures"].asInt(), 7);
+    EXPECT_EQ(run.find("popup_opened", {{"layout", "ZQNetworkDownloading.xml"}}), nullptr)
+        << "the tutorial keeps the waiting popup instead";
+    // The starting state is saved after the last picture, before the battle's scene.
+    const long finished = run.indexOf("card_download", {{"state", "finished"}});
+    const long battle = run.indexOf("scene_replaced", {{"class", "ZQBattleScene"}});
+    ASSERT_GE(finished, 0);
+    bool saved = false;
+    for (long i = finished; i < battle; ++i)
+        saved = saved || (run.trace[static_cast<std::size_t>(i)]["ev"].asString() == "file_written" &&
+                          run.trace[static_cast<std::size_t>(i)]["path"].asString() == "ZQ/ZQOriginalBattleData.xml");
+    EXPECT_TRUE(saved);
+}
+
+TEST(ZoneScreen, AFailedTutorialEntryAnswersAsTheTutorialDoes) {
+    const struct {
+        const char* name;
+        const char* fault;
+        const char* text;   // the popup's text (empty: none)
+        const char* after;  // what follows the reply: the world map, or the popup's press closing it
+    } cases[] = {
+        {"the world map only", "errcode:11021", "", "middle_changed"},
+        {"not enough stamina is the code's text here", "errcode:11002", "Something went wrong (error 11002).",
+         "popup_closed"},
+        {"another code", "errcode:11000", "Something went wrong (error 11000).", "popup_closed"},
+        {"the connection lost", "drop", "", "popup_closed"},
+    };
+    for (const auto& c : cases) {
+        ScreenDriver driver;
+        const ScreenRun run = driver.run(std::string("@1 fault dungeon_enter ") + c.fault + "\n" + kPlayAgain +
+                                         "on reply_ladder cmd=dungeon_enter +10 press 105\n"
+                                         "on reply_ladder cmd=dungeon_enter +40 stop\n");
+        ASSERT_EQ(run.result.exitCode, 0) << c.name;
+        EXPECT_EQ(run.requestsFor("dungeon_enter").size(), 1u) << c.name;
+        EXPECT_EQ(run.find("dungeon_entered"), nullptr) << c.name;
+        EXPECT_EQ(run.find("scene_replaced", {{"class", "ZQBattleScene"}}), nullptr) << c.name;
+        const long judged = run.indexOf("reply_ladder", {{"cmd", "dungeon_enter"}});
+        ASSERT_GE(judged, 0) << c.name;
+        if (*c.text) {
+            const std::vector<std::string> texts = run.popupTexts();
+            EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end()) << c.name;
+        }
+        bool led = false;
+        for (std::size_t i = static_cast<std::size_t>(judged); i < run.trace.size(); ++i) {
+            const Json::Value& e = run.trace[i];
+            led = led || (e["ev"].asString() == c.after &&
+                          (std::string(c.after) != "middle_changed" || e["name"].asString() == "BATTLEMAP"));
+        }
+        EXPECT_TRUE(led) << c.name << ": " << c.after;
+    }
+}
+
+}  // namespace
