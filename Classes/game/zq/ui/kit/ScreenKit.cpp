@@ -1,7 +1,10 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 
+#include "uicontrol/BaseSprite.h"
+#include "uicontrol/LayoutElement.h"
 #include "uicontrol/UnitTTF.h"
 
+#include "engine/ActionInterval.h"
 #include "engine/Ref.h"
 #include "game/zq/GameContext.h"
 #include "manager/SoundManager.h"
@@ -37,6 +40,29 @@ void showChild(const engine::Node* node, int tag, bool visible) {
 
 void setChildText(const engine::Node* node, int tag, const std::string& text) {
     if (auto* label = child<UnitTTF>(node, tag)) label->setString(text);
+}
+
+void resetChildText(const engine::Node* node, int tag) {
+    if (auto* label = child<UnitTTF>(node, tag)) label->setString(layout::text(label->getElement(), "src"));
+}
+
+void resetChildPicture(const engine::Node* node, int tag) {
+    if (auto* picture = child<BaseSprite>(node, tag)) picture->initWithFile(layout::text(picture->getElement(), "src"));
+}
+
+void showArrayPicture(const engine::Node* node, int tag, int index) {
+    auto* picture = child<BaseSprite>(node, tag);
+    std::string file;
+    if (picture && StringManager::getStringManager()->getStringByIndex(layout::text(picture->getElement(), "srcArray"),
+                                                                       file, index))
+        picture->initWithFile(file);
+}
+
+void blink(engine::Node* node) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::DelayTime::create(0.2f), engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
 }
 
 }  // namespace screenkit

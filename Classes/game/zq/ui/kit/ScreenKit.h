@@ -52,4 +52,16 @@ void showChild(const engine::Node* node, int tag, bool visible);
 // The text of node's direct child label (a UnitTTF) with tag; nothing when either is missing.
 void setChildText(const engine::Node* node, int tag, const std::string& text);
 
+// node's direct child label (a UnitTTF) or picture (a BaseSprite) with tag back to its layout
+// element's "src"; nothing when either is missing.
+void resetChildText(const engine::Node* node, int tag);
+void resetChildPicture(const engine::Node* node, int tag);
+// node's direct child picture with tag shows entry index (from 0) of its element's "srcArray"
+// (a ':'-separated list); nothing when either is missing or the list has no such entry.
+void showArrayPicture(const engine::Node* node, int tag, int index);
+
+// node blinks for ever: a wait of 0.2 s, a fade out and a fade in of 0.5 s each (its other
+// actions stop); nothing for null.
+void blink(engine::Node* node);
+
 }  // namespace screenkit
