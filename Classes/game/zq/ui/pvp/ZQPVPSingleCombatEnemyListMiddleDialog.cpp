@@ -31,7 +31,6 @@
 #include "uicontrol/TargetingSprite.h"
 #include "uicontrol/UnitBMFont.h"
 #include "uicontrol/UnitTTF.h"
-#include "uicontrol/ZQPoupupCardInfo.h"
 
 namespace {
 
@@ -60,7 +59,6 @@ constexpr int kDeckPanel = 2000;
 constexpr int kSlotPanel = 1000;
 constexpr int kSwipeArea = 200;
 constexpr float kTouchSeconds = 0.4f;
-constexpr int kCardPopupSound = 5037;
 constexpr int kRowsPerPage = 50;
 
 ZQUserGameData& game() {
@@ -464,16 +462,7 @@ bool ZQPVPSingleCombatEnemyListMiddleDialog::targerSpriteCallback(int event, int
 }
 
 void ZQPVPSingleCombatEnemyListMiddleDialog::ShowCardInfo(int member) {
-    ZQUserGameData& data = game();
-    const _ST_AVATAR card = data.getZQPVPTeamData()->GetTeamMember(member);
-    if (card.cardId < 1) return;
-    callBackPlaySound(kCardPopupSound);
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    ZQPoupupCardInfo* popup = layouts->createZQPoupupAvatarCardInfoDialog(this, layouts);
-    if (!popup) return;
-    popup->setData(member, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), nullptr);
-    popup->initWithCardInfo(card.cardId, card.exp, card.overLevel, card.overSkill, 1, false, false, 0, nullptr);
-    screenkit::setChildText(popup, 300, data.getZQcardInfoData()->getwstrCardHistorybyID(card.cardId));
+    screenkit::showMemberCardInfo(this, game().getZQPVPTeamData()->GetTeamMember(member), member);
 }
 
 void ZQPVPSingleCombatEnemyListMiddleDialog::changeMiddle(const std::string& layout) {
