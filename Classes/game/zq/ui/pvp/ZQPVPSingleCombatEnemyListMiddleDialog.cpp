@@ -567,7 +567,6 @@ void ZQPVPSingleCombatEnemyListMiddleDialog::applyFight(const Json::Value& reply
     result->SetPVPExp(JsonRead::integer(reply, "RewardPVPExp"), true);
     pvp->SetPVPResult(won);
     pvp->SetShowResult(true);
-    LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
 
     engine::trace::emit("pvp_entered", {{"enemy", m_nSelectedEnemy},
                                         {"deck", int(m_sShownDeck)},
