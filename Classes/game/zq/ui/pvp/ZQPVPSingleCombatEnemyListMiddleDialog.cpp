@@ -59,7 +59,6 @@ constexpr int kDeckPanel = 2000;
 constexpr int kSlotPanel = 1000;
 constexpr int kSwipeArea = 200;
 constexpr float kTouchSeconds = 0.4f;
-constexpr int kRowsPerPage = 50;
 
 ZQUserGameData& game() {
     return *GameContext::getCtx()->getZQUserGameData();
