@@ -157,6 +157,8 @@ class GameWorld {
 
     // The world's clock (the login answer's server time).
     std::time_t worldTime() const { return now(); }
+    // The world's clock as the answers write a date ("%Y-%m-%d %H:%M:%S", local time).
+    std::string serverTimeText() const;
     // Connects the player with the ":"-joined social user ids that play (unknown ids, the
     // player's own and friends already listed are passed over); "slConnectCount" tells how many
     // were added. kBadField for an empty list.
@@ -284,7 +286,6 @@ class GameWorld {
     Json::Value sell(const std::string& cmd, int player, const std::vector<std::int64_t>& cards,
                      bool strategy);
 
-    std::string serverTimeText() const;
     Player* findByField(const char* field, const std::string& value);
     const Player* findByField(const char* field, const std::string& value) const;
     Player& addFromTemplate();

@@ -4,6 +4,7 @@
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
+#include "devserver/world/PvpScripts.h"
 #include "devserver/world/RewardScripts.h"
 #include "devserver/world/ShopScripts.h"
 #include "devserver/world/StaminaScripts.h"
@@ -313,6 +314,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installTeamScripts(server, world);
     installStaminaScripts(server, world);
     installShopScripts(server, world);
+    installPvpScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

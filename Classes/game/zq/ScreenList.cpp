@@ -10,6 +10,7 @@
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPSingleCombatEnemyListMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyGameCoinMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopExpansionSlotMiddleDialog.h"
@@ -70,4 +71,6 @@ void installScreens() {
     install(registry, "ZQTeamCombineCardSelectMiddleDialog", &ZQTeamCombineCardSelectMiddleDialog::create);
     // Social.
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
+    // PVP.
+    install(registry, "ZQPVPSingleCombatEnemyListMiddleDialog", &ZQPVPSingleCombatEnemyListMiddleDialog::create);
 }

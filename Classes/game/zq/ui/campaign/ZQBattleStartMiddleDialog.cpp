@@ -23,7 +23,6 @@
 #include "uicontrol/BaseCounter.h"
 #include "uicontrol/BaseListView.h"
 #include "uicontrol/TargetingSprite.h"
-#include "uicontrol/ZQPoupupCardInfo.h"
 #include "uicontrol/UnitSprite.h"
 #include "uicontrol/UnitTTF.h"
 
@@ -46,7 +45,6 @@ constexpr int kAutoPlayButton = 106;
 constexpr int kStartGuide = 10004;
 constexpr int kFaceTouch = 202;
 constexpr float kFaceTouchSeconds = 0.4f;
-constexpr int kCardPopupSound = 5037;
 constexpr int kGuideNewestMap = 5;
 
 // The entry's failure codes.
@@ -203,17 +201,9 @@ bool ZQBattleStartMiddleDialog::targerSpriteCallback(int event, int member, floa
 
 void ZQBattleStartMiddleDialog::ShowCardInfo(int member) {
     if (member < 0 || member >= ZQUserBattleData::kMembers) return;
-    ZQUserGameData& data = game();
-    ZQTeamData* team = data.getZQTeamData();
+    ZQTeamData* team = game().getZQTeamData();
     const _ST_AVATAR card = member < 4 ? team->GetUnitCards(m_sDeckIndex - 1, member) : team->GetTeamMember(member);
-    if (card.cardId < 1) return;
-    callBackPlaySound(kCardPopupSound);
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    ZQPoupupCardInfo* popup = layouts->createZQPoupupAvatarCardInfoDialog(this, layouts);
-    if (!popup) return;
-    popup->setData(member, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), nullptr);
-    popup->initWithCardInfo(card.cardId, card.exp, card.overLevel, card.overSkill, 1, false, false, 0, nullptr);
-    setLabel(popup, 300, data.getZQcardInfoData()->getwstrCardHistorybyID(card.cardId));
+    screenkit::showMemberCardInfo(this, card, member);
 }
 
 bool ZQBattleStartMiddleDialog::mapCleared() const {

@@ -2,11 +2,17 @@
 
 #include <tinyxml.h>
 
+#include "uicontrol/BaseSprite.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/UnitTTF.h"
+#include "uicontrol/ZQPoupupCardInfo.h"
 
+#include "engine/ActionInterval.h"
 #include "engine/Ref.h"
 #include "game/zq/GameContext.h"
+#include "game/zq/data/AvatarRecord.h"
+#include "game/zq/data/ZQUserGameData.h"
+#include "manager/LayoutManager.h"
 #include "manager/SoundManager.h"
 #include "manager/StringManager.h"
 
@@ -49,6 +55,39 @@ std::string listTarget(const TiXmlElement* screen, int index) {
     if (!row || !StringManager::getStringManager()->getStringByIndex(layout::text(row, "targetArray"), target, index))
         target.clear();
     return target;
+void resetChildText(const engine::Node* node, int tag) {
+    if (auto* label = child<UnitTTF>(node, tag)) label->setString(layout::text(label->getElement(), "src"));
+}
+
+void resetChildPicture(const engine::Node* node, int tag) {
+    if (auto* picture = child<BaseSprite>(node, tag)) picture->initWithFile(layout::text(picture->getElement(), "src"));
+}
+
+void showArrayPicture(const engine::Node* node, int tag, int index) {
+    auto* picture = child<BaseSprite>(node, tag);
+    std::string file;
+    if (picture && StringManager::getStringManager()->getStringByIndex(layout::text(picture->getElement(), "srcArray"),
+                                                                       file, index))
+        picture->initWithFile(file);
+}
+
+void blink(engine::Node* node) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::DelayTime::create(0.2f), engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
+}
+
+void showMemberCardInfo(engine::Node* owner, const _ST_AVATAR& card, int member) {
+    ZQUserGameData* data = gameData();
+    if (card.cardId < 1 || !data) return;
+    sound(kCardPopupSound);
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    ZQPoupupCardInfo* popup = layouts->createZQPoupupAvatarCardInfoDialog(owner, layouts);
+    if (!popup) return;
+    popup->setData(member, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), nullptr);
+    popup->initWithCardInfo(card.cardId, card.exp, card.overLevel, card.overSkill, 1, false, false, 0, nullptr);
+    setChildText(popup, 300, data->getZQcardInfoData()->getwstrCardHistorybyID(card.cardId));
 }
 
 }  // namespace screenkit

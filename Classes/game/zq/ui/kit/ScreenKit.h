@@ -13,12 +13,15 @@ class Ref;
 }
 class TiXmlElement;
 class ZQUserGameData;
+struct _ST_AVATAR;
 
 namespace screenkit {
 
 // The effects every screen plays: a button's press and an error popup's opening.
 constexpr int kButtonSound = 19;
 constexpr int kErrorSound = 20;
+// The card information popup's.
+constexpr int kCardPopupSound = 5037;
 
 // The game data of the running game; null when no game context exists.
 ZQUserGameData* gameData();
@@ -57,5 +60,21 @@ void setChildText(const engine::Node* node, int tag, const std::string& text);
 // BaseListView's first DefaultDialog): the layout a menu row opens. Empty when the layout has no
 // such list or the list has no such item.
 std::string listTarget(const TiXmlElement* screen, int index);
+// node's direct child label (a UnitTTF) or picture (a BaseSprite) with tag back to its layout
+// element's "src"; nothing when either is missing.
+void resetChildText(const engine::Node* node, int tag);
+void resetChildPicture(const engine::Node* node, int tag);
+// node's direct child picture with tag shows entry index (from 0) of its element's "srcArray"
+// (a ':'-separated list); nothing when either is missing or the list has no such entry.
+void showArrayPicture(const engine::Node* node, int tag, int index);
+
+// The card information popup of a party member's card (member: the slot it reports back) over
+// owner, with the card's history text, after the card popup's sound (5037); nothing for a slot
+// without a card (id below 1) or without a game.
+void showMemberCardInfo(engine::Node* owner, const _ST_AVATAR& card, int member);
+
+// node blinks for ever: a wait of 0.2 s, a fade out and a fade in of 0.5 s each (its other
+// actions stop); nothing for null.
+void blink(engine::Node* node);
 
 }  // namespace screenkit

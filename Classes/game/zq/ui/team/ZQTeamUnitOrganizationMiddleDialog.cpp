@@ -59,22 +59,9 @@ void setText(engine::Node* parent, int tag, const std::string& text) {
     if (auto* label = child<UnitTTF>(parent, tag)) label->setString(text);
 }
 
-// The label back to the text of its layout element.
-void resetText(engine::Node* parent, int tag) {
-    if (auto* label = child<UnitTTF>(parent, tag)) label->setString(layout::text(label->getElement(), "src"));
-}
-
-void resetPicture(engine::Node* parent, int tag) {
-    if (auto* sprite = dynamic_cast<BaseSprite*>(parent ? parent->childByTag(tag) : nullptr))
-        sprite->initWithFile(layout::text(sprite->getElement(), "src"));
-}
-
-void blink(engine::Node* node) {
-    if (!node) return;
-    node->stopAllActions();
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::DelayTime::create(0.2f), engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
-}
+using screenkit::blink;
+using screenkit::resetChildPicture;
+using screenkit::resetChildText;
 
 void enableTab(engine::Node* screen, int tab, bool enabled) {
     auto* button = child<BaseButton>(screen, tab);
@@ -251,10 +238,10 @@ void ZQTeamUnitOrganizationMiddleDialog::UpdateUI_faceDialog(DefaultDialog* rowC
         }
         if (engine::Node* mark = element->childByTag(kSlotBond)) mark->setVisible(false);
         if (card.cardId == 0) {
-            resetPicture(element, kSlotFace);
-            resetPicture(element, kSlotTarget);
-            resetPicture(element, kSlotRank);
-            for (int tag : {kSlotName, kSlotLevel, kSlotCost}) resetText(element, tag);
+            resetChildPicture(element, kSlotFace);
+            resetChildPicture(element, kSlotTarget);
+            resetChildPicture(element, kSlotRank);
+            for (int tag : {kSlotName, kSlotLevel, kSlotCost}) resetChildText(element, tag);
             setText(element, kSlotOverLevel, "");
             continue;
         }

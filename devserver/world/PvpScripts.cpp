@@ -1,0 +1,224 @@
+#include "devserver/world/PvpScripts.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <json/value.h>
+
+#include "devserver/world/WorldScripts.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr const char* kListCmd = "pvp_singlecombatenemylist";
+constexpr int kDefaultCost = 5;
+constexpr int kMembers = 4;
+constexpr int kOpenerAction = 0;
+constexpr int kAttackAction = 1;
+constexpr int kBondSkillAction = 1001;
+// A fight that never ends is not a fight: a round stops after this many blows.
+constexpr int kMaxBlows = 60;
+
+std::int64_t integerOf(const Json::Value& v) {
+    if (v.isIntegral()) return v.asInt64();
+    if (v.isString()) {
+        try {
+            return std::stoll(v.asString());
+        } catch (...) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// A fighter as the server reckons it: its identity and what the blows use.
+struct Fighter {
+    std::int64_t unique = 0;
+    std::int64_t hp = 0;
+    std::int64_t attack = 0;
+    std::int64_t agility = 0;
+};
+
+Fighter fighterOf(const Json::Value& member) {
+    Fighter f;
+    f.unique = integerOf(member["sl64AvatarUniqueNumber"]);
+    const std::int64_t exp = std::clamp<std::int64_t>(integerOf(member["slAvatarExp"]), 0, 200000);
+    const std::int64_t card = integerOf(member["slAvatarXmlUnique"]);
+    f.hp = 600 + exp / 20 + integerOf(member["slHistoryLibraryAvatarHP"]);
+    f.attack = 140 + exp / 50 + (card % 7) * 10 + integerOf(member["slHistoryLibraryAvatarAttack"]);
+    f.agility = 20 + card % 11 + integerOf(member["slHistoryLibraryAvatarAgility"]);
+    return f;
+}
+
+Json::Value action(int id, const Fighter& attacker, const Fighter& defender, std::int64_t defenderHP, int amount) {
+    Json::Value a(Json::objectValue);
+    a["ID"] = id;
+    a["AN"] = static_cast<Json::Int64>(attacker.unique);
+    a["AHP"] = static_cast<Json::Int64>(attacker.hp);
+    a["DN"] = static_cast<Json::Int64>(defender.unique);
+    a["DHP"] = static_cast<Json::Int64>(std::max<std::int64_t>(defenderHP, 0));
+    a["SID"] = 0;
+    a["SF"] = 0;
+    a["SA"] = amount;
+    a["SE"] = "";
+    a["SI"] = 0;
+    return a;
+}
+
+// One round between mine and theirs; the actions go onto history. True when mine stands.
+bool fightRound(Fighter mine, Fighter theirs, bool bondSkill, Json::Value& history) {
+    history.append(action(kOpenerAction, mine, theirs, theirs.hp, 0));
+    if (bondSkill) history.append(action(kBondSkillAction, mine, theirs, theirs.hp, 0));
+    bool mineFirst = mine.agility >= theirs.agility;
+    for (int blow = 0; blow < kMaxBlows; ++blow) {
+        const bool mineHits = (blow % 2 == 0) == mineFirst;
+        Fighter& attacker = mineHits ? mine : theirs;
+        Fighter& defender = mineHits ? theirs : mine;
+        // Every third blow of a card lands harder.
+        const std::int64_t damage = attacker.attack + ((blow / 2) % 3 == 2 ? attacker.attack / 2 : 0);
+        defender.hp -= damage;
+        history.append(action(kAttackAction, attacker, defender, defender.hp, static_cast<int>(damage)));
+        if (defender.hp <= 0) return mineHits;
+    }
+    // The blows ran out: the round goes to the one with more HP left, and its end is marked.
+    const bool mineStands = mine.hp >= theirs.hp;
+    history.append(action(kAttackAction, mineStands ? mine : theirs, mineStands ? theirs : mine, 0, 0));
+    return mineStands;
+}
+
+class SingleCombat {
+ public:
+    explicit SingleCombat(std::shared_ptr<GameWorld> world) : world_(std::move(world)) {}
+
+    Json::Value list(const GameRequest& request) const {
+        const int player = playerOf(request);
+        Json::Value reply = world_->answer(kListCmd, player);
+        const std::vector<Json::Value> pool = poolFor(reply, player);
+        const std::int64_t page = std::max<std::int64_t>(request.integer("slStartCount", 1), 1);
+        const std::int64_t count = std::clamp<std::int64_t>(request.integer("slCount", 0), 0, 100);
+        Json::Value enemies(Json::arrayValue);
+        const std::int64_t first = (page - 1) * PvpCodes::kPageSize;
+        for (std::int64_t i = first; i < first + count && i < static_cast<std::int64_t>(pool.size()); ++i) {
+            Json::Value entry = pool[static_cast<std::size_t>(i)];
+            entry.removeMember("party");
+            enemies.append(entry);
+        }
+        reply["enemylist"] = enemies;
+        if (!reply.isMember("NeedPvpStamina")) reply["NeedPvpStamina"] = kDefaultCost;
+        return reply;
+    }
+
+    Json::Value enter(const GameRequest& request) {
+        const int player = playerOf(request);
+        const Json::Value listAnswer = world_->answer(kListCmd, player);
+        const std::int64_t enemyNumber = request.integer("slEnemyPlayerUniqueNumber", 0);
+        const std::vector<Json::Value> pool = poolFor(listAnswer, player);
+        const auto enemy = std::find_if(pool.begin(), pool.end(), [enemyNumber](const Json::Value& e) {
+            return integerOf(e["slPlayerUniqueNumber"]) == enemyNumber;
+        });
+        if (enemyNumber <= 0 || enemy == pool.end()) return GameServer::error(PvpCodes::kUnknownEnemy);
+        const Json::Value party = deckOf(player, request.integer("ssActiveSlotID", 0));
+        if (party.empty()) return GameServer::error(PvpCodes::kEmptyDeck);
+        const std::int64_t cost =
+            listAnswer["NeedPvpStamina"].isIntegral() ? listAnswer["NeedPvpStamina"].asInt64() : kDefaultCost;
+
+        // One entry is checked and charged at a time, so two cannot spend the same stamina.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (world_->amountOf(player, "ssPVPStaminaNow") < cost) {
+            Json::Value refusal = GameServer::error(PvpCodes::kNoStamina);
+            refusal["ssPVPStaminaNow"] = static_cast<Json::Int64>(world_->amountOf(player, "ssPVPStaminaNow"));
+            refusal["ssPVPStaminaMax"] = static_cast<Json::Int64>(world_->amountOf(player, "ssPVPStaminaMax"));
+            const Json::Value info = world_->answer("loadplayerinfo", player);
+            if (info["userinfo"]["slPVPExp"].isIntegral()) refusal["slPVPExp"] = info["userinfo"]["slPVPExp"];
+            return refusal;
+        }
+        world_->changeAmount(player, "ssPVPStaminaNow", -cost);
+
+        Json::Value reply = world_->answer(request.cmd, player);
+        reply["success"] = "true";
+        reply["errcode"] = 0;
+        const Json::Value& theirs = (*enemy)["party"];
+        reply["enemylist"] = theirs.isArray() ? theirs : Json::Value(Json::arrayValue);
+        reply["mypartylist"] = party;
+        Json::Value history(Json::arrayValue);
+        int won = 0, lost = 0;
+        const int rounds = std::min<int>(kMembers, std::min(party.size(), reply["enemylist"].size()));
+        for (int r = 0; r < rounds; ++r) {
+            const Fighter mine = fighterOf(party[r]);
+            const Fighter other = fighterOf(reply["enemylist"][r]);
+            (fightRound(mine, other, r == 0, history) ? won : lost) += 1;
+        }
+        reply["battlehistory"] = history;
+        const bool win = won > lost;
+        const int streak = win ? ++streaks_[player] : (streaks_[player] = 0);
+        const std::int64_t money = integerOf((*enemy)[win ? "slWinUserGameMoney" : "slLoseUserGameMoney"]);
+        const std::int64_t points = integerOf((*enemy)[win ? "slWinUserPvpPoint" : "slLoseUserPvpPoint"]);
+        if (win) {
+            world_->changeAmount(player, "slGameMoney", money);
+            world_->changeAmount(player, "slPVPPoint", points);
+        }
+        reply["win"] = win;
+        reply["RewardPVPExp"] = win ? 30 : 5;
+        reply["RewardPVPPoint"] = static_cast<Json::Int64>(win ? points : 0);
+        reply["RewardMoney"] = static_cast<Json::Int64>(win ? money : 0);
+        reply["RewardSoulStar"] = 0;
+        reply["StraightWinCount"] = streak;
+        reply["slChangeRewardGameMoney"] = static_cast<Json::Int64>(win ? money : 0);
+        reply["ssPVPStaminaNow"] = static_cast<Json::Int64>(world_->amountOf(player, "ssPVPStaminaNow"));
+        reply["dtPVPStaminaUseDate"] = world_->serverTimeText();
+        return reply;
+    }
+
+ private:
+    static std::vector<Json::Value> poolFor(const Json::Value& listAnswer, int player) {
+        std::vector<Json::Value> pool;
+        const Json::Value& all = listAnswer["enemylist"];
+        for (Json::ArrayIndex i = 0; all.isArray() && i < all.size(); ++i)
+            if (all[i].isObject() && integerOf(all[i]["slPlayerUniqueNumber"]) != player) pool.push_back(all[i]);
+        return pool;
+    }
+
+    // The members of the player's PVP deck (1 to 3) in slot order, as member objects.
+    Json::Value deckOf(int player, std::int64_t deck) const {
+        Json::Value members(Json::arrayValue);
+        if (deck < 1 || deck > 3) return members;
+        const std::string place = deck == 1 ? "ucPVPAvatarParty" : "ucPVPAvatarParty" + std::to_string(deck);
+        std::map<std::int64_t, Json::Value> bySlot;
+        const Json::Value cards = world_->syncGameData(player)["avatar"];
+        for (Json::ArrayIndex i = 0; cards.isArray() && i < cards.size(); ++i) {
+            const std::int64_t slot = integerOf(cards[i][place]);
+            if (slot < 1 || slot > kMembers) continue;
+            Json::Value m(Json::objectValue);
+            m["sl64AvatarUniqueNumber"] = std::to_string(integerOf(cards[i]["sl64AvatarUniqueNumber"]));
+            for (const char* key : {"slAvatarXmlUnique", "ucOverLevelAvatar", "ucOverLevelSkill", "slAvatarExp"})
+                m[key] = static_cast<Json::Int64>(integerOf(cards[i][key]));
+            bySlot[slot] = m;
+        }
+        for (const auto& [slot, m] : bySlot) members.append(m);
+        return members;
+    }
+
+    std::shared_ptr<GameWorld> world_;
+    std::mutex mutex_;
+    std::map<int, int> streaks_;
+};
+
+}  // namespace
+
+void installPvpScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
+    auto combat = std::make_shared<SingleCombat>(world);
+    server.on("qap_pvp.php", kListCmd, withSession(world, [combat](const GameRequest& request) {
+                  return combat->list(request);
+              }));
+    server.on("qap_pvp.php", "pvp_entersinglecombat", withKey(world, [combat](const GameRequest& request) {
+                  return combat->enter(request);
+              }));
+}
+
+}  // namespace devserver
