@@ -1,6 +1,7 @@
 #include "devserver/world/WorldScripts.h"
 
 #include "devserver/world/DungeonScripts.h"
+#include "devserver/world/FriendScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
@@ -311,6 +312,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installRewardScripts(server, world);
     installTeamScripts(server, world);
     installStaminaScripts(server, world);
+    installFriendScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {
