@@ -96,6 +96,28 @@ TEST(MapInfoOpening, TheParameterAndTheZoneDecideWhereTheScreenLeads) {
     }
 }
 
+TEST(MapInfoSlots, FullCardSlotsStopTheStartBeforeTheStrategyCardsAreLookedAt) {
+    const struct {
+        const char* name;
+        std::size_t cards;
+        int cardSlots;
+        std::size_t strategy;
+        int strategySlots;
+        const char* text;  // null: room for both
+    } cases[] = {
+        {"100 cards of 100", 100, 100, 0, 20, "strIsFullCardSlot"},
+        {"100 cards of 100 and full strategy slots", 100, 100, 20, 20, "strIsFullCardSlot"},
+        {"99 cards: on to the strategy cards, which are full", 99, 100, 20, 20, "strIsFullSecretPlanCardSlot"},
+        {"99 cards and 19 strategy cards of 20", 99, 100, 19, 20, nullptr},
+        {"more cards than slots", 101, 100, 0, 20, "strIsFullCardSlot"},
+        {"no strategy slots at all", 3, 100, 0, 0, "strIsFullSecretPlanCardSlot"},
+    };
+    for (const auto& c : cases) {
+        const char* text = MapInfoContent::fullSlotsText(c.cards, c.cardSlots, c.strategy, c.strategySlots);
+        EXPECT_STREQ(text ? text : "(room)", c.text ? c.text : "(room)") << c.name;
+    }
+}
+
 TEST(MapInfoStory, OnlyTheThreeKindsHaveAScreen) {
     EXPECT_STREQ(MapInfoContent::storyLayout(0), "ZQBattle_ScenarioMiddleDialog.xml");
     EXPECT_STREQ(MapInfoContent::storyLayout(1), "ZQBattle_TalkingMiddleDialog.xml");

@@ -52,6 +52,13 @@ MapInfoContent::Opening MapInfoContent::open(const std::string& parameter, int z
     return out;
 }
 
+const char* MapInfoContent::fullSlotsText(std::size_t cards, int cardSlots, std::size_t strategyCards,
+                                          int strategySlots) {
+    if (static_cast<long long>(cards) >= cardSlots) return "strIsFullCardSlot";
+    if (static_cast<long long>(strategyCards) >= strategySlots) return "strIsFullSecretPlanCardSlot";
+    return nullptr;
+}
+
 std::optional<_ST_STORY_INFO> MapInfoContent::story(const ZQStoryInfoData& stories, int mapId) {
     for (int table : {kBeforeBattleStories, kAfterBattleStories}) {
         const std::map<int, _ST_STORY_INFO>& byMap = stories.getStoryInfoTable(table);

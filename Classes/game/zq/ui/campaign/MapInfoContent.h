@@ -43,6 +43,10 @@ class MapInfoContent {
     };
     static Opening open(const std::string& parameter, int zone, int newestMap);
 
+    // The text key of the slots a battle could not add its cards to: the character cards' when
+    // they fill their slots, else the strategy cards' when those do; null when both have room.
+    static const char* fullSlotsText(std::size_t cards, int cardSlots, std::size_t strategyCards, int strategySlots);
+
     // The map's story: its before-battle story when it has one, else its after-battle story.
     static std::optional<_ST_STORY_INFO> story(const ZQStoryInfoData& stories, int mapId);
     // The story's screen by its kind (0 scenario, 1 talk, 2 full story); null for any other kind.

@@ -1,6 +1,7 @@
 #include "game/zq/ui/campaign/ZQBattleMapInfoMiddleDialog.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "engine/Trace.h"
@@ -195,15 +196,12 @@ void ZQBattleMapInfoMiddleDialog::start() {
         return;
     }
     ZQUserCommonData* common = data.getZQUserCommonData();
-    const char* full = nullptr;
-    int buttonId = kPartyMenu;
-    if (static_cast<int>(common->GetMapCard().size()) >= common->GetCardSlotMax()) {
-        full = "strIsFullCardSlot";
-    } else if (static_cast<int>(common->GetListSecretPlan().size()) >= common->GetSecretPlanCardSlotMax()) {
-        full = "strIsFullSecretPlanCardSlot";
-        buttonId = kSellStrategyCards;
-    }
+    const char* full = MapInfoContent::fullSlotsText(common->GetMapCard().size(), common->GetCardSlotMax(),
+                                                     common->GetListSecretPlan().size(),
+                                                     common->GetSecretPlanCardSlotMax());
     if (full) {
+        // The card slots' popup leads to the party menu, the strategy cards' to their sale.
+        const int buttonId = std::string(full) == "strIsFullCardSlot" ? kPartyMenu : kSellStrategyCards;
         engine::trace::emit("map_info_start", {{"map", m_nMapId}, {"outcome", full}});
         screenkit::openPopup(this, screenkit::PopupDescription("ZQDefualtPopup2.xml")
                                        .withText(screenkit::text(full))

@@ -1,0 +1,135 @@
+// Map information and the reinforcement choice on the game's road (the screen driver): map 5's
+// information from the main menu, its start with and without the direct-start parameter and with
+// full card slots, and the reinforcement list's help request: sent once, refused locally within
+// the message cool time, and each failed reply answered with its popup.
+
+#include "common/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "devserver/world/GameWorld.h"
+
+namespace {
+
+using testing_support::ScreenDriver;
+using testing_support::ScreenRun;
+using testing_support::TempFolder;
+
+// The sample's road up to the list scrolled to its end (the friend in use at 540 1365), without
+// its stop.
+std::string sampleUntilHelp() {
+    const std::string sample = TempFolder::readAll(std::filesystem::path(ZQ_SOURCE_DIR) / "host/samples/map_info.script");
+    return sample.substr(0, sample.find("on popup_opened layout=ZQDefualtPopup3.xml"));
+}
+
+// The road to the map's information, opened with parameter (empty: none), and one press of start.
+std::string openMapInfo(const std::string& parameter) {
+    const std::string sample = sampleUntilHelp();
+    std::string road = sample.substr(0, sample.find("on home_chain step=banners +31 middle"));
+    road += "on home_chain step=banners +31 middle ZQBattle_MapInfoMiddleDialog.xml " + parameter + "\n";
+    return road + "on middle_changed name=BATTLE_MAPINFO +30 press 105\n";
+}
+
+TEST(MapInfoScreen, StartOpenedWithZeroGoesStraightToTheBattleStart) {
+    ScreenDriver driver;
+    const ScreenRun run = driver.run(openMapInfo("0") + "on middle_changed name=BATTLE_START +10 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    EXPECT_NE(run.find("map_info_shown", {{"map", "5"}, {"direct", "true"}, {"enemies", "2"}}), nullptr);
+    EXPECT_NE(run.find("map_info_start", {{"outcome", "direct"}}), nullptr);
+    EXPECT_NE(run.find("middle_changed", {{"name", "BATTLE_START"}}), nullptr);
+    EXPECT_TRUE(run.requestsFor("getfriendlist").empty());
+    EXPECT_EQ(run.find("middle_changed", {{"name", "BATTLE_SELECTREINFORCEMENT"}}), nullptr);
+}
+
+TEST(MapInfoScreen, FullSlotsStopTheStartWithTheirPopup) {
+    const struct {
+        const char* name;
+        const char* field;
+        const char* text;
+        const char* after;  // the screen the popup's yes opens
+    } cases[] = {
+        {"card slots", "\"ssAvatarSlotMax\": 80", "Your card slots are full. Go to the team menu to make room?", "TEAM"},
+        {"strategy-card slots", "\"ssHiddenCardSlotMax\": 20",
+         "Your strategy-card slots are full. Sell some strategy cards?", ""},
+    };
+    for (const auto& c : cases) {
+        ScreenDriver driver;
+        const std::filesystem::path world = driver.folder().path() / "world";
+        std::filesystem::copy(devserver::GameWorld::defaultDataDir(), world);
+        std::string player = TempFolder::readAll(world / "player-10001.json");
+        const std::string field = c.field;
+        ASSERT_NE(player.find(field), std::string::npos) << c.name;
+        player.replace(player.find(field), field.size(), field.substr(0, field.find(':')) + ": 0");
+        TempFolder::writeAll(world / "player-10001.json", player);
+        driver.options().world = world.string();
+        const ScreenRun run = driver.run(openMapInfo("") +
+                                         "on popup_opened layout=ZQDefualtPopup2.xml +10 press 106\n"
+                                         "on popup_opened layout=ZQDefualtPopup2.xml +40 stop\n");
+        ASSERT_EQ(run.result.exitCode, 0) << c.name;
+        const std::vector<std::string> texts = run.popupTexts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end()) << c.name;
+        EXPECT_TRUE(run.requestsFor("getfriendlist").empty()) << c.name;
+        if (*c.after) {
+            EXPECT_NE(run.find("middle_changed", {{"name", c.after}}), nullptr) << c.name;
+        }
+    }
+}
+
+TEST(MapInfoScreen, AskingTheSameFriendAgainWithinTheCoolTimeSendsNothing) {
+    ScreenDriver driver;
+    const ScreenRun run = driver.run(sampleUntilHelp() +
+                                     "on popup_opened layout=ZQDefualtPopup3.xml +10 press 106\n"
+                                     "on devserver_request cmd=request_connect +10 press 105\n"
+                                     "on devserver_request cmd=request_connect +30 tap 540 1365\n"
+                                     "on devserver_request cmd=request_connect +50 press 106\n"
+                                     "on reinforcement_help outcome=cool_time +20 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    const auto sent = run.requestsFor("request_connect");
+    ASSERT_EQ(sent.size(), 1u);
+    const Json::Value* refused = run.find("reinforcement_help", {{"outcome", "cool_time"}});
+    ASSERT_NE(refused, nullptr);
+    const int seconds = (*refused)["seconds"].asInt();
+    EXPECT_GT(seconds, 50);
+    EXPECT_LE(seconds, 60);
+    const std::vector<std::string> texts = run.popupTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "You can ask once every 60 seconds. Wait " + std::to_string(seconds) + " more seconds."),
+              texts.end());
+}
+
+TEST(MapInfoScreen, ALostListReplyShowsItsPopupAndNoList) {
+    ScreenDriver driver;
+    const ScreenRun run = driver.run("@1 fault getfriendlist drop\n" + openMapInfo("") +
+                                     "on reply_ladder cmd=getfriendlist +20 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    EXPECT_NE(run.find("reply_ladder", {{"cmd", "getfriendlist"}, {"text", "NetworkDisconnect"}}), nullptr);
+    EXPECT_EQ(run.find("reinforcement_list"), nullptr);
+}
+
+TEST(MapInfoScreen, ARefusedHelpRequestAnswersWithItsText) {
+    const struct {
+        const char* fault;
+        const char* text;
+    } cases[] = {
+        {"errcode:14510", "This friend cannot be asked right now."},
+        {"errcode:14520", "This player is no longer your friend."},
+        {"errcode:777", "Something went wrong (error 777)."},
+    };
+    for (const auto& c : cases) {
+        ScreenDriver driver;
+        const ScreenRun run = driver.run(std::string("@1 fault request_connect ") + c.fault + "\n" + sampleUntilHelp() +
+                                         "on popup_opened layout=ZQDefualtPopup3.xml +10 press 106\n"
+                                         "on reply_ladder cmd=request_connect +20 stop\n");
+        ASSERT_EQ(run.result.exitCode, 0) << c.fault;
+        const std::vector<std::string> texts = run.popupTexts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end()) << c.fault;
+        EXPECT_EQ(run.find("popup_text", {{"text", "Your friend has been asked to come online."}}), nullptr) << c.fault;
+    }
+}
+
+}  // namespace
