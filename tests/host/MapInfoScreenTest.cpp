@@ -132,4 +132,60 @@ TEST(MapInfoScreen, ARefusedHelpRequestAnswersWithItsText) {
     }
 }
 
+// In the publisher's edition a friend in use who is a Kakao friend playing the game is asked by a
+// platform message: its success tells the server without a push of its own; a receiver who takes
+// no messages (-16) offers the push request instead, which then goes out with its push.
+TEST(MapInfoScreen, APlatformFriendIsAskedByMessageAndABlockedOneByPush) {
+    const struct {
+        const char* name;
+        const char* answer;  // the platform's answer to the message (empty: the host's success)
+        const char* needPushSend;
+    } cases[] = {
+        {"the message sent", "", "0"},
+        {"the receiver takes no messages", "on java_channel channel=33 answer 33 \"\" \"\" -16\n"
+                                           "on reinforcement_platform_message ok=false +10 press 105\n",
+         "1"},
+    };
+    for (const auto& c : cases) {
+        ScreenDriver driver;
+        driver.options().publisher = 1;
+        const std::filesystem::path world = driver.folder().path() / "world";
+        std::filesystem::copy(devserver::GameWorld::defaultDataDir(), world);
+        std::string data = TempFolder::readAll(world / "world.json");
+        // Hal, the friend in use, is the Kakao friend Mira of the host's friend lists.
+        const std::string hal = "\"wstrNickName\": \"Hal\"";
+        const std::size_t at = data.find(hal);
+        ASSERT_NE(at, std::string::npos);
+        const std::string uid = "\"sl64UID\": \"\", \"ssLoginType\": 0";
+        const std::size_t field = data.find(uid, at);
+        ASSERT_NE(field, std::string::npos);
+        data.replace(field, uid.size(), "\"sl64UID\": \"88000101\", \"ssLoginType\": 3");
+        TempFolder::writeAll(world / "world.json", data);
+        driver.options().world = world.string();
+
+        std::string road = sampleUntilHelp();
+        const std::string press = "on start_ready press 50105\n";
+        road.replace(road.find(press), press.size(),
+                     "on start_agreement press 1105\non start_agreement press 2105\non start_agreement press 1107\n"
+                     "on start_signin_choice press 3106\non start_ready press 3105\n");
+        const ScreenRun run = driver.run(road + c.answer +
+                                         "on popup_opened layout=ZQDefualtPopup3.xml +10 press 106\n"
+                                         "on devserver_request cmd=request_connect +10 stop\n");
+        ASSERT_EQ(run.result.exitCode, 0) << c.name << run.parseError;
+        EXPECT_NE(run.find("reinforcement_help", {{"outcome", "platform_message"}}), nullptr) << c.name;
+        EXPECT_NE(run.find("java_channel", {{"channel", "33"}}), nullptr) << c.name;
+        const auto sent = run.requestsFor("request_connect");
+        ASSERT_EQ(sent.size(), 1u) << c.name;
+        std::string need;
+        for (const auto& [key, value] : sent[0].fields)
+            if (key == "needPushSend") need = value;
+        EXPECT_EQ(need, c.needPushSend) << c.name;
+        const std::vector<std::string> texts = run.popupTexts();
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "This friend does not take messages. Send a notice instead?") !=
+                      texts.end(),
+                  std::string(c.needPushSend) == "1")
+            << c.name;
+    }
+}
+
 }  // namespace

@@ -59,14 +59,7 @@ void ZQBattleReinforcementInfoMiddleDialog::updateData(const std::string&) {
     const _ST_ZQ_CARD_INFO& info = cards.getZQcardInfobyID(card.cardId);
     const int level = cards.getCardLevelbyEXP(card.exp, cards.getZQcardStatusbyID(card.cardId).levelTable);
     if (auto* big = child<TargetingSprite>(this, kBigCard)) {
-        _ST_BAKE_CARD bake;
-        bake.cardId = card.cardId;
-        bake.level = level;
-        bake.experience = card.exp;
-        bake.overLevel = card.overLevel;
-        bake.overSkillLevel = card.overSkill;
-        bake.scale = kBigCardScale;
-        big->initWithDownloadedBakeCardFileOrURL(bake);
+        big->initWithDownloadedBakeCardFileOrURL(screenkit::bakeCardOf(card, level, kBigCardScale));
         big->SetTouchDuration(kTouchSeconds);
         big->setData(0, "ZQ/Image/zeropoint.png", this, &ZQBattleReinforcementInfoMiddleDialog::targerSpriteCallback);
     }

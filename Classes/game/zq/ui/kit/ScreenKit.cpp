@@ -1,8 +1,10 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 
+#include "uicontrol/BakeCardRecords.h"
 #include "uicontrol/UnitTTF.h"
 
 #include "engine/Ref.h"
+#include "game/zq/data/AvatarRecord.h"
 #include "game/zq/GameContext.h"
 #include "manager/SoundManager.h"
 #include "manager/StringManager.h"
@@ -37,6 +39,17 @@ void showChild(const engine::Node* node, int tag, bool visible) {
 
 void setChildText(const engine::Node* node, int tag, const std::string& text) {
     if (auto* label = child<UnitTTF>(node, tag)) label->setString(text);
+}
+
+_ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale) {
+    _ST_BAKE_CARD bake;
+    bake.cardId = card.cardId;
+    bake.level = level;
+    bake.experience = card.exp;
+    bake.overLevel = card.overLevel;
+    bake.overSkillLevel = card.overSkill;
+    bake.scale = scale;
+    return bake;
 }
 
 }  // namespace screenkit

@@ -12,6 +12,8 @@ namespace engine {
 class Ref;
 }
 class ZQUserGameData;
+struct _ST_AVATAR;
+struct _ST_BAKE_CARD;
 
 namespace screenkit {
 
@@ -51,5 +53,8 @@ void showChild(const engine::Node* node, int tag, bool visible);
 
 // The text of node's direct child label (a UnitTTF) with tag; nothing when either is missing.
 void setChildText(const engine::Node* node, int tag, const std::string& text);
+
+// What composes card's big picture at level and scale: its id, experience and both over-levels.
+_ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale);
 
 }  // namespace screenkit
