@@ -27,6 +27,12 @@ std::string sampleUntilHelp() {
     return sample.substr(0, sample.find("on popup_opened layout=ZQDefualtPopup3.xml"));
 }
 
+// The sample's road up to the list scrolled to its end, before the friend in use is touched.
+std::string sampleUntilScrolled() {
+    const std::string road = sampleUntilHelp();
+    return road.substr(0, road.find("# The friend in use"));
+}
+
 // The road to the map's information, opened with parameter (empty: none), and one press of start.
 std::string openMapInfo(const std::string& parameter) {
     const std::string sample = sampleUntilHelp();
@@ -109,6 +115,26 @@ TEST(MapInfoScreen, ALostListReplyShowsItsPopupAndNoList) {
     ASSERT_EQ(run.result.exitCode, 0);
     EXPECT_NE(run.find("reply_ladder", {{"cmd", "getfriendlist"}, {"text", "NetworkDisconnect"}}), nullptr);
     EXPECT_EQ(run.find("reinforcement_list"), nullptr);
+}
+
+// A next page whose reply is lost leaves the list and the page its rows are read by as they were:
+// the next-page row asks for the same page again.
+TEST(MapInfoScreen, ALostNextPageKeepsTheListAsItWas) {
+    ScreenDriver driver;
+    const ScreenRun run = driver.run(sampleUntilScrolled() +
+                                     "on reinforcement_list page=0 +600 fault getfriendlist drop#1\n"
+                                     "on reinforcement_list page=0 +601 tap 540 1567\n"
+                                     "on reply_ladder outcome=network_error +10 press 105\n"
+                                     "on reply_ladder outcome=network_error +30 tap 540 1567\n"
+                                     "on reinforcement_list page=1 +10 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.parseError;
+    std::vector<std::string> starts;
+    for (const auto& request : run.requestsFor("getfriendlist"))
+        for (const auto& [key, value] : request.fields)
+            if (key == "slStartCount") starts.push_back(value);
+    EXPECT_EQ(starts, (std::vector<std::string>{"0", "50", "50"}));
+    EXPECT_NE(run.find("reinforcement_list", {{"page", "1"}, {"rows", "10"}}), nullptr);
+    EXPECT_EQ(run.find("popup_opened", {{"layout", "ZQDefualtPopup3.xml"}}), nullptr);
 }
 
 TEST(MapInfoScreen, ARefusedHelpRequestAnswersWithItsText) {

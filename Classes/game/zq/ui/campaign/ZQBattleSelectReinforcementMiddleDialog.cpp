@@ -87,7 +87,8 @@ void ZQBattleSelectReinforcementMiddleDialog::updateData(const std::string&) {
     if (maps->getBattleZoneInfobyKey(maps->getCurBattleZoneNum()).zoneNumber == kRankingZone && getElement())
         getElement()->SetAttribute("backtarget", "ZQBattle_RankingzoneMiddleDialog.xml");
     ZQTeamData* team = data.getZQTeamData();
-    for (int i = 0; i < team->getCurViewPage(); ++i) m_paging.nextPage();
+    m_nShownPage = std::max(team->getCurViewPage(), 0);
+    m_paging = pagingAt(m_nShownPage);
     m_vecShown = team->GetReinforcementList();
     if (!m_vecShown.empty()) {
         // Coming back: the list as it was left, without asking again.
@@ -112,7 +113,11 @@ void ZQBattleSelectReinforcementMiddleDialog::res_loadfriendlist(CCHttpData* rep
         screenkit::ReplyLadder("getfriendlist")
             .withHandler(engine::MenuCallback(this, &ZQBattleSelectReinforcementMiddleDialog::menuPopupCallback))
             .run(this, reply);
-    if (!result.ok()) return;
+    if (!result.ok()) {
+        // The list stays as it was, and so does the page its rows are read by.
+        m_paging = pagingAt(m_nShownPage);
+        return;
+    }
     const Json::Value& value = result.value;
     ZQUserGameData& data = game();
     ZQUserCommonData* common = data.getZQUserCommonData();
@@ -142,8 +147,9 @@ void ZQBattleSelectReinforcementMiddleDialog::res_loadfriendlist(CCHttpData* rep
     }
     m_vecShown = std::move(page.shown);
     m_bMore = page.more;
+    m_nShownPage = m_paging.page();
     team->SetReinforcementList(m_vecShown);
-    team->setCurViewPage(m_paging.page());
+    team->setCurViewPage(m_nShownPage);
     team->setListDown(m_bMore ? 1 : 0);
     showList();
     if (data.getZQMapInfoData()->getNewMapID() == kGuideNewestMap)
@@ -152,14 +158,14 @@ void ZQBattleSelectReinforcementMiddleDialog::res_loadfriendlist(CCHttpData* rep
 }
 
 void ZQBattleSelectReinforcementMiddleDialog::showList() {
-    const int rows = ReinforcementList::rows(m_paging.page(), m_bMore, m_vecShown.size());
+    const int rows = ReinforcementList::rows(m_nShownPage, m_bMore, m_vecShown.size());
     LayoutManager* layouts = LayoutManager::getLayoutManager();
     layouts->setListItemRowNumofListview1(rows);
     if (BaseListView* list = layouts->getListView1()) {
         list->resetBaseListView();
         list->dovisit(list->tag(), 0);
     }
-    engine::trace::emit("reinforcement_list", {{"page", m_paging.page()},
+    engine::trace::emit("reinforcement_list", {{"page", m_nShownPage},
                                                {"entries", static_cast<int>(m_vecShown.size())},
                                                {"more", m_bMore},
                                                {"rows", rows}});
@@ -171,7 +177,7 @@ void ZQBattleSelectReinforcementMiddleDialog::drawListItemCallback(DefaultDialog
 
 void ZQBattleSelectReinforcementMiddleDialog::iteratorFriendandDoAction(int row, E_LIST_ACTIONTYPE action,
                                                                         DefaultDialog* cell) {
-    const ReinforcementList::Row what = ReinforcementList::rowAt(row, m_paging.page(), m_bMore, m_vecShown.size());
+    const ReinforcementList::Row what = ReinforcementList::rowAt(row, m_nShownPage, m_bMore, m_vecShown.size());
     if (what.kind == ReinforcementList::Row::Kind::None) return;
     const bool entry = what.kind == ReinforcementList::Row::Kind::Entry;
     if (action == kDraw) {
@@ -272,7 +278,7 @@ void ZQBattleSelectReinforcementMiddleDialog::menuCallback(engine::Ref* sender) 
     // A press that closes the card popup is no choice.
     if (LayoutManager::getLayoutManager()->getCardInfoPopup()) return;
     const ReinforcementList::Row what =
-        ReinforcementList::rowAt(press.index, m_paging.page(), m_bMore, m_vecShown.size());
+        ReinforcementList::rowAt(press.index, m_nShownPage, m_bMore, m_vecShown.size());
     switch (what.kind) {
         case ReinforcementList::Row::Kind::Previous:
             m_paging.previousPage();
@@ -454,6 +460,12 @@ void ZQBattleSelectReinforcementMiddleDialog::showPopup(const std::string& layou
 
 bool ZQBattleSelectReinforcementMiddleDialog::playsOnPlatform(const std::string& platformId) const {
     return !platformId.empty() && m_platformFriends.count(platformId) != 0;
+}
+
+screenkit::ListPaging ZQBattleSelectReinforcementMiddleDialog::pagingAt(int page) {
+    screenkit::ListPaging paging = screenkit::ListPaging::ofFifty();
+    for (int i = 0; i < page; ++i) paging.nextPage();
+    return paging;
 }
 
 int ZQBattleSelectReinforcementMiddleDialog::leaderLevel() const {

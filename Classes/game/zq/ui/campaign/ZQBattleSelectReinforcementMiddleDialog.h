@@ -50,7 +50,8 @@ class ZQBattleSelectReinforcementMiddleDialog : public DefaultDialog, public ZQA
     void res_help_push_send(CCHttpData* reply);
     void res_kakaoMessage(bool ok, int code, const char* text);
 
-    int page() const { return m_paging.page(); }
+    // The page the list shows (the page asked for becomes it only once its reply is read).
+    int page() const { return m_nShownPage; }
     const std::vector<_ST_FRIEND>& shownList() const { return m_vecShown; }
 
  private:
@@ -66,7 +67,10 @@ class ZQBattleSelectReinforcementMiddleDialog : public DefaultDialog, public ZQA
     bool playsOnPlatform(const std::string& platformId) const;
     int leaderLevel() const;
 
+    // The paging of the requests: the page asked for last.
+    static screenkit::ListPaging pagingAt(int page);
     screenkit::ListPaging m_paging = screenkit::ListPaging::ofFifty();
+    int m_nShownPage = 0;
     bool m_bMore = false;
     std::vector<_ST_FRIEND> m_vecShown;
     int m_nFriendPoints = 0;
