@@ -197,6 +197,10 @@ void ZQBattleSelectReinforcementMiddleDialog::iteratorFriendandDoAction(int row,
         return;
     }
     if (!entry) return;
+    // Only a list whose rows name the screen they lead to chooses.
+    const BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
+    const std::string target = layout::text(list ? list->getCellTemplate() : nullptr, "target");
+    if (target.empty()) return;
     const _ST_FRIEND chosen = m_vecShown[static_cast<std::size_t>(what.entry)];
     m_nChosenNumber = chosen.playerUniqueNumber;
     m_strChosenName = chosen.nickName;
@@ -207,8 +211,7 @@ void ZQBattleSelectReinforcementMiddleDialog::iteratorFriendandDoAction(int row,
         !chosen.infoOpen)
         m_strChosenPlatformId.clear();
     if (chosen.useFlag == 0) {
-        const BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
-        choose(chosen, layout::text(list ? list->getCellTemplate() : nullptr, "target"));
+        choose(chosen, target);
     } else {
         offerHelp(chosen);
     }
@@ -312,7 +315,6 @@ void ZQBattleSelectReinforcementMiddleDialog::choose(const _ST_FRIEND& entry, co
     team->SetPartyFriend(entry);
     engine::trace::emit("reinforcement_chosen",
                         {{"player", entry.playerUniqueNumber}, {"card", card.cardId}, {"flag", flag}, {"target", target}});
-    if (target.empty()) return;
     LayoutManager* layouts = LayoutManager::getLayoutManager();
     layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(target), nullptr);
 }
