@@ -418,7 +418,10 @@ const Sample kSamples[] = {
      "use, the next page and back, the first friend chosen (picture) and the battle start with that card (picture)",
      {{"script_map", {{"map", "5"}}},
       {"middle_changed", {{"name", "BATTLE_MAPINFO"}}},
-      {"map_info_shown", {{"map", "5"}, {"enemies", "2"}}},
+      // The sample guest has cleared map 5 and collected both its cards; its story is told after
+      // the battle only, so it is offered once the map is cleared.
+      {"map_info_shown", {{"map", "5"}, {"enemies", "2"}, {"collected", "2"}, {"percent", "100"}, {"story", "2"},
+                          {"backtarget", "ZQBattle_ZoneMiddleDialog.xml"}, {"direct", "false"}}},
       {"map_info_start", {{"outcome", "reinforcement"}}},
       {"middle_changed", {{"name", "BATTLE_SELECTREINFORCEMENT"}}},
       {"devserver_request", {{"cmd", "getfriendlist"}, {"fields", "~\"slStartCount\":\"0\""}}, 2},
