@@ -1,6 +1,7 @@
 #include "devserver/world/WorldScripts.h"
 
 #include "devserver/world/DungeonScripts.h"
+#include "devserver/world/FriendScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
@@ -315,6 +316,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installStaminaScripts(server, world);
     installShopScripts(server, world);
     installPvpScripts(server, world);
+    installFriendScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

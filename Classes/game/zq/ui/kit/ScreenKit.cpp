@@ -1,6 +1,8 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 
 #include <tinyxml.h>
+#include "uicontrol/BakeCardRecords.h"
+#include "uicontrol/UnitTTF.h"
 
 #include "uicontrol/BaseSprite.h"
 #include "uicontrol/LayoutElement.h"
@@ -9,6 +11,7 @@
 
 #include "engine/ActionInterval.h"
 #include "engine/Ref.h"
+#include "game/zq/data/AvatarRecord.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/AvatarRecord.h"
 #include "game/zq/data/ZQUserGameData.h"
@@ -90,6 +93,15 @@ void showMemberCardInfo(engine::Node* owner, const _ST_AVATAR& card, int member)
     popup->setData(member, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), nullptr);
     popup->initWithCardInfo(card.cardId, card.exp, card.overLevel, card.overSkill, 1, false, false, 0, nullptr);
     setChildText(popup, 300, data->getZQcardInfoData()->getwstrCardHistorybyID(card.cardId));
+_ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale) {
+    _ST_BAKE_CARD bake;
+    bake.cardId = card.cardId;
+    bake.level = level;
+    bake.experience = card.exp;
+    bake.overLevel = card.overLevel;
+    bake.overSkillLevel = card.overSkill;
+    bake.scale = scale;
+    return bake;
 }
 
 }  // namespace screenkit

@@ -14,6 +14,7 @@ class Ref;
 class TiXmlElement;
 class ZQUserGameData;
 struct _ST_AVATAR;
+struct _ST_BAKE_CARD;
 
 namespace screenkit {
 
@@ -76,5 +77,7 @@ void showMemberCardInfo(engine::Node* owner, const _ST_AVATAR& card, int member)
 // node blinks for ever: a wait of 0.2 s, a fade out and a fade in of 0.5 s each (its other
 // actions stop); nothing for null.
 void blink(engine::Node* node);
+// What composes card's big picture at level and scale: its id, experience and both over-levels.
+_ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale);
 
 }  // namespace screenkit

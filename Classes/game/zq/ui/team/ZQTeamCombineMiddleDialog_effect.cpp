@@ -73,14 +73,7 @@ void showCardPicture(engine::Node* effect, int child, const _ST_AVATAR& card, in
         if (!picture) return;
         node->addChild(picture, 0, 1);
     }
-    _ST_BAKE_CARD bake;
-    bake.cardId = card.cardId;
-    bake.level = level;
-    bake.experience = card.exp;
-    bake.overLevel = card.overLevel;
-    bake.overSkillLevel = card.overSkill;
-    bake.scale = scale;
-    picture->initWithDownloadedBakeCardFileOrURL(bake);
+    picture->initWithDownloadedBakeCardFileOrURL(screenkit::bakeCardOf(card, level, scale));
 }
 
 std::string levelOver(int level, int most) {
