@@ -93,6 +93,8 @@ void showMemberCardInfo(engine::Node* owner, const _ST_AVATAR& card, int member)
     popup->setData(member, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), nullptr);
     popup->initWithCardInfo(card.cardId, card.exp, card.overLevel, card.overSkill, 1, false, false, 0, nullptr);
     setChildText(popup, 300, data->getZQcardInfoData()->getwstrCardHistorybyID(card.cardId));
+}
+
 _ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale) {
     _ST_BAKE_CARD bake;
     bake.cardId = card.cardId;
