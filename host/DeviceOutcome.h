@@ -7,7 +7,7 @@
 //   purchase success | fail        buying or finishing a purchase goes through, or is refused
 //   unfinished PRODUCT | none      the store holds an unconsumed item (none, unquoted: it holds none)
 //   ad watch | skip | error [TEXT] the rewarded ad is watched, skipped, or fails with TEXT
-//   kakao success | fail           the Kakao sign-in goes through, or fails
+//   kakao success | fail           the Kakao sign-in, sign-out and leaving go through, or fail
 
 #include <optional>
 #include <string>

@@ -128,12 +128,13 @@ void JavaPart::installDefaults() {
         if (!kakaoSucceeds_) return answerWith(event(NativeEventType::kKakaoLogin));
         return answerWith(event(NativeEventType::kKakaoLogin, kKakaoAccessToken, kakaoProfileJson()));
     };
-    // Sign-out and leaving answer with result code 0; the messages with code 0 and an empty text.
+    // Sign-out and leaving answer with result code 0 (-1 while the Kakao outcome is a failure);
+    // the messages with code 0 and an empty text.
     const std::pair<int, int> plainResults[] = {{kKakaoLogout, NativeEventType::kKakaoLogout},
                                                 {kKakaoDropout, NativeEventType::kKakaoDropout}};
     for (auto [channel, type] : plainResults)
         answers_[channel] = [this, type = type](const JavaCall&) {
-            return answerWith(event(type, std::nullopt, std::nullopt, 0));
+            return answerWith(event(type, std::nullopt, std::nullopt, kakaoSucceeds_ ? 0 : -1));
         };
     const std::pair<int, int> messageResults[] = {{kKakaoInvite, NativeEventType::kKakaoInvite},
                                                   {kKakaoLinkMessage, NativeEventType::kKakaoLinkMessage},

@@ -15,7 +15,7 @@
 //   21 read push switches  event 21 with the remembered values (1 and 1 at first)
 //   25 Kakao sign-in       success: event 25 with a test access token and the test account's
 //                          profile JSON; failure: event 25 without texts
-//   26, 27 sign-out, leave event of the same number with a = 0
+//   26, 27 sign-out, leave event of the same number with a = 0 (-1 after a Kakao failure outcome)
 //   28, 29 friend lists    event of the same number with the friends who play / the other
 //                          friends, a JSON array from the friend-list file
 //   31, 32, 33 messages    event of the same number with a = 0 and an empty text

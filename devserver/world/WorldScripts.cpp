@@ -5,6 +5,7 @@
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/RewardScripts.h"
+#include "devserver/world/SettingsScripts.h"
 #include "devserver/world/StaminaScripts.h"
 #include "devserver/world/TeamScripts.h"
 
@@ -311,6 +312,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installRewardScripts(server, world);
     installTeamScripts(server, world);
     installStaminaScripts(server, world);
+    installSettingsScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

@@ -9,6 +9,12 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCHelpContentsMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCHelpListMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCMembercenterMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCNoticeMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCOptionMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
@@ -53,4 +59,11 @@ void installScreens() {
     install(registry, "ZQTutorialTeamNamingMiddleDialog", &ZQTutorialTeamNamingMiddleDialog::create);
     install(registry, "ZQTeamCombineMiddleDialog", &ZQTeamCombineMiddleDialog::create);
     install(registry, "ZQTeamCombineCardSelectMiddleDialog", &ZQTeamCombineCardSelectMiddleDialog::create);
+    // Settings.
+    install(registry, "ZQETCMiddleDialog", &ZQETCMiddleDialog::create);
+    install(registry, "ZQETCHelpListMiddleDialog", &ZQETCHelpListMiddleDialog::create);
+    install(registry, "ZQETCHelpContentsMiddleDialog", &ZQETCHelpContentsMiddleDialog::create);
+    install(registry, "ZQETCNoticeMiddleDialog", &ZQETCNoticeMiddleDialog::create);
+    install(registry, "ZQETCOptionMiddleDialog", &ZQETCOptionMiddleDialog::create);
+    install(registry, "ZQETCMembercenterMiddleDialog", &ZQETCMembercenterMiddleDialog::create);
 }
