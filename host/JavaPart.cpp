@@ -114,12 +114,15 @@ void JavaPart::installDefaults() {
     answers_[kPushRegister] = [](const JavaCall&) {
         return std::vector<ScheduledAnswer>{{event(NativeEventType::kPushRegistered, kPushToken, kDeviceId), 0}};
     };
+    // A silent device keeps the switches it is sent but never answers.
     answers_[kPushSetSwitches] = [this](const JavaCall& call) {
         pushFirst_ = call.a;
         pushSecond_ = call.b;
+        if (!pushAnswers_) return std::vector<ScheduledAnswer>{};
         return answerWith(event(NativeEventType::kPushSwitchesSet, std::nullopt, std::nullopt, call.a, call.b));
     };
     answers_[kPushReadSwitches] = [this](const JavaCall&) {
+        if (!pushAnswers_) return std::vector<ScheduledAnswer>{};
         return answerWith(
             event(NativeEventType::kPushSwitchesRead, std::nullopt, std::nullopt, pushFirst_, pushSecond_));
     };
@@ -207,6 +210,9 @@ void JavaPart::apply(const DeviceOutcome& outcome) {
             break;
         case DeviceOutcome::Subject::Kakao:
             kakaoSucceeds_ = outcome.succeeds;
+            break;
+        case DeviceOutcome::Subject::Push:
+            pushAnswers_ = outcome.succeeds;
             break;
     }
     engine::trace::emit("java_outcome", {{"outcome", describeOutcome(outcome)}});

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "devserver/Fault.h"
 
 namespace {
 
@@ -147,6 +150,28 @@ TEST(SettingsOptions, MusicOffPausesAndStoresAndPushAOffCoversTheAlarm) {
     EXPECT_EQ(run.find("devserver_request", {{"cmd", "syncdata"}}), nullptr);
 }
 
+TEST(SettingsOptions, WithoutAPushAnswerTheWaitEndsAfterTenSecondsAndKeepsTheLastSwitches) {
+    ScreenDriver driver;
+    const ScreenRun run = driver.run(kGuestRoad +
+                                     "on middle_changed name=ETC +30 tap 540 1213\n"
+                                     "on option_push source=read +10 press 3120\n"
+                                     "on option_push source=set +10 push silent\n"
+                                     "on option_push source=set +20 press 3119\n"
+                                     "on option_push source=timeout +30 press 1106\n"
+                                     "on option_switch setting=SOUNDBGM +10 stop\n");
+    ASSERT_TRUE(run.parseError.empty()) << run.parseError;
+    const long asked = run.indexOf("java_channel", {{"channel", "20"}, {"a", "1"}});
+    const long timedOut = run.indexOf("option_push", {{"source", "timeout"}});
+    ASSERT_GE(asked, 0);
+    ASSERT_GT(timedOut, asked);
+    // Push A stays off as the device last reported it, and the screen takes presses again.
+    EXPECT_NE(run.find("option_push", {{"source", "timeout"}, {"a", "0"}, {"b", "1"}}), nullptr);
+    const double waited = run.trace[static_cast<std::size_t>(timedOut)]["t"].asDouble() -
+                          run.trace[static_cast<std::size_t>(asked)]["t"].asDouble();
+    EXPECT_NEAR(waited, 10.0, 0.1);
+    EXPECT_NE(run.find("option_switch", {{"setting", "SOUNDBGM"}, {"value", "0"}}), nullptr);
+}
+
 TEST(SettingsOptions, TheAlarmSchedulesBothRemindersOfACardFarEnoughAhead) {
     ScreenDriver driver;
     const ScreenRun run = driver.run(kGuestRoad +
@@ -216,6 +241,31 @@ TEST(SettingsOptions, ZipDownloadUnpacksBothArchivesThenACancelledCardDownloadLe
     ASSERT_GE(cancelled, 0);
     EXPECT_EQ(run.find("option_download", {{"state", "complete"}, {"mode", "card"}}), nullptr);
     EXPECT_GT(run.indexOf("middle_changed", {{"name", "SHOP_GAMBLE"}}), cancelled);
+}
+
+TEST(SettingsOptions, AnArchiveThatDoesNotUnpackIsNotMarkedAndIsFetchedAgain) {
+    ScreenDriver driver;
+    // The second archive's body is no archive at all.
+    driver.options().downloadFaults.push_back({"ZQ_Option_Art_en.zip", *devserver::parseFault("nonjson#1")});
+    const ScreenRun run = driver.run(kGuestRoad +
+                                     "on middle_changed name=ETC +30 tap 540 1213\n"
+                                     "on option_push source=read +10 press 1114\n"
+                                     "on popup_opened layout=ZQDefualtPopup3.xml +10 press 106\n"
+                                     "on option_download state=failed +20 press 105\n"
+                                     "on option_download state=failed +40 press 1114\n"
+                                     "on option_download state=failed +50 press 106\n"
+                                     "on option_download state=complete +10 stop\n");
+    ASSERT_TRUE(run.parseError.empty()) << run.parseError;
+    EXPECT_NE(run.find("option_download", {{"state", "failed"}, {"mode", "zip"}, {"index", "1"}, {"name", "extract"}}),
+              nullptr);
+    EXPECT_NE(run.find("popup_text", {{"text", "The connection to the server was lost. Please try again."}}), nullptr);
+    // The first archive stays unpacked and is not fetched again; the second is.
+    const auto started = run.events("option_download");
+    std::vector<std::string> fetched;
+    for (const Json::Value& e : started)
+        if (e["state"].asString() == "fetching") fetched.push_back(e["name"].asString());
+    EXPECT_EQ(fetched, (std::vector<std::string>{"ZQ_Option_Voice_en.zip", "ZQ_Option_Art_en.zip", "ZQ_Option_Art_en.zip"}));
+    EXPECT_NE(run.find("option_download", {{"state", "complete"}, {"mode", "zip"}, {"total", "1"}}), nullptr);
 }
 
 TEST(SettingsMemberCentre, AGuestSignsOutWithoutARequest) {
