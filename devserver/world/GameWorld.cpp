@@ -486,6 +486,23 @@ bool GameWorld::changeNickName(int player, const std::string& nickName) {
     return true;
 }
 
+bool GameWorld::withdraw(int player) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return false;
+    it->second.account["status"] = "withdrawn";
+    sessions_.erase(player);
+    return true;
+}
+
+std::string GameWorld::accountStatus(int player) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return "";
+    const Json::Value& status = it->second.account["status"];
+    return status.isString() ? status.asString() : "active";
+}
+
 int GameWorld::guildOf(int player) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);

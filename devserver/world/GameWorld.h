@@ -243,6 +243,12 @@ class GameWorld {
     // unknown player or one whose account is not a guest account.
     std::optional<std::string> guestIdOf(int player) const;
 
+    // Marks the player's account withdrawn and ends its session: its next sign-in is refused with
+    // kWithdrawn. False for an unknown player.
+    bool withdraw(int player);
+    // The account's "status" ("active" when it names none); empty for an unknown player.
+    std::string accountStatus(int player) const;
+
     // The player's guild; 0 for none or an unknown player.
     int guildOf(int player) const;
     // The player's position in its guild; 0 for none.

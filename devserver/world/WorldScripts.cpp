@@ -8,6 +8,7 @@
 #include "devserver/world/PvpScripts.h"
 #include "devserver/world/RewardScripts.h"
 #include "devserver/world/ShopScripts.h"
+#include "devserver/world/SettingsScripts.h"
 #include "devserver/world/StaminaScripts.h"
 #include "devserver/world/TeamScripts.h"
 
@@ -317,6 +318,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installShopScripts(server, world);
     installPvpScripts(server, world);
     installFriendScripts(server, world);
+    installSettingsScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

@@ -15,6 +15,12 @@
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPSingleCombatEnemyListMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyGameCoinMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCHelpContentsMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCHelpListMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCMembercenterMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCNoticeMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCOptionMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopExpansionSlotMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopRecoverListMiddleDialog.h"
@@ -79,4 +85,11 @@ void installScreens() {
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
     // PVP.
     install(registry, "ZQPVPSingleCombatEnemyListMiddleDialog", &ZQPVPSingleCombatEnemyListMiddleDialog::create);
+    // Settings.
+    install(registry, "ZQETCMiddleDialog", &ZQETCMiddleDialog::create);
+    install(registry, "ZQETCHelpListMiddleDialog", &ZQETCHelpListMiddleDialog::create);
+    install(registry, "ZQETCHelpContentsMiddleDialog", &ZQETCHelpContentsMiddleDialog::create);
+    install(registry, "ZQETCNoticeMiddleDialog", &ZQETCNoticeMiddleDialog::create);
+    install(registry, "ZQETCOptionMiddleDialog", &ZQETCOptionMiddleDialog::create);
+    install(registry, "ZQETCMembercenterMiddleDialog", &ZQETCMembercenterMiddleDialog::create);
 }
