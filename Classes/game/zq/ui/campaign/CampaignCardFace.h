@@ -1,8 +1,8 @@
 #pragma once
-// A card's small face in a campaign list cell: the face picture (downloaded, the stand-in
-// "ZQ_a0.png" until it is there), the element picture chosen from the element widget's "srcArray"
-// list, and the rank picture; optionally tinted grey for a card drawn as not yet available. A
-// widget the cell lacks is skipped. GL thread.
+// A card's small face in a campaign list cell as the screen kit draws it (kit/CardFace.h: the
+// face picture, the element picture from the widget's "srcArray", the rank picture), each shown
+// and optionally tinted grey for a card drawn as not yet available. A widget the cell lacks is
+// skipped. GL thread.
 
 namespace engine {
 class Node;
