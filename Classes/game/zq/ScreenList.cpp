@@ -12,6 +12,8 @@
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamEvolutionCardSelectMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamEvolutionMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationMiddleDialog.h"
@@ -53,4 +55,6 @@ void installScreens() {
     install(registry, "ZQTutorialTeamNamingMiddleDialog", &ZQTutorialTeamNamingMiddleDialog::create);
     install(registry, "ZQTeamCombineMiddleDialog", &ZQTeamCombineMiddleDialog::create);
     install(registry, "ZQTeamCombineCardSelectMiddleDialog", &ZQTeamCombineCardSelectMiddleDialog::create);
+    install(registry, "ZQTeamEvolutionMiddleDialog", &ZQTeamEvolutionMiddleDialog::create);
+    install(registry, "ZQTeamEvolutionCardSelectMiddleDialog", &ZQTeamEvolutionCardSelectMiddleDialog::create);
 }
