@@ -405,14 +405,19 @@ const Sample kSamples[] = {
      {"evolution_before.png", "evolution_effect.png", "evolution_after.png", "evolution_party.png"}},
     {"CardEvolutionRefusesWhatItCannotDoAndReloadsStaleCards", "zq-host",
      "run --fresh --lockstep --publisher 2 --script host/samples/card_evolution_refusals.script",
-     "EvolutionError1 and EnchantError2 refused locally (the slot without a card tinted); the server's 5000 shows "
-     "SyncCard, whose confirm sends syncgamedata and opens a fresh picker",
+     "EvolutionError1 and EnchantError2 refused locally (the slot without a card tinted); slot 3's other card "
+     "chosen in material mode and sent in position 3; the server's 5000 shows SyncCard, whose confirm sends "
+     "syncgamedata and opens a fresh picker",
      {{"evolution_refused", {{"text", "EvolutionError1"}}},
       {"evolution_slots", {{"ready", "false"}, {"slots", "1:6001:0;2:6002:0;3:6005:0"}}},
       {"evolution_checked", {{"check", "EnchantError2"}}},
+      {"evolution_picker_opened", {{"material", "true"}, {"cards", "2"}}},
+      {"evolution_card_tapped", {{"card", "10002000010"}, {"material", "true"}, {"outcome", "chosen"}}},
+      {"devserver_request", {{"cmd", "avatar_enchant"}, {"fields", "~\"sl64VictimUnique3\":\"10002000010\""}}},
       {"reply_ladder", {{"cmd", "avatar_enchant"}, {"code", "5000"}, {"text", "SyncCard"}}},
       {"devserver_request", {{"cmd", "syncgamedata"}}},
       {"evolution_picker_opened", {{"material", "false"}, {"cards", "6"}}, 3},
+      {"evolution_slots", {{"ready", "true"}}, 2},
       {"run_ended", {{"reason", "stop"}}}},
      {"evolution_missing_material.png", "evolution_synced_picker.png"}, {"evolution_applied"}},
     {"GuideRunsOverTheTitleScreen", "zq-host",
