@@ -70,12 +70,15 @@ void ZQTeamEvolutionMiddleDialog::showEvolutionEffectPopup() {
         if (auto* picture = dynamic_cast<engine::Sprite*>(node->childByTag(1))) picture->setFlipY(true);
     const _ST_ZQ_AVATAR_EVOLUTION record = cards->getEnchantInfobyID(m_base.cardId);
     if (record.resultCardId < 1) return;
-    _ST_AVATAR result;
-    result.cardId = record.resultCardId;
-    result.exp = m_nEvolvedExp;
-    result.overLevel = m_base.overLevel;
-    TeamCardEffect::showCard(effect, 2, result, cards->getCardLevelbyEXP(0, cards->getZQcardInfobyID(result.cardId).levelTable),
-                             0.75f);
+    // A reply whose result was not "true" took the base with the materials: no evolved card to show.
+    if (m_nEvolvedCardId > 0) {
+        _ST_AVATAR result;
+        result.cardId = record.resultCardId;
+        result.exp = m_nEvolvedExp;
+        result.overLevel = m_base.overLevel;
+        TeamCardEffect::showCard(effect, 2, result,
+                                 cards->getCardLevelbyEXP(0, cards->getZQcardInfobyID(result.cardId).levelTable), 0.75f);
+    }
     for (int i = 0; i < m_nUsedSlots && i < ZQTeamEvolutionRules::kMaterialSlots; ++i) {
         const _ST_AVATAR& material = m_consumed[static_cast<std::size_t>(i)];
         if (material.cardId > 0) TeamCardEffect::showCard(effect, 3 + i, material, levels.levelOf(material), 0.33f);
@@ -99,7 +102,8 @@ void ZQTeamEvolutionMiddleDialog::callfunc_EffectSound() {
 void ZQTeamEvolutionMiddleDialog::callfunc_EffectEnd() {
     engine::Node* popup = m_effectPopup.get();
     if (engine::MenuItem* item = itemOf(popup, kResultButton)) item->setEnabled(true);
-    screenkit::showChild(popup, kBoastButton, true);
+    // Only an evolved card is boasted of.
+    screenkit::showChild(popup, kBoastButton, m_nEvolvedCardId > 0);
     engine::trace::emit("evolution_effect_end", {{"card", m_nEvolvedCardId}});
 }
 
