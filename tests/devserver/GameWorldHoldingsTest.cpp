@@ -7,6 +7,7 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <atomic>
 #include <ctime>
 #include <iomanip>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "common/JsonParse.h"
+#include "common/TempFolder.h"
 #include "common/WorldServer.h"
 #include "devserver/GameServer.h"
 #include "devserver/RequestLog.h"
@@ -406,6 +408,38 @@ TEST_F(GameWorldHoldingsTest, AnEvolutionChecksItsRecordAndMakesTheEvolvedCardIn
     const std::vector<long long> after = cardList(kTester);
     EXPECT_TRUE(holds(after, evolved));
     for (long long gone : {kDeckCard, kMaterialA, kMaterialB, kMaterialC}) EXPECT_FALSE(holds(after, gone)) << gone;
+}
+
+TEST_F(GameWorldHoldingsTest, AnEvolutionMustKeepADeckOneHoldingTheBaseWithinTheCostLimit) {
+    // The tester's PVE and PVP deck 1 cost 3 + 4 + 5 + 6 = 18 and 18; card 1 (cost 3) evolves into
+    // card 6 (cost 5): a limit of 20 takes the rise, 19 does not.
+    for (const auto& [limit, evolves] : {std::pair<int, bool>{19, false}, {20, true}}) {
+        testing_support::TempFolder folder("zq-evolution-world");
+        const std::filesystem::path data = folder.path() / "data";
+        std::filesystem::copy(devserver::GameWorld::defaultDataDir(), data);
+        std::string table = testing_support::TempFolder::readAll(data / "evolution.json");
+        const std::string pinned = "\"costLimit\": 60";
+        ASSERT_NE(table.find(pinned), std::string::npos);
+        table.replace(table.find(pinned), pinned.size(), "\"costLimit\": " + std::to_string(limit));
+        testing_support::TempFolder::writeAll(data / "evolution.json", table);
+        devserver::GameWorldConfig config;
+        config.seed = 7;
+        config.dataDir = data.string();
+        std::string error;
+        ASSERT_TRUE(world->load(config, &error)) << error;
+        const int key = signIn(kTester);
+        const Json::Value reply = post(
+            "qap_team.php", "cmd=avatar_enchant&slPlayerUniqueNumber=10001&sl64TargetUnique=" + std::to_string(kDeckCard) +
+                                "&ssSecurityKey=" + std::to_string(key) +
+                                "&ucUseSoulStar=0&sl64VictimUnique1=100000000005&sl64VictimUnique2=100000000035"
+                                "&sl64VictimUnique3=100000000010&sl64VictimUnique4=0");
+        if (evolves) {
+            EXPECT_EQ(reply["success"].asString(), "true") << limit;
+        } else {
+            EXPECT_EQ(reply["errcode"].asInt(), GameWorld::kEvolutionRefused) << limit;
+            EXPECT_TRUE(holds(cardList(kTester), kDeckCard)) << "the base stays";
+        }
+    }
 }
 
 TEST_F(GameWorldHoldingsTest, ACombineChargesItsPriceFeedsFreeCardsAndGrowsTheTarget) {
