@@ -179,6 +179,42 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
     }
     if (!players_.count(templatePlayer_))
         return fail(config_.dataDir + "/" + kWorldFile + ": \"template\" names no player");
+    if (!loadEvolutions(problem)) return fail(problem);
+    return true;
+}
+
+bool GameWorld::loadEvolutions(std::string& error) {
+    evolutions_.clear();
+    cardCosts_.clear();
+    costLimit_ = 0;
+    const std::string path = config_.dataDir + "/evolution.json";
+    if (!std::ifstream(path).good()) return true;
+    Json::Value table;
+    if (!readJsonFile(path, table, error)) return false;
+    costLimit_ = intOf(member(table, "costLimit"));
+    const Json::Value& cards = member(table, "cards");
+    for (Json::ArrayIndex i = 0; cards.isArray() && i < cards.size(); ++i) {
+        const Json::Value& card = cards[i];
+        const std::int64_t id = intOf(member(card, "card"));
+        if (id <= 0) {
+            error = path + ": a card without a positive \"card\"";
+            return false;
+        }
+        cardCosts_[id] = intOf(member(card, "cost"));
+        const Json::Value& victims = member(card, "victims");
+        if (!member(card, "result").isNull()) {
+            Evolution evolution;
+            evolution.result = intOf(member(card, "result"));
+            evolution.minExp = intOf(member(card, "minExp"));
+            for (Json::ArrayIndex v = 0; v < 4; ++v)
+                evolution.victims.push_back(victims.isArray() && v < victims.size() ? intOf(victims[v]) : 0);
+            if (evolution.result <= 0) {
+                error = path + ": card " + std::to_string(id) + " evolves into no card";
+                return false;
+            }
+            evolutions_[id] = evolution;
+        }
+    }
     return true;
 }
 

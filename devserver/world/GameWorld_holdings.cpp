@@ -11,6 +11,7 @@ namespace devserver {
 
 namespace {
 
+using worldjson::intOf;
 using worldjson::member;
 
 // The entries above 0; false when one is named twice.
@@ -88,17 +89,43 @@ Json::Value GameWorld::sell(const std::string& cmd, int player, const std::vecto
     return reply;
 }
 
-Json::Value GameWorld::feedCards(const std::string& cmd, int player, std::int64_t target,
-                                 const std::vector<std::int64_t>& victims) {
+Json::Value GameWorld::evolveCard(int player, std::int64_t target, const std::vector<std::int64_t>& victims) {
     std::vector<std::int64_t> fed;
-    if (!chosenFeed(target, victims, fed)) return GameServer::error(kBadField);
-    Json::Value reply = answer(cmd, player);
+    if (victims.size() != 4 || !chosenFeed(target, victims, fed)) return GameServer::error(kBadField);
+    Json::Value reply = answer("avatar_enchant", player);
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);
     if (it == players_.end()) return GameServer::error(kSignInAgain);
     PlayerHoldings& holdings = it->second.holdings;
     if (const int refused = feedRefusal(holdings, target, fed)) return GameServer::error(refused);
+    const Json::Value& base = *holdings.cardRecord(target);
+    auto record = evolutions_.find(intOf(member(base, "slAvatarXmlUnique")));
+    if (record == evolutions_.end() || intOf(member(base, "slAvatarExp")) < record->second.minExp)
+        return GameServer::error(kEvolutionRefused);
+    for (std::size_t n = 0; n < 4; ++n) {
+        const Json::Value* victim = victims[n] != 0 ? holdings.cardRecord(victims[n]) : nullptr;
+        const std::int64_t kind = victim ? intOf(member(*victim, "slAvatarXmlUnique")) : 0;
+        if (kind != record->second.victims[n]) return GameServer::error(kEvolutionRefused);
+    }
+    auto costOf = [this](const Json::Value& card) {
+        auto cost = cardCosts_.find(intOf(member(card, "slAvatarXmlUnique")));
+        return cost == cardCosts_.end() ? std::int64_t{0} : cost->second;
+    };
+    const std::int64_t baseCost = costOf(base);
+    auto resultCost = cardCosts_.find(record->second.result);
+    const std::int64_t delta = (resultCost == cardCosts_.end() ? 0 : resultCost->second) - baseCost;
+    const Json::Value all = holdings.cardRecords();
+    for (const char* deck : {"ucAvatarParty", "ucPVPAvatarParty"}) {
+        if (intOf(member(base, deck)) == 0) continue;
+        std::int64_t sum = 0;
+        for (const Json::Value& card : all)
+            if (intOf(member(card, deck)) != 0) sum += costOf(card);
+        if (costLimit_ - sum < delta) return GameServer::error(kEvolutionRefused);
+    }
     holdings.removeCards(fed);
+    const std::int64_t evolved = holdings.evolveCard(target, record->second.result);
+    reply["result"] = "true";
+    reply["avatar"] = *holdings.cardRecord(evolved);
     return reply;
 }
 

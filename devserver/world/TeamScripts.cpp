@@ -50,8 +50,7 @@ void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     server.on("qap_team.php", "avatar_enchant", withKey(world, [world](const GameRequest& request) {
                   const auto victims = numberedFields(request, "sl64VictimUnique", 4);
                   if (!victims) return GameServer::error(GameWorld::kBadField);
-                  return world->feedCards(request.cmd, playerOf(request), request.integer("sl64TargetUnique", 0),
-                                          *victims);
+                  return world->evolveCard(playerOf(request), request.integer("sl64TargetUnique", 0), *victims);
               }));
     server.on("qap_team.php", "avatar_consolidate", withKey(world, [world](const GameRequest& request) {
                   const auto victims = numberedFields(request, "sl64VictimUnique", 4);

@@ -30,6 +30,8 @@
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamEvolutionCardSelectMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamEvolutionMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationMiddleDialog.h"
@@ -92,4 +94,6 @@ void installScreens() {
     install(registry, "ZQETCNoticeMiddleDialog", &ZQETCNoticeMiddleDialog::create);
     install(registry, "ZQETCOptionMiddleDialog", &ZQETCOptionMiddleDialog::create);
     install(registry, "ZQETCMembercenterMiddleDialog", &ZQETCMembercenterMiddleDialog::create);
+    install(registry, "ZQTeamEvolutionMiddleDialog", &ZQTeamEvolutionMiddleDialog::create);
+    install(registry, "ZQTeamEvolutionCardSelectMiddleDialog", &ZQTeamEvolutionCardSelectMiddleDialog::create);
 }
