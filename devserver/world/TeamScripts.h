@@ -8,6 +8,8 @@
 //     (GameWorld::sellStrategyCards); "avatar_enchant" and "avatar_consolidate" feed the four
 //     "sl64VictimUnique1".."4" to "sl64TargetUnique" (GameWorld::feedCards); "party_change" and
 //     "pvp_party_change" name only owned cards in their twelve places (GameWorld::kNotOwned);
+//   - "HistoryLibrary_Add" (ZQ_HistoryLibrary.php) registers "sl64AvatarUniqueNumber", an owned
+//     card outside every deck, in the history library for its price (GameWorld::registerHistoryCard);
 //   - "loadavatarinfo" (qap_loaddata.php) lists the cards as they stand;
 //   - "message_get" (qap_social.php) lists the messages of "ucMessageType"'s box from
 //     "slStartCount" on, "slCount" of them; "message_remove" removes "slMessageUniqueNumber",

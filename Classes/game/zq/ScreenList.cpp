@@ -12,7 +12,16 @@
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamHistoryLibraryCheckingMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamHistoryLibraryMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSellCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSellListMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSellSecretPlanMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotListMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotSecretPlanMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotTreasureMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationMiddleDialog.h"
 #include "game/zq/ui/team/ZQTutorialSelelctAvatarMiddleDialog.h"
@@ -53,4 +62,13 @@ void installScreens() {
     install(registry, "ZQTutorialTeamNamingMiddleDialog", &ZQTutorialTeamNamingMiddleDialog::create);
     install(registry, "ZQTeamCombineMiddleDialog", &ZQTeamCombineMiddleDialog::create);
     install(registry, "ZQTeamCombineCardSelectMiddleDialog", &ZQTeamCombineCardSelectMiddleDialog::create);
+    install(registry, "ZQTeamSellListMiddleDialog", &ZQTeamSellListMiddleDialog::create);
+    install(registry, "ZQTeamSellCardMiddleDialog", &ZQTeamSellCardMiddleDialog::create);
+    install(registry, "ZQTeamSellSecretPlanMiddleDialog", &ZQTeamSellSecretPlanMiddleDialog::create);
+    install(registry, "ZQTeamSlotListMiddleDialog", &ZQTeamSlotListMiddleDialog::create);
+    install(registry, "ZQTeamSlotCardMiddleDialog", &ZQTeamSlotCardMiddleDialog::create);
+    install(registry, "ZQTeamSlotSecretPlanMiddleDialog", &ZQTeamSlotSecretPlanMiddleDialog::create);
+    install(registry, "ZQTeamSlotTreasureMiddleDialog", &ZQTeamSlotTreasureMiddleDialog::create);
+    install(registry, "ZQTeamHistoryLibraryMiddleDialog", &ZQTeamHistoryLibraryMiddleDialog::create);
+    install(registry, "ZQTeamHistoryLibraryCheckingMiddleDialog", &ZQTeamHistoryLibraryCheckingMiddleDialog::create);
 }

@@ -1,5 +1,6 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 
+#include "uicontrol/BaseButton.h"
 #include "uicontrol/UnitTTF.h"
 
 #include "engine/Ref.h"
@@ -37,6 +38,14 @@ void showChild(const engine::Node* node, int tag, bool visible) {
 
 void setChildText(const engine::Node* node, int tag, const std::string& text) {
     if (auto* label = child<UnitTTF>(node, tag)) label->setString(text);
+}
+
+void enableButton(const engine::Node* node, int tag, bool enabled) {
+    auto* button = child<BaseButton>(node, tag);
+    engine::MenuItem* item = button ? button->getMenuItem() : nullptr;
+    if (!item) return;
+    item->setEnabled(enabled);
+    item->setColor(enabled ? engine::Color3B(255, 255, 255) : engine::Color3B(100, 100, 100));
 }
 
 }  // namespace screenkit
