@@ -4,6 +4,7 @@
 // leaves an empty list.
 
 #include "common/ScreenDriver.h"
+#include "common/MainMenuRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,8 @@ using testing_support::ScreenDriver;
 using testing_support::ScreenRun;
 
 // The road of card_sale.script into the sale submenu.
-const char* const kToSaleMenu =
-    "on start_ready press 50105\n"
-    "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
-    "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
-    "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
-    "on home_big_banner +5 press 105\n"
-    "on home_chain step=banners +30 press 53106\n"
-    "on middle_changed name=TEAM +20 tap 540 1045\n";
+const std::string kToSaleMenu =
+    std::string(testing_support::kToTeamTab) + "on middle_changed name=TEAM +20 tap 540 1045\n";
 
 // Three free cards chosen on the card sale, the warning's yes, with fault on the sale's answer;
 // then the sell button once more.
@@ -80,7 +75,7 @@ TEST(CardSaleScreen, OutOfDateCardsAreReloadedIntoAFreshSaleScreen) {
 
 TEST(CardSaleScreen, SellingWithoutAChoiceAsksForOne) {
     ScreenDriver driver;
-    const ScreenRun run = driver.run(std::string(kToSaleMenu) +
+    const ScreenRun run = driver.run(kToSaleMenu +
                                      "on middle_changed name=TEAM_SELLLIST +20 tap 540 620\n"
                                      "on sale_screen sale=card +25 press 105\n"
                                      "on sale_checked +10 stop\n");
@@ -92,7 +87,7 @@ TEST(CardSaleScreen, SellingWithoutAChoiceAsksForOne) {
 
 TEST(CardSaleScreen, SellingEveryStrategyCardLeavesAnEmptyList) {
     ScreenDriver driver;
-    const ScreenRun run = driver.run(std::string(kToSaleMenu) +
+    const ScreenRun run = driver.run(kToSaleMenu +
                                      "on middle_changed name=TEAM_SELLLIST +20 tap 540 762\n"
                                      "on sale_screen sale=strategy +25 tap 172 681\n"
                                      "on sale_card_tapped cards=1 +10 tap 417 681\n"

@@ -3,6 +3,7 @@
 // registration, and a refusal reloads the cards and the library and ends in the library view.
 
 #include "common/ScreenDriver.h"
+#include "common/MainMenuRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,7 @@ using testing_support::ScreenRun;
 // x (130 its first card, card 5; 293 its second, card 10).
 std::string toRegistration(const std::string& fault, int x = 130) {
     return "@1 fault HistoryLibrary_Add " + fault +
-           "\n"
-           "on start_ready press 50105\n"
-           "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
-           "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
-           "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
-           "on home_big_banner +5 press 105\n"
-           "on home_chain step=banners +30 press 53106\n"
+           "\n" + testing_support::kToTeamTab +
            "on middle_changed name=TEAM +10 middle ZQTeam_HistoryLibraryMiddleDialog.xml\n"
            "on history_library_shown +20 press 109\n"
            "on history_country_shown country=4 +10 tap " + std::to_string(x) + " 605\n"

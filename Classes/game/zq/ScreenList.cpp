@@ -22,6 +22,10 @@
 #include "game/zq/ui/team/ZQTeamSlotListMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamSlotSecretPlanMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamSlotTreasureMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableListMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableSecretPlanCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableTreasureCardMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationMiddleDialog.h"
 #include "game/zq/ui/team/ZQTutorialSelelctAvatarMiddleDialog.h"
@@ -69,6 +73,10 @@ void installScreens() {
     install(registry, "ZQTeamSlotCardMiddleDialog", &ZQTeamSlotCardMiddleDialog::create);
     install(registry, "ZQTeamSlotSecretPlanMiddleDialog", &ZQTeamSlotSecretPlanMiddleDialog::create);
     install(registry, "ZQTeamSlotTreasureMiddleDialog", &ZQTeamSlotTreasureMiddleDialog::create);
+    install(registry, "ZQTeamTableListMiddleDialog", &ZQTeamTableListMiddleDialog::create);
+    install(registry, "ZQTeamTableCardMiddleDialog", &ZQTeamTableCardMiddleDialog::create);
+    install(registry, "ZQTeamTableSecretPlanCardMiddleDialog", &ZQTeamTableSecretPlanCardMiddleDialog::create);
+    install(registry, "ZQTeamTableTreasureCardMiddleDialog", &ZQTeamTableTreasureCardMiddleDialog::create);
     install(registry, "ZQTeamHistoryLibraryMiddleDialog", &ZQTeamHistoryLibraryMiddleDialog::create);
     install(registry, "ZQTeamHistoryLibraryCheckingMiddleDialog", &ZQTeamHistoryLibraryCheckingMiddleDialog::create);
 }
