@@ -122,6 +122,11 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
     chatAddress_ = config_.chatAddress.empty() ? textOf(member(world, "chatAddress")) : config_.chatAddress;
     templatePlayer_ = intOf(member(world, "template"));
     if (member(world, "replies").isObject()) sharedReplies_ = member(world, "replies");
+    historyPrices_.clear();
+    const Json::Value& library = member(world, "historyLibrary");
+    if (library.isObject())
+        for (const std::string& id : library.getMemberNames())
+            if (intOf(library[id]) > 0) historyPrices_[intOf(Json::Value(id))] = intOf(library[id]);
     const Json::Value& snsPlayers = member(world, "snsPlayers");
     if (snsPlayers.isObject()) {
         for (const std::string& id : snsPlayers.getMemberNames()) {

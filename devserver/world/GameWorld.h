@@ -216,6 +216,13 @@ class GameWorld {
     // gone and the target gains kCombineExp for each victim; the answer carries "upexp",
     // "iNeedMoney" and "slGameMoney" after the combine.
     Json::Value combineCards(int player, std::int64_t target, const std::vector<std::int64_t>& victims);
+    // The answer to "HistoryLibrary_Add": the owned card leaves the player's cards, its card id is
+    // registered (the player's "loadhistorylibraryinfo" lists it from then on) and its price in the
+    // world's "historyLibrary" is taken from the game money; the answer carries "slGameMoney" after
+    // it. kNotOwned for a card the player does not own, kCardsOutOfDate for one in a deck,
+    // kBadField for a card id the library lacks or has registered already, kNotEnoughGameMoney
+    // for money below the price; nothing changes then.
+    Json::Value registerHistoryCard(int player, std::int64_t card);
     // 0 when every card named (0 entries passed over) is owned by the player, else kNotOwned.
     int checkOwnedCards(int player, const std::vector<std::int64_t>& cards) const;
     // The answer to "message_get": the player's messages of the box from start on (at most 51).
@@ -313,6 +320,8 @@ class GameWorld {
     std::string chatAddress_;
     int templatePlayer_ = 0;
     Json::Value sharedReplies_{Json::objectValue};
+    // The history library's price of each card id.
+    std::map<std::int64_t, std::int64_t> historyPrices_;
     std::map<int, Player> players_;
     std::map<std::string, int> snsPlayers_;
     std::map<int, std::int16_t> sessions_;

@@ -13,6 +13,7 @@ namespace {
 
 using worldjson::intOf;
 using worldjson::member;
+using worldjson::textOf;
 
 // The entries above 0; false when one is named twice.
 bool chosen(const std::vector<std::int64_t>& entries, std::vector<std::int64_t>& out) {
@@ -86,6 +87,40 @@ Json::Value GameWorld::sell(const std::string& cmd, int player, const std::vecto
         holdings.amount("slGameMoney") + static_cast<std::int64_t>(sold.size()) * kCardSalePrice;
     holdings.setAmount("slGameMoney", money);
     reply["slGameMoney"] = static_cast<Json::Int64>(money);
+    return reply;
+}
+
+Json::Value GameWorld::registerHistoryCard(int player, std::int64_t card) {
+    if (card <= 0) return GameServer::error(kBadField);
+    Json::Value reply = answer("HistoryLibrary_Add", player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    Player& p = it->second;
+    if (const int refused = refusalFor(p.holdings, {card})) return GameServer::error(refused);
+    std::int64_t cardId = 0;
+    for (const Json::Value& record : p.holdings.cardRecords())
+        if (textOf(member(record, "sl64AvatarUniqueNumber")) == std::to_string(card))
+            cardId = intOf(member(record, "slAvatarXmlUnique"));
+    auto price = historyPrices_.find(cardId);
+    if (price == historyPrices_.end()) return GameServer::error(kBadField);
+    Json::Value& info = p.replies["loadhistorylibraryinfo"];
+    if (!info.isObject()) info = Json::Value(Json::objectValue);
+    Json::Value& registered = info["historylibrarydata"];
+    if (!registered.isArray()) registered = Json::Value(Json::arrayValue);
+    for (const Json::Value& entry : registered)
+        if (intOf(member(entry, "slAvatarXmlUnique")) == cardId) return GameServer::error(kBadField);
+    if (p.holdings.amount("slGameMoney") < price->second) {
+        Json::Value refused = GameServer::error(kNotEnoughGameMoney);
+        refused["slGameMoney"] = static_cast<Json::Int64>(p.holdings.amount("slGameMoney"));
+        return refused;
+    }
+    p.holdings.removeCards({card});
+    addToPurse(p.holdings, "slGameMoney", -price->second);
+    Json::Value entry(Json::objectValue);
+    entry["slAvatarXmlUnique"] = static_cast<Json::Int64>(cardId);
+    registered.append(entry);
+    reply["slGameMoney"] = static_cast<Json::Int64>(p.holdings.amount("slGameMoney"));
     return reply;
 }
 

@@ -57,6 +57,9 @@ void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                   if (!victims) return GameServer::error(GameWorld::kBadField);
                   return world->combineCards(playerOf(request), request.integer("sl64TargetUnique", 0), *victims);
               }));
+    server.on("ZQ_HistoryLibrary.php", "HistoryLibrary_Add", withKey(world, [world](const GameRequest& request) {
+                  return world->registerHistoryCard(playerOf(request), request.integer("sl64AvatarUniqueNumber", 0));
+              }));
     for (const char* cmd : {"party_change", "pvp_party_change"}) {
         server.on("qap_team.php", cmd, withKey(world, [world](const GameRequest& request) {
                       const auto cards = numberedFields(request, "sl64AvatarUniqueNumber", 12);

@@ -9,6 +9,8 @@
 //     "sl64VictimUnique1".."4" in their slots (GameWorld::evolveCard), "avatar_consolidate" feeds
 //     them to it (GameWorld::combineCards); "party_change" and
 //     "pvp_party_change" name only owned cards in their twelve places (GameWorld::kNotOwned);
+//   - "HistoryLibrary_Add" (ZQ_HistoryLibrary.php) registers "sl64AvatarUniqueNumber", an owned
+//     card outside every deck, in the history library for its price (GameWorld::registerHistoryCard);
 //   - "loadavatarinfo" (qap_loaddata.php) lists the cards as they stand;
 //   - "message_get" (qap_social.php) lists the messages of "ucMessageType"'s box from
 //     "slStartCount" on, "slCount" of them; "message_remove" removes "slMessageUniqueNumber",

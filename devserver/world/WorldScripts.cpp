@@ -271,7 +271,6 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     installDungeonScripts(server, world);
     answerFromData(server, "qap_team.php", kTeamCommands, world);
-    answerFromData(server, "ZQ_HistoryLibrary.php", {"HistoryLibrary_Add"}, world);
     answerFromData(server, "qap_competition.php", kCompetitionCommands, world);
     // The score reported becomes the player's best, as a first run of a ranking map does.
     server.on("qap_competition.php", "update_score", withSession(world, [world](const GameRequest& request) {

@@ -486,6 +486,52 @@ TEST_F(GameWorldHoldingsTest, ACombineChargesItsPriceFeedsFreeCardsAndGrowsTheTa
     EXPECT_EQ(expOf(kDeckCard), exp + GameWorld::kCombineExp * 2) << "the next card list shows the gain";
 }
 
+TEST_F(GameWorldHoldingsTest, ALibraryRegistrationTakesAFreeCopyAndItsPriceOnce) {
+    const int key = signIn(kTester);
+    constexpr long long kTopCard5 = 100000000005LL;  // the tester's card 5, in no deck, price 500
+    auto add = [&](long long card) {
+        return post("ZQ_HistoryLibrary.php", "cmd=HistoryLibrary_Add&slPlayerUniqueNumber=10001&sl64AvatarUniqueNumber=" +
+                                                 std::to_string(card) + "&ssSecurityKey=" + std::to_string(key));
+    };
+    auto registered = [&] {
+        std::vector<int> ids;
+        Json::Value reply = post("qap_loaddata.php", "cmd=loadhistorylibraryinfo&slPlayerUniqueNumber=10001");
+        for (const Json::Value& entry : reply["historylibrarydata"]) ids.push_back(entry["slAvatarXmlUnique"].asInt());
+        return ids;
+    };
+    const std::vector<int> before = registered();
+    const long long money = world->amountOf(kTester, "slGameMoney");
+
+    // Refusals change nothing: a card not the player's, one in a deck, money short of the price.
+    EXPECT_EQ(add(999999LL)["errcode"].asInt(), GameWorld::kNotOwned);
+    EXPECT_EQ(add(kDeckCard)["errcode"].asInt(), GameWorld::kCardsOutOfDate);
+    ASSERT_TRUE(world->changeAmount(kTester, "slGameMoney", 499 - money));
+    Json::Value poor = add(kTopCard5);
+    EXPECT_EQ(poor["errcode"].asInt(), GameWorld::kNotEnoughGameMoney);
+    EXPECT_EQ(poor["slGameMoney"].asInt64(), 499);
+    EXPECT_TRUE(holds(cardList(kTester), kTopCard5));
+    EXPECT_EQ(registered(), before);
+    // Without the key nobody can register another player's card.
+    EXPECT_EQ(post("ZQ_HistoryLibrary.php", "cmd=HistoryLibrary_Add&slPlayerUniqueNumber=10001&sl64AvatarUniqueNumber=" +
+                                                std::to_string(kTopCard5))["errcode"].asInt(),
+              GameWorld::kSignInAgain);
+
+    // Money equal to the price is enough: the copy and the money go, the card is registered.
+    ASSERT_TRUE(world->changeAmount(kTester, "slGameMoney", 1));
+    Json::Value done = add(kTopCard5);
+    EXPECT_EQ(done["success"].asString(), "true");
+    EXPECT_EQ(done["slGameMoney"].asInt64(), 0);
+    EXPECT_FALSE(holds(cardList(kTester), kTopCard5));
+    std::vector<int> expected = before;
+    expected.push_back(5);
+    EXPECT_EQ(registered(), expected);
+
+    // A second copy of a registered card is refused.
+    ASSERT_TRUE(world->changeAmount(kTester, "slGameMoney", 5000));
+    EXPECT_EQ(add(100000000035LL)["errcode"].asInt(), GameWorld::kBadField);
+    EXPECT_TRUE(holds(cardList(kTester), 100000000035LL));
+}
+
 TEST_F(GameWorldHoldingsTest, GuildManagementIsTheMastersAndDistributionsStayWithinTheGoods) {
     const int masterKey = signIn(kMaster);
     const int memberKey = signIn(kMember);

@@ -32,7 +32,20 @@
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamEvolutionCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamEvolutionMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamHistoryLibraryCheckingMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamHistoryLibraryMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSellCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSellListMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSellSecretPlanMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotListMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotSecretPlanMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotTreasureMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableListMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableSecretPlanCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableTreasureCardMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationMiddleDialog.h"
 #include "game/zq/ui/team/ZQTutorialSelelctAvatarMiddleDialog.h"
@@ -96,4 +109,17 @@ void installScreens() {
     install(registry, "ZQETCMembercenterMiddleDialog", &ZQETCMembercenterMiddleDialog::create);
     install(registry, "ZQTeamEvolutionMiddleDialog", &ZQTeamEvolutionMiddleDialog::create);
     install(registry, "ZQTeamEvolutionCardSelectMiddleDialog", &ZQTeamEvolutionCardSelectMiddleDialog::create);
+    install(registry, "ZQTeamSellListMiddleDialog", &ZQTeamSellListMiddleDialog::create);
+    install(registry, "ZQTeamSellCardMiddleDialog", &ZQTeamSellCardMiddleDialog::create);
+    install(registry, "ZQTeamSellSecretPlanMiddleDialog", &ZQTeamSellSecretPlanMiddleDialog::create);
+    install(registry, "ZQTeamSlotListMiddleDialog", &ZQTeamSlotListMiddleDialog::create);
+    install(registry, "ZQTeamSlotCardMiddleDialog", &ZQTeamSlotCardMiddleDialog::create);
+    install(registry, "ZQTeamSlotSecretPlanMiddleDialog", &ZQTeamSlotSecretPlanMiddleDialog::create);
+    install(registry, "ZQTeamSlotTreasureMiddleDialog", &ZQTeamSlotTreasureMiddleDialog::create);
+    install(registry, "ZQTeamTableListMiddleDialog", &ZQTeamTableListMiddleDialog::create);
+    install(registry, "ZQTeamTableCardMiddleDialog", &ZQTeamTableCardMiddleDialog::create);
+    install(registry, "ZQTeamTableSecretPlanCardMiddleDialog", &ZQTeamTableSecretPlanCardMiddleDialog::create);
+    install(registry, "ZQTeamTableTreasureCardMiddleDialog", &ZQTeamTableTreasureCardMiddleDialog::create);
+    install(registry, "ZQTeamHistoryLibraryMiddleDialog", &ZQTeamHistoryLibraryMiddleDialog::create);
+    install(registry, "ZQTeamHistoryLibraryCheckingMiddleDialog", &ZQTeamHistoryLibraryCheckingMiddleDialog::create);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
+#include "game/zq/data/ZQTheOtherCardData.h"
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/data/ZQcardInfoData.h"
@@ -9,8 +10,10 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "platform/SafeFormat.h"
+#include "uicontrol/BakeCardRecords.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/BaseListView.h"
+#include "uicontrol/BaseSprite.h"
 #include "uicontrol/cclistview/CCListView.h"
 #include "uicontrol/cclistview/CCListViewCell.h"
 #include "uicontrol/LayoutNames.h"
@@ -116,16 +119,40 @@ void CardPicker::showCardCount(DefaultDialog* mainMenu) {
     }
 }
 
-ZQPoupupCardInfo* CardPicker::showCardInfo(engine::Node* screen, const _ST_AVATAR& card, engine::Node* source) {
+ZQPoupupCardInfo* CardPicker::showCardInfo(engine::Node* screen, const _ST_AVATAR& card, engine::Node* source,
+                                            bool showBonuses) {
     ZQPoupupCardInfo* popup = openCardPopup(screen);
     ZQUserGameData* game = gameData();
     if (!popup || !game) return popup;
-    popup->initWithCardInfo(card.cardId, card.exp, card.overLevel, card.overSkill, 1, true, false, 0, nullptr);
+    popup->initWithCardInfo(card.cardId, card.exp, card.overLevel, card.overSkill, 1, showBonuses, false, 0, nullptr);
     LayoutManager* layouts = LayoutManager::getLayoutManager();
     popup->setData(0, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), source);
     if (auto* history = child<UnitTTF>(popup, 300))
         history->initWithString(game->getZQcardInfoData()->getwstrCardHistorybyID(card.cardId));
     engine::trace::emit("card_info_shown", {{"card", card.cardId}, {"exp", card.exp}});
+    return popup;
+}
+
+ZQPoupupCardInfo* CardPicker::showItemCardInfo(engine::Node* screen, int cardId, int kind, engine::Node* source,
+                                                bool infoBox) {
+    sound(kCardPopupSound);
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    ZQPoupupCardInfo* popup = layouts->createZQPoupupCardInfoDialog(screen, screen, kItemCardPopup);
+    ZQUserGameData* game = gameData();
+    if (!popup || !game) return popup;
+    if (infoBox)
+        if (auto* box = child<BaseSprite>(popup, 200)) box->initWithFile(kItemInfoBox);
+    popup->initWithItemCardInfo(cardId, kind, 1.0f);
+    popup->setData(0, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), source);
+    const ZQTheOtherCardData& tables = *game->getZQTheOtherCardData();
+    int script = 0;
+    switch (kind) {
+        case _ST_BAKE_ITEMCARD::kStrategy: script = tables.getZQSecretPlanCardInfobyID(cardId).scriptId; break;
+        case _ST_BAKE_ITEMCARD::kTreasure: script = tables.getZQTreasureCardInfobyID(cardId).scriptId; break;
+        default: script = tables.getZQMaterialCardInfobyID(cardId).scriptId; break;
+    }
+    if (auto* history = child<UnitTTF>(popup, 300)) history->initWithString(tables.getZQCardScriptbyID(script).history);
+    engine::trace::emit("item_card_info_shown", {{"card", cardId}, {"kind", kind}});
     return popup;
 }
 

@@ -34,6 +34,8 @@ class CardPicker {
     static constexpr int kSortGroup = 47000;
     static constexpr int kCardPopupSound = 5037;
     static constexpr const char* kSortPopup = "ZQSortingPopup.xml";
+    static constexpr const char* kItemCardPopup = "ZQItemCardInfoPopup.xml";
+    static constexpr const char* kItemInfoBox = "ZQ/Image/ZQ_Battle_ItemInfobox1.png";
 
     // The list's rows for cards (four a row, the last row partly filled).
     static int rowsFor(std::size_t cards);
@@ -84,7 +86,17 @@ class CardPicker {
     // The card popup of an owned card for a long touch: its id, experience, over-level and
     // over-skill level, flying out of source (may be null), the card's history in text 300, its
     // touches to the layout manager's card-popup handler. Null when the popup layout is missing.
-    static ZQPoupupCardInfo* showCardInfo(engine::Node* screen, const _ST_AVATAR& card, engine::Node* source);
+    // showBonuses off leaves the back's history-library bonus out.
+    static ZQPoupupCardInfo* showCardInfo(engine::Node* screen, const _ST_AVATAR& card, engine::Node* source,
+                                          bool showBonuses = true);
+
+    // The item-card popup "ZQItemCardInfoPopup.xml" of a strategy, treasure or material card (kind
+    // as _ST_BAKE_ITEMCARD counts them) for a long touch, with its opening sound: the card's
+    // picture, the text of the card script its record names in text 300, its touches to the
+    // layout manager's card-popup handler, flying out of source (may be null); with infoBox the
+    // popup's picture 200 shows the item info box. Null when the popup layout is missing.
+    static ZQPoupupCardInfo* showItemCardInfo(engine::Node* screen, int cardId, int kind, engine::Node* source,
+                                              bool infoBox);
 };
 
 }  // namespace screenkit

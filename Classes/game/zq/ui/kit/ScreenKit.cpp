@@ -1,9 +1,9 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 
 #include <tinyxml.h>
-#include "uicontrol/BakeCardRecords.h"
-#include "uicontrol/UnitTTF.h"
 
+#include "uicontrol/BakeCardRecords.h"
+#include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseSprite.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/UnitTTF.h"
@@ -104,6 +104,14 @@ _ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale) {
     bake.overSkillLevel = card.overSkill;
     bake.scale = scale;
     return bake;
+}
+
+void enableButton(const engine::Node* node, int tag, bool enabled) {
+    auto* button = child<BaseButton>(node, tag);
+    engine::MenuItem* item = button ? button->getMenuItem() : nullptr;
+    if (!item) return;
+    item->setEnabled(enabled);
+    item->setColor(enabled ? engine::Color3B(255, 255, 255) : engine::Color3B(100, 100, 100));
 }
 
 }  // namespace screenkit

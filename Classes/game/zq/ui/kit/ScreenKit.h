@@ -54,6 +54,10 @@ T* child(const engine::Node* node, int tag) {
 // Shows or hides node's direct child with tag; nothing when either is missing.
 void showChild(const engine::Node* node, int tag, bool visible);
 
+// The menu item of node's direct child button with tag enabled and white, or disabled and tinted
+// (100, 100, 100); nothing when either is missing.
+void enableButton(const engine::Node* node, int tag, bool enabled);
+
 // The text of node's direct child label (a UnitTTF) with tag; nothing when either is missing.
 void setChildText(const engine::Node* node, int tag, const std::string& text);
 
