@@ -61,6 +61,31 @@ ScreenRun runKakao(const std::string& script) {
     return driver.run(kKakaoRoad + script);
 }
 
+// The notice row walks the server's notices in the frame's notice popup, as the home screen's
+// chain does; closing it leads nowhere else (the player asked for it).
+TEST(SettingsEtcMenu, TheNoticeRowOpensTheServersNotices) {
+    ScreenDriver driver;
+    driver.options().publisher = 1;
+    driver.options().frames = 60 * 300;
+    const ScreenRun run = driver.run(kKakaoRoad + "on middle_changed name=ETC +30 tap 540 " + std::to_string(rowY(3)) +
+                                     "\non popup_opened layout=ZQNoticePopupDialog.xml floor=1 +30 press 105\n"
+                                     "on notice_shown +90 stop\n");
+    ASSERT_TRUE(run.parseError.empty()) << run.parseError;
+    for (const auto& e : run.events("script_error")) ADD_FAILURE() << e["error"].asString();
+    const auto pressed = run.events("etc_row_pressed");
+    ASSERT_FALSE(pressed.empty());
+    EXPECT_EQ(pressed.back()["name"].asString(), "notice");
+    const int pressedAt = pressed.back()["frame"].asInt();
+    int asked = 0, shown = 0;
+    for (const auto& e : run.events("devserver_request"))
+        if (e["cmd"].asString() == "get_noticelist" && e["frame"].asInt() >= pressedAt) ++asked;
+    for (const auto& e : run.events("notice_shown"))
+        if (e["index"].asString() == "0" && e["frame"].asInt() >= pressedAt) ++shown;
+    EXPECT_EQ(asked, 1) << "the newest notice asked after the press";
+    EXPECT_EQ(shown, 1) << "and shown";
+    EXPECT_TRUE(run.events("call_reached_nothing").empty());
+}
+
 TEST(SettingsEtcMenu, ARowOpensTheTargetOfItsOwnIndexNotOfItsPosition) {
     struct Case {
         int publisher;

@@ -334,7 +334,7 @@ void ZQMainMiddleDialog::ShowNotiPopup() {
     if (checkShowNotice()) {
         chainStep("notice");
         profile.SetIsNewNotice(false);
-        createNoticeData(false);
+        MainMenuEnv::current().createNoticeData(false);
         return;
     }
     if (profile.GetFirstHistoryCheck()) {

@@ -6,10 +6,10 @@
 
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
+#include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/ScreenKit.h"
-#include "game/zq/ui/mainmenu/MainMenuStandIn.h"
 #include "game/zq/ui/settings/SettingsKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/StringManager.h"
@@ -114,8 +114,7 @@ void ZQETCMiddleDialog::menuCallback(engine::Ref* sender) {
     } else if (row == getETCRowIndexByName("facebook")) {
         openWebLink(kFacebookLink);
     } else if (row == getETCRowIndexByName("notice")) {
-        // The server's notice walk belongs to the home screen, which is not on stage here.
-        MainMenuStandIn::reachedNothing("createNoticeData");
+        MainMenuEnv::current().createNoticeData(true);
     } else {
         target = targetOf(info.rowIndex);
     }
