@@ -13,6 +13,8 @@
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPListMenuMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPMainMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPSingleCombatEnemyListMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyGameCoinMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCHelpContentsMiddleDialog.h"
@@ -96,17 +98,6 @@ void installScreens() {
     install(registry, "ZQTutorialTeamNamingMiddleDialog", &ZQTutorialTeamNamingMiddleDialog::create);
     install(registry, "ZQTeamCombineMiddleDialog", &ZQTeamCombineMiddleDialog::create);
     install(registry, "ZQTeamCombineCardSelectMiddleDialog", &ZQTeamCombineCardSelectMiddleDialog::create);
-    // Social.
-    install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
-    // PVP.
-    install(registry, "ZQPVPSingleCombatEnemyListMiddleDialog", &ZQPVPSingleCombatEnemyListMiddleDialog::create);
-    // Settings.
-    install(registry, "ZQETCMiddleDialog", &ZQETCMiddleDialog::create);
-    install(registry, "ZQETCHelpListMiddleDialog", &ZQETCHelpListMiddleDialog::create);
-    install(registry, "ZQETCHelpContentsMiddleDialog", &ZQETCHelpContentsMiddleDialog::create);
-    install(registry, "ZQETCNoticeMiddleDialog", &ZQETCNoticeMiddleDialog::create);
-    install(registry, "ZQETCOptionMiddleDialog", &ZQETCOptionMiddleDialog::create);
-    install(registry, "ZQETCMembercenterMiddleDialog", &ZQETCMembercenterMiddleDialog::create);
     install(registry, "ZQTeamEvolutionMiddleDialog", &ZQTeamEvolutionMiddleDialog::create);
     install(registry, "ZQTeamEvolutionCardSelectMiddleDialog", &ZQTeamEvolutionCardSelectMiddleDialog::create);
     install(registry, "ZQTeamSellListMiddleDialog", &ZQTeamSellListMiddleDialog::create);
@@ -122,4 +113,19 @@ void installScreens() {
     install(registry, "ZQTeamTableTreasureCardMiddleDialog", &ZQTeamTableTreasureCardMiddleDialog::create);
     install(registry, "ZQTeamHistoryLibraryMiddleDialog", &ZQTeamHistoryLibraryMiddleDialog::create);
     install(registry, "ZQTeamHistoryLibraryCheckingMiddleDialog", &ZQTeamHistoryLibraryCheckingMiddleDialog::create);
+    // Social.
+    install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
+    // PVP.
+    install(registry, "ZQPVPSingleCombatEnemyListMiddleDialog", &ZQPVPSingleCombatEnemyListMiddleDialog::create);
+    install(registry, "ZQPVPMainMiddleDialog", &ZQPVPMainMiddleDialog::create);
+    install(registry, "ZQPVPSingleCombatListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createSingleCombat);
+    install(registry, "ZQPVPTournamentListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createTournament);
+    install(registry, "ZQPVPInfoListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createInfo);
+    // Settings.
+    install(registry, "ZQETCMiddleDialog", &ZQETCMiddleDialog::create);
+    install(registry, "ZQETCHelpListMiddleDialog", &ZQETCHelpListMiddleDialog::create);
+    install(registry, "ZQETCHelpContentsMiddleDialog", &ZQETCHelpContentsMiddleDialog::create);
+    install(registry, "ZQETCNoticeMiddleDialog", &ZQETCNoticeMiddleDialog::create);
+    install(registry, "ZQETCOptionMiddleDialog", &ZQETCOptionMiddleDialog::create);
+    install(registry, "ZQETCMembercenterMiddleDialog", &ZQETCMembercenterMiddleDialog::create);
 }
