@@ -40,10 +40,8 @@ constexpr int kPushBOn = 121;
 constexpr int kPushBOff = 122;
 constexpr int kAlarmOn = 123;
 constexpr int kAlarmOff = 124;
-// Popup presses.
-constexpr int kPopupClose = 105;
-// The offer's yes carries an id of its own: the 106 of any other popup (the error popups have
-// one) must never start a download.
+// Popup presses: the offer's yes carries an id of its own, as the 106 of any other popup (the
+// error popups have one) must never start a download.
 constexpr int kPopupStartDownload = 131;
 constexpr int kPopupCancelDownload = 107;
 constexpr int kPopupRetryAlarm = 108;
