@@ -1,5 +1,6 @@
 #include "devserver/world/WorldScripts.h"
 
+#include "devserver/world/AchievementScripts.h"
 #include "devserver/world/DungeonScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/MissionScripts.h"
@@ -315,6 +316,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installStaminaScripts(server, world);
     installShopScripts(server, world);
     installPvpScripts(server, world);
+    installAchievementScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

@@ -19,6 +19,10 @@
 #include "game/zq/ui/shop/ZQShopRecoverPvPEnergyMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopSerialNumberMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
+#include "game/zq/ui/team/AchievementFamilies.h"
+#include "game/zq/ui/team/ZQTeamAchievementDialog.h"
+#include "game/zq/ui/team/ZQTeamAchievementItemDialog.h"
+#include "game/zq/ui/team/ZQTeamAchievementListDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
@@ -69,6 +73,12 @@ void installScreens() {
     install(registry, "ZQTutorialTeamNamingMiddleDialog", &ZQTutorialTeamNamingMiddleDialog::create);
     install(registry, "ZQTeamCombineMiddleDialog", &ZQTeamCombineMiddleDialog::create);
     install(registry, "ZQTeamCombineCardSelectMiddleDialog", &ZQTeamCombineCardSelectMiddleDialog::create);
+    // Achievements: the menu, and one list and one item screen class serving the four families.
+    install(registry, "ZQTeamAchievementDialog", &ZQTeamAchievementDialog::create);
+    for (const AchievementFamilyScreens& family : achievementfamilies::kFamilies) {
+        install(registry, family.listClass, &ZQTeamAchievementListDialog::create);
+        install(registry, family.itemClass, &ZQTeamAchievementItemDialog::create);
+    }
     // Social.
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
     // PVP.
