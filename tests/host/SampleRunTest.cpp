@@ -400,7 +400,8 @@ const Sample kSamples[] = {
      "run --fresh --lockstep --publisher 2 --script host/samples/achievements.script",
      "the team menu's achievement row, the four families with their badges, the story list and its first "
      "complete story: the completion effect, achievement_reward with slAchievementID 202, ucAchieveType 1 and the "
-     "key, the soul star paid and the talk screen; the claimed story's reset short of gold (strUseGameCoinError) "
+     "key, the soul star paid and the talk screen over the whole screen, its three lines and its close; the "
+     "claimed story's reset short of gold (strUseGameCoinError) "
      "and its yes to the gold shop",
      {{"middle_changed", {{"name", "TEAM_ACHIEVEMENT"}}},
       {"achievement_menu_row", {{"row", "1"}, {"badge", "2"}}},
@@ -414,12 +415,18 @@ const Sample kSamples[] = {
         {"fields", "~\"ucAchieveType\":\"1\""}, {"fields", "~\"ssSecurityKey\":\"***\""}}},
       {"achievement_claim_answer", {{"id", "202"}, {"outcome", "claimed"}, {"points", "20"}, {"soul_stars", "121"}}},
       {"middle_changed", {{"name", "TEAM_ACHIEVEMENT_STORY_TALK"}}},
+      {"full_screen", {{"on", "true"}}},
+      {"achievement_talk", {{"family", "1"}, {"scene", "true"}, {"lines", "3"}}},
+      {"achievement_talk_line", {{"line", "0"}, {"top", "true"}, {"speaker", "12"}}},
+      {"achievement_talk_line", {{"line", "2"}, {"last", "true"}}},
+      {"full_screen", {{"on", "false"}}},
+      {"achievement_item_shown", {{"id", "202"}, {"state", "rewarded"}}},
       {"achievement_list_built", {{"family", "1"}, {"claimable", "1"}}},
       {"achievement_reset_check", {{"id", "201"}, {"allowed", "false"}, {"text", "strUseGameCoinError"}}},
       {"popup_text", {{"text", "Not enough gold. Go to the gold shop?"}}},
       {"middle_changed", {{"name", "SHOP_BUYGAMECOIN"}}},
       {"run_ended", {{"reason", "stop"}}}},
-     {"achievement_menu.png", "achievement_list.png"},
+     {"achievement_menu.png", "achievement_list.png", "achievement_talk.png"},
      {"message_box"}},
     {"GuideRunsOverTheTitleScreen", "zq-host",
      "run --fresh --lockstep --publisher 2 --script host/samples/guide.script --writable build/guide-writable",

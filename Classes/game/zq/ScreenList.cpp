@@ -23,6 +23,7 @@
 #include "game/zq/ui/team/ZQTeamAchievementDialog.h"
 #include "game/zq/ui/team/ZQTeamAchievementItemDialog.h"
 #include "game/zq/ui/team/ZQTeamAchievementListDialog.h"
+#include "game/zq/ui/team/ZQTeamAchievementTalkDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
@@ -79,6 +80,8 @@ void installScreens() {
         install(registry, family.listClass, &ZQTeamAchievementListDialog::create);
         install(registry, family.itemClass, &ZQTeamAchievementItemDialog::create);
     }
+    install(registry, "ZQTeamAchievementStoryTalkDialog", &ZQTeamAchievementTalkDialog::create);
+    install(registry, "ZQTeamAchievementIdiomTalkDialog", &ZQTeamAchievementTalkDialog::create);
     // Social.
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
     // PVP.
