@@ -21,6 +21,8 @@
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "platform/SafeFormat.h"
+#include "uicontrol/BaseCounter.h"
+#include "uicontrol/LayoutNames.h"
 #include "uicontrol/PopupDialog.h"
 #include "uicontrol/UnitSprite.h"
 
@@ -38,6 +40,9 @@ constexpr const char* kErrorLayout = "ZQDefualtPopup.xml";
 constexpr const char* kSoulStarShop = "ZQShop_BuyRazideRadeMiddleDialog.xml";
 constexpr const char* kGameMoneyShop = "ZQShop_BuyGameCoinMiddleDialog.xml";
 const engine::Color3B kUngathered{128, 128, 128};
+// The top bar's soul star and game money counters.
+constexpr int kSoulStarCounter = 401;
+constexpr int kGameMoneyCounter = 402;
 
 std::string rewardText(const _ST_ACHIEVEMENT& achievement, ZQUserGameData* game) {
     switch (achievement.rewardKind) {
@@ -267,6 +272,8 @@ void ZQTeamAchievementItemDialog::resAchievemntReward(CCHttpData* reply) {
                                                      {"soul_stars", booking.soulStarsAfter},
                                                      {"card", booking.grantedCard},
                                                      {"card_kind", booking.grantedKind}});
+    if (booking.soulStarsAfter != booking.soulStarsBefore)
+        moveTopBarCounter(kSoulStarCounter, booking.soulStarsAfter - booking.soulStarsBefore);
     ZQUserGameData::updateMainMenuBottmLayer();
     changeMiddle(m_family.thirdLayout);
 }
@@ -279,9 +286,19 @@ void ZQTeamAchievementItemDialog::res_achievement_init(CCHttpData* reply) {
             .run(this, reply);
     ZQUserGameData* game = gameData();
     if (!result.ok() || !game || !m_pAchievement) return;
+    const std::int32_t currency = achievementclaim::resetCurrency(*m_pAchievement);
     achievementclaim::payReset(*game->getZQUserCommonData(), *m_pAchievement, result.value);
+    if (currency == achievementclaim::kCurrencySoulStars)
+        moveTopBarCounter(kSoulStarCounter, -achievementclaim::resetPrice(*m_pAchievement));
+    if (currency == achievementclaim::kCurrencyGameMoney)
+        moveTopBarCounter(kGameMoneyCounter, -achievementclaim::resetPrice(*m_pAchievement));
     engine::trace::emit("achievement_reset_answer", {{"id", m_pAchievement->id}, {"outcome", "reset"}});
     changeMiddle(m_family.listLayout);
+}
+
+void ZQTeamAchievementItemDialog::moveTopBarCounter(int tag, int delta) {
+    if (DefaultDialog* mainMenu = getMainMenuDialog())
+        if (auto* counter = child<BaseCounter>(mainMenu->childByTag(DEFAULTDLG_TOP), tag)) counter->addValue(delta, 0, 0);
 }
 
 void ZQTeamAchievementItemDialog::changeMiddle(const std::string& layout) {

@@ -68,6 +68,8 @@ class ZQTeamAchievementItemDialog : public DefaultDialog, public ZQAbsMiddleDial
     void askReset();
     void confirmReset();
     void changeMiddle(const std::string& layout);
+    // The top bar's counter tag moves by delta (a payment when negative).
+    void moveTopBarCounter(int tag, int delta);
     void showError(const std::string& text);
 
     AchievementFamilyScreens m_family;
