@@ -1,5 +1,6 @@
 #include "devserver/world/WorldScripts.h"
 
+#include "devserver/world/AchievementScripts.h"
 #include "devserver/world/DungeonScripts.h"
 #include "devserver/world/FriendScripts.h"
 #include "devserver/world/GuildScripts.h"
@@ -318,6 +319,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installPvpScripts(server, world);
     installFriendScripts(server, world);
     installSettingsScripts(server, world);
+    installAchievementScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

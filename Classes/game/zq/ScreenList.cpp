@@ -30,6 +30,11 @@
 #include "game/zq/ui/shop/ZQShopRecoverPvPEnergyMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopSerialNumberMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
+#include "game/zq/ui/team/AchievementFamilies.h"
+#include "game/zq/ui/team/ZQTeamAchievementDialog.h"
+#include "game/zq/ui/team/ZQTeamAchievementItemDialog.h"
+#include "game/zq/ui/team/ZQTeamAchievementListDialog.h"
+#include "game/zq/ui/team/ZQTeamAchievementTalkDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamEvolutionCardSelectMiddleDialog.h"
@@ -113,6 +118,14 @@ void installScreens() {
     install(registry, "ZQTeamTableTreasureCardMiddleDialog", &ZQTeamTableTreasureCardMiddleDialog::create);
     install(registry, "ZQTeamHistoryLibraryMiddleDialog", &ZQTeamHistoryLibraryMiddleDialog::create);
     install(registry, "ZQTeamHistoryLibraryCheckingMiddleDialog", &ZQTeamHistoryLibraryCheckingMiddleDialog::create);
+    // Achievements: the menu, and one list and one item screen class serving the four families.
+    install(registry, "ZQTeamAchievementDialog", &ZQTeamAchievementDialog::create);
+    for (const AchievementFamilyScreens& family : achievementfamilies::kFamilies) {
+        install(registry, family.listClass, &ZQTeamAchievementListDialog::create);
+        install(registry, family.itemClass, &ZQTeamAchievementItemDialog::create);
+    }
+    install(registry, "ZQTeamAchievementStoryTalkDialog", &ZQTeamAchievementTalkDialog::create);
+    install(registry, "ZQTeamAchievementIdiomTalkDialog", &ZQTeamAchievementTalkDialog::create);
     // Social.
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
     // PVP.

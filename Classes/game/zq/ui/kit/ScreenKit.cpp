@@ -51,9 +51,22 @@ void setChildText(const engine::Node* node, int tag, const std::string& text) {
     if (auto* label = child<UnitTTF>(node, tag)) label->setString(text);
 }
 
-std::string listTarget(const TiXmlElement* screen, int index) {
+namespace {
+
+const TiXmlElement* listRowTemplate(const TiXmlElement* screen) {
     const TiXmlElement* list = screen ? screen->FirstChildElement("BaseListView") : nullptr;
-    const TiXmlElement* row = list ? list->FirstChildElement("DefaultDialog") : nullptr;
+    return list ? list->FirstChildElement("DefaultDialog") : nullptr;
+}
+
+}  // namespace
+
+std::string listRowAttribute(const TiXmlElement* screen, const char* name) {
+    const TiXmlElement* row = listRowTemplate(screen);
+    return row ? layout::text(row, name) : std::string();
+}
+
+std::string listTarget(const TiXmlElement* screen, int index) {
+    const TiXmlElement* row = listRowTemplate(screen);
     std::string target;
     if (!row || !StringManager::getStringManager()->getStringByIndex(layout::text(row, "targetArray"), target, index))
         target.clear();

@@ -65,6 +65,9 @@ void setChildText(const engine::Node* node, int tag, const std::string& text);
 // BaseListView's first DefaultDialog): the layout a menu row opens. Empty when the layout has no
 // such list or the list has no such item.
 std::string listTarget(const TiXmlElement* screen, int index);
+// The attribute name of the same row template (a list row's "target": the layout a row opens);
+// empty when the layout has no such list or the template no such attribute.
+std::string listRowAttribute(const TiXmlElement* screen, const char* name);
 // node's direct child label (a UnitTTF) or picture (a BaseSprite) with tag back to its layout
 // element's "src"; nothing when either is missing.
 void resetChildText(const engine::Node* node, int tag);
