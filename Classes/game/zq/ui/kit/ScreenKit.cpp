@@ -55,6 +55,8 @@ std::string listTarget(const TiXmlElement* screen, int index) {
     if (!row || !StringManager::getStringManager()->getStringByIndex(layout::text(row, "targetArray"), target, index))
         target.clear();
     return target;
+}
+
 void resetChildText(const engine::Node* node, int tag) {
     if (auto* label = child<UnitTTF>(node, tag)) label->setString(layout::text(label->getElement(), "src"));
 }
