@@ -2,6 +2,7 @@
 
 #include "devserver/world/DungeonScripts.h"
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/InviteScripts.h"
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/PvpScripts.h"
@@ -315,6 +316,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installStaminaScripts(server, world);
     installShopScripts(server, world);
     installPvpScripts(server, world);
+    installInviteScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

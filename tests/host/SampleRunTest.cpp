@@ -747,6 +747,36 @@ const Sample kSamples[] = {
       {"reply_ladder", {{"cmd", "pvp_entersinglecombat"}, {"code", "0"}, {"text", "ErrorCode"}}},
       {"popup_text", {{"text", "Something went wrong (error 0)."}}}, {"run_ended", {{"reason", "stop"}}}},
      {"pvp_single_list.png", "pvp_single_team.png", "pvp_single_refused.png"}, {"pvp_entered", "placeholder_scene_shown"}},
+    {"SnsInviteListsNineHundredAndOneFriendsInvitesOneAndCollectsTheReward", "zq-host",
+     "run --fresh --lockstep --publisher 1 --kakao-friends host/data/kakao_friends_901.json --script "
+     "host/samples/sns_invite.script",
+     "the home screen's invitations after a Kakao sign-in: the invite list asked for, 900 rows with next on, the "
+     "last friend on page 1 with previous on, the invitation through channel 31 with that friend's id, the "
+     "answer greying the friend and re-tagging the popup's OK to 107, the reward asked for and shown",
+     {{"middle_changed", {{"name", "MAIN_SNSINVITE"}, {"class", "ZQMainSNSInviteMiddleDialog"}}},
+      {"devserver_request", {{"cmd", "publisher_invite_list"}, {"outcome", "ok"}}},
+      {"sns_invite_list", {{"cause", "list"}, {"friends", "901"}, {"page", "0"}, {"rows", "900"}, {"previous", "false"}, {"next", "true"}}},
+      {"sns_invite_list", {{"cause", "page"}, {"page", "1"}, {"rows", "1"}, {"previous", "true"}, {"next", "false"}}},
+      {"java_channel", {{"channel", "31"}, {"text1", "77000901"}}},
+      {"sns_invite_answer", {{"ok", "true"}, {"code", "0"}, {"text", "SNSMessageSuccess"}, {"retag", "107"}}},
+      {"devserver_request",
+       {{"cmd", "publisher_invite_accrue"}, {"outcome", "ok"}, {"fields", "~\"ssSecurityKey\":\"***\",\"wstrUserUID\":\"77000901\""}}},
+      {"popup_text", {{"text", "Friends invited: 1. Reward: 500 game money. Thank you for inviting your friend."}}},
+      {"run_ended", {{"reason", "stop"}}}},
+     {"sns_invite_page0.png", "sns_invite_page1.png", "sns_invite_sent.png", "sns_invite_reward.png"},
+     {"middle_placeholder_created"}},
+    {"SnsInviteRefusedForAnInvalidRequestSignsOut", "zq-host",
+     "run --fresh --lockstep --publisher 1 --script host/samples/sns_invite_refused.script",
+     "the one invitable friend of the default lists invited, the scripted -500 invalid-request answer's popup "
+     "with its OK re-tagged 108, the sign-out back to the start scene, the device's later answer dropped",
+     {{"sns_invite_list", {{"cause", "list"}, {"friends", "1"}, {"rows", "1"}, {"next", "false"}}},
+      {"java_channel", {{"channel", "31"}, {"text1", "88000201"}}},
+      {"sns_invite_answer",
+       {{"ok", "false"}, {"code", "-500"}, {"text", "SNSSendFail-500_InvaildRequestParameter_Text"}, {"retag", "108"}}},
+      {"popup_text", {{"text", "Your sign-in has expired. Please sign in again."}}},
+      {"platform_answer", {{"bridge", "kakao"}, {"answer", "returnResultCode"}, {"delivered", "false"}}},
+      {"sns_invite_signed_out"}, {"scene_replaced", {{"class", "ZQStartScene"}}}, {"run_ended", {{"reason", "stop"}}}},
+     {"sns_invite_signout.png"}},
     // Other command lines: the usage, the start road's other answers, the board (a run that would
     // last its default ten minutes ends at what it shows).
     {"HostHelp", "zq-host", "--help", "the usage", {}, {}, {}, "usage: zq-host run [options]"},
