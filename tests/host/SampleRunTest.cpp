@@ -777,6 +777,26 @@ const Sample kSamples[] = {
       {"platform_answer", {{"bridge", "kakao"}, {"answer", "returnResultCode"}, {"delivered", "false"}}},
       {"sns_invite_signed_out"}, {"scene_replaced", {{"class", "ZQStartScene"}}}, {"run_ended", {{"reason", "stop"}}}},
      {"sns_invite_signout.png"}},
+    {"RecommendCodeScreenAsksForItsGiftsAndSendsATypedCode", "zq-host",
+     "run --fresh --lockstep --publisher 2 --script host/samples/recommend_code.script",
+     "the recommend-code screen chosen by its layout's root: the gifts asked for (1 of 5), send with an empty box "
+     "sending nothing, the typed code sent in one encoded field, the thanks",
+     {{"middle_changed", {{"name", "MAIN_JHVSNSINVITE"}, {"class", "ZQJHVMainSNSInviteMiddleDialog"}}},
+      {"devserver_request", {{"cmd", "get_recommend_info_for_HVJ"}, {"outcome", "ok"}}},
+      {"recommend_info", {{"received", "1"}, {"maximum", "5"}}},
+      {"http_request", {{"body", "~&wstrFriendHJID=zq%26friend%3D1&ssLoginType=0&ssPublisher=2&"}}},
+      {"devserver_request", {{"cmd", "reward_invited_friend_for_HVJ"}, {"outcome", "ok"}}},
+      {"popup_text", {{"text", "Thank you! Your gift waits in the mailbox."}}},
+      {"run_ended", {{"reason", "stop"}}}},
+     {"recommend_code.png", "recommend_code_sent.png"},
+     {"middle_placeholder_created"}},
+    {"RecommendCodeRefusalShowsItsOwnText", "zq-host",
+     "run --fresh --lockstep --publisher 2 --fault reward_invited_friend_for_HVJ=errcode:12006 --script "
+     "host/samples/recommend_code.script",
+     "the refusal 12006 shows strHVJInviteError12006",
+     {{"reply_ladder", {{"cmd", "reward_invited_friend_for_HVJ"}, {"code", "12006"}, {"text", "strHVJInviteError12006"}}},
+      {"popup_text", {{"text", "You entered a recommend code already."}}}, {"run_ended", {{"reason", "stop"}}}},
+     {"recommend_code.png", "recommend_code_sent.png"}},
     // Other command lines: the usage, the start road's other answers, the board (a run that would
     // last its default ten minutes ends at what it shows).
     {"HostHelp", "zq-host", "--help", "the usage", {}, {}, {}, "usage: zq-host run [options]"},

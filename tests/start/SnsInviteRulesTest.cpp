@@ -11,6 +11,7 @@
 
 #include "common/JsonParse.h"
 #include "game/zq/ui/home/SnsInviteRules.h"
+#include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 
 namespace {
 
@@ -142,6 +143,31 @@ TEST(SnsInviteRules, RewardMessageNamesTheRewardUnlessItIsOfTypeThree) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(snsinvite::rewardMessage(testing_support::parseJson(c.reply), 4, text), c.message) << c.reply;
+}
+
+TEST(SnsInviteRules, TheRecommendPageOpensOnlyAtHttpsWithTheIdEncoded) {
+    const struct {
+        const char* link;
+        const char* id;
+        const char* address;
+    } cases[] = {
+        {"https://example.test/recommend", "guest-10002", "https://example.test/recommend?id=guest-10002"},
+        {"https://example.test/r", "a&b=c d", "https://example.test/r?id=a%26b%3Dc%20d"},
+        {"http://example.test/r", "x", ""},
+        {"javascript:alert(1)", "x", ""},
+        {"", "x", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZQJHVMainSNSInviteMiddleDialog::pageAddress(c.link, c.id), c.address) << c.link;
+}
+
+TEST(SnsInviteRules, RecommendRefusalsHaveTheirOwnTexts) {
+    const struct {
+        long long code;
+        const char* key;
+    } cases[] = {{12004, "ErrorCode"}, {12005, "strHVJInviteError12005"}, {12008, "strHVJInviteError12008"},
+                 {12009, "ErrorCode"}, {-1, "ErrorCode"}};
+    for (const auto& c : cases) EXPECT_EQ(ZQJHVMainSNSInviteMiddleDialog::errorKey(c.code), c.key) << c.code;
 }
 
 }  // namespace
