@@ -1,6 +1,6 @@
 // The development world's invitations: the reward is paid once per invited friend, the invite
-// list names the friends rewarded, and a request without a friend or without the session's key
-// changes nothing.
+// list names the friends rewarded, a request without a friend or without the session's key
+// changes nothing, and the recommend info names the most gifts.
 
 #include <gtest/gtest.h>
 #include <json/value.h>
@@ -80,6 +80,17 @@ TEST_F(InviteScriptsTest, RefusedRewardsChangeNothing) {
     Json::Value invited = list();
     EXPECT_EQ(invited["slInviteCount"].asInt(), 0);
     EXPECT_EQ(invited["list"].size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InviteScriptsTest, TheRecommendInfoNamesTheMostGifts) {
+    Json::Value info = post("qap_loaddata.php", "cmd=get_recommend_info_for_HVJ&slPlayerUniqueNumber=10001");
+    EXPECT_EQ(info["success"].asString(), "true");
+    EXPECT_EQ(info["ssReceivedRecommendGift"].asInt(), 0);
+    EXPECT_EQ(info["ssMaxRecommendGift"].asInt(), InviteCodes::kMostRecommendGifts);
 }
 
 }  // namespace

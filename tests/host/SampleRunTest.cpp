@@ -779,11 +779,11 @@ const Sample kSamples[] = {
      {"sns_invite_signout.png"}},
     {"RecommendCodeScreenAsksForItsGiftsAndSendsATypedCode", "zq-host",
      "run --fresh --lockstep --publisher 2 --script host/samples/recommend_code.script",
-     "the recommend-code screen chosen by its layout's root: the gifts asked for (1 of 5), send with an empty box "
+     "the recommend-code screen chosen by its layout's root: the gifts asked for (0 of 5), send with an empty box "
      "sending nothing, the typed code sent in one encoded field, the thanks",
      {{"middle_changed", {{"name", "MAIN_JHVSNSINVITE"}, {"class", "ZQJHVMainSNSInviteMiddleDialog"}}},
       {"devserver_request", {{"cmd", "get_recommend_info_for_HVJ"}, {"outcome", "ok"}}},
-      {"recommend_info", {{"received", "1"}, {"maximum", "5"}}},
+      {"recommend_info", {{"received", "0"}, {"maximum", "5"}}},
       {"http_request", {{"body", "~&wstrFriendHJID=zq%26friend%3D1&ssLoginType=0&ssPublisher=2&"}}},
       {"devserver_request", {{"cmd", "reward_invited_friend_for_HVJ"}, {"outcome", "ok"}}},
       {"popup_text", {{"text", "Thank you! Your gift waits in the mailbox."}}},
