@@ -4,6 +4,7 @@
 #include "devserver/world/DungeonScripts.h"
 #include "devserver/world/FriendScripts.h"
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/InviteScripts.h"
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/PvpScripts.h"
@@ -320,6 +321,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installFriendScripts(server, world);
     installSettingsScripts(server, world);
     installAchievementScripts(server, world);
+    installInviteScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

@@ -12,17 +12,19 @@
 #include "game/zq/ui/campaign/ZQBattleSelectReinforcementMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
+#include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
+#include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPListMenuMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPMainMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPSingleCombatEnemyListMiddleDialog.h"
-#include "game/zq/ui/shop/ZQShopBuyGameCoinMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCHelpContentsMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCHelpListMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCMembercenterMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCNoticeMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCOptionMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopBuyGameCoinMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopExpansionSlotMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopRecoverListMiddleDialog.h"
@@ -141,4 +143,7 @@ void installScreens() {
     install(registry, "ZQETCNoticeMiddleDialog", &ZQETCNoticeMiddleDialog::create);
     install(registry, "ZQETCOptionMiddleDialog", &ZQETCOptionMiddleDialog::create);
     install(registry, "ZQETCMembercenterMiddleDialog", &ZQETCMembercenterMiddleDialog::create);
+    // Invitations.
+    install(registry, "ZQMainSNSInviteMiddleDialog", &ZQMainSNSInviteMiddleDialog::create);
+    install(registry, "ZQJHVMainSNSInviteMiddleDialog", &ZQJHVMainSNSInviteMiddleDialog::create);
 }
