@@ -15,6 +15,7 @@
 #include "engine/FileSystem.h"
 #include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
+#include "network/CCHttpData.h"
 #include "platform/CCKakao.h"
 #include "platform/JavaChannels.h"
 #include "start/MainMenuFixture.h"
@@ -74,6 +75,27 @@ TEST_F(SnsInviteScreenTest, PublisherZeroYesClosesTheQuestionAndSendsNothing) {
     EXPECT_EQ(popup(), nullptr) << "no waiting popup is left open";
     EXPECT_TRUE(java_.take(JavaChannel::kKakaoInvite).empty());
     EXPECT_EQ(sent("publisher_invite_accrue"), 0);
+}
+
+// A later list that leaves no friend to invite empties the rows the earlier one drew.
+TEST_F(SnsInviteScreenTest, ALaterEmptyListEmptiesTheRows) {
+    ZQMainSNSInviteMiddleDialog* screen = open(1);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->page().size(), 1u);
+    // The friend has started playing meanwhile: nobody is left to invite.
+    _ST_SNSFRIENDONGAME playing;
+    playing.userId = "88000201";
+    playing.nickname = "Hana";
+    playing.supportedDevice = false;
+    game().getZQUserCommonData()->SetListSNSFriendOnGame({playing});
+    const std::string body = R"({"success":"true","list":[]})";
+    CCHttpData* reply = CCHttpData::dataWithBytes(body.data(), static_cast<int>(body.size()), "http://127.0.0.1/", 0);
+    screen->res_publisher_invite_list(reply);
+    reply->release();
+    EXPECT_TRUE(screen->page().empty()) << "the invited friend's row is gone";
+    const auto lists = capture_->named("sns_invite_list");
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists.back().text("rows"), "0");
 }
 
 TEST_F(SnsInviteScreenTest, AnAnsweredInvitationGreysTheFriendAndIsNeverSentAgain) {

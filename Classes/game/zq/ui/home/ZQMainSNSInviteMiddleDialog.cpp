@@ -105,10 +105,7 @@ void ZQMainSNSInviteMiddleDialog::res_publisher_invite_list(CCHttpData* reply) {
     m_vecFriends = snsinvite::invitableFriends(
         common->GetListSNSFriendOnGame(),
         [common](const std::string& id) { return common->GetMapSNSFriendOnGame(id); }, snsinvite::invitedIds(v));
-    if (m_vecFriends.empty()) {
-        engine::trace::emit("sns_invite_list", {{"cause", "list"}, {"friends", 0}, {"page", 0}, {"rows", 0}});
-        return;
-    }
+    // An empty list is drawn too: rows of an earlier answer must not stay on screen.
     m_nPage = 0;
     updatePageView("list");
 }
@@ -117,8 +114,8 @@ void ZQMainSNSInviteMiddleDialog::updatePageView(const char* cause) {
     const snsinvite::PageView view = snsinvite::pageOf(m_vecFriends.size(), m_nPage);
     m_vecPage.assign(m_vecFriends.begin() + static_cast<std::ptrdiff_t>(view.first),
                      m_vecFriends.begin() + static_cast<std::ptrdiff_t>(view.first + view.count));
+    for (int button : {106, 107}) screenkit::showChild(this, button, view.paging);
     if (view.paging) {
-        for (int button : {106, 107}) screenkit::showChild(this, button, true);
         if (auto* previous = child<BaseButton>(this, 106)) {
             if (engine::MenuItem* item = previous->getMenuItem()) item->setEnabled(view.previous);
         }
