@@ -69,9 +69,7 @@ class HomeScreenTest : public MainMenuTest {
     void SetUp() override {
         MainMenuTest::SetUp();
         const fs::path writable = engine::FileSystem::instance().writableRoot();
-        for (const char* name : kHomeLayouts)
-            fs::copy(fs::path(ZQ_BINARY_DIR) / "resources" / "assets" / name, writable / name,
-                     fs::copy_options::overwrite_existing);
+        useSampleLayouts({std::begin(kHomeLayouts), std::end(kHomeLayouts)});
         giveCard();
         // The card popup a long touch opens, from the packed resources.
         fs::create_directories(writable / "ZQ" / "en" / "xml");

@@ -34,11 +34,8 @@ class SnsInviteScreenTest : public MainMenuTest {
  protected:
     void SetUp() override {
         MainMenuTest::SetUp();
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        const fs::path assets = fs::path(ZQ_BINARY_DIR) / "resources" / "assets";
-        for (const char* name : kPopups) fs::copy(assets / name, writable / name, fs::copy_options::overwrite_existing);
-        fs::create_directories(writable / "ZQ" / "en" / "xml");
-        fs::copy(assets / kScreen, writable / kScreen, fs::copy_options::overwrite_existing);
+        useSampleLayouts({std::begin(kPopups), std::end(kPopups)});
+        useSampleLayouts({kScreen});
         giveCard();
         _ST_SNSFRIENDONGAME invitable;
         invitable.userId = "88000201";
