@@ -246,6 +246,13 @@ const GameWorld::Player* GameWorld::findByField(const char* field, const std::st
     return const_cast<GameWorld*>(this)->findByField(field, value);
 }
 
+std::optional<int> GameWorld::playerOfAccount(const std::string& accountId) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Player* found = accountId.empty() ? nullptr : findByField("wstrPlayerID", accountId);
+    if (!found) return std::nullopt;
+    return found->number;
+}
+
 GameWorld::Player& GameWorld::addFromTemplate() {
     Player fresh = players_.at(templatePlayer_);
     fresh.number = players_.rbegin()->first + 1;

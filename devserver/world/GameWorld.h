@@ -284,6 +284,10 @@ class GameWorld {
     // The download server's base URL the world names in its answers.
     std::string downloadURL() const;
 
+    // The number of the player whose account id ("wstrPlayerID") is accountId; none for an
+    // empty id or one no player has.
+    std::optional<int> playerOfAccount(const std::string& accountId) const;
+
     // The key of the player's open session (tests).
     std::optional<std::int16_t> sessionKey(int player) const;
     int playerCount() const;

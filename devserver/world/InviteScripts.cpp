@@ -2,6 +2,8 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,10 +64,48 @@ class Invitations {
         return reply;
     }
 
+    Json::Value recommendInfo(const GameRequest& request) {
+        const int player = playerOf(request);
+        std::lock_guard<std::mutex> lock(mutex_);
+        Json::Value reply = world_->answer(request.cmd, player);
+        reply["success"] = "true";
+        reply["errcode"] = 0;
+        reply["ssReceivedRecommendGift"] = gifts_[player];
+        reply["ssMaxRecommendGift"] = InviteCodes::kMostRecommendGifts;
+        return reply;
+    }
+
+    // The sender is named by its account id alone; the session check has already tied that id
+    // to the session whose key the request carries.
+    Json::Value recommend(const GameRequest& request) {
+        const std::string ownId = request.text("wstrMyHJID");
+        const std::string friendId = request.text("wstrFriendHJID");
+        if (friendId.empty()) return GameServer::error(GameWorld::kBadField);
+        const std::optional<int> player = world_->playerOfAccount(ownId);
+        if (!player) return GameServer::error(GameWorld::kSignInAgain);
+        const std::optional<int> recommended = world_->playerOfAccount(friendId);
+
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (friendId == ownId) return GameServer::error(InviteCodes::kOwnCode);
+        if (recommenders_.count(*player)) return GameServer::error(InviteCodes::kCodeEnteredBefore);
+        if (!recommended) return GameServer::error(InviteCodes::kNoSuchPlayer);
+        int& gifts = gifts_[*recommended];
+        if (gifts >= InviteCodes::kMostRecommendGifts) return GameServer::error(InviteCodes::kFriendHasAllGifts);
+        ++gifts;
+        recommenders_.insert(*player);
+        Json::Value reply = world_->answer(request.cmd, *player);
+        reply["success"] = "true";
+        reply["errcode"] = 0;
+        return reply;
+    }
+
  private:
     std::shared_ptr<GameWorld> world_;
     std::mutex mutex_;
     std::map<int, std::vector<std::string>> invited_;
+    // Players who entered a recommend code, and the gifts each player's code has given.
+    std::set<int> recommenders_;
+    std::map<int, int> gifts_;
 };
 
 }  // namespace
@@ -77,6 +117,15 @@ void installInviteScripts(GameServer& server, std::shared_ptr<GameWorld> world) 
               }));
     server.on(kScript, "publisher_invite_accrue", withKey(world, [invitations](const GameRequest& request) {
                   return invitations->accrue(request);
+              }));
+    server.on(kScript, "get_recommend_info_for_HVJ", withSession(world, [invitations](const GameRequest& request) {
+                  return invitations->recommendInfo(request);
+              }));
+    // The key is needed as for every change; it names no player number, so withKey does not fit.
+    server.on(kScript, "reward_invited_friend_for_HVJ",
+              withSession(world, [invitations](const GameRequest& request) {
+                  if (!request.has("ssSecurityKey")) return GameServer::error(GameWorld::kSignInAgain);
+                  return invitations->recommend(request);
               }));
 }
 

@@ -35,8 +35,6 @@ const std::initializer_list<const char*> kLoginCommands = {
     "migration",
 };
 const std::initializer_list<const char*> kLoadDataCommands = {
-    "reward_invited_friend_for_HVJ",
-    "get_recommend_info_for_HVJ",
     "publisher_invite_list",
     "publisher_invite_accrue",
     "publisher_picture_setting",

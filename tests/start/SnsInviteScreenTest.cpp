@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/UiProbe.h"
+#include "engine/Director.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "engine/FileSystem.h"
@@ -62,6 +63,19 @@ class SnsInviteScreenTest : public MainMenuTest {
         pressPopup(106);
     }
 };
+
+// The divider of each panel that has one is as wide as its layout says at the content scale.
+TEST_F(SnsInviteScreenTest, TheDividerStretchesAcrossAtTheContentScale) {
+    engine::Director& director = engine::Director::instance();
+    const float before = director.contentScaleFactor();
+    director.setContentScaleFactor(2.0f);
+    ZQMainSNSInviteMiddleDialog* screen = open(1);
+    director.setContentScaleFactor(before);
+    ASSERT_NE(screen, nullptr);
+    engine::Node* divider = screen->childByTag(3000) ? screen->childByTag(3000)->childByTag(204) : nullptr;
+    ASSERT_NE(divider, nullptr) << "the sample layout's panel 3000 has its divider";
+    EXPECT_FLOAT_EQ(divider->scaleX(), 2.0f) << "w 1 at scale 2";
+}
 
 TEST_F(SnsInviteScreenTest, PublisherZeroYesClosesTheQuestionAndSendsNothing) {
     ZQMainSNSInviteMiddleDialog* screen = open(0);

@@ -31,6 +31,9 @@ constexpr const char* kPopupLayout = "ZQDefualtPopup.xml";
 constexpr const char* kQuestionLayout = "ZQDefualtPopup2.xml";
 constexpr int kCountPanel = 2000;
 constexpr int kRowPanel = 1000;
+// The screen's two panels whose divider 204 stretches across by its layout width.
+constexpr int kDividerPanels[] = {1000, 3000};
+constexpr int kDivider = 204;
 constexpr int kInviteButton = 105;
 constexpr int kCountLabel = 300;
 constexpr int kClose = 105;
@@ -81,6 +84,7 @@ void ZQMainSNSInviteMiddleDialog::updateData(const std::string&) {
     ZQUserCommonData* common = profile();
     if (!common) return;
     showInvitedCount(common->GetUserInviteFriend());
+    for (int panel : kDividerPanels) screenkit::scaleAcrossByLayoutWidth(child<engine::Node>(childByTag(panel), kDivider));
     screenkit::ReplyLadder::openWaitingPopup(this);
     NetworkManager::getNetworkManager()->req_publisher_invite_list(
         this, httpreply_selector(ZQMainSNSInviteMiddleDialog::res_publisher_invite_list),

@@ -10,6 +10,7 @@
 #include "uicontrol/ZQPoupupCardInfo.h"
 
 #include "engine/ActionInterval.h"
+#include "engine/Director.h"
 #include "engine/Ref.h"
 #include "game/zq/data/AvatarRecord.h"
 #include "game/zq/GameContext.h"
@@ -94,6 +95,13 @@ void blink(engine::Node* node) {
     node->stopAllActions();
     node->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::DelayTime::create(0.2f), engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
+}
+
+void scaleAcrossByLayoutWidth(engine::Node* node) {
+    auto* picture = dynamic_cast<BaseSprite*>(node);
+    if (!picture) return;
+    const double width = layout::real(picture->getElement(), "w", 1.0);
+    picture->setScaleX(static_cast<float>(width) * engine::Director::instance().contentScaleFactor());
 }
 
 void showMemberCardInfo(engine::Node* owner, const _ST_AVATAR& card, int member) {

@@ -84,6 +84,9 @@ void showMemberCardInfo(engine::Node* owner, const _ST_AVATAR& card, int member)
 // node blinks for ever: a wait of 0.2 s, a fade out and a fade in of 0.5 s each (its other
 // actions stop); nothing for null.
 void blink(engine::Node* node);
+// A layout picture stretched across: its horizontal scale becomes its layout's "w" (a number; 1
+// when absent) times the content scale factor. Nothing for null or a node not built as a picture.
+void scaleAcrossByLayoutWidth(engine::Node* node);
 // What composes card's big picture at level and scale: its id, experience and both over-levels.
 _ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale);
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
 #include "engine/Trace.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/PopupDescription.h"
@@ -99,11 +98,7 @@ void ZQMainMenuLayer::showMyInfoPopup(int, int wins, int losses) {
     setLabel(popup, 300, profile.GetNickName());
 
     engine::Node* group = child<engine::Node>(popup, kProfileGroup);
-    if (engine::Node* frame = child<engine::Node>(group, kProfileFrame)) {
-        auto* widget = dynamic_cast<BaseSprite*>(frame);
-        const double width = widget ? layout::real(widget->getElement(), "w", 1.0) : 1.0;
-        frame->setScaleX(static_cast<float>(width) * engine::Director::instance().contentScaleFactor());
-    }
+    screenkit::scaleAcrossByLayoutWidth(child<engine::Node>(group, kProfileFrame));
     const _ST_AVATAR leader = game->getZQTeamData()->GetTeamMember(0);
     engine::trace::emit("my_info_popup", {{"leader", leader.cardId}, {"wins", wins}, {"losses", losses}});
     if (leader.cardId < 1) return;
