@@ -34,6 +34,8 @@
 #include "network/CCAsyncHttp.h"
 #include "platform/BuildSettings.h"
 #include "platform/CCPackFileSystem.h"
+#include "platform/FileSecretStore.h"
+#include "platform/JavaEvents.h"
 #include "platform/ZipExtractor.h"
 
 #ifndef ZQ_BATTLE_SAMPLES_DIR
@@ -133,6 +135,16 @@ bool signInAt(const std::string& base, ZQUserGameData& game, std::string& why) {
 }
 
 // The request's fields in the order they were sent, as "name=value&...", secret values masked.
+// Keeps the sample player's sign-in on the run's folder as a sign-in of the start scene would:
+// the identity in the local store and the password in the secret store, so that a later start on
+// the folder (a restart after a kill) signs in as the same player. False when either could not be
+// kept.
+bool keepSampleSignIn(ZQUserGameData& game) {
+    const bool identity = game.saveSignInIdentity({kSampleAccount, 2, std::nullopt});
+    const bool password = static_cast<bool>(game.setAccountPassword(kSamplePassword));
+    return identity && password;
+}
+
 std::string formText(const devserver::LoggedRequest& entry) {
     std::string out;
     for (const auto& field : entry.fields) {
@@ -176,6 +188,11 @@ RunResult runBattle(const RunOptions& options) {
     const int map = options.battleMap;
     auto servers = std::make_shared<devserver::DevServers>();
     auto lastSeen = std::make_shared<std::uint64_t>(0);
+    // The Java part's answers (the store's) reach the game as on a device.
+    host.nativeEvents().setHandler([](const NativeEvent& e) {
+        nativeSendEvent(e.type, e.text1 ? e.text1->c_str() : nullptr, e.text2 ? e.text2->c_str() : nullptr, 0,
+                        e.int1, e.int2);
+    });
     host.setStartup([map, servers, &options](Host& run, int width, int height) {
         std::string why;
         std::optional<BattleSetup> setup = BattleSetupJson::readFile(battleSetupFile(map), why);
@@ -188,6 +205,7 @@ RunResult runBattle(const RunOptions& options) {
             return false;
         }
         engine::FileSystem::instance().setWritableRoot(run.folders().writable);
+        SecretStore::install(std::make_unique<FileSecretStore>(run.folders().secrets));
 
         // --server names the game server to play against; otherwise the development servers run.
         const bool external = !options.server.empty();
@@ -254,6 +272,9 @@ RunResult runBattle(const RunOptions& options) {
         }
         CCPackFileSystem::getPackageManager()->zip_open("ZQ.dat");
         GameContext* context = GameContext::getCtx();
+        // The Java events go to the host's Java part, as the native start-up binds them (the
+        // battle's store purchase and its ad use them).
+        context->bindXXOSFuncPtr(&sendJavaEvent);
         context->setZQUserGameData(std::make_unique<ZQUserGameData>());
         ZQUserGameData& game = *context->getZQUserGameData();
         game.initXmData();
@@ -261,6 +282,10 @@ RunResult runBattle(const RunOptions& options) {
         StringManager::getStringManager()->initData("ZQ/en/data/ZQStringData.xml", true);
         if (!(external ? signInAt(base, game, why) : signIn(*servers, game, why))) {
             run.failStartup(why);
+            return false;
+        }
+        if (!keepSampleSignIn(game)) {
+            run.failStartup("the sample player's sign-in could not be kept on " + run.folders().writable);
             return false;
         }
         if (game.GetZQIsPlaying() == 1) {
@@ -322,6 +347,7 @@ RunResult runBattle(const RunOptions& options) {
     });
     RunResult result = host.run();
     GameContext::removeCtx();
+    SecretStore::install(nullptr);
     host.setServerFaults(nullptr);
     servers->stop();
     CCAsyncHttp::setOriginalGameServerURL("");

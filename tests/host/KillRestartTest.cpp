@@ -4,7 +4,9 @@
 // with the identity stored before the kill (before any was, as a first run does). A battle is
 // killed at each of its save points and must resume through
 // scene 3's resume branch, stand as it was saved, play the same whatever the restarted run's clock
-// seeds its generator with (a restart cannot re-roll it), and report its result.
+// seeds its generator with (a restart cannot re-roll it), and report its result. A soul star
+// purchase made in a lost battle and killed between its kept proof and the server's answer is
+// sent again by the next start and credited once.
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -19,6 +21,7 @@
 #include "common/ProgramRun.h"
 #include "common/TempFolder.h"
 #include "common/TraceFile.h"
+#include "devserver/DevServers.h"
 
 namespace {
 
@@ -202,6 +205,83 @@ TEST(KillRestart, SecondKillDuringTheResumeResumesAgain) {
     ASSERT_FALSE(resumed.savePoints().empty());
     EXPECT_EQ(resumed.savePoints().front(), second.savePoints().back()) << "as the second run left it";
     EXPECT_EQ(resumed.report(), uninterrupted.report());
+}
+
+// The lost battle of map 10 whose continue popup buys soul stars (the sample script), played
+// against the game server at server on folder's writable folder; extra adds options (a kill).
+HostRun runLostBattle(const TempFolder& folder, const std::string& name, const std::string& server,
+                      const std::string& extra) {
+    const std::string trace = folder.file(name + ".jsonl");
+    const std::string command =
+        "exec " + quoted(ZQ_TOOL_zq_host) + " run --battle 10 --seed 3 --autoplay --publisher 1 --frames 6000" +
+        " --server " + quoted(server) + " --writable " + quoted(folder.file("writable")) + " --shots " +
+        quoted(folder.root()) + " --script " + quoted(std::string(ZQ_SOURCE_DIR) + "/host/samples/battle_lost_purchase.script") +
+        " --trace " + quoted(trace) + " " + extra + " > /dev/null 2>&1";
+    HostRun run;
+    run.status = runProgram(command).status;
+    run.trace = testing_support::readTraceFile(trace);
+    return run;
+}
+
+// The start road of the edition that signs in with the stored id and password, against server,
+// until the start screen is ready.
+HostRun runStartAt(const TempFolder& folder, const std::string& name, const std::string& server) {
+    const std::string trace = folder.file(name + ".jsonl");
+    const std::string command = "exec " + quoted(ZQ_TOOL_zq_host) +
+                                " run --seed 1 --lockstep --publisher 1 --start-layer halvo --frames 6000"
+                                " --until start_ready --server " +
+                                quoted(server) + " --writable " + quoted(folder.file("writable")) + " --trace " +
+                                quoted(trace) + " > /dev/null 2>&1";
+    HostRun run;
+    run.status = runProgram(command).status;
+    run.trace = testing_support::readTraceFile(trace);
+    return run;
+}
+
+TEST(KillRestart, ABattlePurchaseKilledBeforeItsAnswerIsSentAgainAndCreditedOnce) {
+    constexpr int kSamplePlayer = 10001;
+    constexpr long long kBought = 10;  // the first row's soul stars
+    // Killed once the proof is kept but before it is sent, and once it is on its way (the server
+    // may have credited it already).
+    for (const char* kill : {"purchase_keys_saved", "buy_soulstar_sent"}) {
+        SCOPED_TRACE(kill);
+        devserver::DevServers server;
+        devserver::DevServersConfig config;
+        config.dataDir = std::string(ZQ_BINARY_DIR) + "/resources/download";
+        ASSERT_TRUE(server.start(config)) << server.lastError();
+        const std::string url = server.gameBaseUrl();
+        const long long before = server.world()->amountOf(kSamplePlayer, "slSoulCount");
+
+        TempFolder folder("zq-kill");
+        const HostRun killed = runLostBattle(folder, "killed", url, std::string("--kill-at ") + kill);
+        ASSERT_EQ(killed.status, -1) << "the run was killed";
+        ASSERT_EQ(killed.named("purchase_keys_saved").size(), 1u);
+        ASSERT_TRUE(killed.named("purchase_credited").empty());
+
+        const HostRun restarted = runStartAt(folder, "restarted", url);
+        ASSERT_EQ(restarted.status, 0);
+        const std::vector<Json::Value> logins = restarted.named("login_loaded");
+        ASSERT_EQ(logins.size(), 1u);
+        EXPECT_EQ(logins[0]["player"].asInt(), kSamplePlayer) << "signed in as the player who bought";
+        const std::vector<Json::Value> resent = restarted.named("start_purchase_resent");
+        ASSERT_EQ(resent.size(), 1u);
+        EXPECT_TRUE(resent[0]["sent"].asBool());
+        const std::vector<Json::Value> answers = restarted.named("start_purchase_answer");
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_TRUE(answers[0]["success"].asBool());
+        EXPECT_TRUE(answers[0]["cleared"].asBool());
+        EXPECT_EQ(server.world()->amountOf(kSamplePlayer, "slSoulCount") - before, kBought) << "credited once";
+
+        const HostRun again = runStartAt(folder, "again", url);
+        ASSERT_EQ(again.status, 0);
+        EXPECT_TRUE(again.named("start_purchase_resent").empty()) << "nothing is left to send";
+        std::size_t sends = 0;
+        for (const devserver::LoggedRequest& entry : server.log().entries()) sends += entry.cmd == "buy_soulstar";
+        EXPECT_GE(sends, 1u);
+        EXPECT_LE(sends, 2u);
+        EXPECT_EQ(server.world()->amountOf(kSamplePlayer, "slSoulCount") - before, kBought);
+        server.stop();
+    }
 }
 
 }  // namespace
