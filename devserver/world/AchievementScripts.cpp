@@ -55,15 +55,20 @@ class AchievementBook {
         if (!progress->complete) return refusal(AchievementCodes::kNotComplete);
         if (progress->rewarded) return refusal(AchievementCodes::kAlreadyClaimed);
         if (!table.isObject()) return refusal(GameWorld::kBadField);
-        const std::string field = table["field"].asString();
-        const std::optional<std::int64_t> amount = world_->changeAmount(player, field, integerOf(table["amount"]));
-        if (!amount) return refusal(GameWorld::kBadField);
-        progress->rewarded = true;
-
         Json::Value reply = answerOf("achievement_reward", player);
+        if (table.isMember("card")) {
+            const std::optional<std::int64_t> granted = world_->grantCard(player, integerOf(table["card"]));
+            if (!granted) return refusal(GameWorld::kBadField);
+            reply["sl64AvatarUniqueNumber"] = std::to_string(*granted);
+        } else {
+            const std::string field = table["field"].asString();
+            const std::optional<std::int64_t> amount = world_->changeAmount(player, field, integerOf(table["amount"]));
+            if (!amount) return refusal(GameWorld::kBadField);
+            reply[field] = static_cast<Json::Int64>(*amount);
+        }
+        progress->rewarded = true;
         reply["slResult"] = 1;
         reply["slAchievePoint"] = static_cast<Json::Int64>(integerOf(table["point"]));
-        reply[field] = static_cast<Json::Int64>(*amount);
         return reply;
     }
 

@@ -5,10 +5,11 @@
 //
 //   - "achievement_reward": pays the reward of "slAchievementID" once. The world's answer of the
 //     command lists the rewards ("rewardsByAchievement": id → {"field": a purse field, "amount",
-//     "point"}). An achievement the player has no row of answers kBadField; one not complete (or
-//     started again by a reset) kNotComplete; one claimed already kAlreadyClaimed; one the list
-//     does not name kBadField. Otherwise the amount goes into the purse and the answer carries
-//     "slResult" 1, "slAchievePoint" and the field's new amount.
+//     "point"}, or {"card": a card id, "point"}). An achievement the player has no row of answers
+//     kBadField; one not complete (or started again by a reset) kNotComplete; one claimed already
+//     kAlreadyClaimed; one the list does not name kBadField. Otherwise the amount goes into the
+//     purse, or a new card of the id into the player's cards, and the answer carries "slResult" 1,
+//     "slAchievePoint" and the field's new amount, or the card's "sl64AvatarUniqueNumber".
 //   - "achievement_init": starts a claimed achievement again for its price ("pricesByAchievement":
 //     id → {"field", "price"}; none listed: free). Not claimed: kNotClaimed; a purse short of the
 //     price: kNotEnough; nothing changes then. Otherwise the price is taken, the achievement is no

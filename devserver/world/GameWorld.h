@@ -223,6 +223,9 @@ class GameWorld {
     // kBadField for a card id the library lacks or has registered already, kNotEnoughGameMoney
     // for money below the price; nothing changes then.
     Json::Value registerHistoryCard(int player, std::int64_t card);
+    // Gives the player a new card of cardId, in no deck, and answers its unique number; none for
+    // an unknown player or a card id below 1.
+    std::optional<std::int64_t> grantCard(int player, std::int64_t cardId);
     // 0 when every card named (0 entries passed over) is owned by the player, else kNotOwned.
     int checkOwnedCards(int player, const std::vector<std::int64_t>& cards) const;
     // The answer to "message_get": the player's messages of the box from start on (at most 51).

@@ -200,6 +200,23 @@ Json::Value GameWorld::firstSelectAvatar(int player, std::int64_t cardId) {
     return reply;
 }
 
+std::optional<std::int64_t> GameWorld::grantCard(int player, std::int64_t cardId) {
+    if (cardId < 1) return std::nullopt;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return std::nullopt;
+    Json::Value card(Json::objectValue);
+    card["slAvatarXmlUnique"] = static_cast<Json::Int64>(cardId);
+    card["slAvatarExp"] = 0;
+    card["ucAvatarLeader"] = 0;
+    card["ucOverLevelAvatar"] = 0;
+    card["ucOverLevelSkill"] = 0;
+    for (const char* place : {"ucAvatarParty", "ucAvatarParty2", "ucAvatarParty3", "ucPVPAvatarParty",
+                              "ucPVPAvatarParty2", "ucPVPAvatarParty3"})
+        card[place] = 0;
+    return it->second.holdings.addCard(card, static_cast<std::int64_t>(player) * 1000000 + 1);
+}
+
 Json::Value GameWorld::changeParty(int player, bool pvp, std::int64_t activeDeck,
                                    const std::vector<std::int64_t>& slots) {
     const char* cmd = pvp ? "pvp_party_change" : "party_change";

@@ -62,6 +62,30 @@ TEST_F(AchievementScriptsTest, AClaimPaysItsRewardOnceAndTheProgressShowsIt) {
     EXPECT_EQ(amount("slSoulCount"), 121);
 }
 
+// A card reward: a new card of the reward's id among the player's cards, named in the answer.
+TEST_F(AchievementScriptsTest, ACardRewardGivesTheCardOnce) {
+    auto cards = [this] { return post("qap_loaddata.php", "cmd=loadavatarinfo&slPlayerUniqueNumber=10001")["avatar"]; };
+    auto cardsOf = [&cards](long long cardId) {
+        int n = 0;
+        const Json::Value list = cards();
+        for (const Json::Value& card : list) n += card["slAvatarXmlUnique"].asInt64() == cardId;
+        return n;
+    };
+    const int before = cardsOf(9004);
+    Json::Value reply = claim(302);  // complete, not claimed: card 9004, 10 points
+    ASSERT_EQ(reply["slResult"].asInt(), 1);
+    EXPECT_EQ(reply["slAchievePoint"].asInt(), 10);
+    const std::string unique = reply["sl64AvatarUniqueNumber"].asString();
+    ASSERT_FALSE(unique.empty());
+    EXPECT_EQ(cardsOf(9004), before + 1);
+    bool listed = false;
+    const Json::Value after = cards();
+    for (const Json::Value& card : after) listed = listed || card["sl64AvatarUniqueNumber"].asString() == unique;
+    EXPECT_TRUE(listed) << "the answer names the card given";
+    EXPECT_EQ(claim(302)["errcode"].asInt(), AchievementCodes::kAlreadyClaimed);
+    EXPECT_EQ(cardsOf(9004), before + 1);
+}
+
 TEST_F(AchievementScriptsTest, RefusedClaimsAndResetsChangeNothing) {
     const struct {
         const char* what;

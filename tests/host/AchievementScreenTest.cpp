@@ -1,7 +1,8 @@
 // The achievement screens on the game's road (the screen driver): a refused claim shows its code
 // and changes nothing, an item screen without a selected achievement keeps its buttons inert, and
 // the talk of a one-line scene or of no scene at all offers only its close, which brings the bars
-// back.
+// back; the views of a claimed paired-card or chronicle achievement show its cards over the whole
+// screen and return to the item screen, and a long touch on a required card opens its popup.
 
 #include "common/ScreenDriver.h"
 
@@ -105,6 +106,97 @@ TEST(AchievementScreen, ATalkOfOneLineOrOfNoSceneOffersOnlyItsClose) {
             back = back || (run.trace[i]["ev"].asString() == "middle_changed" && run.trace[i]["name"].asString() == c.item);
         EXPECT_TRUE(back) << c.what << ": close returns to the item screen";
     }
+}
+
+// The paired cards' list (the claimed 301 last), the chronicles' (the claimed 1 second).
+const std::string kPairedView = "on middle_changed name=TEAM +20 middle ZQTeam_AchievementPairedCard.xml\n"
+                                "on achievement_list_built family=0 +20 tap 540 1253\n"
+                                "on achievement_item_shown id=301 +10 press 106\n";
+const std::string kChronicleView = "on middle_changed name=TEAM +20 middle ZQTeam_AchievementChronicle.xml\n"
+                                   "on achievement_list_built family=3 +20 tap 540 1000\n"
+                                   "on achievement_item_shown id=1 +10 press 108\n";
+
+TEST(AchievementScreen, AViewShowsTheClaimedAchievementOverTheWholeScreenAndClosesToItsItem) {
+    const struct {
+        const char* what;
+        std::string steps;
+        const char* family;
+        const char* id;
+        const char* cards;
+        const char* animated;
+        const char* item;
+    } cases[] = {
+        {"paired cards", kPairedView, "0", "301", "2", "true", "TEAM_ACHIEVEMENT_PAIREDCARD_ITEM"},
+        {"chronicle", kChronicleView, "3", "1", "3", "false", "TEAM_ACHIEVEMENT_CHRONICLE_ITEM"},
+        // Opened without a selected achievement: nothing but its close.
+        {"none selected", "on middle_changed name=TEAM +20 middle ZQTeam_AchievementChronicleView.xml\n", "3", "0",
+         "0", "false", "TEAM_ACHIEVEMENT_CHRONICLE_ITEM"},
+    };
+    for (const auto& c : cases) {
+        ScreenDriver driver;
+        const ScreenRun run = driver.run(kTeamTab + c.steps +
+                                         "on achievement_view +120 press 105\n"
+                                         "on achievement_view +150 stop\n");
+        ASSERT_EQ(run.result.exitCode, 0) << c.what;
+        EXPECT_NE(run.find("achievement_view",
+                           {{"family", c.family}, {"id", c.id}, {"cards", c.cards}, {"animated", c.animated}}),
+                  nullptr)
+            << c.what;
+        EXPECT_NE(run.find("full_screen", {{"on", "true"}}), nullptr) << c.what;
+        const long left = run.indexOf("full_screen", {{"on", "false"}});
+        ASSERT_GE(left, 0) << c.what << ": close brings the bars back";
+        bool back = false;
+        for (std::size_t i = static_cast<std::size_t>(left); i < run.trace.size(); ++i)
+            back = back || (run.trace[i]["ev"].asString() == "middle_changed" && run.trace[i]["name"].asString() == c.item);
+        EXPECT_TRUE(back) << c.what << ": close returns to the item screen";
+    }
+}
+
+// A long touch on a required card opens its popup, on the item screen and on the chronicle view;
+// a plain tap on it does nothing.
+TEST(AchievementScreen, ALongTouchOnARequiredCardOpensItsPopup) {
+    const struct {
+        const char* what;
+        std::string steps;  // to the screen, then "on achievement_touch" holds the first card
+        const char* trigger;
+        int x, y;
+        const char* card;
+    } cases[] = {
+        {"item screen", "on middle_changed name=TEAM +20 middle ZQTeam_AchievementChronicle.xml\n"
+                        "on achievement_list_built family=3 +20 tap 540 1000\n",
+         "achievement_item_shown id=1", 540, 672, "1"},
+        {"chronicle view", kChronicleView, "achievement_view", 300, 1250, "1"},
+    };
+    for (const auto& c : cases) {
+        const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+        ScreenDriver driver;
+        const ScreenRun run = driver.run(kTeamTab + c.steps + "on " + c.trigger + " +10 tap " + at + "\n" + "on " +
+                                         c.trigger + " +40 drag " + at + " " + at + " 60\n" + "on " + c.trigger +
+                                         " +140 stop\n");
+        ASSERT_EQ(run.result.exitCode, 0) << c.what;
+        const std::vector<Json::Value> shown = run.events("card_info_shown");
+        ASSERT_EQ(shown.size(), 1u) << c.what << ": the tap opens nothing, the long touch one popup";
+        EXPECT_EQ(shown[0]["card"].asString(), c.card) << c.what;
+    }
+}
+
+// The claimed idiom 101 (last in its list) plays its two-line scene: next shows the second line,
+// after which only close is left.
+TEST(AchievementScreen, AClaimedIdiomPlaysItsScene) {
+    ScreenDriver driver;
+    const ScreenRun run = driver.run(kTeamTab +
+                                     "on middle_changed name=TEAM +20 middle ZQTeam_AchievementIdiom.xml\n"
+                                     "on achievement_list_built family=2 +20 tap 540 1253\n"
+                                     "on achievement_item_shown id=101 +10 press 108\n"
+                                     "on achievement_talk +10 press 106\n"
+                                     "on achievement_talk +20 press 107\n"
+                                     "on achievement_talk +40 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    EXPECT_NE(run.find("achievement_talk", {{"family", "2"}, {"scene", "true"}, {"lines", "2"}}), nullptr);
+    EXPECT_NE(run.find("achievement_talk_line", {{"line", "0"}, {"top", "true"}, {"speaker", "2"}}), nullptr);
+    EXPECT_NE(run.find("achievement_talk_line", {{"line", "1"}, {"top", "false"}, {"speaker", "4"}, {"last", "true"}}),
+              nullptr);
+    EXPECT_NE(run.find("middle_changed", {{"name", "TEAM_ACHIEVEMENT_IDIOM_ITEM"}}), nullptr);
 }
 
 }  // namespace

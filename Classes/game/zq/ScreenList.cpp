@@ -37,6 +37,7 @@
 #include "game/zq/ui/team/ZQTeamAchievementItemDialog.h"
 #include "game/zq/ui/team/ZQTeamAchievementListDialog.h"
 #include "game/zq/ui/team/ZQTeamAchievementTalkDialog.h"
+#include "game/zq/ui/team/ZQTeamAchievementViewDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamEvolutionCardSelectMiddleDialog.h"
@@ -128,6 +129,8 @@ void installScreens() {
     }
     install(registry, "ZQTeamAchievementStoryTalkDialog", &ZQTeamAchievementTalkDialog::create);
     install(registry, "ZQTeamAchievementIdiomTalkDialog", &ZQTeamAchievementTalkDialog::create);
+    install(registry, "ZQTeamAchievementPairedCardViewDialog", &ZQTeamAchievementViewDialog::create);
+    install(registry, "ZQTeamAchievementChronicleViewDialog", &ZQTeamAchievementViewDialog::create);
     // Social.
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
     // PVP.

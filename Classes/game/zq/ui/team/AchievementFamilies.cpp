@@ -1,6 +1,12 @@
 #include "game/zq/ui/team/AchievementFamilies.h"
 
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/data/ZQcardInfoData.h"
+#include "game/zq/ui/kit/CardPicker.h"
+#include "game/zq/ui/kit/ScreenKit.h"
+#include "uicontrol/BakeCardRecords.h"
+#include "uicontrol/BaseListView.h"
+#include "uicontrol/cclistview/CCListView.h"
 
 namespace achievementfamilies {
 
@@ -12,6 +18,41 @@ ZQAchievementData* dataOf(ZQUserGameData* game, const AchievementFamilyScreens& 
         case 2: return game->getZQAchievementIdiomData();
         case 3: return game->getZQAchievementChronicleData();
         default: return nullptr;
+    }
+}
+
+engine::Node* requiredCardPicture(const engine::Node* screen, int row) {
+    constexpr int kCardList = 40000;
+    constexpr int kCell = 45000;
+    constexpr int kPicture = 200;
+    auto* list = screenkit::child<BaseListView>(screen, kCardList);
+    if (!list || row < 0 || !list->getListView()) return nullptr;
+    CCListViewCell* cell = list->getListView()->cellAtRow(static_cast<unsigned>(row));
+    return screenkit::child<engine::Node>(cell ? cell->childByTag(kCell) : nullptr, kPicture);
+}
+
+void showRequiredCard(engine::Node* screen, int cardId, engine::Node* source) {
+    using screenkit::CardPicker;
+    if (cardId < 1) {
+        screenkit::sound(CardPicker::kCardPopupSound);
+        return;
+    }
+    switch (ZQcardInfoData::getCardTypebyID(cardId)) {
+        case ZQcardInfoData::kCardKindCharacter: {
+            _ST_AVATAR card;
+            card.cardId = cardId;
+            CardPicker::showCardInfo(screen, card, source);
+            return;
+        }
+        case ZQcardInfoData::kCardKindStrategy:
+            CardPicker::showItemCardInfo(screen, cardId, _ST_BAKE_ITEMCARD::kStrategy, source, true);
+            return;
+        case ZQcardInfoData::kCardKindMaterial:
+            CardPicker::showItemCardInfo(screen, cardId, _ST_BAKE_ITEMCARD::kMaterial, source, false);
+            return;
+        default:
+            screenkit::sound(CardPicker::kCardPopupSound);
+            return;
     }
 }
 

@@ -7,6 +7,9 @@
 
 class ZQAchievementData;
 class ZQUserGameData;
+namespace engine {
+class Node;
+}
 
 struct AchievementFamilyScreens {
     int index;
@@ -47,5 +50,13 @@ inline const AchievementFamilyScreens* byClass(std::string_view className) {
 
 // The family's data in the game data; null without a game.
 ZQAchievementData* dataOf(ZQUserGameData* game, const AchievementFamilyScreens& family);
+
+// The picture of a required card's row in the card list (list view 40000) of screen: image 200
+// of the row's cell; null when the row is not drawn.
+engine::Node* requiredCardPicture(const engine::Node* screen, int row);
+// The popup of a required card, after the card popup's sound: a character card's card popup with
+// its history, a strategy card's item popup on the item info box, a material card's item popup,
+// each growing from source; nothing more for an id below 1 or a card of another kind.
+void showRequiredCard(engine::Node* screen, int cardId, engine::Node* source);
 
 }  // namespace achievementfamilies

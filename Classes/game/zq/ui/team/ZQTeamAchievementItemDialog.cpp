@@ -12,6 +12,7 @@
 #include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionReward.h"
 #include "game/zq/ui/kit/CardFace.h"
+#include "game/zq/ui/kit/CardPicker.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
@@ -177,6 +178,8 @@ void ZQTeamAchievementItemDialog::menuCallback(engine::Ref* sender) {
     const int id = screenkit::actionOf(sender);
     // Without an achievement nothing here acts.
     if (!m_pAchievement) return;
+    // A long touch on a required card opens its popup; a plain tap does nothing.
+    if (screenkit::CardPicker::routeCellPress(sender, nullptr, [this](int row) { ShowCardInfo(row); })) return;
     ZQUserGameData* game = gameData();
     if (!game) return;
     if (id == kClaim) {
@@ -193,6 +196,12 @@ void ZQTeamAchievementItemDialog::menuCallback(engine::Ref* sender) {
         return;
     }
     if (id == kReset && m_pAchievement->rewarded) askReset();
+}
+
+void ZQTeamAchievementItemDialog::ShowCardInfo(int row) {
+    if (!m_pAchievement || row < 0 || row >= m_pAchievement->requiredCount || row >= _ST_ACHIEVEMENT::kMaxCards) return;
+    achievementfamilies::showRequiredCard(this, m_pAchievement->requiredCards[row],
+                                          achievementfamilies::requiredCardPicture(this, row));
 }
 
 void ZQTeamAchievementItemDialog::askReset() {

@@ -11,6 +11,7 @@
 //     "ErrorCode" with its code and changes nothing.
 //   - again (106 on the paired-card screen, 108 on the others; shown once rewarded): the third
 //     screen.
+//   - a long touch on a required card (45000 + row): its popup (achievementfamilies::showRequiredCard);
 //   - reset 107: a confirmation with the price and the player's amount; its yes checks the amount
 //     (too little: the currency's refusal, whose yes leads to the soul-star (107) or game-money (108)
 //     shop), then "achievement_init"; "slResult" 1 pays the price locally, starts the achievement
@@ -56,6 +57,8 @@ class ZQTeamAchievementItemDialog : public DefaultDialog, public ZQAbsMiddleDial
     void menuCallback(engine::Ref* sender) override;
     void drawListItemCallback(DefaultDialog* cell, int row, int number) override;
     void menuPopupCallback(engine::Ref* sender);
+    // The popup of row's required card (nothing for a row past the required count).
+    void ShowCardInfo(int row);
 
     void resAchievemntReward(CCHttpData* reply);
     void res_achievement_init(CCHttpData* reply);
