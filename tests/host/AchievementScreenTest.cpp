@@ -152,20 +152,30 @@ TEST(AchievementScreen, AViewShowsTheClaimedAchievementOverTheWholeScreenAndClos
     }
 }
 
-// A long touch on a required card opens its popup, on the item screen and on the chronicle view;
-// a plain tap on it does nothing.
-TEST(AchievementScreen, ALongTouchOnARequiredCardOpensItsPopup) {
+// A long touch on a card or a reward opens its popup, on the family list, the item screen and the
+// chronicle view; a plain tap on it does nothing.
+TEST(AchievementScreen, ALongTouchOnACardOrARewardOpensItsPopup) {
+    const std::string pairedList = "on middle_changed name=TEAM +20 middle ZQTeam_AchievementPairedCard.xml\n";
     const struct {
         const char* what;
-        std::string steps;  // to the screen, then "on achievement_touch" holds the first card
-        const char* trigger;
+        std::string steps;    // to the screen
+        const char* trigger;  // the screen is shown
         int x, y;
-        const char* card;
+        const char* event;  // the popup's
+        const char* field;
+        const char* value;
     } cases[] = {
+        // The list's first row is "Rivals" (302: cards 6 and 7, card 9004, a material, as reward);
+        // its second "Teacher and pupil" (303: three red balls).
+        {"list card", pairedList, "achievement_list_built family=0", 204, 742, "card_info_shown", "card", "6"},
+        {"list card reward", pairedList, "achievement_list_built family=0", 827, 789, "item_card_info_shown", "card",
+         "9004"},
+        {"list currency reward", pairedList, "achievement_list_built family=0", 827, 1042,
+         "shop_item_card_info_shown", "count", "3"},
         {"item screen", "on middle_changed name=TEAM +20 middle ZQTeam_AchievementChronicle.xml\n"
                         "on achievement_list_built family=3 +20 tap 540 1000\n",
-         "achievement_item_shown id=1", 540, 672, "1"},
-        {"chronicle view", kChronicleView, "achievement_view", 300, 1250, "1"},
+         "achievement_item_shown id=1", 540, 672, "card_info_shown", "card", "1"},
+        {"chronicle view", kChronicleView, "achievement_view", 300, 1250, "card_info_shown", "card", "1"},
     };
     for (const auto& c : cases) {
         const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
@@ -174,9 +184,12 @@ TEST(AchievementScreen, ALongTouchOnARequiredCardOpensItsPopup) {
                                          c.trigger + " +40 drag " + at + " " + at + " 60\n" + "on " + c.trigger +
                                          " +140 stop\n");
         ASSERT_EQ(run.result.exitCode, 0) << c.what;
-        const std::vector<Json::Value> shown = run.events("card_info_shown");
+        const std::vector<Json::Value> shown = run.events(c.event);
         ASSERT_EQ(shown.size(), 1u) << c.what << ": the tap opens nothing, the long touch one popup";
-        EXPECT_EQ(shown[0]["card"].asString(), c.card) << c.what;
+        EXPECT_EQ(shown[0][c.field].asString(), c.value) << c.what;
+        if (c.steps == pairedList) {
+            EXPECT_EQ(run.find("achievement_row_press"), nullptr) << c.what << ": a touch on a card is no row press";
+        }
     }
 }
 

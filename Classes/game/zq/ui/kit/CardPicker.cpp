@@ -156,4 +156,19 @@ ZQPoupupCardInfo* CardPicker::showItemCardInfo(engine::Node* screen, int cardId,
     return popup;
 }
 
+ZQPoupupCardInfo* CardPicker::showShopItemCardInfo(engine::Node* screen, int giftType, int count,
+                                                    engine::Node* source) {
+    sound(kCardPopupSound);
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    ZQPoupupCardInfo* popup = layouts->createZQPoupupCardInfoDialog(screen, screen, kShopItemCardPopup);
+    if (!popup) return popup;
+    _ST_BAKE_SHOP_ITEMCARD bake;
+    bake.giftType = giftType;
+    bake.count = count;
+    popup->initWithShopItemCardInfo(bake);
+    popup->setData(0, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), source);
+    engine::trace::emit("shop_item_card_info_shown", {{"gift_type", giftType}, {"count", count}});
+    return popup;
+}
+
 }  // namespace screenkit

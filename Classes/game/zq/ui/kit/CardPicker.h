@@ -35,6 +35,7 @@ class CardPicker {
     static constexpr int kCardPopupSound = 5037;
     static constexpr const char* kSortPopup = "ZQSortingPopup.xml";
     static constexpr const char* kItemCardPopup = "ZQItemCardInfoPopup.xml";
+    static constexpr const char* kShopItemCardPopup = "ZQShopItemCardInfoPopup.xml";
     static constexpr const char* kItemInfoBox = "ZQ/Image/ZQ_Battle_ItemInfobox1.png";
 
     // The list's rows for cards (four a row, the last row partly filled).
@@ -97,6 +98,10 @@ class CardPicker {
     // popup's picture 200 shows the item info box. Null when the popup layout is missing.
     static ZQPoupupCardInfo* showItemCardInfo(engine::Node* screen, int cardId, int kind, engine::Node* source,
                                               bool infoBox);
+    // The shop-item popup "ZQShopItemCardInfoPopup.xml" of an amount of a currency (giftType,
+    // count), after the card popup's sound, flying out of source (may be null), its touches to the
+    // layout manager's card-popup handler. Null when the popup layout is missing.
+    static ZQPoupupCardInfo* showShopItemCardInfo(engine::Node* screen, int giftType, int count, engine::Node* source);
 };
 
 }  // namespace screenkit

@@ -31,29 +31,28 @@ engine::Node* requiredCardPicture(const engine::Node* screen, int row) {
     return screenkit::child<engine::Node>(cell ? cell->childByTag(kCell) : nullptr, kPicture);
 }
 
-void showRequiredCard(engine::Node* screen, int cardId, engine::Node* source) {
+void showAchievementCard(engine::Node* screen, int id, int count, engine::Node* source) {
     using screenkit::CardPicker;
-    if (cardId < 1) {
-        screenkit::sound(CardPicker::kCardPopupSound);
+    const int kind = ZQcardInfoData::getCardTypebyID(id);
+    if (count >= 1 || (id >= 1 && kind == ZQcardInfoData::kCardKindShopItem)) {
+        CardPicker::showShopItemCardInfo(screen, id, count, source);
         return;
     }
-    switch (ZQcardInfoData::getCardTypebyID(cardId)) {
-        case ZQcardInfoData::kCardKindCharacter: {
-            _ST_AVATAR card;
-            card.cardId = cardId;
-            CardPicker::showCardInfo(screen, card, source);
-            return;
-        }
-        case ZQcardInfoData::kCardKindStrategy:
-            CardPicker::showItemCardInfo(screen, cardId, _ST_BAKE_ITEMCARD::kStrategy, source, true);
-            return;
-        case ZQcardInfoData::kCardKindMaterial:
-            CardPicker::showItemCardInfo(screen, cardId, _ST_BAKE_ITEMCARD::kMaterial, source, false);
-            return;
-        default:
-            screenkit::sound(CardPicker::kCardPopupSound);
-            return;
+    if (id >= 1 && kind == ZQcardInfoData::kCardKindCharacter) {
+        _ST_AVATAR card;
+        card.cardId = id;
+        CardPicker::showCardInfo(screen, card, source);
+        return;
     }
+    if (id >= 1 && kind == ZQcardInfoData::kCardKindStrategy) {
+        CardPicker::showItemCardInfo(screen, id, _ST_BAKE_ITEMCARD::kStrategy, source, true);
+        return;
+    }
+    if (id >= 1 && kind == ZQcardInfoData::kCardKindMaterial) {
+        CardPicker::showItemCardInfo(screen, id, _ST_BAKE_ITEMCARD::kMaterial, source, false);
+        return;
+    }
+    screenkit::sound(CardPicker::kCardPopupSound);
 }
 
 }  // namespace achievementfamilies

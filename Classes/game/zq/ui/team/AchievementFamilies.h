@@ -54,9 +54,11 @@ ZQAchievementData* dataOf(ZQUserGameData* game, const AchievementFamilyScreens& 
 // The picture of a required card's row in the card list (list view 40000) of screen: image 200
 // of the row's cell; null when the row is not drawn.
 engine::Node* requiredCardPicture(const engine::Node* screen, int row);
-// The popup of a required card, after the card popup's sound: a character card's card popup with
-// its history, a strategy card's item popup on the item info box, a material card's item popup,
-// each growing from source; nothing more for an id below 1 or a card of another kind.
-void showRequiredCard(engine::Node* screen, int cardId, engine::Node* source);
+// The popup of an achievement's card or reward, after the card popup's sound, growing from
+// source: with a count of 1 or more the shop-item popup of that amount of currency id; otherwise by
+// the kind of card id: a character card's card popup with its history, a strategy card's item
+// popup on the item info box, a material card's item popup, a shop item's shop-item popup; nothing
+// more for an id below 1 or a treasure card.
+void showAchievementCard(engine::Node* screen, int id, int count, engine::Node* source);
 
 }  // namespace achievementfamilies

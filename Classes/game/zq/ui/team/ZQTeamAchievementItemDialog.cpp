@@ -200,7 +200,7 @@ void ZQTeamAchievementItemDialog::menuCallback(engine::Ref* sender) {
 
 void ZQTeamAchievementItemDialog::ShowCardInfo(int row) {
     if (!m_pAchievement || row < 0 || row >= m_pAchievement->requiredCount || row >= _ST_ACHIEVEMENT::kMaxCards) return;
-    achievementfamilies::showRequiredCard(this, m_pAchievement->requiredCards[row],
+    achievementfamilies::showAchievementCard(this, m_pAchievement->requiredCards[row], 0,
                                           achievementfamilies::requiredCardPicture(this, row));
 }
 

@@ -11,7 +11,7 @@
 //     "ErrorCode" with its code and changes nothing.
 //   - again (106 on the paired-card screen, 108 on the others; shown once rewarded): the third
 //     screen.
-//   - a long touch on a required card (45000 + row): its popup (achievementfamilies::showRequiredCard);
+//   - a long touch on a required card (45000 + row): its popup (achievementfamilies::showAchievementCard);
 //   - reset 107: a confirmation with the price and the player's amount; its yes checks the amount
 //     (too little: the currency's refusal, whose yes leads to the soul-star (107) or game-money (108)
 //     shop), then "achievement_init"; "slResult" 1 pays the price locally, starts the achievement

@@ -9,7 +9,9 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "platform/SafeFormat.h"
+#include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
+#include "uicontrol/TargetingSprite.h"
 #include "uicontrol/UnitSprite.h"
 
 using screenkit::child;
@@ -18,6 +20,8 @@ using screenkit::gameData;
 namespace {
 
 const engine::Color3B kUngathered{128, 128, 128};
+// A touch this long on a card or the reward opens its popup.
+constexpr float kLongTouchSeconds = 0.4f;
 
 const char* stateOf(const _ST_ACHIEVEMENT& achievement) {
     if (achievement.rewarded) return "rewarded";
@@ -105,6 +109,11 @@ void ZQTeamAchievementListDialog::drawListItemCallback(DefaultDialog* cell, int 
             slot->setVisible(false);
             continue;
         }
+        if (auto* target = child<TargetingSprite>(slot, kSlotTarget)) {
+            target->SetTouchDuration(kLongTouchSeconds);
+            target->setData(cardId, layout::text(target->getElement(), "src"), this,
+                            &ZQTeamAchievementListDialog::targerSpriteCallback);
+        }
         if (game) {
             const _ST_ZQ_CARD_INFO info = game->getZQcardInfoData()->getZQcardInfobyID(cardId);
             if (info.cardId > 0) screenkit::showCardFace(slot, info, {kCardImage, 0, kRankFrame});
@@ -115,6 +124,11 @@ void ZQTeamAchievementListDialog::drawListItemCallback(DefaultDialog* cell, int 
         slot->setVisible(true);
     }
 
+    if (auto* target = child<TargetingSprite>(cell, kRewardTarget)) {
+        target->SetTouchDuration(kLongTouchSeconds);
+        target->setData(row, layout::text(target->getElement(), "src"), this,
+                        &ZQTeamAchievementListDialog::targerRewardSpriteCallback);
+    }
     const std::string icon = rewardIconFile(achievement.rewardKind);
     if (auto* reward = child<BaseSprite>(cell, kRewardIcon)) {
         if (!icon.empty()) {
@@ -137,6 +151,24 @@ void ZQTeamAchievementListDialog::drawListItemCallback(DefaultDialog* cell, int 
                                             {"row", row},
                                             {"id", achievement.id},
                                             {"state", stateOf(achievement)}});
+}
+
+bool ZQTeamAchievementListDialog::targerSpriteCallback(int event, int cardId, float, float) {
+    if (event < 1 || event > 4) return false;
+    if (event == 3) achievementfamilies::showAchievementCard(this, cardId, 0, this);
+    return true;
+}
+
+bool ZQTeamAchievementListDialog::targerRewardSpriteCallback(int event, int row, float, float) {
+    if (event < 1 || event > 4) return false;
+    if (event != 3 || row < 0 || row >= static_cast<int>(m_vecAchievement.size())) return true;
+    const _ST_ACHIEVEMENT& achievement = m_vecAchievement[static_cast<std::size_t>(row)];
+    if (achievement.rewardKind == _ST_ACHIEVEMENT::kRewardItem) {
+        achievementfamilies::showAchievementCard(this, achievement.rewardId, 0, this);
+    } else {
+        achievementfamilies::showAchievementCard(this, achievement.rewardKind, achievement.rewardCount, this);
+    }
+    return true;
 }
 
 void ZQTeamAchievementListDialog::menuCallback(engine::Ref* sender) {

@@ -11,7 +11,9 @@
 // "<points> AP" 303 while unclaimed, stamp 207 once claimed, highlight 209 while claimable. The
 // point panel 54000 shows the player's points in label 304. A press on a complete row (claimed or
 // not) makes it the family's selected achievement and opens the row template's "target" (the
-// family's item screen); an incomplete row opens nothing. GL thread only.
+// family's item screen); an incomplete row opens nothing. A long touch (0.4 s) on a card slot's
+// touch target 200 opens that card's popup, on the reward's touch target 204 the reward's (a card,
+// or the currency amount); taps on them do nothing. GL thread only.
 
 #include <string>
 #include <vector>
@@ -37,6 +39,8 @@ class ZQTeamAchievementListDialog : public DefaultDialog, public ZQAbsMiddleDial
     static constexpr int kRewardIcon = 205;
     static constexpr int kStamp = 207;
     static constexpr int kHighlight = 209;
+    static constexpr int kSlotTarget = 200;
+    static constexpr int kRewardTarget = 204;
 
     // Built for one of the four list classes; null for any other entry.
     static DefaultDialog* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);
@@ -47,6 +51,11 @@ class ZQTeamAchievementListDialog : public DefaultDialog, public ZQAbsMiddleDial
     void updateData(const std::string& parameter) override;
     void menuCallback(engine::Ref* sender) override;
     void drawListItemCallback(DefaultDialog* cell, int row, int number) override;
+
+    // The touch targets' reports (events 1 to 4 claimed; 3, the long touch, opens the popup): a
+    // card slot's carries the card id, the reward's the row.
+    bool targerSpriteCallback(int event, int cardId, float x, float y);
+    bool targerRewardSpriteCallback(int event, int row, float x, float y);
 
     // The picture of a reward icon by reward kind; empty for a card reward (its face is shown).
     static std::string rewardIconFile(int rewardKind);

@@ -150,7 +150,7 @@ void ZQTeamAchievementViewDialog::menuCallback(engine::Ref* sender) {
     if (m_family.cardPopups && m_pAchievement) {
         const bool cellPress = screenkit::CardPicker::routeCellPress(sender, nullptr, [this](int row) {
             if (row < 0 || row >= m_pAchievement->requiredCount || row >= _ST_ACHIEVEMENT::kMaxCards) return;
-            achievementfamilies::showRequiredCard(this, m_pAchievement->requiredCards[row],
+            achievementfamilies::showAchievementCard(this, m_pAchievement->requiredCards[row], 0,
                                                   achievementfamilies::requiredCardPicture(this, row));
         });
         if (cellPress) return;
