@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "common/ScreenDriver.h"
 #include "devserver/world/GameWorld.h"
@@ -171,6 +172,33 @@ TEST_F(TournamentScreenTest, RefusalTwentyOneThousandFifteenLeavesAndTheOthersOn
         EXPECT_NE(run.find("reply_ladder", {{"cmd", "pvp_entertournament"}, {"code", c.code}}), nullptr) << c.code;
         EXPECT_NE(run.find("popup_closed", {{"layout", "ZQDefualtPopup.xml"}}), nullptr) << c.code;
         EXPECT_EQ(run.find("middle_changed", {{"name", "PVP_TOURNAMENT_LISTMENU"}}) != nullptr, c.leaves) << c.code;
+    }
+}
+
+TEST_F(TournamentScreenTest, ReplyFaultsOfBothCommandsAnswerAsEveryScreensDo) {
+    const struct {
+        const char* cmd;
+        const char* fault;
+        std::pair<std::string, std::string> judged;
+    } cases[] = {
+        {"pvp_tournamentenemylist", "404", {"text", "WebError"}},
+        {"pvp_tournamentenemylist", "drop", {"text", "NetworkDisconnect"}},
+        {"pvp_tournamentenemylist", "nonjson", {"verdict", "unreadable"}},
+        {"pvp_entertournament", "nonjson", {"verdict", "unreadable"}},
+        {"pvp_entertournament", "404", {"text", "WebError"}},
+    };
+    for (const auto& c : cases) {
+        const bool entry = std::string(c.cmd) == "pvp_entertournament";
+        const std::string fault = std::string("fault ") + c.cmd + " " + c.fault + "\n";
+        const auto run = driver.run(toList(
+            "6001", (entry ? "on pvp_enemy_list +1 " + fault : "on start_ready +1 " + fault) +
+                        "on pvp_enemy_list +40 press 1\n"
+                        "on popup_opened layout=ZQPVPBattleStartPopup.xml +20 press 107\n"
+                        "on middle_changed name=PVP_TOURNAMENT_ENEMYLIST +300 stop\n"));
+        EXPECT_NE(run.find("reply_ladder", {{"cmd", c.cmd}, c.judged}), nullptr) << c.cmd << " " << c.fault;
+        EXPECT_EQ(run.find("pvp_shield_trap"), nullptr) << c.cmd << " " << c.fault;
+        EXPECT_EQ(run.find("pvp_entered"), nullptr) << c.cmd << " " << c.fault;
+        EXPECT_EQ(run.find("middle_changed", {{"name", "PVP_RESULT"}}), nullptr) << c.cmd << " " << c.fault;
     }
 }
 
