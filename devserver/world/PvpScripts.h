@@ -16,7 +16,17 @@
 //     Refusals: kNoStamina with the pool as it stands ("ssPVPStaminaNow", "ssPVPStaminaMax",
 //     "slPVPExp"); kUnknownEnemy for an opponent not in the pool or the player itself;
 //     kEmptyDeck for a deck out of 1..3 or one without a card. Nothing changes then.
-// Both pass the session check (the entry with the session's key). Thread-safe.
+//   - "pvp_tournamentenemylist": the holders of one material card ("slMaterialXmlUnique"): the
+//     pool entries the world's tournament tables name for it ("holders": a material's card id to
+//     "all" or a list of player numbers), from "slStartCount" on, up to "slCount" (100 at most)
+//     of them, as given. A card the tables do not name is refused with kNotAMaterial.
+//   - "pvp_entertournament": the fight for the material against one of its holders, fought and
+//     paid like a single combat. A holder whose shield is up (the tables' "shielded") stops the
+//     attempt: "shielditem" 1, no fight, no stamina spent. A holder who lost the fight for a
+//     material is protected from the same player for it (kProtected).
+//     Refusals: kNotAMaterial, kSelf, kUnknownEnemy (not a holder), kEmptyDeck, kProtected,
+//     kNoStamina as for the single combat. Nothing changes then.
+// All pass the session check (the entries with the session's key). Thread-safe.
 
 #include <memory>
 
@@ -28,7 +38,10 @@ namespace devserver {
 struct PvpCodes {
     static constexpr int kNoStamina = 20004;
     static constexpr int kUnknownEnemy = 21011;
+    static constexpr int kSelf = 21012;
     static constexpr int kEmptyDeck = 21013;
+    static constexpr int kProtected = 21015;
+    static constexpr int kNotAMaterial = 15040;
     // The opponents a page holds.
     static constexpr int kPageSize = 50;
 };

@@ -185,6 +185,8 @@ pvp = [
 ]
 menu = [
     motion("ZQ_EFF_Menu_Glow", [pulse(60, "ZQ_EFF_Ring.png")], loop=True),
+    # The tournament's shield trap: 1.2 s over the whole screen before the result shows.
+    motion("TreasureTrapEffect", [flash(36), ring(36), ring(36, delay=8), spark(30, dx=0, dy=-80, delay=6)]),
 ]
 write("ZQ_PuzzleEFF.xml", puzzle)
 write("ZQ_BattleEffect.xml", battle)

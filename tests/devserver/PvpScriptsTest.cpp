@@ -1,6 +1,9 @@
 // The development world's single combat: the opponents a page at a time (the start being the page
 // counted from 1), the fight it computes for the player's deck (its rounds, cut where a defender
-// falls, over unique numbers above 2^31), what a fight costs and pays, and its refusals.
+// falls, over unique numbers above 2^31), what a fight costs and pays, and its refusals. And its
+// tournament: the holders of a material (start and count as the game gives them), the card that
+// is no material, the shield that stops an entry without spending anything, the fight that
+// protects a beaten holder, and the entry's refusals.
 
 #include <gtest/gtest.h>
 #include <json/value.h>
@@ -19,8 +22,12 @@ namespace {
 using devserver::PvpCodes;
 
 constexpr int kTester = 10001;
-// A sample opponent whose team carries unique numbers above 2^31.
+// A sample opponent whose team carries unique numbers above 2^31; holds materials 6001 and 6002.
 constexpr int kAster = 9001;
+// Holds 6001 and 6012, shield up.
+constexpr int kBram = 9002;
+// Holds 6001 only.
+constexpr int kDax = 20052;
 
 std::int64_t numberOf(const Json::Value& v) {
     return v.isString() ? std::stoll(v.asString()) : v.asInt64();
@@ -48,6 +55,17 @@ class PvpScriptsTest : public ::testing::Test, protected devserver_test::WorldSe
         return pvp("cmd=pvp_entersinglecombat&slEnemyPlayerUniqueNumber=" + std::to_string(enemy) +
                    "&ssActiveSlotID=" + std::to_string(deck) + "&ssSecurityKey=" + std::to_string(key));
     }
+
+    Json::Value tournamentList(int material, int start, int count) {
+        return pvp("cmd=pvp_tournamentenemylist&slMaterialXmlUnique=" + std::to_string(material) +
+                   "&slStartCount=" + std::to_string(start) + "&slCount=" + std::to_string(count));
+    }
+    Json::Value tournamentEnter(int enemy, int material, int deck = 1) {
+        return pvp("cmd=pvp_entertournament&slEnemyPlayerUniqueNumber=" + std::to_string(enemy) +
+                   "&slMaterialXmlUnique=" + std::to_string(material) + "&wstrPushTitle=T&wstrPushMsg=M" +
+                   "&ssActiveSlotID=" + std::to_string(deck) + "&ssSecurityKey=" + std::to_string(key));
+    }
+    std::int64_t stamina() const { return world->amountOf(kTester, "ssPVPStaminaNow"); }
 
     int key = 0;
 };
@@ -112,4 +130,82 @@ TEST_F(PvpScriptsTest, RefusalsChangeNothing) {
     // Without the session's key the fight is not fought.
     EXPECT_NE(pvp("cmd=pvp_entersinglecombat&slEnemyPlayerUniqueNumber=9001&ssActiveSlotID=1")["success"].asString(),
               "true");
+}
+
+TEST_F(PvpScriptsTest, TheTournamentListsTheHoldersOfAMaterialFromTheStartAndCountGiven) {
+    const struct {
+        int material, start, count;
+        const char* success;
+        int errcode;
+        unsigned listed;
+    } cases[] = {
+        {6001, 0, 100, "true", 0, 55},  // every holder of the pool
+        {6001, 50, 100, "true", 0, 5},  // the start as given, not a page
+        {6001, 0, 10, "true", 0, 10},
+        {6001, 0, 500, "true", 0, 55},  // at most 100 asked
+        {6002, 0, 100, "true", 0, 4},
+        {6003, 0, 100, "true", 0, 0},   // a material nobody holds
+        {7777, 0, 100, "false", PvpCodes::kNotAMaterial, 0},
+        {0, 0, 100, "false", PvpCodes::kNotAMaterial, 0},
+    };
+    for (const auto& c : cases) {
+        const Json::Value answer = tournamentList(c.material, c.start, c.count);
+        EXPECT_EQ(answer["success"].asString(), c.success) << c.material << " from " << c.start;
+        EXPECT_EQ(answer["errcode"].asInt(), c.errcode) << c.material;
+        EXPECT_EQ(answer["enemylist"].size(), c.listed) << c.material << " from " << c.start << " count " << c.count;
+        EXPECT_FALSE(answer.isMember("holders")) << "the world's tables stay on the server";
+        EXPECT_FALSE(answer.isMember("shielded"));
+    }
+    const Json::Value first = tournamentList(6001, 0, 100)["enemylist"][0];
+    EXPECT_EQ(first["slPlayerUniqueNumber"].asInt(), kAster);
+    EXPECT_TRUE(first.isMember("ssTournamentWinCount"));
+    EXPECT_FALSE(first.isMember("party")) << "a team is not listed";
+    EXPECT_FALSE(first.isMember("ssSinglecombatWinCount"));
+}
+
+TEST_F(PvpScriptsTest, AShieldStopsATournamentEntryWithoutAFightOrSpendingStamina) {
+    const std::int64_t before = stamina();
+    const Json::Value hit = tournamentEnter(kBram, 6001);
+    ASSERT_EQ(hit["success"].asString(), "true") << hit.toStyledString();
+    EXPECT_EQ(hit["shielditem"].asInt(), 1);
+    EXPECT_FALSE(hit.isMember("battlehistory"));
+    EXPECT_FALSE(hit["win"].asBool());
+    EXPECT_EQ(stamina(), before);
+    EXPECT_EQ(hit["ssPVPStaminaNow"].asInt64(), before);
+}
+
+TEST_F(PvpScriptsTest, ATournamentFightSpendsTheStaminaAndABeatenHolderIsThenProtected) {
+    const std::int64_t before = stamina();
+    const Json::Value fight = tournamentEnter(kAster, 6001);
+    ASSERT_EQ(fight["success"].asString(), "true") << fight.toStyledString();
+    EXPECT_EQ(fight["shielditem"].asInt(), 0);
+    EXPECT_EQ(fight["mypartylist"].size(), 4u);
+    EXPECT_EQ(fight["enemylist"].size(), 4u);
+    EXPECT_FALSE(fight["battlehistory"].empty());
+    EXPECT_EQ(stamina(), before - 5);
+    EXPECT_FALSE(fight.isMember("StraightWinCount")) << "no winning streak in the tournament";
+    ASSERT_TRUE(fight["win"].asBool()) << "the sample deck beats Aster";
+    EXPECT_EQ(tournamentEnter(kAster, 6001)["errcode"].asInt(), PvpCodes::kProtected);
+    EXPECT_EQ(tournamentEnter(kAster, 6002)["errcode"].asInt(), PvpCodes::kNoStamina)
+        << "protected for the material fought for only";
+}
+
+TEST_F(PvpScriptsTest, TournamentEntriesTheServerRefusesChangeNothing) {
+    const struct {
+        const char* why;
+        int enemy, material, deck, errcode;
+    } cases[] = {
+        {"not a material", kAster, 7777, 1, PvpCodes::kNotAMaterial},
+        {"the player itself", kTester, 6001, 1, PvpCodes::kSelf},
+        {"not a holder of the material", kDax, 6002, 1, PvpCodes::kUnknownEnemy},
+        {"nobody", 0, 6001, 1, PvpCodes::kUnknownEnemy},
+        {"a deck out of range", kAster, 6001, 4, PvpCodes::kEmptyDeck},
+    };
+    const std::int64_t before = stamina();
+    for (const auto& c : cases) {
+        const Json::Value refusal = tournamentEnter(c.enemy, c.material, c.deck);
+        EXPECT_EQ(refusal["errcode"].asInt(), c.errcode) << c.why;
+        EXPECT_NE(refusal["success"].asString(), "true") << c.why;
+    }
+    EXPECT_EQ(stamina(), before);
 }

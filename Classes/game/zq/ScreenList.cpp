@@ -18,6 +18,7 @@
 #include "game/zq/ui/pvp/ZQPVPListMenuMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPMainMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPSingleCombatEnemyListMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPTournamentEnemyListMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCHelpContentsMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCHelpListMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCMembercenterMiddleDialog.h"
@@ -139,6 +140,7 @@ void installScreens() {
     install(registry, "ZQPVPSingleCombatListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createSingleCombat);
     install(registry, "ZQPVPTournamentListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createTournament);
     install(registry, "ZQPVPInfoListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createInfo);
+    install(registry, "ZQPVPTournamentEnemyListMiddleDialog", &ZQPVPTournamentEnemyListMiddleDialog::create);
     // Settings.
     install(registry, "ZQETCMiddleDialog", &ZQETCMiddleDialog::create);
     install(registry, "ZQETCHelpListMiddleDialog", &ZQETCHelpListMiddleDialog::create);
