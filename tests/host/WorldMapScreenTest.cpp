@@ -4,10 +4,13 @@
 // departure, the present box's countdown and the app-review offer.
 
 #include "common/ScreenDriver.h"
+#include "common/TempFolder.h"
+#include "devserver/world/GameWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -186,6 +189,84 @@ TEST(WorldMapScreen, TheAppReviewIsOfferedOnceAndItsYesOpensTheStorePageAndClaim
                            [](const std::string& t) { return t.find("Thank you for rating") != std::string::npos; }),
               texts.end());
     EXPECT_NE(run.find("world_map_chain", {{"step", "end"}}), nullptr) << "the second visit ends without the offer";
+}
+
+TEST(WorldMapScreen, ThePresentBecomesReadyOneSecondAfterItsTime) {
+    ScreenDriver driver;
+    // The sample player's present opens two minutes after the seeded start.
+    driver.options().frames = 60 * 200;
+    const ScreenRun run = driver.run(kHome + kOpenMap +
+                                     "on world_map_chain step=app_review +5 press 105\n"
+                                     "on present_box ready=true +5 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    const Json::Value* ready = run.find("present_box", {{"ready", "true"}});
+    ASSERT_NE(ready, nullptr);
+    // The countdown showed 00:00 at its time; the next second it is ready.
+    EXPECT_EQ((*ready)["remaining"].asInt64(), -1);
+}
+
+TEST(WorldMapScreen, APresentAnswerWithoutItsGiftShowsNothingAndLeavesTheBox) {
+    ScreenDriver driver;
+    const std::filesystem::path world = driver.folder().path() / "world";
+    std::filesystem::copy(devserver::GameWorld::defaultDataDir(), world);
+    Json::Value data = testing_support::parseJson(testing_support::TempFolder::readAll(world / "world.json"));
+    data["replies"]["buy_avatar_present"] = testing_support::parseJson(R"({"slGiftNotReceiveCounter": 7})");
+    testing_support::TempFolder::writeAll(world / "world.json", Json::writeString(Json::StreamWriterBuilder(), data));
+    driver.options().world = world.string();
+    driver.options().frames = 60 * 200;
+    const ScreenRun run = driver.run(kHome + kOpenMap +
+                                     "on world_map_chain step=app_review +5 press 105\n"
+                                     "on present_box ready=true +5 press 47111\n"
+                                     "on reply_ladder cmd=buy_avatar_present +20 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    ASSERT_GE(requestIndex(run, "buy_avatar_present"), 0);
+    EXPECT_NE(run.find("present_without_gift"), nullptr);
+    EXPECT_EQ(run.find("daily_mission_reward_effect"), nullptr);
+    EXPECT_EQ(run.find("present_box", {{"ready", "false"}, {"remaining", "7200"}}), nullptr)
+        << "the box stays as it was";
+}
+
+TEST(WorldMapScreen, AClosedZonesSpotTakesNoTouchAndShowsNoName) {
+    ScreenDriver driver;
+    driver.options().player = 9004;
+    // The taps are the design frame's points.
+    driver.options().width = 640;
+    driver.options().height = 960;
+    // After the first visit's five lines: a tap on zone 1's spot (no open map yet), then on the
+    // tutorial zone's.
+    const ScreenRun run = driver.run(
+        "on start_ready press 50105\n"
+        "on tutorial_popup name=Tutorial1_MAP1 +10 press 105\n"
+        "on tutorial_popup name=Tutorial1_MAP2 +10 press 105\n"
+        "on tutorial_popup name=Tutorial1_MAP3 +10 press 105\n"
+        "on tutorial_popup name=Tutorial1_MAP4 +10 press 105\n"
+        "on tutorial_popup name=Tutorial1_MAP5 +10 press 105\n"
+        "on world_map_arrow shown=true +10 widgets 52000\n"
+        "on world_map_arrow shown=true +15 tap 420 280\n"
+        "on world_map_arrow shown=true +30 tap 180 440\n"
+        "on middle_changed name=BATTLE_ZONE +5 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    EXPECT_NE(run.find("world_map_spot", {{"zone", "1"}, {"state", "0"}}), nullptr);
+    EXPECT_NE(run.find("world_map_spot_touched", {{"zone", "1"}, {"taken", "false"}}), nullptr);
+    const long closed = run.indexOf("world_map_spot_touched", {{"zone", "1"}});
+    const long open = run.indexOf("world_map_spot_touched", {{"zone", "0"}, {"taken", "true"}});
+    ASSERT_GE(open, 0);
+    EXPECT_LT(closed, open);
+    const long zone = run.indexOf("middle_changed", {{"name", "BATTLE_ZONE"}});
+    EXPECT_GT(zone, open) << "only the open zone's spot led on";
+    const Json::Value* tree = run.find("widget_tree", {{"tag", "52000"}});
+    ASSERT_NE(tree, nullptr);
+    // The name labels' lines of the widget tree: the open zone's shows its name, the closed one's none.
+    const std::string widgets = (*tree)["tree"].asString();
+    auto lineOf = [&widgets](const std::string& label) {
+        const std::size_t at = widgets.find(label);
+        if (at == std::string::npos) return std::string();
+        return widgets.substr(at, widgets.find('\n', at) - at);
+    };
+    EXPECT_NE(lineOf("FONT_TEXT_1 name=\"0\"").find("text=\"Outskirts\""), std::string::npos);
+    const std::string closedName = lineOf("FONT_TEXT_2 name=\"1\"");
+    ASSERT_FALSE(closedName.empty());
+    EXPECT_NE(closedName.find("text=\"\""), std::string::npos) << "a closed zone shows no name: " << closedName;
 }
 
 }  // namespace
