@@ -226,8 +226,17 @@ TEST(WorldMapScreen, APresentAnswerWithoutItsGiftShowsNothingAndLeavesTheBox) {
         << "the box stays as it was";
 }
 
-TEST(WorldMapScreen, AClosedZonesSpotTakesNoTouchAndShowsNoName) {
+TEST(WorldMapScreen, AClosedZonesSpotTakesNoTouchAndShowsNoNameAndALowLevelHasNoSpecialButton) {
     ScreenDriver driver;
+    // Sample player 9004 with no experience yet: level 1.
+    const std::filesystem::path world = driver.folder().path() / "world";
+    std::filesystem::copy(devserver::GameWorld::defaultDataDir(), world);
+    Json::Value player =
+        testing_support::parseJson(testing_support::TempFolder::readAll(world / "player-9004.json"));
+    player["replies"]["loadplayerinfo"]["userinfo"]["slExp"] = 0;
+    testing_support::TempFolder::writeAll(world / "player-9004.json",
+                                          Json::writeString(Json::StreamWriterBuilder(), player));
+    driver.options().world = world.string();
     driver.options().player = 9004;
     // The taps are the design frame's points.
     driver.options().width = 640;
@@ -267,6 +276,10 @@ TEST(WorldMapScreen, AClosedZonesSpotTakesNoTouchAndShowsNoName) {
     const std::string closedName = lineOf("FONT_TEXT_2 name=\"1\"");
     ASSERT_FALSE(closedName.empty());
     EXPECT_NE(closedName.find("text=\"\""), std::string::npos) << "a closed zone shows no name: " << closedName;
+    // A player of level 9 or below has no special-dungeon button: the daily missions take the middle.
+    EXPECT_NE(lineOf("BUTTON_ACTION13").find("visible=0"), std::string::npos) << lineOf("BUTTON_ACTION13");
+    EXPECT_NE(lineOf("BUTTON_ACTION8").find("pos=(320,60)"), std::string::npos) << lineOf("BUTTON_ACTION8");
+    EXPECT_NE(lineOf("COUNTER_1").find("pos=(374,90)"), std::string::npos) << lineOf("COUNTER_1");
 }
 
 }  // namespace
