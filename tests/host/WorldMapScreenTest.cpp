@@ -282,4 +282,20 @@ TEST(WorldMapScreen, AClosedZonesSpotTakesNoTouchAndShowsNoNameAndALowLevelHasNo
     EXPECT_NE(lineOf("COUNTER_1").find("pos=(374,90)"), std::string::npos) << lineOf("COUNTER_1");
 }
 
+TEST(WorldMapScreen, ALostReviewRewardIsAskedAgainWithTheStorePage) {
+    ScreenDriver driver;
+    const ScreenRun run = driver.run(kHome + kOpenMap +
+                                     "on world_map_chain step=app_review +5 fault snsreward drop#1\n"
+                                     "on world_map_chain step=app_review +10 press 106\n"
+                                     "on reply_ladder cmd=snsreward outcome=network_error +10 press 105\n"
+                                     "on reply_ladder cmd=snsreward verdict=ok +10 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    const long first = requestIndex(run, "snsreward");
+    ASSERT_GE(first, 0);
+    EXPECT_GE(requestIndex(run, "snsreward", first + 1), 0) << "the lost claim is sent again";
+    int storePages = 0;
+    for (const Json::Value& e : run.events("java_channel")) storePages += e["channel"].asInt() == 4;
+    EXPECT_EQ(storePages, 2) << "with the store page opened again";
+}
+
 }  // namespace
