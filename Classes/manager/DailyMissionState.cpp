@@ -189,3 +189,21 @@ void DailyMissionState::resetToday(DailyGoal& goal, std::int64_t now) {
         }
     }
 }
+
+int DailyMissionState::collectableRewards(std::int64_t now) {
+    int count = 0;
+    const Today& quests = today();
+    bool allDone = true;
+    for (const _MISSION& mission : quests.list) allDone = allDone && mission.complete();
+    if (allDone && quests.rewarded == 0) ++count;
+    if (oneOnOne().mission.complete() && oneOnOne().rewarded == 0) ++count;
+    const std::vector<_GOAL_STATUS>& tries = threeTry().list;
+    std::tm day{};
+    std::tm next{};
+    if (tries.size() >= 3 && tries[1].date != 0 && tries[2].received == 0 && localDay(now, &day) &&
+        localDay(tries[1].date + 86400, &next) && sameDay(next, day))
+        ++count;
+    for (const _GOAL_STATUS& goal : rankNClear())
+        if (goal.completed != 0 && goal.received == 0) ++count;
+    return count;
+}

@@ -89,4 +89,11 @@ class DailyMissionState {
     // Finds today's record of a daily goal at now (local calendar): the record dated today, or
     // the undated record right after one dated yesterday; 0 when none matches.
     static void resetToday(DailyGoal& goal, std::int64_t now);
+
+    // The rewards waiting to be collected at now (the world map's badge): one for today's quests
+    // all done (an empty list counts as done) and not rewarded, one for the one-on-one quest done
+    // and not rewarded, one for the three-try goal when its second record's day is yesterday
+    // (local calendar) and its third record is not received, and one for each rank-and-clear goal
+    // completed and not received. The attendance goal does not count.
+    static int collectableRewards(std::int64_t now);
 };

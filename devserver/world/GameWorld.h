@@ -160,6 +160,8 @@ class GameWorld {
 
     // The world's clock (the login answer's server time).
     std::time_t worldTime() const { return now(); }
+    // time as the answers write a date ("%Y-%m-%d %H:%M:%S", local time).
+    static std::string timeText(std::time_t time);
     // The world's clock as the answers write a date ("%Y-%m-%d %H:%M:%S", local time).
     std::string serverTimeText() const;
     // Connects the player with the ":"-joined social user ids that play (unknown ids, the

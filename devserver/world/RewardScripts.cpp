@@ -64,6 +64,17 @@ void installRewardScripts(GameServer& server, std::shared_ptr<GameWorld> world) 
                   reply["vungle_reward_receive_left_seconds"] = static_cast<Json::Int64>(claim->secondsLeft);
                   return reply;
               }));
+    server.on("qap_shop.php", "buy_avatar_present", withKey(world, [world](const GameRequest& request) {
+                  // The gift itself is the world's answer; the world keeps when it may be taken next.
+                  const std::optional<GameWorld::RewardClaim> claim = world->claimReward(
+                      playerOf(request), request.cmd, RewardCodes::kPresentCoolDownSeconds, kSoulStars, 0);
+                  if (!claim) return GameServer::error(GameWorld::kSignInAgain);
+                  Json::Value reply = claimed(*world, request, *claim);
+                  if (claim->paid)
+                      reply["dtCanGetPresent"] =
+                          GameWorld::timeText(world->worldTime() + RewardCodes::kPresentCoolDownSeconds);
+                  return reply;
+              }));
 }
 
 }  // namespace devserver

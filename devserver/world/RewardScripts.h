@@ -15,7 +15,11 @@
 //   - "vungle_reward_receive" (vungle.php): the watched ad's "rewardRazideradeCount" (the world's
 //     answer's, else kAdSoulStars) once per kAdCoolDownSeconds of the world's clock;
 //     "vungle_reward_receive_left_seconds" tells the seconds until the next; claimed sooner it
-//     answers errcode kAlreadyClaimed and pays nothing.
+//     answers errcode kAlreadyClaimed and pays nothing;
+//   - "buy_avatar_present" (qap_shop.php): the world map's present box, its gift the world's
+//     answer, once per kPresentCoolDownSeconds of the world's clock; a paid claim's
+//     "dtCanGetPresent" is the world's time then; claimed sooner it answers errcode
+//     kAlreadyClaimed.
 //
 // Each answer is the world's answer of the command with these fields over it. Every command
 // passes the identity check with the session's key (withKey). Thread-safe.
@@ -37,6 +41,7 @@ struct RewardCodes {
     static constexpr int kBannerEventSoulStars = 3;
     static constexpr int kAdSoulStars = 1;
     static constexpr int kAdCoolDownSeconds = 3600;
+    static constexpr int kPresentCoolDownSeconds = 7200;
 };
 
 void installRewardScripts(GameServer& server, std::shared_ptr<GameWorld> world);

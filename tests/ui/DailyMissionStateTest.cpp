@@ -163,3 +163,72 @@ TEST_F(DailyMissionStateTest, TodayIsTheRecordDatedTodayOrTheUndatedDayAfterYest
         EXPECT_EQ(goal.todayRecord() != nullptr, !c.dates.empty()) << c.name;
     }
 }
+
+namespace {
+
+_MISSION mission(int count, int maximum) {
+    _MISSION m;
+    m.count = count;
+    m.maximum = maximum;
+    return m;
+}
+
+_GOAL_STATUS goal(std::int64_t date, int completed, int received) {
+    _GOAL_STATUS g;
+    g.date = date;
+    g.completed = completed;
+    g.received = received;
+    return g;
+}
+
+}  // namespace
+
+TEST_F(DailyMissionStateTest, CollectableRewardsCountEachKindThatWaitsButNotTheAttendance) {
+    const std::int64_t now = Timer::convertString2time_t("2026-01-05 10:00:00");
+    const std::int64_t yesterday = Timer::convertString2time_t("2026-01-04 23:30:00");
+    const std::int64_t twoDaysAgo = Timer::convertString2time_t("2026-01-03 10:00:00");
+    struct Case {
+        const char* name;
+        std::vector<_MISSION> today;
+        int todayRewarded;
+        _MISSION oneOnOne;
+        int oneOnOneRewarded;
+        std::vector<_GOAL_STATUS> threeTry;
+        std::vector<_GOAL_STATUS> rankNClear;
+        int expected;
+    };
+    const _MISSION undone = mission(1, 3);
+    const std::vector<_GOAL_STATUS> readyTries = {goal(twoDaysAgo, 1, 1), goal(yesterday, 1, 1), goal(0, 0, 0)};
+    const Case cases[] = {
+        {"nothing done", {undone}, 0, undone, 0, {}, {}, 0},
+        {"today's quests all done", {mission(2, 2), mission(5, 5)}, 0, undone, 0, {}, {}, 1},
+        {"an empty quest list counts as done", {}, 0, undone, 0, {}, {}, 1},
+        {"today's reward already taken", {mission(2, 2)}, 1, undone, 0, {}, {}, 0},
+        {"the one-on-one quest done", {undone}, 0, mission(3, 3), 0, {}, {}, 1},
+        {"the one-on-one reward taken", {undone}, 0, mission(3, 3), 1, {}, {}, 0},
+        {"the three tries, second day yesterday", {undone}, 0, undone, 0, readyTries, {}, 1},
+        {"the three tries need three records", {undone}, 0, undone, 0,
+         {goal(twoDaysAgo, 1, 1), goal(yesterday, 1, 1)}, {}, 0},
+        {"the three tries, second day undated", {undone}, 0, undone, 0,
+         {goal(twoDaysAgo, 1, 1), goal(0, 1, 1), goal(0, 0, 0)}, {}, 0},
+        {"the three tries, second day two days ago", {undone}, 0, undone, 0,
+         {goal(twoDaysAgo, 1, 1), goal(twoDaysAgo, 1, 1), goal(0, 0, 0)}, {}, 0},
+        {"the three tries, third received", {undone}, 0, undone, 0,
+         {goal(twoDaysAgo, 1, 1), goal(yesterday, 1, 1), goal(0, 0, 1)}, {}, 0},
+        {"each rank-and-clear goal done and not received", {undone}, 0, undone, 0, {},
+         {goal(0, 1, 0), goal(0, 1, 0), goal(0, 1, 1), goal(0, 0, 0)}, 2},
+        {"every kind at once", {}, 0, mission(3, 3), 0, readyTries, {goal(0, 1, 0)}, 4},
+    };
+    for (const Case& c : cases) {
+        DailyMissionState::reset();
+        DailyMissionState::today().list = c.today;
+        DailyMissionState::today().rewarded = c.todayRewarded;
+        DailyMissionState::oneOnOne().mission = c.oneOnOne;
+        DailyMissionState::oneOnOne().rewarded = c.oneOnOneRewarded;
+        DailyMissionState::threeTry().list = c.threeTry;
+        DailyMissionState::rankNClear() = c.rankNClear;
+        // A waiting attendance goal never counts.
+        DailyMissionState::attend().list = {goal(yesterday, 1, 0), goal(now, 1, 0)};
+        EXPECT_EQ(DailyMissionState::collectableRewards(now), c.expected) << c.name;
+    }
+}

@@ -12,6 +12,7 @@
 #include "game/zq/ui/campaign/ZQBattleSelectReinforcementMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQMovingMapMiddleDialog.h"
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
@@ -91,6 +92,7 @@ void installScreens() {
     install(registry, "ZQBattleMapInfoMiddleDialog", &ZQBattleMapInfoMiddleDialog::create);
     install(registry, "ZQBattleSelectReinforcementMiddleDialog", &ZQBattleSelectReinforcementMiddleDialog::create);
     install(registry, "ZQBattleReinforcementInfoMiddleDialog", &ZQBattleReinforcementInfoMiddleDialog::create);
+    install(registry, "ZQMovingMapMiddleDialog", &ZQMovingMapMiddleDialog::create);
     // Shop.
     install(registry, "ZQShopBuyRazideRadeMiddleDialog", &ZQShopBuyRazideRadeMiddleDialog::create);
     install(registry, "ZQShopBuyGameCoinMiddleDialog", &ZQShopBuyGameCoinMiddleDialog::create);

@@ -103,12 +103,14 @@ bool ZQBattleDailyMissionReward::readReward(const Json::Value& reply, DailyMissi
 
 bool ZQBattleDailyMissionReward::displayEffect(const DailyMissionReward& reward, engine::Node* parent,
                                                const engine::MenuCallback& popupHandler,
-                                               const engine::CallFuncCallback& effectEnd) {
+                                               const engine::CallFuncCallback& effectEnd, const char* name) {
     float length = 0;
-    engine::Node* effect = ZQ::ActionManager::getActionManager()->startEffectStop(kMotionFile, kEffect, &length, false,
+    engine::Node* effect = ZQ::ActionManager::getActionManager()->startEffectStop(kMotionFile, name, &length, false,
                                                                               false, kStartDelay, 1.0f);
-    engine::trace::emit("daily_mission_reward_effect",
-                        {{"found", effect != nullptr}, {"type", reward.type}, {"param", reward.param}});
+    engine::trace::emit("daily_mission_reward_effect", {{"found", effect != nullptr},
+                                                        {"type", reward.type},
+                                                        {"param", reward.param},
+                                                        {"effect", name}});
     if (!effect || !parent) return false;
     LayoutManager* layout = LayoutManager::getLayoutManager();
     PopupDialog* popup = layout->createPriorityPopupDialog(parent, popupHandler, kEffectPopup, PRIORITY_1STFLOOR);

@@ -38,9 +38,11 @@ class ZQBattleDailyMissionReward {
 
     // Plays the reward effect in "ZQGambleEffectPopup.xml" on the first floor of parent, presses to
     // popupHandler; effectEnd runs on parent 0.1 s before the effect ends (it enables the
-    // popup's button). False, with nothing opened, when the effect is missing.
+    // popup's button). False, with nothing opened, when the effect is missing. effect names the
+    // motion of kMotionFile played (the world map's present plays its own).
     static bool displayEffect(const DailyMissionReward& reward, engine::Node* parent,
-                              const engine::MenuCallback& popupHandler, const engine::CallFuncCallback& effectEnd);
+                              const engine::MenuCallback& popupHandler, const engine::CallFuncCallback& effectEnd,
+                              const char* effect = kEffect);
     // Enables the effect popup's button (the end of the effect).
     static void enableEffectPopup();
     // An effect popup's button 105 scaled over the whole window, its item disabled until the
