@@ -1030,10 +1030,11 @@ const Sample kSamples[] = {
      {"guild_entrance.png", "guild_home.png"}},
     {"GuildLeftByAPlainMemberLeadsBackToTheNoGuildScreen", "zq-host",
      "run --fresh --lockstep --publisher 2 --player 9002 --script host/samples/guild_leave.script",
-     "the guild home of the sample guild's member, the members menu, leaving confirmed and accepted, the chat out of "
-     "the guild room, home, and the guild tab's no-guild screen",
+     "the guild home of the sample guild's member with its information popup, the members menu, leaving confirmed "
+     "and accepted, the chat out of the guild room, home, and the guild tab's no-guild screen",
      {{"middle_changed", {{"name", "GUILD_INFO"}}},
       {"guild_member_list", {{"members", "12"}}},
+      {"popup_opened", {{"layout", "ZQGuildInfoPopup.xml"}}},
       {"devserver_request", {{"server", "chat"}, {"cmd", "13"}, {"fields", "~\"type\":\"3\""}}},
       {"middle_changed", {{"name", "GUILD_MENU_ALLIANCEMENU"}}},
       {"guild_leave_rule", {{"rule", "member"}}},
@@ -1042,7 +1043,8 @@ const Sample kSamples[] = {
       {"guild_chat_exit", {{"in_room", "true"}}},
       {"devserver_request", {{"server", "chat"}, {"cmd", "16"}, {"fields", "~\"type\":\"3\""}}},
       {"middle_changed", {{"name", "MAIN"}}},
-      {"middle_changed", {{"name", "GUILD_MAIN"}}}}},
+      {"middle_changed", {{"name", "GUILD_MAIN"}}}},
+     {"guild_member_home.png", "guild_info_popup.png"}},
     // The README's table of the tools (its examples).
     {"BattleSimPlaysTheSkillSample", "zq-battle-sim", "--map 9 --seed 3 --autoplay",
      "the sample battle of skills played by auto-play: each skill's functions, the state trace, the result", {}, {}, {}, "\"result\":\"win\""},

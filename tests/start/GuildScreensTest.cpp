@@ -25,6 +25,7 @@
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/BaseEditBox.h"
 #include "uicontrol/LayoutNames.h"
+#include "uicontrol/PopupDialog.h"
 
 namespace start_test {
 namespace {
@@ -36,12 +37,12 @@ constexpr int kPrice = 50;
 const char* const kLayouts[] = {"ZQGuildMainMiddleDialog.xml",        "ZQGuild_GreetingSettingMiddleDialog.xml",
                                 "ZQGuild_InfoMiddleDialog.xml",       "ZQGuildCreateConditionPopup.xml",
                                 "ZQGuild_NamingMiddleDialog.xml",     "ZQDefualtPopup.xml",
-                                "ZQDefualtPopup2.xml",                "ZQGuildInfoPopup.xml"};
+                                "ZQDefualtPopup2.xml",                "ZQGuildInfoPopup.xml",                "ZQTextInputPopup.xml"};
 
 // Texts the screens show, each its own key ("ErrorCode" with its code).
 const char* const kKeys[] = {"NetworkDisconnect", "WebError", "NetworkWait", "strGuildCreateError24Hour",
                              "strGuildCreateError", "strGuildJoinError", "strUseRazideRadeError",
-                             "strGuildConditionDes", "ServerResponseDataError"};
+                             "strGuildConditionDes", "ServerResponseDataError", "strGuildNoticePopup"};
 
 Json::Value created() {
     Json::Value reply(Json::objectValue);
@@ -61,7 +62,8 @@ class GuildScreensTest : public MainMenuTest {
         useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
         const fs::path writable = engine::FileSystem::instance().writableRoot();
         std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>";
+                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>"
+                              "<String name=\"strNoticeText\" value=\"No notice &amp; news\"/>";
         for (const char* key : kKeys) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
         strings += "</GameString></String>\n";
         testing_support::TempFolder::writeAll(writable / "guild-strings.xml", strings);
@@ -200,6 +202,42 @@ TEST_F(GuildScreensTest, AGuildHomeWithoutAMemberListLeavesForItsBackTarget) {
     EXPECT_EQ(popupText().rfind("ErrorCode", 0), 0u) << popupText();
     pressPopup(105);
     EXPECT_EQ(screenName(), "MAIN");
+}
+
+TEST_F(GuildScreensTest, AnEmptyOrBlankNoticeIsSentAsTheStandardNoticeEncoded) {
+    Json::Value members(Json::objectValue);
+    members["member"][0]["slPlayerUniqueNumber"] = 10005;
+    members["member"][0]["ucPosition"] = 1;
+    const struct {
+        const char* typed;
+        const char* sent;
+    } cases[] = {{"", "wstrNotice=No%20notice%20%26%20news"},
+                 {" ", "wstrNotice=No%20notice%20%26%20news"},
+                 {"Raid+loot at 8", "wstrNotice=Raid%2Bloot%20at%208"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        net().reset();
+        net().answer("guild_member_list", Answer::json(members));
+        net().answer("guild_info_base", Answer::refused(0));
+        profile().SetIsJoinGuild(true);
+        game().getZQGuildData()->setGuildUniqueNumber(1);
+        game().getZQGuildData()->setPosition(1);
+        showScreen("ZQGuild_InfoMiddleDialog.xml");
+        settle();
+        pressTag(2105);
+        PopupDialog* input = popup();
+        ASSERT_NE(input, nullptr);
+        auto* box = dynamic_cast<BaseEditBox*>(input->childByTag(340));
+        ASSERT_NE(box, nullptr);
+        box->setEditBoxText(c.typed);
+        pressPopup(106);
+        std::string body;
+        for (const std::string& b : ScriptedNetwork::instance().bodies())
+            if (b.rfind("cmd=guild_notice_edit&", 0) == 0) body = b;
+        // The notice is the body's last field, percent-encoded whole.
+        ASSERT_GE(body.size(), std::string(c.sent).size());
+        EXPECT_EQ(body.substr(body.size() - std::string(c.sent).size()), c.sent) << body;
+    }
 }
 
 }  // namespace
