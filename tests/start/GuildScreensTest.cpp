@@ -1,6 +1,8 @@
 // The guild screens on the main menu against a scripted wire: founding pays only on the server's
 // success, the no-guild screen checks level and price before it asks, a failed check offers the
-// same check again, and the guild home without a member list leaves for its back target.
+// same check again, the guild name's length is counted in characters before anything is sent, a
+// blank notice goes out as the standard one, and the guild home without a member list leaves for
+// its back target.
 
 #include <gtest/gtest.h>
 #include <json/value.h>
@@ -42,7 +44,8 @@ const char* const kLayouts[] = {"ZQGuildMainMiddleDialog.xml",        "ZQGuild_G
 // Texts the screens show, each its own key ("ErrorCode" with its code).
 const char* const kKeys[] = {"NetworkDisconnect", "WebError", "NetworkWait", "strGuildCreateError24Hour",
                              "strGuildCreateError", "strGuildJoinError", "strUseRazideRadeError",
-                             "strGuildConditionDes", "ServerResponseDataError", "strGuildNoticePopup"};
+                             "strGuildConditionDes", "ServerResponseDataError", "strGuildNoticePopup",
+                             "ChangeTeamNameError3",      "ChangeTeamNameError", "strGuildNaming"};
 
 Json::Value created() {
     Json::Value reply(Json::objectValue);
@@ -202,6 +205,33 @@ TEST_F(GuildScreensTest, AGuildHomeWithoutAMemberListLeavesForItsBackTarget) {
     EXPECT_EQ(popupText().rfind("ErrorCode", 0), 0u) << popupText();
     pressPopup(105);
     EXPECT_EQ(screenName(), "MAIN");
+}
+
+TEST_F(GuildScreensTest, ANameOfTwoCharactersIsRefusedBeforeAnythingIsSent) {
+    const struct {
+        const char* name;
+        const char* popup;  // the text the popup starts with
+        int checks;         // guild_check_name sent after the popup's yes
+    } cases[] = {{"", "", 0}, {"Ow", "ChangeTeamNameError3", 0}, {"\xC3\xA9\xC3\xA9", "ChangeTeamNameError3", 0},
+                 {"Owl", "Owl", 1}, {"\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net().reset();
+        net().answer("guild_check_name", Answer::refused(3));
+        showScreen("ZQGuild_NamingMiddleDialog.xml");
+        settle();
+        auto* box = dynamic_cast<BaseEditBox*>(currentNode() ? currentNode()->childByTag(340) : nullptr);
+        ASSERT_NE(box, nullptr);
+        box->setEditBoxText(c.name);
+        pressTag(52105);  // OK, as the main menu hands it on
+        EXPECT_EQ(popupText().rfind(c.popup, 0), 0u) << popupText();
+        if (popup()) pressPopup(106);
+        EXPECT_EQ(sent("guild_check_name"), c.checks);
+        if (c.checks == 0) continue;
+        // A refused name stays on the screen with its text, whatever the code.
+        EXPECT_EQ(popupText(), "ChangeTeamNameError");
+        EXPECT_EQ(screenName(), "GUILD_NAMING");
+    }
 }
 
 TEST_F(GuildScreensTest, AnEmptyOrBlankNoticeIsSentAsTheStandardNoticeEncoded) {
