@@ -49,6 +49,7 @@ const DefaultRow kDefaults[] = {
     // Empty: the start scene builds the publisher's start layer.
     {BuildSettings::kStartLayer, BuildSettings::Kind::Text, ""},
     {BuildSettings::kPrivacyPolicyURL, BuildSettings::Kind::Text, "https://www.zq-game.example/privacy.html"},
+    {BuildSettings::kGuildPageHosts, BuildSettings::Kind::Text, "guild.zq-game.example"},
     // Analytics event tokens, one table per publisher and store platform: 14 comma-separated
     // tokens in the order of the analytics events (see CCAdjust.h). Placeholders; a deployment
     // gives its analytics account's tokens.

@@ -56,6 +56,8 @@ class BuildSettings {
     static constexpr const char* kStartLayer = "start_layer";
     // The privacy-policy page the shop's currency screen opens in the platform browser.
     static constexpr const char* kPrivacyPolicyURL = "privacy_policy_url";
+    // The hosts (comma-separated) whose https pages the guild home may open as the guild's web page.
+    static constexpr const char* kGuildPageHosts = "guild_page_hosts";
 
     static BuildSettings& instance();
 

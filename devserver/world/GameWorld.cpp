@@ -608,6 +608,24 @@ bool GameWorld::endWar(int attack, int defense) {
     return wars_.erase({attack, defense}) == 1;
 }
 
+int GameWorld::guildWarSide(int guild) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [attack, defense] : wars_) {
+        if (attack == guild) return 1;
+        if (defense == guild) return 2;
+    }
+    return 0;
+}
+
+int GameWorld::guildMemberCount(int guild) const {
+    if (guild <= 0) return 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    int count = 0;
+    for (const auto& [number, p] : players_)
+        if (p.guild == guild) ++count;
+    return count;
+}
+
 std::string GameWorld::downloadURL() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return config_.downloadURL;

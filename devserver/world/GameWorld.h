@@ -285,6 +285,10 @@ class GameWorld {
     bool registerWar(int attack, int defense);
     // Ends the registered war of attack on defense. False when there is none.
     bool endWar(int attack, int defense);
+    // The guild's side in a registered war: 1 it attacks, 2 it defends, 0 no war.
+    int guildWarSide(int guild) const;
+    // The world's players in the guild (0 for none or guild <= 0).
+    int guildMemberCount(int guild) const;
 
     // The download server's base URL the world names in its answers.
     std::string downloadURL() const;

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,12 +74,11 @@ const std::initializer_list<const char*> kPlainCommands = {
     "guild_week_rank_info",       "guild_distribution_history",
     "guild_message_list",         "guild_rank_list",
     "guild_politics_list",        "guild_mission_list",
-    "guild_member_list",          "guild_join_request",
+    "guild_join_request",
     "guild_join_request_list",    "guild_notice_list",
     "guild_info_tactics",         "guild_info_search_list",
     "guild_info_base_list",       "guild_create_message_receive",
-    "guild_create_message_send",  "guild_join_check",
-    "guild_create_check",
+    "guild_create_message_send",
 };
 
 // A positive 32-bit guild number, else 0.
@@ -115,6 +117,50 @@ bool distributionAmountsFit(const GameRequest& request, const Json::Value& guild
     return true;
 }
 
+// Founding a guild: the premium price (paid action 26 of the sample price table) and the
+// experience of the lowest level that may found one (30) or join one (15) in the sample level
+// table. The client checks the same before it asks; the server is what holds them.
+constexpr std::int64_t kFoundingPrice = 50;
+constexpr std::int64_t kFoundingExp = 12325;
+constexpr std::int64_t kJoiningExp = 3500;
+constexpr const char* kPremiumField = "slSoulCount";
+
+// The "slResult" of the two checks.
+constexpr int kCheckPassed = 1;
+constexpr int kLevelTooLow = 10002;
+constexpr int kPremiumTooLow = 10003;
+constexpr int kAlreadyInGuild = 10004;
+constexpr int kAlreadyMember = 10008;
+// Leaving refused during a war.
+constexpr int kLeaveAtWar = 10001;
+
+std::int64_t experienceOf(const GameWorld& world, int player) {
+    const Json::Value info = world.answer("loadplayerinfo", player);
+    const Json::Value& exp = info["userinfo"]["slExp"];
+    return exp.isIntegral() ? exp.asInt64() : 0;
+}
+
+Json::Value checkResult(int result) {
+    Json::Value reply(Json::objectValue);
+    reply["success"] = result == kCheckPassed ? "true" : "false";
+    reply["slResult"] = result;
+    return reply;
+}
+
+// Why the player may not found a guild now; kCheckPassed when they may.
+int foundingRefusal(const GameWorld& world, int player) {
+    if (world.guildOf(player) != 0) return kAlreadyInGuild;
+    if (experienceOf(world, player) < kFoundingExp) return kLevelTooLow;
+    if (world.amountOf(player, kPremiumField) < kFoundingPrice) return kPremiumTooLow;
+    return kCheckPassed;
+}
+
+// The guilds founded in this world: their own base information, by number.
+struct FoundedGuilds {
+    std::mutex mutex;
+    std::map<int, Json::Value> info;
+};
+
 }  // namespace
 
 void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
@@ -140,18 +186,96 @@ void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                   keyless ? withSession(world, std::move(handler)) : withKey(world, std::move(handler)));
     }
 
-    server.on(kGuildScript, "guild_leave", withSession(world, [world](const GameRequest& request) {
-                  if (!world->leaveGuild(playerOf(request), guildField(request, "slGuildUniqueNumber")))
-                      return GameServer::error(GameWorld::kGuildMembership);
+    auto founded = std::make_shared<FoundedGuilds>();
+
+    server.on(kGuildScript, "guild_leave", withKey(world, [world](const GameRequest& request) {
+                  const int player = playerOf(request);
+                  const int guild = guildField(request, "slGuildUniqueNumber");
+                  if (guild == 0 || world->guildOf(player) != guild) return GameServer::error(GameWorld::kGuildMembership);
+                  if (world->guildWarSide(guild) != 0) return GameServer::error(kLeaveAtWar);
+                  // A master hands the guild over first; only a master alone may leave (and end it).
+                  if (world->guildPositionOf(player) == GameWorld::kMaster && world->guildMemberCount(guild) > 1)
+                      return GameServer::error(GameWorld::kGuildPosition);
+                  if (!world->leaveGuild(player, guild)) return GameServer::error(GameWorld::kGuildMembership);
+                  return world->answer(request.cmd, player);
+              }));
+
+    server.on(kGuildScript, "guild_member_list", withSession(world, [world, founded](const GameRequest& request) {
+                  const int guild = guildField(request, "slGuildUniqueNumber");
+                  {
+                      // A guild founded here has its founder alone.
+                      std::lock_guard<std::mutex> lock(founded->mutex);
+                      auto it = founded->info.find(guild);
+                      if (it != founded->info.end()) {
+                          Json::Value reply = GameServer::success();
+                          Json::Value master(Json::objectValue);
+                          master["slPlayerUniqueNumber"] = it->second["slMasterUniqueNumber"];
+                          master["ucPosition"] = GameWorld::kMaster;
+                          master["wstrNickName"] = it->second["wstrNickName"];
+                          reply["member"].append(master);
+                          return reply;
+                      }
+                  }
                   return world->answer(request.cmd, playerOf(request));
               }));
 
-    server.on(kGuildScript, "guild_create", withSession(world, [world](const GameRequest& request) {
-                  if (request.text("wstrGuildName").empty()) return GameServer::error(GameWorld::kBadField);
-                  const int guild = world->foundGuild(playerOf(request));
-                  if (guild == 0) return GameServer::error(GameWorld::kGuildMembership);
-                  Json::Value reply = world->answer(request.cmd, playerOf(request));
+    server.on(kGuildScript, "guild_create_check", withSession(world, [world](const GameRequest& request) {
+                  return checkResult(foundingRefusal(*world, playerOf(request)));
+              }));
+
+    server.on(kGuildScript, "guild_join_check", withSession(world, [world](const GameRequest& request) {
+                  const int player = playerOf(request);
+                  if (world->guildOf(player) != 0) return checkResult(kAlreadyMember);
+                  return checkResult(experienceOf(*world, player) < kJoiningExp ? kLevelTooLow : kCheckPassed);
+              }));
+
+    server.on(kGuildScript, "guild_create", withKey(world, [world, founded](const GameRequest& request) {
+                  const int player = playerOf(request);
+                  const std::string name = request.text("wstrGuildName");
+                  if (name.empty()) return GameServer::error(GameWorld::kBadField);
+                  const int refusal = foundingRefusal(*world, player);
+                  if (refusal == kAlreadyInGuild) return GameServer::error(GameWorld::kGuildMembership);
+                  if (refusal != kCheckPassed) return GameServer::error(refusal);
+                  // The price is taken before the guild exists, so a failed payment founds nothing.
+                  if (!world->changeAmount(player, kPremiumField, -kFoundingPrice)) return GameServer::error(kPremiumTooLow);
+                  const int guild = world->foundGuild(player);
+                  if (guild == 0) {
+                      static_cast<void>(world->changeAmount(player, kPremiumField, kFoundingPrice));
+                      return GameServer::error(GameWorld::kGuildMembership);
+                  }
+                  // The sample guild's keys, with the new guild's own values.
+                  Json::Value info = world->answer("guild_info_base", player)["info"];
+                  if (!info.isObject()) info = Json::Value(Json::objectValue);
+                  info["ucJoinGuild"] = 1;
+                  info["slGuildUniqueNumber"] = guild;
+                  info["slMasterUniqueNumber"] = player;
+                  info["wstrGuildName"] = name;
+                  info["wstrNickName"] = world->answer("loadplayerinfo", player)["userinfo"]["wstrNickName"];
+                  info["ucGuildAreaCode"] = static_cast<int>(request.integer("ucGuildAreaCode", 0));
+                  info["ucGuildActionType"] = static_cast<int>(request.integer("ucGuildActionType", 0));
+                  info["wstrGuildIntroduce"] = request.text("wstrGuildIntroduce");
+                  info["wstrGuildNotice"] = "";
+                  info["ucGuildMemberMaxNum"] = 10;
+                  info["ssGuildMemberNow"] = 1;
+                  info["ucGuildLevel"] = 1;
+                  info["slGuildGoodsNow"] = 0;
+                  info["ssOrderBook"] = 3;
+                  info["slGuildRenown"] = 0;
+                  info["slPlayerGoodsNow"] = 0;
+                  info["slContributions"] = 0;
+                  info["dtCreateDate"] = world->serverTimeText();
+                  info["dtOrderBookUseDate"] = world->serverTimeText();
+                  info["ucOrderBookUsedCount"] = 0;
+                  info["ucPosition"] = GameWorld::kMaster;
+                  {
+                      std::lock_guard<std::mutex> lock(founded->mutex);
+                      founded->info[guild] = info;
+                  }
+                  Json::Value reply = world->answer(request.cmd, player);
+                  reply["success"] = "true";
                   reply["slGuildUniqueNumber"] = guild;
+                  reply["info"] = info;
+                  reply["slSoulCount"] = static_cast<Json::Int64>(world->amountOf(player, kPremiumField));
                   return reply;
               }));
 
@@ -167,15 +291,27 @@ void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                   return world->answer(request.cmd, playerOf(request));
               }));
 
-    server.on(kGuildScript, "guild_info_base", withSession(world, [world](const GameRequest& request) {
+    server.on(kGuildScript, "guild_info_base", withSession(world, [world, founded](const GameRequest& request) {
                   const int player = playerOf(request);
                   Json::Value reply = world->answer(request.cmd, player);
                   const int guild = world->guildOf(player);
-                  // A player outside every guild is told only that; a member gets the shared
-                  // sample guild under their own guild's number.
+                  // A player outside every guild is told only that; a member of a guild founded
+                  // here gets its own information, any other member the shared sample guild under
+                  // their own guild's number, with their own position.
                   if (!reply["info"].isObject() || guild == 0) reply["info"] = Json::Value(Json::objectValue);
-                  reply["info"]["ucJoinGuild"] = guild > 0 ? 1 : 0;
-                  reply["info"]["slGuildUniqueNumber"] = guild;
+                  {
+                      std::lock_guard<std::mutex> lock(founded->mutex);
+                      auto it = founded->info.find(guild);
+                      if (it != founded->info.end()) reply["info"] = it->second;
+                  }
+                  Json::Value& info = reply["info"];
+                  info["ucJoinGuild"] = guild > 0 ? 1 : 0;
+                  info["slGuildUniqueNumber"] = guild;
+                  if (guild > 0) info["ucPosition"] = world->guildPositionOf(player);
+                  const int side = world->guildWarSide(guild);
+                  info["ucIsBattleStatus"] = side != 0 ? 1 : 0;
+                  info["slAttackGuildUniqueNumber"] = side == 1 ? guild : 0;
+                  info["slDefenseGuildUniqueNumber"] = side == 2 ? guild : 0;
                   return reply;
               }));
 

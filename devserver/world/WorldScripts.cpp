@@ -227,6 +227,16 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     server.on("qap_loaddata.php", "loadplayerinfo", withSession(world, [world](const GameRequest& request) {
                   if (!world->hasAnswer(request.cmd, playerOf(request))) return Json::Value();
                   Json::Value reply = world->answer(request.cmd, playerOf(request));
+                  // A guild member's player information carries the guild's base information.
+                  const int guild = world->guildOf(playerOf(request));
+                  if (guild > 0) {
+                      Json::Value info = world->answer("guild_info_base", playerOf(request))["info"];
+                      info["ucJoinGuild"] = 1;
+                      info["slGuildUniqueNumber"] = guild;
+                      info["ucPosition"] = world->guildPositionOf(playerOf(request));
+                      reply["joinGuild"] = 1;
+                      reply["guildinfo"] = info;
+                  }
                   if (!reply.isMember("banner") || !reply["banner"].isArray()) return reply;
                   for (Json::Value& banner : reply["banner"]) {
                       for (const char* key : {"strBannerSmallImageURL", "strBannerBigImageURL"}) {

@@ -406,7 +406,7 @@ TEST_F(MainMenuChatTest, AChatRowCompletionAfterTheScreenChangedOpensNothing) {
     row->setTag(LISTITEMDLG + social->getRowIndexByName("chatting"));
     social->menuCallback(row);
     // A guild screen keeps the chat connecting; the social menu is gone when it completes.
-    writeScreen("guild-screen.xml", "GUILD_INFO");
+    writeScreen("guild-screen.xml", "GUILD_MENU_BOARD");
     showScreen("guild-screen.xml");
     frames(2);
     capture_->clear();

@@ -13,6 +13,13 @@
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQMovingMapMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildCreateMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildGreetingSettingMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildInfoMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMainMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuAllianceMenuMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildNamingMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildSelectLocalMiddleDialog.h"
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
@@ -153,4 +160,12 @@ void installScreens() {
     // Invitations.
     install(registry, "ZQMainSNSInviteMiddleDialog", &ZQMainSNSInviteMiddleDialog::create);
     install(registry, "ZQJHVMainSNSInviteMiddleDialog", &ZQJHVMainSNSInviteMiddleDialog::create);
+    // Guild.
+    install(registry, "ZQGuildMainMiddleDialog", &ZQGuildMainMiddleDialog::create);
+    install(registry, "ZQGuildCreateMiddleDialog", &ZQGuildCreateMiddleDialog::create);
+    install(registry, "ZQGuildSelectLocalMiddleDialog", &ZQGuildSelectLocalMiddleDialog::create);
+    install(registry, "ZQGuildInfoMiddleDialog", &ZQGuildInfoMiddleDialog::create);
+    install(registry, "ZQGuildNamingMiddleDialog", &ZQGuildNamingMiddleDialog::create);
+    install(registry, "ZQGuildGreetingSettingMiddleDialog", &ZQGuildGreetingSettingMiddleDialog::create);
+    install(registry, "ZQGuildMenuAllianceMenuMiddleDialog", &ZQGuildMenuAllianceMenuMiddleDialog::create);
 }
