@@ -262,6 +262,9 @@ class ZQBattleView final : public BattlePresenter {
     void PvpResult(const PvpResultShow& show) override;
     void setPvpResult(std::function<void(const PvpResultShow&)> show) { pvpResult_ = std::move(show); }
     void PvpStopSlots() override;
+    // A fighter's big card picture (composed by the game's card manager) on the sprite node,
+    // mirrored as asked; nothing when either is missing.
+    void showPvpCard(engine::Node* node, const _ST_BATTLE_AVATAR& card, float scale, bool flipX, bool flipY);
 
  private:
     // A picture, motion, layout child or popup a step needs is missing: traced once a name

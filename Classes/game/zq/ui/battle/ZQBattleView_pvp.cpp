@@ -7,6 +7,8 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
+#include "game/zq/GameContext.h"
+#include "game/zq/data/ZQCardData.h"
 #include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/battle/ZQBattleView.h"
 #include "game/zq/ui/kit/ScreenKit.h"
@@ -206,6 +208,18 @@ void ZQBattleView::PvpGaugeMove(bool mine, int value, float duration, float dela
     gauge->start(gauge->getCurValue(), value, maximum, delay);
 }
 
+void ZQBattleView::showPvpCard(engine::Node* node, const _ST_BATTLE_AVATAR& card, float scale, bool flipX, bool flipY) {
+    auto* sprite = dynamic_cast<engine::Sprite*>(node);
+    GameContext* context = GameContext::getCtx();
+    ZQCardData* composer = context ? context->getZQCardManager() : nullptr;
+    if (!sprite || !composer || card.cardId() <= 0) return;
+    if (engine::Texture* texture = composer->bakeBigCardbyID(screenkit::bakeCardOf(card.avatar, card.level, scale))) {
+        sprite->setTexture(texture);
+        sprite->setFlipX(flipX);
+        sprite->setFlipY(flipY);
+    }
+}
+
 float ZQBattleView::PvpCutIn(const PvpCutInShow& show) {
     engine::Node* root = dialog_.get();
     float length = 0.0f;
@@ -213,10 +227,22 @@ float ZQBattleView::PvpCutIn(const PvpCutInShow& show) {
         root ? ZQ::ActionManager::getActionManager()->startEffect(show.file, show.motion, &length, false, false, 0.0f, false, 1.0f)
              : nullptr;
     if (effect) {
-        flip(effect->childByTag(1), show.reversed, true);
-        flip(effect->childByTag(2), show.reversed, true);
+        // A special action's further cards, mirrored, also horizontally when I do not act.
+        for (const auto& [tag, cardId] : show.specialCards) {
+            _ST_BATTLE_AVATAR card;
+            card.avatar.cardId = cardId;
+            card.avatar.exp = 1;
+            card.level = 1;
+            showPvpCard(effect->childByTag(tag), card, 0.33f, !show.iAct, true);
+        }
+        const bool pictures = show.actionId < 11 || show.pictureLayout > 0;
+        if (pictures) {
+            // Normal: child 1 mine, child 2 the opponent's; reversed: swapped and mirrored.
+            showPvpCard(effect->childByTag(1), show.reversed ? show.enemy : show.mine, 0.33f, show.reversed, true);
+            showPvpCard(effect->childByTag(2), show.reversed ? show.mine : show.enemy, 0.33f, show.reversed, true);
+        }
         if (show.reversed && show.mirrorChild3) flip(effect->childByTag(3), true, false);
-        if (show.reversed) effect->setScaleX(-1.0f);
+        if (show.reversed && pictures) effect->setScaleX(-1.0f);
         effect->setPosition(320.0f, 480.0f);
         root->addChild(effect, kCutInDepth);
     } else {

@@ -98,14 +98,7 @@ void ZQPVPBattleLayer::fillTeam(bool mine, ZQUserPVPData& pvp) {
         engine::Node* slot = childOf(slots, found * 1000);
         engine::Node* face = childOf(slot, kFace);
         if (auto* sprite = dynamic_cast<BaseSprite*>(face)) {
-            _ST_BAKE_CARD bake;
-            bake.cardId = member.cardId();
-            bake.level = member.level;
-            bake.experience = member.avatar.exp;
-            bake.overLevel = member.avatar.overLevel;
-            bake.overSkillLevel = member.avatar.overSkill;
-            bake.scale = 0.33f;
-            sprite->initWithDownloadedBakeCardFileOrURL(bake);
+            sprite->initWithDownloadedBakeCardFileOrURL(screenkit::bakeCardOf(member.avatar, member.level, 0.33f));
         }
         if (found == 1 || mine) {
             if (slot) slot->setVisible(true);
@@ -212,6 +205,7 @@ void ZQPVPBattleLayer::showResult(const PvpResultShow& show) {
         if (auto* picture = dynamic_cast<engine::Sprite*>(effect->childByTag(2))) {
             if (engine::Texture* texture = engine::TextureCache::instance().addImage(text)) picture->setTexture(texture);
         }
+        if (view_ && show.card.cardId() > 0) view_->showPvpCard(effect->childByTag(1), show.card, 0.75f, false, false);
         engine::trace::emit("pvp_result_shown", {{"won", show.won}, {"text", text}, {"card", show.card.cardId()}});
     } else {
         engine::trace::emit("pvp_result_shown", {{"won", show.won}, {"text", ""}, {"card", show.card.cardId()}});
