@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "pvp_replay/PvpReplayFixture.h"
@@ -328,4 +330,26 @@ TEST(PvpReplayFlow, TheOpenerSetsBothFightersHPAndWritesThemBack) {
     runToRest(replay.flow);
     EXPECT_EQ(replay.fight.mine[1].HP, 888);
     EXPECT_EQ(replay.fight.enemy[1].HP, 777);
+}
+
+TEST(PvpReplayFlow, ARoundOfTwentyRecordsStepsWellUnderAMillisecond) {
+    PlainPvpFight fight = twoOnTwo();
+    std::vector<_ST_PVP_BATTLE_HISTORY> round = {record(0, 12, 900, 22, 900)};
+    for (int i = 0; i < 20; ++i) round.push_back(record(i % 2 ? 8 : 7, i % 2 ? 12 : 22, 900, i % 2 ? 22 : 12, 880 - 40 * i));
+    fight.rounds = {round};
+    fight.results = {{0, true}};
+    double total = 0;
+    constexpr int kPasses = 50;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        Replay replay(fight);
+        replay.presenter.pvpMotionLengths = {{"ZQ_EFF_PVP_HitEnemy", 0.5f}, {"ZQ_EFF_PVP_MyAttack1", 0.5f}};
+        replay.flow.Start();
+        replay.flow.callBackEndStateMove(E_BATTLE_STATE_PVP_PREPARE_STAGE);
+        ASSERT_EQ(replay.flow.recordsLeft(), 20u);
+        const auto start = std::chrono::steady_clock::now();
+        replay.flow.callBackEndStateMove(E_BATTLE_STATE_PVP_ACTION);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(replay.presenter.plays.size(), 2u);  // both sides played all twenty records
+    }
+    EXPECT_LT(total / kPasses, 1.0);
 }

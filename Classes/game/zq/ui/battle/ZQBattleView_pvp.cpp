@@ -4,6 +4,7 @@
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/FileSystem.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
@@ -14,6 +15,7 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/ActionManager.h"
 #include "uicontrol/BaseCounter.h"
+#include "uicontrol/CCEffectSprite.h"
 
 namespace {
 
@@ -116,6 +118,10 @@ float ZQBattleView::PvpCardCreate(int slot, int, float delay) {
 float ZQBattleView::PvpSkillEffect(const PvpSkillShow& show) {
     engine::Node* root = dialog_.get();
     float length = 0.0f;
+    // Missing card art shows no message box while the pictures are set.
+    engine::FileSystem& files = engine::FileSystem::instance();
+    const bool popups = files.popupNotify();
+    files.setPopupNotify(false);
     engine::Node* effect = root ? ZQ::ActionManager::getActionManager()->startEffect(kFile, show.motion, &length, false,
                                                                                        false, show.delay, false, 1.5f)
                                 : nullptr;
@@ -124,11 +130,20 @@ float ZQBattleView::PvpSkillEffect(const PvpSkillShow& show) {
         effect->setPosition(320.0f, y);
         root->addChild(effect, static_cast<int>(root->childCount()) + 1);
         if (ZQcardInfoData* cards = cardTables()) {
+            // Children 1 to n the cards' faces, n + 1 to 2n their element colours.
+            const int n = static_cast<int>(show.cardIds.size());
+            for (int i = 0; i < n; ++i) {
+                const _ST_ZQ_CARD_INFO& card = cards->getZQcardInfobyID(show.cardIds[static_cast<std::size_t>(i)]);
+                if (auto* face = screenkit::child<CCEffectSprite>(effect, i + 1); face && !card.normalImage.empty())
+                    face->initWithDownloadedFaceFileOrURL(card.normalImage, "ZQ_UI_cardImage_0.jpg", nullptr, nullptr);
+                if (engine::Node* tint = effect->childByTag(n + i + 1)) tint->setColor(ZQBattleTeamView::ElementColour(card.element));
+            }
             screenkit::setChildText(effect, 10, cards->getAvatarSkillNamebyID(show.skillId).name);
         }
     } else {
         length = 0.0f;
     }
+    files.setPopupNotify(popups);
     traceEffect(kFile, show.motion, length, effect != nullptr);
     return length;
 }
