@@ -353,3 +353,19 @@ TEST(PvpReplayFlow, ARoundOfTwentyRecordsStepsWellUnderAMillisecond) {
     }
     EXPECT_LT(total / kPasses, 1.0);
 }
+
+TEST(PvpReplayFlow, OnlyTheReplaysIdsMoveItsMachine) {
+    Replay replay(sampleFight());
+    replay.flow.Start();
+    ASSERT_EQ(replay.flow.machine().CurrentId(), E_BATTLE_STATE_PREPARE_PVP);
+    for (int id : {0, 1, 6, 23, 28, 37, -5}) {
+        replay.flow.callBackEndStateMove(id);
+        EXPECT_EQ(replay.flow.machine().CurrentId(), E_BATTLE_STATE_PREPARE_PVP) << id;
+    }
+    // 34 has a state but no step: entering it records no next state, so the replay rests there.
+    replay.flow.callBackEndStateMove(E_BATTLE_STATE_CLEAN);
+    EXPECT_EQ(replay.flow.machine().CurrentId(), E_BATTLE_STATE_CLEAN);
+    EXPECT_EQ(replay.flow.machine().NextId(), 0);
+    for (int id = 29; id <= 36; ++id) EXPECT_NE(PvpStateForId(id), nullptr) << id;
+    EXPECT_EQ(BattleStateForId(29), nullptr);
+}

@@ -1,6 +1,7 @@
 // The replay of a PVP fight on engine nodes (ZQBattleView's slice for PvpReplayFlow).
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -257,6 +258,29 @@ float ZQBattleView::PvpCutIn(const PvpCutInShow& show) {
             showPvpCard(effect->childByTag(2), show.reversed ? show.mine : show.enemy, 0.33f, show.reversed, true);
         }
         if (show.reversed && show.mirrorChild3) flip(effect->childByTag(3), true, false);
+        // The further children of the special actions' picture layouts; a run of tagged children
+        // ends at its first missing tag.
+        auto eachInRun = [&](int first, int last, const std::function<void(engine::Node*)>& visit) {
+            for (int tag = first; tag <= last; ++tag) {
+                engine::Node* child = effect->childByTag(tag);
+                if (!child) break;
+                visit(child);
+            }
+        };
+        const _ST_BATTLE_AVATAR& first = show.reversed ? show.enemy : show.mine;
+        const bool x = show.reversed;
+        if ((show.pictureLayout == 3 || show.pictureLayout == 7) && x) {
+            flip(effect->childByTag(3), true, false);
+            eachInRun(30, 49, [&](engine::Node* child) { flip(child, true, false); });
+        }
+        if (show.pictureLayout == 5) {
+            showPvpCard(effect->childByTag(3), first, 0.33f, x, true);
+            eachInRun(50, 69, [&](engine::Node* child) { showPvpCard(child, first, 0.33f, x, true); });
+        }
+        if (show.pictureLayout == 7) {
+            showPvpCard(effect->childByTag(4), x ? show.enemy : show.mine, 0.33f, x, true);
+            eachInRun(50, 69, [&](engine::Node* child) { showPvpCard(child, x ? show.enemy : show.mine, 0.33f, true, true); });
+        }
         if (show.reversed && pictures) effect->setScaleX(-1.0f);
         effect->setPosition(320.0f, 480.0f);
         root->addChild(effect, kCutInDepth);
