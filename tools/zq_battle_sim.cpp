@@ -5,6 +5,7 @@
 //   zq-battle-sim [--setup FILE | --map ID] [--seed N] [--moves "r2:1>3;c4:0>2"] [--autoplay]
 //                 [--max-turns N] [--save-after N FILE] [--resume FILE] [--samples DIR]
 //   zq-battle-sim bench [--autoplay] [--samples DIR]
+//   zq-battle-sim --pvp FILE
 //
 // --setup reads a set-up file (BattleSetupJson.h); --map plays the sample set-up of a map
 // (DIR/battle-map-ID.json); with neither the first sample map is played. --moves gives the
@@ -22,6 +23,10 @@
 // bench plays 1,000 seeded battles, the sample maps in turn, and prints their count, the time, the
 // battles a second, the win rate (with --autoplay: of the auto-play planner) and a signature (a
 // hash of all their traces): a change that alters no behaviour keeps the signature.
+//
+// --pvp FILE replays a stored PVP fight (an enter reply whose "motions" object gives the motion
+// lengths) headless: one line per state entered with its wait, one per gauge value shown, and
+// the result line; the same file always prints the same lines.
 //
 // Exit status 0 after a battle or a bench, 1 for a set-up or snapshot that is refused (with the
 // reason), 2 for a usage error.
@@ -49,6 +54,7 @@
 #include "game/zq/ui/battle/core/BattleFlow.h"
 #include "game/zq/ui/battle/core/NullBattlePresenter.h"
 #include "game/zq/ui/battle/core/PuzzleHint.h"
+#include "zq_battle_sim_pvp.h"
 
 #ifndef ZQ_BATTLE_SAMPLES_DIR
 #define ZQ_BATTLE_SAMPLES_DIR "tools/samples"
@@ -470,6 +476,7 @@ constexpr const char* kUsage =
     "usage: zq-battle-sim [--setup FILE | --map ID] [--seed N] [--moves LIST] [--autoplay]\n"
     "                     [--max-turns N] [--save-after N FILE] [--resume FILE] [--samples DIR]\n"
     "       zq-battle-sim bench [--autoplay] [--samples DIR]\n"
+    "       zq-battle-sim --pvp FILE   (a stored PVP fight replayed headless)\n"
     "       zq-battle-sim --help\n";
 
 int usage(const std::string& why) {
@@ -547,6 +554,10 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
+    }
+    if (!args.empty() && args[0] == "--pvp") {
+        if (args.size() != 2) return usage("--pvp takes one fight file");
+        return playPvpFight(args[1]);
     }
     std::string samples = ZQ_BATTLE_SAMPLES_DIR;
     bool isBench = !args.empty() && args[0] == "bench";

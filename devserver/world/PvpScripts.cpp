@@ -23,7 +23,8 @@ constexpr const char* kTournamentListCmd = "pvp_tournamentenemylist";
 constexpr int kDefaultCost = 5;
 constexpr int kMembers = 4;
 constexpr int kOpenerAction = 0;
-constexpr int kAttackAction = 1;
+// An ordinary hit: the replay shows ids 1 to 5 and 9 as cut-ins, 6 as a miss and 7 as a critical.
+constexpr int kAttackAction = 10;
 constexpr int kBondSkillAction = 1001;
 // A fight that never ends is not a fight: a round stops after this many blows.
 constexpr int kMaxBlows = 60;
@@ -76,8 +77,9 @@ Json::Value action(int id, const Fighter& attacker, const Fighter& defender, std
 
 // One round between mine and theirs; the actions go onto history. True when mine stands.
 bool fightRound(Fighter mine, Fighter theirs, bool bondSkill, Json::Value& history) {
-    history.append(action(kOpenerAction, mine, theirs, theirs.hp, 0));
+    // The first round opens with the bond skill, before the round's opener.
     if (bondSkill) history.append(action(kBondSkillAction, mine, theirs, theirs.hp, 0));
+    history.append(action(kOpenerAction, mine, theirs, theirs.hp, 0));
     bool mineFirst = mine.agility >= theirs.agility;
     for (int blow = 0; blow < kMaxBlows; ++blow) {
         const bool mineHits = (blow % 2 == 0) == mineFirst;

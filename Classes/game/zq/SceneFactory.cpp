@@ -4,6 +4,8 @@
 #include "game/zq/ui/battle/ZQBattleScene.h"
 #include "game/zq/ui/init/ZQInitScene.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuScene.h"
+#include "game/zq/ui/pvp/ZQGuildBattlePVPScene.h"
+#include "game/zq/ui/pvp/ZQPVPBattleScene.h"
 #include "game/zq/ui/start/ZQStartScene.h"
 
 namespace {
@@ -39,8 +41,8 @@ const SceneCreator kBuiltIn[] = {
     &createScene<ZQStartScene>,
     &createScene<ZQMainMenuScene>,
     &createScene<ZQBattleScene>,
-    &createPlaceholder<5>,  // ZQPVPBattleScene
-    &createPlaceholder<6>,  // ZQGuildBattlePVPScene
+    &createScene<ZQPVPBattleScene>,
+    &createScene<ZQGuildBattlePVPScene>,
 };
 
 }  // namespace

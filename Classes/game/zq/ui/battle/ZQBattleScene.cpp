@@ -97,7 +97,7 @@ void ZQBattleScene::clearNextBattle() {
     nextBattle().reset();
 }
 
-const std::vector<std::string>& ZQBattleScene::PreloadedTextureNames() {
+const std::vector<std::string>& ZQBattleScene::ParticleTextureNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
         for (const char* name :
@@ -106,6 +106,14 @@ const std::vector<std::string>& ZQBattleScene::PreloadedTextureNames() {
               "OrbEndEmitter.png", "particleGetSoul.png", "SkillHoleEmitter.png", "SkillHoleParticle.png",
               "SkillOrbEmitter.png", "SkillOrbParticle.png", "StrengthenStartEmitter.png"})
             all.push_back(std::string("ZQ/Particle/") + name);
+        return all;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& ZQBattleScene::PreloadedTextureNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = ParticleTextureNames();
         for (const char* name :
              {"ZQ_EFF_attack1_3.jpg", "ZQ_EFF_attack1_4.jpg", "ZQ_EFF_attack1_5.jpg", "ZQ_EFF_attack1_6.jpg",
               "ZQ_EFF_attack2_1.jpg", "ZQ_EFF_attack2_3.jpg", "ZQ_EFF_attack2_4.jpg", "ZQ_EFF_attack3_1.png",

@@ -37,6 +37,8 @@ class ZQBattleScene : public AbsScene {
     // pictures under "ZQ/Particle/" and the attack pictures under "ZQ/Image/" (a file that cannot
     // be loaded is skipped). The constructor loads them, the destructor drops them.
     static const std::vector<std::string>& PreloadedTextureNames();
+    // The particle pictures alone (the replay scenes hold them too).
+    static const std::vector<std::string>& ParticleTextureNames();
     void LoadPreTexture();
     void UnLoadPreTexture();
     int preloadedCount() const { return static_cast<int>(preloaded_.size()); }

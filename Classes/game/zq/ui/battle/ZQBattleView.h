@@ -240,6 +240,32 @@ class ZQBattleView final : public BattlePresenter {
     // The move window's bar (counter 401 in the board part's node 2000); null without it.
     BaseCounter* moveWindowBar() const;
 
+    // ---- The replay of a PVP fight (ZQBattleView_pvp.cpp), on the replay's root dialog: its top
+    // (1000, the opponent) and bottom (2000, mine) dialogs hold the card slots in their child 1000,
+    // the middle dialog (52000) the fighters' names and gauges. A step's callback records fire when
+    // its motion ends (at once for a step without a motion), so a gauge always ends where the
+    // records say. The result popup is the layer's.
+    float PvpMotionLength(const std::string& file, const std::string& name, int node) override;
+    int PvpCardParts(bool mine) override;
+    float PvpRootEffect(const std::string& name, float delay) override;
+    float PvpCardCreate(int slot, int cardId, float delay) override;
+    float PvpSkillEffect(const PvpSkillShow& show) override;
+    float PvpSlotMotion(bool mine, int slot, const std::string& name, float delay) override;
+    void PvpSlotJump(bool mine, int slot, int to) override;
+    void PvpFallenOverlay(bool mine, int slot, float delay201, float delay202) override;
+    void PvpSlotMoves(bool mine, const std::vector<std::pair<int, int>>& moves, float duration) override;
+    void PvpFighterName(bool mine, int cardId) override;
+    void PvpGaugeRestart(bool mine, int to, int from, int maximum, bool sound, float duration, float delay) override;
+    void PvpGaugeMove(bool mine, int value, float duration, float delay) override;
+    float PvpCutIn(const PvpCutInShow& show) override;
+    void PvpPlayParts(bool mine, int slot, const std::vector<PvpPartSequence>& parts) override;
+    void PvpResult(const PvpResultShow& show) override;
+    void setPvpResult(std::function<void(const PvpResultShow&)> show) { pvpResult_ = std::move(show); }
+    void PvpStopSlots() override;
+    // A fighter's big card picture (composed by the game's card manager) on the sprite node,
+    // mirrored as asked; nothing when either is missing.
+    void showPvpCard(engine::Node* node, const _ST_BATTLE_AVATAR& card, float scale, bool flipX, bool flipY);
+
  private:
     // A picture, motion, layout child or popup a step needs is missing: traced once a name
     // ("battle_missing"), never every frame.
@@ -287,4 +313,9 @@ class ZQBattleView final : public BattlePresenter {
     engine::Rand48 cosmetic_{48};
     std::function<void()> skillInfoPopup_;
     std::function<void(int, int)> quitPopup_;
+    std::function<void(const PvpResultShow&)> pvpResult_;
+    // The replay's nodes: a side's slot, its gauge, a callback record's effect.
+    engine::Node* pvpSlot(bool mine, int slot) const;
+    BaseCounter* pvpGauge(bool mine) const;
+    void pvpCallback(const PvpCallbackRecord& record, engine::Node* part);
 };

@@ -8,7 +8,8 @@
 // battle (change a state, draw from the battle generator, touch the board).
 //
 // The steps come in slices along the battle's parts on screen: the stage (banners, sound, the
-// menus, the ranking zone), the board, the party, the enemies and the tutorial script. The skill
+// menus, the ranking zone), the board, the party, the enemies, the tutorial script and the replay
+// of a PVP fight. The skill
 // engine's presentation steps are the same calls as SkillBattleHost's, so the view implements
 // them once. The view (engine nodes) implements this interface; NullBattlePresenter shows nothing
 // and takes no time, so a battle runs headless at one step per frame.
@@ -17,6 +18,7 @@
 
 #include "game/zq/ui/battle/core/BattleBoardPresenter.h"
 #include "game/zq/ui/battle/core/BattleEnemyPresenter.h"
+#include "game/zq/ui/battle/core/BattlePvpPresenter.h"
 #include "game/zq/ui/battle/core/BattleStagePresenter.h"
 #include "game/zq/ui/battle/core/BattleTeamPresenter.h"
 #include "game/zq/ui/battle/core/BattleTutorialPresenter.h"
@@ -25,7 +27,8 @@ class BattlePresenter : public BattleStagePresenter,
                         public BattleBoardPresenter,
                         public BattleTeamPresenter,
                         public BattleEnemyPresenter,
-                        public BattleTutorialPresenter {
+                        public BattleTutorialPresenter,
+                        public BattlePvpPresenter {
  public:
     ~BattlePresenter() override = default;
 };

@@ -83,10 +83,38 @@ C_State* stateOf(int id) {
     return nullptr;
 }
 
+// A replay state: its step runs on entry; it moves on once the wait has fallen below 0.
+class PvpStepState final : public C_State {
+ public:
+    explicit PvpStepState(int id) : id_(id) {}
+    int Id() const override { return id_; }
+    void Enter(C_StateMachine& machine) override { machine.SetNextIdOf(id_, machine.Owner().RunStateStep(id_)); }
+    void Execute(C_StateMachine& machine, float dt) override {
+        BattleStateOwner& owner = machine.Owner();
+        if (owner.DecreaseWaitSecond(dt) >= 0.0f) return;
+        owner.callback_StateMove(machine.NextIdOf(id_));
+        if (id_ == E_BATTLE_STATE_WAIT_ACTION) machine.SetNextIdOf(id_, 0);
+    }
+    void Exit(C_StateMachine&) override {}
+
+ private:
+    int id_;
+};
+
+C_State* pvpStateOf(int id) {
+    static PvpStepState states[] = {PvpStepState(29), PvpStepState(30), PvpStepState(31), PvpStepState(32),
+                                    PvpStepState(33), PvpStepState(34), PvpStepState(35), PvpStepState(36)};
+    return id >= 29 && id <= 36 ? &states[id - 29] : nullptr;
+}
+
 }  // namespace
 
 C_State* BattleStateForId(int id) {
     return stateOf(id);
+}
+
+C_State* PvpStateForId(int id) {
+    return pvpStateOf(id);
 }
 
 #define ZQ_BATTLE_STATE_INSTANCE(Name, id) \
@@ -116,4 +144,15 @@ ZQ_BATTLE_STATE_INSTANCE(C_ZQGameStateStageSkill, 22)
 ZQ_BATTLE_STATE_INSTANCE(C_ZQGameStateResultBattle, 23)
 ZQ_BATTLE_STATE_INSTANCE(C_ZQGameStateRankingResult, 24)
 ZQ_BATTLE_STATE_INSTANCE(C_ZQGameStateFailBattle, 26)
+#define ZQ_PVP_STATE_INSTANCE(Name, id) \
+    C_State* Name::GetInstance() { return pvpStateOf(id); }
+ZQ_PVP_STATE_INSTANCE(C_ZQPVPStatePreparePVP, 29)
+ZQ_PVP_STATE_INSTANCE(C_ZQPVPStateSkillLeader, 30)
+ZQ_PVP_STATE_INSTANCE(C_ZQPVPStatePrepareStage, 31)
+ZQ_PVP_STATE_INSTANCE(C_ZQPVPStatePVPAction, 32)
+ZQ_PVP_STATE_INSTANCE(C_ZQPVPStateWaitAction, 33)
+ZQ_PVP_STATE_INSTANCE(C_ZQPVPStateCleanPVP, 34)
+ZQ_PVP_STATE_INSTANCE(C_ZQPVPStateResultPVP, 35)
+ZQ_PVP_STATE_INSTANCE(C_ZQPVPStateCutIn, 36)
+#undef ZQ_PVP_STATE_INSTANCE
 #undef ZQ_BATTLE_STATE_INSTANCE

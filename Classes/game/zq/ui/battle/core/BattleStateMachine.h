@@ -7,8 +7,7 @@
 // in one process (the simulator's bench, a test that compares a resumed battle with the one that
 // saved it) can never see each other's next ids. The owner (BattleStateOwner) runs the steps.
 //
-// Ids 29 to 36 are the replay's; they are named here so the enumeration is whole, and the battle
-// never enters them. GL thread only.
+// Ids 29 to 36 are the replay's (PvpReplayFlow); the battle never enters them. GL thread only.
 
 enum TAG_E_BATTLE_STATE : int {
     E_BATTLE_STATE_NONE = 0,
@@ -123,6 +122,10 @@ class C_StateMachine {
 // The state singleton of an id (1 to 24 and 26); null for 25, 27 and every other id, which no
 // state class stands for.
 C_State* BattleStateForId(int id);
+// The replay's state singleton of an id (29 to 36); null for every other id. Entering one runs
+// the owner's step and records the next id; its Execute moves on once the wait has fallen below
+// 0; state 33 then clears its next id, so the resting replay moves nowhere. 34 has no step.
+C_State* PvpStateForId(int id);
 
 // The states with their classes. Each GetInstance answers the one shared instance.
 #define ZQ_BATTLE_STATE_CLASS(Name) \
@@ -155,4 +158,12 @@ ZQ_BATTLE_STATE_CLASS(C_ZQGameStateStageSkill)
 ZQ_BATTLE_STATE_CLASS(C_ZQGameStateResultBattle)
 ZQ_BATTLE_STATE_CLASS(C_ZQGameStateRankingResult)
 ZQ_BATTLE_STATE_CLASS(C_ZQGameStateFailBattle)
+ZQ_BATTLE_STATE_CLASS(C_ZQPVPStatePreparePVP)
+ZQ_BATTLE_STATE_CLASS(C_ZQPVPStateSkillLeader)
+ZQ_BATTLE_STATE_CLASS(C_ZQPVPStatePrepareStage)
+ZQ_BATTLE_STATE_CLASS(C_ZQPVPStatePVPAction)
+ZQ_BATTLE_STATE_CLASS(C_ZQPVPStateWaitAction)
+ZQ_BATTLE_STATE_CLASS(C_ZQPVPStateCleanPVP)
+ZQ_BATTLE_STATE_CLASS(C_ZQPVPStateResultPVP)
+ZQ_BATTLE_STATE_CLASS(C_ZQPVPStateCutIn)
 #undef ZQ_BATTLE_STATE_CLASS

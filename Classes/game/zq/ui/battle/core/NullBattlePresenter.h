@@ -2,6 +2,14 @@
 // The presenter of a headless battle: shows nothing and takes no time (every length is 0 and every
 // end time is the delay it was given), so the flow moves on at the next frame after each step.
 // The simulator, the bench and the tests run battles with it. GL thread only, like the flow.
+//
+// The replay's motions answer fixed lengths from a table by motion name (every node of a motion
+// the same length; a name not in the table is missing), and a fighting slot has kPvpCardParts
+// parts.
+
+#include <algorithm>
+#include <map>
+#include <string>
 
 #include "game/zq/ui/battle/core/BattlePresenter.h"
 
@@ -84,4 +92,27 @@ class NullBattlePresenter : public BattlePresenter {
     void RemoveTutorialCircles() override {}
     void PlayTutorialVoice(int, int) override {}
     void StopTutorialVoice() override {}
+
+    static constexpr int kPvpCardParts = 4;
+    std::map<std::string, float> pvpMotionLengths;
+    float pvpLength(const std::string& name) const {
+        auto it = pvpMotionLengths.find(name);
+        return it == pvpMotionLengths.end() ? -1.0f : it->second;
+    }
+    float PvpMotionLength(const std::string&, const std::string& name, int) override { return pvpLength(name); }
+    int PvpCardParts(bool) override { return kPvpCardParts; }
+    float PvpRootEffect(const std::string& name, float) override { return std::max(0.0f, pvpLength(name)); }
+    float PvpCardCreate(int, int, float) override { return std::max(0.0f, pvpLength("ZQ_EFF_PVPCardCreat")); }
+    float PvpSkillEffect(const PvpSkillShow& show) override { return std::max(0.0f, pvpLength(show.motion)); }
+    float PvpSlotMotion(bool, int, const std::string& name, float) override { return std::max(0.0f, pvpLength(name)); }
+    void PvpSlotJump(bool, int, int) override {}
+    void PvpFallenOverlay(bool, int, float, float) override {}
+    void PvpSlotMoves(bool, const std::vector<std::pair<int, int>>&, float) override {}
+    void PvpFighterName(bool, int) override {}
+    void PvpGaugeRestart(bool, int, int, int, bool, float, float) override {}
+    void PvpGaugeMove(bool, int, float, float) override {}
+    float PvpCutIn(const PvpCutInShow& show) override { return std::max(0.0f, pvpLength(show.motion)); }
+    void PvpPlayParts(bool, int, const std::vector<PvpPartSequence>&) override {}
+    void PvpResult(const PvpResultShow&) override {}
+    void PvpStopSlots() override {}
 };
