@@ -228,7 +228,10 @@ std::time_t GameWorld::now() const {
 }
 
 std::string GameWorld::serverTimeText() const {
-    const std::time_t time = now();
+    return dateText(now());
+}
+
+std::string GameWorld::dateText(std::time_t time) {
     std::tm local{};
     localtime_r(&time, &local);
     std::ostringstream text;

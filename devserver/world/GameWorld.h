@@ -162,6 +162,8 @@ class GameWorld {
     std::time_t worldTime() const { return now(); }
     // The world's clock as the answers write a date ("%Y-%m-%d %H:%M:%S", local time).
     std::string serverTimeText() const;
+    // Any time as the answers write a date.
+    static std::string dateText(std::time_t time);
     // Connects the player with the ":"-joined social user ids that play (unknown ids, the
     // player's own and friends already listed are passed over); "slConnectCount" tells how many
     // were added. kBadField for an empty list.
