@@ -89,17 +89,31 @@ TEST(RankingZoneScreen, AShortBalanceSendsNoResetAndLeadsToThePremiumShop) {
     EXPECT_EQ(run.find("middle_changed", {{"name", "BATTLE_SELECTREINFORCEMENT"}}), nullptr);
 }
 
-TEST(RankingZoneScreen, AResetTheServerRefusesChargesNothingAndStays) {
-    ScreenDriver driver;
-    const ScreenRun run = driver.run("@1 fault dungeon_cooltime_reset errcode:11032\n" + toRankingZone(1002) +
-                                     "on ranking_zone_ranks +10 press 107\n"
-                                     "on ranking_zone_entry +10 press 106\n"
-                                     "on reply_ladder cmd=dungeon_cooltime_reset +10 stop\n");
-    ASSERT_EQ(run.result.exitCode, 0);
-    EXPECT_EQ(run.requestsFor("dungeon_cooltime_reset").size(), 1u);
-    EXPECT_TRUE(showed(run, "Something went wrong (error 11032)."));
-    EXPECT_EQ(run.find("ranking_cool_time_reset"), nullptr);
-    EXPECT_EQ(run.find("middle_changed", {{"name", "BATTLE_SELECTREINFORCEMENT"}}), nullptr);
+TEST(RankingZoneScreen, AFailedResetChargesNothingAndStays) {
+    const struct {
+        const char* fault;
+        const char* text;
+    } cases[] = {
+        {"errcode:11032", "Something went wrong (error 11032)."},
+        {"drop", "The connection to the server was lost. Please try again."},
+    };
+    for (const auto& c : cases) {
+        ScreenDriver driver;
+        const ScreenRun run = driver.run(std::string("@1 fault dungeon_cooltime_reset ") + c.fault + "\n" +
+                                         toRankingZone(1002) +
+                                         "on ranking_zone_ranks +10 press 107\n"
+                                         "on ranking_zone_entry +10 press 106\n"
+                                         "on reply_ladder cmd=dungeon_cooltime_reset +10 press 105\n"
+                                         "on reply_ladder cmd=dungeon_cooltime_reset +30 stop\n");
+        ASSERT_EQ(run.result.exitCode, 0) << c.fault;
+        EXPECT_EQ(run.requestsFor("dungeon_cooltime_reset").size(), 1u) << c.fault;
+        EXPECT_TRUE(showed(run, c.text)) << c.fault;
+        EXPECT_EQ(run.find("ranking_cool_time_reset"), nullptr) << c.fault;
+        EXPECT_EQ(run.find("middle_changed", {{"name", "BATTLE_SELECTREINFORCEMENT"}}), nullptr) << c.fault;
+        const long judged = run.indexOf("reply_ladder", {{"cmd", "dungeon_cooltime_reset"}});
+        for (std::size_t i = static_cast<std::size_t>(std::max(judged, 0L)); i < run.trace.size(); ++i)
+            EXPECT_NE(run.trace[i]["ev"].asString(), "middle_changed") << c.fault << ": its button only closes";
+    }
 }
 
 TEST(RankingZoneScreen, FailedRepliesOfferTheWayBack) {
@@ -116,6 +130,10 @@ TEST(RankingZoneScreen, FailedRepliesOfferTheWayBack) {
          "BATTLE_RANKINGZONE"},
         {"the friends' ranks, a 404", "get_friendrank 404", "on ranking_zone_ranks +10 press 106\n", "get_friendrank",
          "BATTLE_RANKINGZONE"},
+        {"the search, lost", "search_friendrank drop",
+         "on ranking_zone_ranks +10 press 105\non ranking_list +10 press 340\non ranking_list +15 type Aren\n"
+         "on ranking_list +20 press 107\n",
+         "search_friendrank", "BATTLE_RANKINGZONE"},
     };
     for (const auto& c : cases) {
         ScreenDriver driver;
@@ -129,7 +147,9 @@ TEST(RankingZoneScreen, FailedRepliesOfferTheWayBack) {
         for (std::size_t i = static_cast<std::size_t>(judged); i < run.trace.size(); ++i)
             back = back || (run.trace[i]["ev"].asString() == "middle_changed" && run.trace[i]["name"].asString() == c.back);
         EXPECT_TRUE(back) << c.name;
-        EXPECT_EQ(run.find("ranking_list"), nullptr) << c.name;
+        // No rows shown but the page the search was typed on.
+        EXPECT_EQ(run.find("ranking_list") != nullptr, std::string(c.cmd) == "search_friendrank") << c.name;
+        EXPECT_EQ(run.find("ranking_search"), nullptr) << c.name;
     }
 }
 
