@@ -37,14 +37,6 @@ class Claims {
     std::set<Key> claimed_;
 };
 
-std::string dateText(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    std::ostringstream text;
-    text << std::put_time(&local, "%Y-%m-%d %H:%M:%S");
-    return text.str();
-}
-
 std::time_t localMidnight(std::time_t time) {
     std::tm local{};
     localtime_r(&time, &local);
@@ -74,7 +66,7 @@ class Missions {
         Json::Value status = reply["byKind"][std::to_string(kind)];
         reply.removeMember("byKind");
         if (!status.isObject()) status = Json::Value(Json::objectValue);
-        const std::string end = dateText(localMidnight(world_->worldTime()) + kSecondsADay);
+        const std::string end = GameWorld::timeText(localMidnight(world_->worldTime()) + kSecondsADay);
         Json::Value& quests = status["QuestStatusGet"];
         if (!quests.isArray()) quests = Json::Value(Json::arrayValue);
         for (Json::Value& quest : quests) quest["dtEndDate"] = end;
@@ -98,7 +90,7 @@ class Missions {
             Json::Value& goal = goals[i];
             goal["ssGoalType"] = type;
             const int day = static_cast<int>(i);
-            if (daily && day <= today) goal["dtDate"] = dateText(midnight - static_cast<std::time_t>(today - day) * kSecondsADay);
+            if (daily && day <= today) goal["dtDate"] = GameWorld::timeText(midnight - static_cast<std::time_t>(today - day) * kSecondsADay);
             if (claims_.has({player, "goal", type, goalParamOf(goal)})) goal["ucReceived"] = 1;
         }
         for (const std::string& key : status.getMemberNames()) reply[key] = status[key];

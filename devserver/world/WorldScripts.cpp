@@ -8,6 +8,7 @@
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/PvpScripts.h"
+#include "devserver/world/RankingScripts.h"
 #include "devserver/world/RewardScripts.h"
 #include "devserver/world/ShopScripts.h"
 #include "devserver/world/SettingsScripts.h"
@@ -282,14 +283,6 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installDungeonScripts(server, world);
     answerFromData(server, "qap_team.php", kTeamCommands, world);
     answerFromData(server, "qap_competition.php", kCompetitionCommands, world);
-    // The score reported becomes the player's best, as a first run of a ranking map does.
-    server.on("qap_competition.php", "update_score", withSession(world, [world](const GameRequest& request) {
-                  Json::Value reply = world->answer(request.cmd, playerOf(request));
-                  Json::Value& rows = reply["MyInfo"]["rows"];
-                  if (!rows.isArray() || rows.empty()) rows[0] = Json::Value(Json::objectValue);
-                  rows[0]["slScore"] = static_cast<Json::Int64>(request.integer("slScore", 0));
-                  return reply;
-              }));
     answerFromData(server, "zq_event.php", {"event_bannerparticipate"}, world);
     answerFromData(server, "zq_bugreport.php", {"senddebugdata"}, world);
     answerFromData(server, "", kBaseCommands, world);
@@ -330,6 +323,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installSettingsScripts(server, world);
     installAchievementScripts(server, world);
     installInviteScripts(server, world);
+    installRankingScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

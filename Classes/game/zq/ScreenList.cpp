@@ -8,6 +8,8 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionRankNClearMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleMapInfoMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleRankingListMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleRankingZoneMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleReinforcementInfoMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleSelectReinforcementMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
@@ -100,6 +102,8 @@ void installScreens() {
     install(registry, "ZQBattleSelectReinforcementMiddleDialog", &ZQBattleSelectReinforcementMiddleDialog::create);
     install(registry, "ZQBattleReinforcementInfoMiddleDialog", &ZQBattleReinforcementInfoMiddleDialog::create);
     install(registry, "ZQMovingMapMiddleDialog", &ZQMovingMapMiddleDialog::create);
+    install(registry, "ZQBattleRankingZoneMiddleDialog", &ZQBattleRankingZoneMiddleDialog::create);
+    install(registry, "ZQBattleRankingListMiddleDialog", &ZQBattleRankingListMiddleDialog::create);
     // Shop.
     install(registry, "ZQShopBuyRazideRadeMiddleDialog", &ZQShopBuyRazideRadeMiddleDialog::create);
     install(registry, "ZQShopBuyGameCoinMiddleDialog", &ZQShopBuyGameCoinMiddleDialog::create);
