@@ -7,10 +7,14 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionRankNClearMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleFullStoryMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleMapInfoMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleReinforcementInfoMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleResultMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleScenarioMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleSelectReinforcementMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleTalkMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
@@ -89,6 +93,10 @@ void installScreens() {
     install(registry, "ZQBattleMapInfoMiddleDialog", &ZQBattleMapInfoMiddleDialog::create);
     install(registry, "ZQBattleSelectReinforcementMiddleDialog", &ZQBattleSelectReinforcementMiddleDialog::create);
     install(registry, "ZQBattleReinforcementInfoMiddleDialog", &ZQBattleReinforcementInfoMiddleDialog::create);
+    install(registry, "ZQBattleResultMiddleDialog", &ZQBattleResultMiddleDialog::create);
+    install(registry, "ZQBattleTalkMiddleDialog", &ZQBattleTalkMiddleDialog::create);
+    install(registry, "ZQBattleScenarioMiddleDialog", &ZQBattleScenarioMiddleDialog::create);
+    install(registry, "ZQBattleFullStoryMiddleDialog", &ZQBattleFullStoryMiddleDialog::create);
     // Shop.
     install(registry, "ZQShopBuyRazideRadeMiddleDialog", &ZQShopBuyRazideRadeMiddleDialog::create);
     install(registry, "ZQShopBuyGameCoinMiddleDialog", &ZQShopBuyGameCoinMiddleDialog::create);

@@ -1,0 +1,56 @@
+#pragma once
+// What the three story screens (the scenario, the talk and the full story) share: their
+// parameter "back target:story id", the story's record found by its id, the entry (bars hidden,
+// the story marked viewed, its music) and the leaving rules. GL thread only.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "game/zq/data/ZQStoryInfoData.h"
+
+class DefaultDialog;
+namespace engine {
+class Node;
+}
+
+namespace StoryScreen {
+
+struct Opening {
+    std::string backTarget;
+    int storyId = 0;
+};
+// Item 0 is the back target, item 1 the story id; a missing or unreadable id reads as 0.
+Opening parse(const std::string& parameter);
+
+// The record of storyId (the stories are keyed by map; the screens are given the story's own id);
+// none when the table has no such story.
+std::optional<_ST_STORY_INFO> storyById(const ZQStoryInfoData& stories, int storyId);
+
+// Entering a story: the full-screen look, and with a parameter the back target stored on screen's
+// layout, the story marked viewed and its music started. Returns the story's record (none without
+// a parameter or for an unknown id).
+std::optional<_ST_STORY_INFO> enter(DefaultDialog* screen, const std::string& parameter);
+
+// Where leaving goes, by what the back target names.
+enum class Way { WorldMap, Result, MapInfo, Battle };
+Way wayOf(const std::string& backTarget);
+
+// Leaves the story: back to the world map, the result (fed "0") or the map information with the
+// main menu's look restored, or on into the battle scene. Leave once: the caller guards repeats.
+void leave(DefaultDialog* screen);
+
+// A story file's number attribute (a decimal text); 0 when absent.
+double number(const TiXmlElement* element, const char* name);
+
+// node, hidden at once, shows after 0.1 s and fades in over seconds; nothing for null.
+void fadeIn(engine::Node* node, float seconds);
+
+// The story file "ZQ/<locale>/data/<name>" and its first top-level element named kind whose
+// "storyID" is storyId (null when there is none). The document owns the element.
+const TiXmlElement* storyElement(const TiXmlDocument* document, const char* kind, int storyId);
+std::unique_ptr<TiXmlDocument> storyFile(const char* name);
+
+}  // namespace StoryScreen
