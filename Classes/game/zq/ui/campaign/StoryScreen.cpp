@@ -10,7 +10,9 @@
 #include "manager/SoundManager.h"
 #include "manager/StringManager.h"
 #include "manager/ZQAbsMiddleDialog.h"
+#include "platform/CCWriteableFileSystem.h"
 #include "platform/DecimalNumber.h"
+#include "platform/SafePath.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/LayoutElement.h"
 
@@ -79,6 +81,15 @@ void leave(DefaultDialog* screen) {
     LayoutManager* layouts = LayoutManager::getLayoutManager();
     layouts->changeMainMenuMiddleLayout(middle ? middle->getMainMenuDialog() : nullptr,
                                         layouts->getMainMiddleXmlDocWithFile(back), way == Way::Result ? "0" : nullptr);
+}
+
+bool unpackArchive(const std::string& writable, const std::string& name) {
+    const std::optional<std::string> archive = SafePath::join(writable, name);
+    if (!archive || !CCWriteableFileSystem::ExtractZip(*archive, writable)) return false;
+    const bool blanked = CCWriteableFileSystem::delFile(*archive);
+    const bool stamped = CCWriteableFileSystem::finalizeStep();
+    engine::trace::emit("story_archive", {{"file", name}, {"state", "unpacked"}, {"blanked", blanked}, {"stamped", stamped}});
+    return true;
 }
 
 double number(const TiXmlElement* element, const char* name) {

@@ -42,6 +42,13 @@ Way wayOf(const std::string& backTarget);
 // main menu's look restored, or on into the battle scene. Leave once: the caller guards repeats.
 void leave(DefaultDialog* screen);
 
+// Unpacks the story archive name (a plain relative name) of the writable folder writable into
+// it, then blanks it and stamps the step. Every entry goes through the extractor's safe join, so
+// nothing lands outside writable; a name the join refuses or an archive that fails to unpack
+// (a bad entry, a cut archive) is neither blanked nor stamped, so the next visit fetches it
+// again. False then.
+bool unpackArchive(const std::string& writable, const std::string& name);
+
 // A story file's number attribute (a decimal text); 0 when absent.
 double number(const TiXmlElement* element, const char* name);
 

@@ -19,8 +19,6 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/SoundManager.h"
-#include "platform/CCWriteableFileSystem.h"
-#include "platform/SafePath.h"
 #include "uicontrol/BaseSprite.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/PopupDialog.h"
@@ -75,23 +73,10 @@ void ZQBattleFullStoryMiddleDialog::fetchArchive() {
         m_story.zipFile, this, static_cast<SEL_CardFileDownloaded>(&ZQBattleFullStoryMiddleDialog::ZipDownloadCallback));
 }
 
-bool ZQBattleFullStoryMiddleDialog::unpackArchive() {
-    const std::string writable = engine::FileSystem::instance().writableRoot();
-    const std::optional<std::string> archive = SafePath::join(writable, m_story.zipFile);
-    // Entries go through the extractor's safe join under the writable folder; an archive that
-    // fails to unpack is neither blanked nor stamped, so the next visit fetches it again.
-    if (!archive || !CCWriteableFileSystem::ExtractZip(*archive, writable)) return false;
-    const bool blanked = CCWriteableFileSystem::delFile(*archive);
-    const bool stamped = CCWriteableFileSystem::finalizeStep();
-    engine::trace::emit("story_archive", {{"story", m_story.storyId}, {"file", m_story.zipFile}, {"state", "unpacked"},
-                                          {"blanked", blanked}, {"stamped", stamped}});
-    return true;
-}
-
 void ZQBattleFullStoryMiddleDialog::ZipDownloadCallback(bool success) {
     engine::RefPtr<engine::Ref> keep(this);
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
-    if (success && unpackArchive()) {
+    if (success && StoryScreen::unpackArchive(engine::FileSystem::instance().writableRoot(), m_story.zipFile)) {
         changeBG();
         return;
     }

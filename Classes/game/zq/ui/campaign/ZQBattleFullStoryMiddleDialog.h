@@ -42,7 +42,6 @@ class ZQBattleFullStoryMiddleDialog : public DefaultDialog, public ZQAbsMiddleDi
     explicit ZQBattleFullStoryMiddleDialog(MiddleDialogArgs&& args);
 
     void fetchArchive();
-    bool unpackArchive();
     void showFailure();
 
     _ST_STORY_INFO m_story;
