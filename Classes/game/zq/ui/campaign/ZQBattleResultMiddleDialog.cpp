@@ -122,7 +122,7 @@ ZQBattleResultMiddleDialog::ZQBattleResultMiddleDialog(MiddleDialogArgs&& args)
 void ZQBattleResultMiddleDialog::updateData(const std::string& parameter) {
     showTexts();
     if (parameter.empty()) {
-        engine::trace::emit("battle_result_shown", {{"map", m_map.mapId}, {"booked", false}});
+        engine::trace::emit("battle_result_shown", {{"map", m_nMapId}, {"booked", false}});
         return;
     }
     book();
@@ -132,11 +132,13 @@ void ZQBattleResultMiddleDialog::showTexts() {
     LayoutManager::getLayoutManager()->setNotiTextbyStringDataKey("strNotiBattleResult", false);
     ZQUserGameData& data = game();
     ZQMapInfoData* maps = data.getZQMapInfoData();
+    // The map played is the current map id; its record may be the table's empty one.
+    m_nMapId = maps->getCurMapID();
     m_map = maps->getCurBattleMapInfo();
     const int zone = maps->getCurBattleZoneNum();
     if (zone == kGuildMissionZone && getElement())
         getElement()->SetAttribute("backtarget", "ZQGuild_MenuMissionMiddleDialog.xml");
-    screenkit::showChild(this, kNextMapButton, !(m_map.mapId > kSpecialMaps || m_map.nextMapId < 1));
+    screenkit::showChild(this, kNextMapButton, !(m_nMapId > kSpecialMaps || m_map.nextMapId < 1));
 
     engine::Node* title = child<engine::Node>(this, kTitlePanel);
     screenkit::setChildText(title, 300, SafeFormat::format(screenkit::text("BattleResultClearText1"), m_map.name.c_str()));
@@ -184,7 +186,7 @@ void ZQBattleResultMiddleDialog::book() {
     ZQUserGameData& data = game();
     ZQUserCommonData& common = *data.getZQUserCommonData();
     ZQMapInfoData* maps = data.getZQMapInfoData();
-    common.SetListMapClear(BattleResultBooking::countClear(common.GetListMapClear(), m_map.mapId));
+    common.SetListMapClear(BattleResultBooking::countClear(common.GetListMapClear(), m_nMapId));
     maps->initMapData();
     m_map = maps->getCurBattleMapInfo();
     m_bPerfectReward = m_map.zoneNumber != 0 && m_map.state == kMapStateAllCollected;
@@ -196,7 +198,7 @@ void ZQBattleResultMiddleDialog::book() {
     if (friendPoints > 0) common.SetFriendPoint(common.GetFriendPoint() + friendPoints);
 
     m_exp = BattleResultBooking::expProgress(*data.getZQPlayerData(), common.GetPVEExp(), m_nExpGained);
-    engine::trace::emit("battle_result_shown", {{"map", m_map.mapId},
+    engine::trace::emit("battle_result_shown", {{"map", m_nMapId},
                                                 {"booked", true},
                                                 {"money", m_nMoney},
                                                 {"exp", m_nExpGained},

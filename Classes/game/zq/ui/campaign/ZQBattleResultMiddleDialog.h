@@ -93,6 +93,7 @@ class ZQBattleResultMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialo
     void startGuide(int guideId);
     void showTutorialResult(bool reward);
 
+    int m_nMapId = 0;
     _ST_BATTLEMAP_INFO m_map;
     int m_nMoney = 0;
     int m_nExpGained = 0;

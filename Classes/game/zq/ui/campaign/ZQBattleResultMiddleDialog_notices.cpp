@@ -248,7 +248,7 @@ void ZQBattleResultMiddleDialog::menuPerfectRewardPopupCallback(engine::Ref* sen
     const ZQUserCommonData& common = *game().getZQUserCommonData();
     NetworkManager::getNetworkManager()->req_dungeon_perfectreward(
         this, static_cast<SEL_HttpReply>(&ZQBattleResultMiddleDialog::res_dungeon_perfectreward),
-        common.GetPlayerUniqueNumber(), m_map.mapId, common.GetSecurityKey());
+        common.GetPlayerUniqueNumber(), m_nMapId, common.GetSecurityKey());
 }
 
 void ZQBattleResultMiddleDialog::res_dungeon_perfectreward(CCHttpData* reply) {
@@ -277,14 +277,14 @@ void ZQBattleResultMiddleDialog::res_dungeon_perfectreward(CCHttpData* reply) {
     ZQUserCommonData& common = *data.getZQUserCommonData();
     std::vector<_ST_MAPCLEAR> cleared = common.GetListMapClear();
     for (_ST_MAPCLEAR& entry : cleared)
-        if (entry.mapId == m_map.mapId) entry.perfectRewardTaken = 1;
+        if (entry.mapId == m_nMapId) entry.perfectRewardTaken = 1;
     common.SetListMapClear(cleared);
     data.getZQMapInfoData()->initMapData();
     const int before = common.GetGameMoney();
     common.SetGameMoney(before + m_map.perfectClearMoney);
     screenkit::countTopBarMoney(before, common.GetGameMoney());
     engine::trace::emit("battle_result_perfect_reward",
-                        {{"map", m_map.mapId}, {"money", m_map.perfectClearMoney}, {"points", points}});
+                        {{"map", m_nMapId}, {"money", m_map.perfectClearMoney}, {"points", points}});
     showNotiPopup();
 }
 
@@ -325,7 +325,7 @@ void ZQBattleResultMiddleDialog::menuShowOffPopupCallback(engine::Ref* sender) {
             const ZQUserCommonData& common = *data.getZQUserCommonData();
             NetworkManager::getNetworkManager()->req_showoff_map_firstclear(
                 this, static_cast<SEL_HttpReply>(&ZQBattleResultMiddleDialog::res_showoff_map_firstclear),
-                common.GetPlayerUniqueNumber(), m_map.mapId, common.GetSecurityKey());
+                common.GetPlayerUniqueNumber(), m_nMapId, common.GetSecurityKey());
             return;
         }
         case kContinue: {
