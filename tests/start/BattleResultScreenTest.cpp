@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/FileSystem.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "manager/StringManager.h"
+#include "platform/CCPackFileSystem.h"
+#include "tools/ZipBuilder.h"
 #include "start/MainMenuFixture.h"
 
 namespace start_test {
@@ -64,6 +67,8 @@ class BattleResultScreen : public MainMenuTest {
     }
 };
 
+class BattleResultLevelUp : public BattleResultScreen, public ::testing::WithParamInterface<bool> {};
+
 TEST_F(BattleResultScreen, BooksOnceAndRunsItsNoticesInOrder) {
     ASSERT_NE(openMenu(), nullptr);
     ASSERT_EQ(screenName(), "BATTLE_RESULT");
@@ -108,6 +113,55 @@ TEST_F(BattleResultScreen, ALostInviteAnswerShowsItsPopupAndTheChainGoesOn) {
     pressPopup(105);
     EXPECT_EQ(notices().back(), "end");
 }
+
+// Two levels gained: the new level's row is applied 3.2 s after the data was set (stamina refilled
+// to the new maximum), whether the effects play (then the popup's full-window button goes on to the
+// notices once they end) or the motion file is missing (then the blank popup closes at once and
+// the chain goes on).
+TEST_P(BattleResultLevelUp, AppliesTheNewRowAndLeadsOnToTheNoticesWithOrWithoutItsEffects) {
+    const std::string pack = engine::FileSystem::instance().writableRoot() + "ZQ.dat";
+    ASSERT_TRUE(tools::ZipBuilder()
+                    .file("ZQ/data/PlayerLevel.xml",
+                          "<PlayerLevel><Level>"
+                          "<Row ID=\"1\" slAccrueExp=\"0\" slNeedExp=\"75\" ssCost=\"22\" ssStaminaMax=\"11\" ssFriendMax=\"20\" ZQ_HIDDEN=\"1\"/>"
+                          "<Row ID=\"2\" slAccrueExp=\"75\" slNeedExp=\"100\" ssCost=\"24\" ssStaminaMax=\"12\" ssFriendMax=\"21\" ZQ_HIDDEN=\"1\"/>"
+                          "<Row ID=\"3\" slAccrueExp=\"175\" slNeedExp=\"125\" ssCost=\"26\" ssStaminaMax=\"13\" ssFriendMax=\"22\" ZQ_HIDDEN=\"2\"/>"
+                          "</Level></PlayerLevel>")
+                    .write(pack));
+    CCPackFileSystem::getPackageManager()->zip_open("ZQ.dat");
+    game().getZQPlayerData()->initXmData();
+    CCPackFileSystem::getPackageManager()->zip_close();
+    game().getZQUserBattleData()->SetClearMapExp(200);
+    game().getZQUserCommonData()->SetPVEStaminaNow(4);
+    const bool withEffects = GetParam();
+    if (!withEffects) std::filesystem::remove(engine::FileSystem::instance().writableRoot() + "ZQ/effect/MenuEffect.xml");
+
+    ASSERT_NE(openMenu(), nullptr);
+    EXPECT_TRUE(notices().empty()) << "the level-up comes first";
+    frames(60 * 3);
+    EXPECT_TRUE(capture_->named("battle_result_level_up").empty()) << "not before 3.2 s";
+    frames(30);
+    settle();
+    const std::vector<engine::TraceEvent> levelUp = capture_->named("battle_result_level_up");
+    ASSERT_EQ(levelUp.size(), 1u);
+    EXPECT_EQ(levelUp[0].text("new_level"), "3");
+    EXPECT_EQ(capture_->named("battle_result_exp_tick").size(), 3u) << "one tick a level passed through";
+    EXPECT_EQ(game().getZQUserCommonData()->GetPVEStaminaNow(), 13);
+    EXPECT_EQ(game().getZQUserCommonData()->GetPVEStaminaMax(), 13);
+    EXPECT_EQ(game().getZQUserCommonData()->GetFriendMax(), 22);
+    EXPECT_EQ(game().getZQUserCommonData()->GetPVEExp(), 200);
+    if (withEffects) {
+        EXPECT_TRUE(notices().empty()) << "the popup waits for its effects";
+        frames(60 * 3);
+        settle();
+        EXPECT_EQ(capture_->named("battle_result_effect").size(), 2u);
+        pressPopup(105);
+    }
+    EXPECT_EQ(notices(), std::vector<std::string>{"soul_stars"});
+    EXPECT_EQ(popupText(), "3 soul stars");
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, BattleResultLevelUp, ::testing::Bool());
 
 }  // namespace
 }  // namespace start_test

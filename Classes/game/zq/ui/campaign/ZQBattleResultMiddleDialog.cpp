@@ -267,7 +267,11 @@ void ZQBattleResultMiddleDialog::callfunc_EffectLevelUpStart() {
     static_cast<void>(oldRow);
 
     PopupDialog* popup = m_levelUpPopup.get();
-    if (!popup) return;
+    if (!popup) {
+        // The popup is gone (or never opened): nothing stands in the way of the notices.
+        showNotiPopup();
+        return;
+    }
     SoundManager::getSoundManager()->playEffect(kLevelUpSound, 1.0f, false);
     float length = 0;
     engine::Node* effect =
@@ -294,7 +298,10 @@ void ZQBattleResultMiddleDialog::callfunc_EffectLevelUpStart() {
 
 void ZQBattleResultMiddleDialog::callfunc_EffectInfoStart() {
     PopupDialog* popup = m_levelUpPopup.get();
-    if (!popup) return;
+    if (!popup) {
+        showNotiPopup();
+        return;
+    }
     float length = 0;
     engine::Node* effect =
         ZQ::ActionManager::getActionManager()->startEffectStop(kMotionFile, "LevelUpEffect", &length, false, false, 0, 1.0f);
