@@ -2,7 +2,8 @@
 // information's story button opens them: the full story fetches and unpacks its archive, plays its
 // sounds one after another and shows its continue mark after the last, and leaves once however
 // often it is pressed; a cut archive blanks nothing and its popup fetches again; the talk shows
-// done (107) on its last line and leads on to the result fed "0".
+// done (107) on its last line and leads on to the result fed "0"; a story before a battle starts
+// it, once; the scenario's last page ignores next.
 
 #include "common/ScreenDriver.h"
 
@@ -110,6 +111,21 @@ TEST(StoryScreen, TheScenariosLastPageIgnoresNext) {
     EXPECT_NE(run.find("story_page", {{"page", "2"}, {"pages", "2"}}), nullptr);
     EXPECT_EQ(run.events("story_page").size(), 2u) << "no third page";
     EXPECT_NE(run.find("middle_changed", {{"name", "BATTLE_MAPINFO"}}), nullptr);
+}
+
+// A story opened before a battle leaves into the battle scene itself, and a double press of 105
+// leaves once.
+TEST(StoryScreen, ABeforeBattleTalkStartsTheBattleOnce) {
+    ScreenDriver driver;
+    const ScreenRun run = driver.run(openStory("ZQBattle_TalkingMiddleDialog.xml", "ZQBattle_StartMiddleDialog.xml:2") +
+                                     "on middle_changed name=BATTLE_TALK +30 press 105\n"
+                                     "on middle_changed name=BATTLE_TALK +31 press 105\n"
+                                     "on story_left +60 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.reason;
+    EXPECT_EQ(run.events("story_left").size(), 1u);
+    EXPECT_NE(run.find("story_left", {{"battle", "true"}}), nullptr);
+    EXPECT_NE(run.find("scene_created", {{"id", "4"}, {"class", "ZQBattleScene"}}), nullptr);
+    EXPECT_EQ(run.find("full_screen", {{"on", "false"}}), nullptr) << "the battle scene replaces the menu's look";
 }
 
 }  // namespace
