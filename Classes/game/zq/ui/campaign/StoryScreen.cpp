@@ -14,6 +14,7 @@
 #include "platform/DecimalNumber.h"
 #include "platform/SafePath.h"
 #include "uicontrol/BaseDialog.h"
+#include "uicontrol/BaseSprite.h"
 #include "uicontrol/LayoutElement.h"
 
 namespace StoryScreen {
@@ -22,6 +23,7 @@ namespace {
 
 constexpr const char* kMenuMusic = "ZQ/Sound/ZQ_MENU_01.mp3";
 constexpr float kMusicVolume = 0.5f;
+constexpr int kBackground = 200;
 
 }  // namespace
 
@@ -89,6 +91,22 @@ bool unpackArchive(const std::string& writable, const std::string& name) {
     const bool blanked = CCWriteableFileSystem::delFile(*archive);
     const bool stamped = CCWriteableFileSystem::finalizeStep();
     engine::trace::emit("story_archive", {{"file", name}, {"state", "unpacked"}, {"blanked", blanked}, {"stamped", stamped}});
+    return true;
+}
+
+bool showBackground(const _ST_STORY_INFO& story, float seconds, const engine::CallFuncCallback& then) {
+    if (story.bgImage.empty() || story.bgImage == "0") return false;
+    DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
+    auto* background = dynamic_cast<BaseSprite*>(root ? root->childByTag(kBackground) : nullptr);
+    if (!background) {
+        then();
+        return true;
+    }
+    background->initWithFile(story.bgImage);
+    background->setVisible(false);
+    background->runAction(engine::Sequence::create({engine::FadeOut::create(0), engine::DelayTime::create(0.1f),
+                                                    engine::Show::create(), engine::FadeIn::create(seconds),
+                                                    engine::CallFunc::create(then)}));
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include "engine/Callback.h"
 #include "game/zq/data/ZQStoryInfoData.h"
 
 class DefaultDialog;
@@ -48,6 +49,11 @@ void leave(DefaultDialog* screen);
 // (a bad entry, a cut archive) is neither blanked nor stamped, so the next visit fetches it
 // again. False then.
 bool unpackArchive(const std::string& writable, const std::string& name);
+
+// The story's picture on the main menu's background (200): hidden, then after 0.1 s faded in over
+// seconds, then then is called (at once when the frame has no background). False, and nothing
+// happens, for a story without a picture ("0" or none): it goes no further.
+bool showBackground(const _ST_STORY_INFO& story, float seconds, const engine::CallFuncCallback& then);
 
 // A story file's number attribute (a decimal text); 0 when absent.
 double number(const TiXmlElement* element, const char* name);

@@ -20,7 +20,6 @@ using screenkit::child;
 
 constexpr const char* kScenarioFile = "ZQ_Scenario.xml";
 constexpr int kPanel = 1000;
-constexpr int kBackground = 200;
 constexpr int kLeaveButton = 105;
 constexpr int kNextButton = 106;
 constexpr int kDoneButton = 107;
@@ -55,21 +54,9 @@ void ZQBattleScenarioMiddleDialog::updateData(const std::string& parameter) {
 }
 
 void ZQBattleScenarioMiddleDialog::changeBG() {
-    if (m_story.bgImage.empty() || m_story.bgImage == "0") {
+    // A story without a picture goes no further; its buttons still lead away.
+    if (!StoryScreen::showBackground(m_story, kFadeIn, engine::CallFuncCallback(this, &ZQBattleScenarioMiddleDialog::createUI)))
         engine::trace::emit("story_shown", {{"story", m_story.storyId}, {"kind", "scenario"}, {"picture", false}});
-        return;
-    }
-    DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
-    auto* background = child<BaseSprite>(root, kBackground);
-    if (!background) {
-        createUI();
-        return;
-    }
-    background->initWithFile(m_story.bgImage);
-    background->setVisible(false);
-    background->runAction(engine::Sequence::create({engine::FadeOut::create(0), engine::DelayTime::create(0.1f),
-                                                    engine::Show::create(), engine::FadeIn::create(kFadeIn),
-                                                    engine::CallFunc::create(this, &ZQBattleScenarioMiddleDialog::createUI)}));
 }
 
 void ZQBattleScenarioMiddleDialog::createUI() {

@@ -26,7 +26,6 @@ using screenkit::child;
 
 constexpr const char* kTalkFile = "ZQ_TalkBattle.xml";
 constexpr int kPanel = 1000;
-constexpr int kBackground = 200;
 constexpr int kLeaveButton = 105;
 constexpr int kNextButton = 106;
 constexpr int kDoneButton = 107;
@@ -69,21 +68,8 @@ void ZQBattleTalkMiddleDialog::updateData(const std::string& parameter) {
 
 void ZQBattleTalkMiddleDialog::changeBG() {
     // A story without a picture goes no further; its buttons still lead away.
-    if (m_story.bgImage.empty() || m_story.bgImage == "0") {
+    if (!StoryScreen::showBackground(m_story, kFadeIn, engine::CallFuncCallback(this, &ZQBattleTalkMiddleDialog::createUI)))
         engine::trace::emit("story_shown", {{"story", m_story.storyId}, {"kind", "talk"}, {"picture", false}});
-        return;
-    }
-    DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
-    auto* background = child<BaseSprite>(root, kBackground);
-    if (!background) {
-        createUI();
-        return;
-    }
-    background->initWithFile(m_story.bgImage);
-    background->setVisible(false);
-    background->runAction(engine::Sequence::create({engine::FadeOut::create(0), engine::DelayTime::create(0.1f),
-                                                    engine::Show::create(), engine::FadeIn::create(kFadeIn),
-                                                    engine::CallFunc::create(this, &ZQBattleTalkMiddleDialog::createUI)}));
 }
 
 void ZQBattleTalkMiddleDialog::createUI() {
