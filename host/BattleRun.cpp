@@ -36,6 +36,7 @@
 #include "platform/CCPackFileSystem.h"
 #include "platform/FileSecretStore.h"
 #include "platform/JavaEvents.h"
+#include "platform/JsonRead.h"
 #include "platform/ZipExtractor.h"
 
 #ifndef ZQ_BATTLE_SAMPLES_DIR
@@ -183,6 +184,26 @@ void loadTutorialData(Host& run) {
 
 }  // namespace
 
+namespace {
+
+// What the campaign road leaves before a battle and a run straight into one lacks: the map's zone
+// and field, and what a clear pays (the set-up's optional "rewards": "money", "bonus", "exp"), as
+// the entry reply would give them.
+void standInCampaignRoad(ZQUserGameData& game, const BattleSetup& setup, const std::string& file) {
+    ZQMapInfoData* maps = game.getZQMapInfoData();
+    maps->setCurBattleZoneNum(setup.zone);
+    maps->setCurBattleFieldNum(maps->getBattleMapInfobyKey(setup.mapId).fieldNumber);
+    std::string why;
+    const std::optional<Json::Value> root = BattleSetupJson::readJsonFile(file, why);
+    const Json::Value rewards = root ? JsonRead::member(*root, "rewards") : Json::Value();
+    ZQUserBattleData* battle = game.getZQUserBattleData();
+    battle->SetClearMapMoney(JsonRead::integer(rewards, "money"));
+    battle->SetBonusMoney(JsonRead::integer(rewards, "bonus"));
+    battle->SetClearMapExp(JsonRead::integer(rewards, "exp"));
+}
+
+}  // namespace
+
 RunResult runBattle(const RunOptions& options) {
     Host host(options);
     const int map = options.battleMap;
@@ -297,6 +318,7 @@ RunResult runBattle(const RunOptions& options) {
             return director.runningSceneIs<ZQBattleScene>();
         }
         game.getZQMapInfoData()->setCurMapID(setup->mapId);
+        standInCampaignRoad(game, *setup, battleSetupFile(map));
         game.setCharValue("Dungeon_Enter_Key", kSampleEnterKey);
         CSkillUnique::Instance() = 0;
         CFuncUnique::Instance() = 0;

@@ -72,6 +72,18 @@ foreach(dir ${option_archives})
   endif()
 endforeach()
 
+# The full stories' archives (named by the story table's "zipFile"): each folder of storyzip/
+# (drawn pictures first) becomes the download server's "<folder>.zip".
+copy_tree(${stage}/gen/storyzip ${stage}/storyzip)
+copy_tree(${SOURCE}/storyzip ${stage}/storyzip)
+file(GLOB story_archives LIST_DIRECTORIES true ${stage}/storyzip/*)
+foreach(dir ${story_archives})
+  if(IS_DIRECTORY ${dir})
+    get_filename_component(name ${dir} NAME)
+    run(${ZIP} ${download}/${name}.zip --dir ${dir})
+  endif()
+endforeach()
+
 # The file list: every file of the assets that the first run copies into writable storage,
 # the language archive included. The seeds of the local store and of the three battle resume
 # documents are read in place when their documents are first opened, not copied.

@@ -143,6 +143,9 @@ TEST_F(FirstScreenTest, AStoryLeavesTheResultForTheStoryScreenToOpen) {
 
 TEST_F(FirstScreenTest, TheFrameOpensTheChosenScreenAndTheHomeScreenStartsTheConnectLog) {
     giveCard();
+    // A player past the tutorial's first map: the result's booking rebuilds the map tables from
+    // the clears, and the newest open map stays past the first one.
+    game().getZQUserCommonData()->SetListMapClear({{ZQMapInfoData::kFirstMapId, 1, 0}});
     game().getZQUserBattleData()->SetShowResult(true);
     ASSERT_NE(openMenu(), nullptr);
     EXPECT_EQ(screenName(), "BATTLE_RESULT");

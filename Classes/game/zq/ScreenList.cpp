@@ -7,12 +7,16 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionRankNClearMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleFullStoryMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleMapInfoMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleRankingListMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleRankingZoneMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleReinforcementInfoMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleResultMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleScenarioMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleSelectReinforcementMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleTalkMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQMovingMapMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildCreateMiddleDialog.h"
@@ -104,6 +108,10 @@ void installScreens() {
     install(registry, "ZQMovingMapMiddleDialog", &ZQMovingMapMiddleDialog::create);
     install(registry, "ZQBattleRankingZoneMiddleDialog", &ZQBattleRankingZoneMiddleDialog::create);
     install(registry, "ZQBattleRankingListMiddleDialog", &ZQBattleRankingListMiddleDialog::create);
+    install(registry, "ZQBattleResultMiddleDialog", &ZQBattleResultMiddleDialog::create);
+    install(registry, "ZQBattleTalkMiddleDialog", &ZQBattleTalkMiddleDialog::create);
+    install(registry, "ZQBattleScenarioMiddleDialog", &ZQBattleScenarioMiddleDialog::create);
+    install(registry, "ZQBattleFullStoryMiddleDialog", &ZQBattleFullStoryMiddleDialog::create);
     // Shop.
     install(registry, "ZQShopBuyRazideRadeMiddleDialog", &ZQShopBuyRazideRadeMiddleDialog::create);
     install(registry, "ZQShopBuyGameCoinMiddleDialog", &ZQShopBuyGameCoinMiddleDialog::create);
