@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kSampleLayouts[] = {
     "ZQMainMenu.xml",          "ZQDefualtPopup2.xml",          "ZQPopupLayer.xml",
     "ZQWebViewPopup.xml",      "ZQMainMiddleDialog.xml",       "ZQTeam_UnitOrganizationMiddleDialog.xml", "ZQTeam_MiddleDialog.xml",
-    "ZQShop_GambleMiddleDialog.xml", "ZQGuildMainMiddleDialog.xml", "ZQGuild_InfoMiddleDialog.xml",
+    "ZQShop_GambleMiddleDialog.xml", "ZQShop_MiddleDialog.xml", "ZQGuildMainMiddleDialog.xml", "ZQGuild_InfoMiddleDialog.xml",
     "ZQSocial_MailBoxMiddleDialog.xml", "ZQBattle_ResultMiddleDialog.xml", "ZQSocial_MiddleDialog.xml",
 };
 
