@@ -18,7 +18,7 @@
 // The run is an engine object that the owner holds (the returned pointer); it holds the owner
 // weakly: once the owner is gone nothing more is fetched, shown or finished. Pictures already on
 // the device complete inside the fetch call; the run loops over them rather than recursing.
-// Traces "card_download" (state: started, fetching, failed, retry, finished). GL thread only.
+// Traces "card_download" (state: started, fetching, failed, retry, given_up, finished). GL thread only.
 
 #include <functional>
 #include <string>

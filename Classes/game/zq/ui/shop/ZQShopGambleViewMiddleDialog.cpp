@@ -14,6 +14,7 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/CardPicker.h"
 #include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/campaign/ZQBattleDailyMissionReward.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "game/zq/ui/shop/GambleDraw.h"
 #include "game/zq/ui/shop/ShopScreen.h"
@@ -37,7 +38,8 @@ namespace {
 constexpr int kClose = 105;
 constexpr int kYes = 106;
 constexpr int kTitle = 200;
-constexpr int kBackdrop = 201;
+constexpr int kBackdrop = 209;
+constexpr int kViewBackdrop = 201;
 constexpr int kPicture = 200;
 constexpr int kEffectHolder = 200;
 constexpr int kRankBase = 201;
@@ -150,7 +152,7 @@ void ZQShopGambleViewMiddleDialog::showBars(bool shown) {
 
 void ZQShopGambleViewMiddleDialog::updateData(const std::string& parameter) {
     const float csf = engine::Director::instance().contentScaleFactor();
-    if (engine::Node* backdrop = childByTag(kBackdrop)) {
+    if (engine::Node* backdrop = childByTag(kViewBackdrop)) {
         backdrop->setScaleX(590 * csf);
         backdrop->setScaleY(410 * csf);
     }
@@ -244,22 +246,16 @@ void ZQShopGambleViewMiddleDialog::showGachaEffectPopup() {
     m_effectPopup.reset(popup);
     m_effect.reset(effect);
     traceReveal("started", 0, total);
-    if (auto* button = child<BaseButton>(popup, kClose)) {
-        LayoutManager* layouts = LayoutManager::getLayoutManager();
-        const engine::Size window = engine::Director::instance().winSize();
-        const float smallest = std::max(0.001f, std::min(layouts->getHorizontalScale(), layouts->getVerticalScale()));
-        const float csf = engine::Director::instance().contentScaleFactor();
-        button->setScaleX(window.width / smallest * csf / std::max(1.0f, button->contentSize().width));
-        button->setScaleY(window.height / smallest * csf / std::max(1.0f, button->contentSize().height));
-        if (engine::MenuItem* item = button->getMenuItem()) item->setEnabled(false);
-    }
+    // The whole window answers, once the motion has almost played.
+    ZQBattleDailyMissionReward::coverWindow(popup);
+    screenkit::showChild(popup, kBackdrop, true);
     const auto [deck, ball] = deckOf(m_offer.kind);
     if (!deck.empty()) {
         if (auto* one = dynamic_cast<BaseSprite*>(childOf(effect, 1))) one->initWithFile(deck);
         if (auto* two = dynamic_cast<BaseSprite*>(childOf(effect, 2))) two->initWithFile(ball);
     }
-    if (DefaultDialog* root = getMainMenuDialog())
-        effect->setPosition({root->contentSize().width / 2, root->contentSize().height / 2});
+    // The holder stands at the middle of the window.
+    effect->setPosition({0, 0});
     if (engine::Node* holder = childOf(popup, kEffectHolder)) holder->addChild(effect, 0, 1);
     runAction(engine::Sequence::create(
         {engine::CallFunc::create([] { screenkit::sound(5081); }), engine::DelayTime::create(std::max(0.0f, length - 0.1f)),
