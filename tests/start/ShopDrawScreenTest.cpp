@@ -80,14 +80,6 @@ class ShopDrawScreenTest : public MainMenuTest {
                                             parameter);
         settle();
     }
-    void pressTag(int tag) {
-        engine::RefPtr<engine::Node> pressed = engine::RefPtr<engine::Node>::adopt(new engine::Node());
-        pressed->setTag(tag);
-        auto* current = LayoutManager::getLayoutManager()->getCurrentMiddleDialog();
-        ASSERT_NE(current, nullptr);
-        current->menuCallback(pressed.get());
-        settle();
-    }
     ZQShopGambleViewMiddleDialog* view() const {
         return dynamic_cast<ZQShopGambleViewMiddleDialog*>(LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode());
     }
@@ -98,12 +90,6 @@ class ShopDrawScreenTest : public MainMenuTest {
     bool barsShown() const {
         return menu()->rootDialog()->childByTag(DEFAULTDLG_TOP)->isVisible() &&
                menu()->rootDialog()->childByTag(DEFAULTDLG_BOTTOM)->isVisible();
-    }
-    std::string body(const std::string& cmd) const {
-        std::string found;
-        for (const std::string& b : ScriptedNetwork::instance().bodies())
-            if (b.rfind("cmd=" + cmd + "&", 0) == 0) found = b;
-        return found;
     }
     void seconds(float s) { frames(static_cast<int>(s * kFramesPerSecond + 0.5f)); }
 };

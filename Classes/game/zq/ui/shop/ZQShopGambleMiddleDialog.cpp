@@ -160,30 +160,6 @@ std::int64_t balanceOf(C currency) {
     return game ? game->getZQUserCommonData()->gambleBalance(currency) : 0;
 }
 
-void setBalance(ZQUserCommonData& profile, C currency, std::int64_t value) {
-    const auto v = static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, INT32_MAX));
-    switch (currency) {
-        case C::SoulStar:
-            profile.SetRazideRadeCount(v);
-            break;
-        case C::GameMoney:
-            profile.SetGameMoney(v);
-            break;
-        case C::FriendPoint:
-            profile.SetFriendPoint(v);
-            break;
-        case C::PvpPoint:
-            profile.SetPVPPoint(v);
-            break;
-        case C::FreeCoupon:
-            profile.SetFreeCoupon(v);
-            break;
-        case C::PremiumCoupon:
-            profile.SetPremiumCoupon(v);
-            break;
-    }
-}
-
 // The price text of a row: the kind's format with the price (a counted draw's led by its count
 // text).
 std::string priceText(const BuyKind& kind, const _ST_GAMBLE_INFO& offer, bool firstDraw) {
@@ -492,7 +468,7 @@ void ZQShopGambleMiddleDialog::receive(CCHttpData* reply, int replyKind) {
         if (code == 0) return;
         if (code == meaning.notEnough && JsonRead::has(value, meaning.balanceField) &&
             JsonRead::int64(value, meaning.balanceField) >= 0) {
-            setBalance(profile, kind->currency, JsonRead::int64(value, meaning.balanceField));
+            profile.setGambleBalance(kind->currency, JsonRead::int64(value, meaning.balanceField));
             shopscreen::showAtOnce(shopscreen::topCounter(mainMenu, shopscreen::kPremiumCounter),
                                    profile.GetRazideRadeCount());
             shopscreen::showAtOnce(shopscreen::topCounter(mainMenu, kMoneyText), profile.GetGameMoney());
@@ -520,7 +496,7 @@ void ZQShopGambleMiddleDialog::receive(CCHttpData* reply, int replyKind) {
                 }
                 profile.SetSoulOpenCount(JsonRead::int16(value, "ssSoulOpenCnt"));
             }
-            setBalance(profile, C::SoulStar, premiumBefore - JsonRead::integer(value, "ssUsedSoulStar"));
+            profile.setGambleBalance(C::SoulStar, premiumBefore - JsonRead::integer(value, "ssUsedSoulStar"));
             CCAdjust* adjust = CCAdjust::shareds_psharedAdjust();
             if (offer.kind == GACHA_SOULSTAR) {
                 adjust->send_ADJUST_GACHA_SOULSTAR();
@@ -537,13 +513,13 @@ void ZQShopGambleMiddleDialog::receive(CCHttpData* reply, int replyKind) {
         }
         case Balance::FromReply:
             if (JsonRead::has(value, meaning.balanceField))
-                setBalance(profile, kind->currency, JsonRead::int64(value, meaning.balanceField));
+                profile.setGambleBalance(kind->currency, JsonRead::int64(value, meaning.balanceField));
             if (kind->currency == C::GameMoney)
                 shopscreen::showAtOnce(shopscreen::topCounter(mainMenu, kMoneyText), profile.GetGameMoney());
             updateRemoteDlg();
             break;
         case Balance::LocalDeduct:
-            setBalance(profile, kind->currency, balanceOf(kind->currency) - offer.price);
+            profile.setGambleBalance(kind->currency, balanceOf(kind->currency) - offer.price);
             updateRemoteDlg();
             break;
     }
