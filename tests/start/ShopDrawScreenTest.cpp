@@ -1,5 +1,6 @@
 // The card draw's screens on the main menu against a scripted wire: the balance checked before a
-// draw is sent (equal is enough), the counted draw's count in its request, the results' reveal on
+// draw is sent (equal is enough), the counted draw's count in its request, the "not enough" answer
+// taken only for the kind's own code, the eleven-draw's odds popup, the results' reveal on
 // the virtual clock (the button waking at the motion's end less 0.1 s, a record every 3 s, the skip
 // to the last), a draw credited once, a missing motion going straight to the list with the bars
 // shown, and the package items sold in order behind their purchase condition.
@@ -138,6 +139,65 @@ TEST_F(ShopDrawScreenTest, ACountedDrawAsksTheDrawsTheBalancePays) {
         }
         LayoutManager::getLayoutManager()->removePriorityPopupDialog(menu()->rootDialog());
     }
+}
+
+// The "not enough" code of the draw's own kind takes the server's balance and leads back to the
+// shop menu; the same code on another kind, or without the balance, is a plain error.
+TEST_F(ShopDrawScreenTest, ANotEnoughAnswerTakesTheServersBalanceOnlyForItsOwnCode) {
+    const struct {
+        const char* what;
+        int code;
+        bool withBalance;
+        int premiumAfter;
+        int closeId;  // what the popup's first button was re-tagged to
+    } cases[] = {{"its code with the balance", 13042, true, 7, ZQShopGambleMiddleDialog::kToShopMenu},
+                 {"its code without the balance", 13042, false, 150, ZQShopGambleMiddleDialog::kClose},
+                 {"another kind's code", 13011, true, 150, ZQShopGambleMiddleDialog::kClose}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json::Value refusal(Json::objectValue);
+        refusal["success"] = "false";
+        refusal["errcode"] = c.code;
+        if (c.withBalance) refusal["slSoulCount"] = 7;
+        net().reset();
+        net().answer("buy_avatar11_soulstar", Answer::json(refusal));
+        profile().SetRazideRadeCount(150);
+        open(ZQShopGambleMiddleDialog::kLayout, "0");
+        pressTag(LISTITEMDLG + 1);
+        pressPopup(106);
+        settle();
+        EXPECT_EQ(sent("buy_avatar11_soulstar"), 1);
+        EXPECT_EQ(profile().GetRazideRadeCount(), c.premiumAfter);
+        BaseButton* close = probe::findButton(popup(), 105);
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->getMenuItem()->tag(), c.closeId);
+        LayoutManager::getLayoutManager()->removePriorityPopupDialog(menu()->rootDialog());
+    }
+}
+
+// The odds of the eleven-draw come with its best card's odds in their own popup.
+TEST_F(ShopDrawScreenTest, TheElevenDrawsOddsShowTheBestCardsOddsToo) {
+    useSampleLayouts({"ZQGambleProbabilityPopup.xml", "ZQGambleProbabilityPopup2.xml"});
+    Json::Value odds(Json::objectValue);
+    odds["success"] = "true";
+    odds["RankProbability"][0]["rank"] = 12;
+    odds["RankProbability"][0]["percent"] = 2.5;
+    odds["MaxRankProbability"][0]["rank"] = 12;
+    odds["MaxRankProbability"][0]["percent"] = 10;
+    net().answer("get_soul_gacha_rank_probability", Answer::json(odds));
+    open(ZQShopGambleMiddleDialog::kLayout, "0");
+    const struct {
+        int button;
+        const char* layout;
+    } cases[] = {{105, "ZQGambleProbabilityPopup.xml"}, {106, "ZQGambleProbabilityPopup2.xml"}};
+    for (const auto& c : cases) {
+        pressTag(c.button);
+        ASSERT_FALSE(capture_->named("gamble_odds").empty());
+        EXPECT_EQ(capture_->named("gamble_odds").back().text("layout"), c.layout);
+        EXPECT_NE(popup(), nullptr);
+        LayoutManager::getLayoutManager()->removePriorityPopupDialog(menu()->rootDialog());
+    }
+    EXPECT_NE(body("get_soul_gacha_rank_probability").find("ucGachaGroup="), std::string::npos);
 }
 
 TEST_F(ShopDrawScreenTest, TheRevealWakesAtTheMotionsEndShowsARecordEveryThreeSecondsAndSkipsToTheLast) {
