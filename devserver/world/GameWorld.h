@@ -234,6 +234,11 @@ class GameWorld {
     Json::Value mailList(int player, int box, std::int64_t start, std::int64_t count) const;
     // Removes the player's messages named; kNotOwned (nothing removed) for one it does not own.
     Json::Value removeMail(const std::string& cmd, int player, const std::vector<std::int64_t>& messages);
+    // Adds card records (card id "slAvatarXmlUnique", "slAvatarExp", ...) to the player's cards
+    // under new unique numbers, answered in order; empty for an unknown player.
+    std::vector<std::int64_t> addCards(int player, const std::vector<Json::Value>& records);
+    // The seed the world was loaded with (0: none given).
+    std::uint32_t seed() const { return config_.seed; }
     // A purse amount of the player; 0 for an unknown player.
     std::int64_t amountOf(int player, const std::string& field) const;
     // Adds delta (a payment when negative) to a purse amount of the player and answers the new

@@ -316,6 +316,16 @@ Json::Value GameWorld::removeMail(const std::string& cmd, int player, const std:
     return reply;
 }
 
+std::vector<std::int64_t> GameWorld::addCards(int player, const std::vector<Json::Value>& records) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::int64_t> numbers;
+    auto it = players_.find(player);
+    if (it == players_.end()) return numbers;
+    for (const Json::Value& record : records)
+        numbers.push_back(it->second.holdings.addCard(record, static_cast<std::int64_t>(player) * 1000000 + 1));
+    return numbers;
+}
+
 std::int64_t GameWorld::amountOf(int player, const std::string& field) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);

@@ -3,6 +3,7 @@
 #include "devserver/world/AchievementScripts.h"
 #include "devserver/world/DungeonScripts.h"
 #include "devserver/world/FriendScripts.h"
+#include "devserver/world/GambleScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/InviteScripts.h"
 #include "devserver/world/MissionScripts.h"
@@ -318,6 +319,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installTeamScripts(server, world);
     installStaminaScripts(server, world);
     installShopScripts(server, world);
+    installGambleScripts(server, world);
     installPvpScripts(server, world);
     installFriendScripts(server, world);
     installSettingsScripts(server, world);

@@ -252,7 +252,7 @@ TEST(SettingsOptions, ZipDownloadUnpacksBothArchivesThenACancelledCardDownloadLe
                                      "on option_download state=complete +50 press 106\n"
                                      "on option_download mode=card state=fetching +1 press 105\n"
                                      "on option_download state=cancelled +20 press 53107\n"
-                                     "on middle_changed name=SHOP_GAMBLE +30 stop\n");
+                                     "on middle_changed name=SHOP +30 stop\n");
     ASSERT_TRUE(run.parseError.empty()) << run.parseError;
     EXPECT_NE(run.find("option_download", {{"state", "fetched"}, {"mode", "zip"}, {"name", "ZQ_Option_Voice_en.zip"}}),
               nullptr);
@@ -265,7 +265,7 @@ TEST(SettingsOptions, ZipDownloadUnpacksBothArchivesThenACancelledCardDownloadLe
     const long cancelled = run.indexOf("option_download", {{"state", "cancelled"}, {"mode", "card"}});
     ASSERT_GE(cancelled, 0);
     EXPECT_EQ(run.find("option_download", {{"state", "complete"}, {"mode", "card"}}), nullptr);
-    EXPECT_GT(run.indexOf("middle_changed", {{"name", "SHOP_GAMBLE"}}), cancelled);
+    EXPECT_GT(run.indexOf("middle_changed", {{"name", "SHOP"}}), cancelled);
 }
 
 TEST(SettingsOptions, AnArchiveThatDoesNotUnpackIsNotMarkedAndIsFetchedAgain) {

@@ -1,7 +1,8 @@
 // The card picture run before a battle: names fetched one at a time in order behind the progress
 // popup, whose file count follows the run; a failed name behind the retry popup, fetched again
 // from its button; pictures already present finishing within the start; an empty list finishing
-// at once; an owner gone taking the run's finish with it. The fetches are scripted: each name is
+// at once; a run that may give up finishing without the names left; an owner gone taking the
+// run's finish with it. The fetches are scripted: each name is
 // answered at once (present or refused) or later by the test.
 
 #include <filesystem>
@@ -152,6 +153,29 @@ TEST_F(CardPictureDownloadTest, ANameRefusedAtOnceOpensTheRetryAndThePresentOnes
     pressPopup(105);
     fetch_.answer(true);
     EXPECT_EQ(finishes_, 1);
+}
+
+// A run that may give up: its failure popup asks, a retry fetches the same name again, a give-up
+// finishes without the names left (their cards keep their placeholders).
+TEST_F(CardPictureDownloadTest, ARunThatMayGiveUpRetriesOrFinishesWithoutTheRest) {
+    const std::filesystem::path assets = std::filesystem::path(ZQ_BINARY_DIR) / "resources" / "assets";
+    std::filesystem::copy(assets / "ZQDefualtPopup2.xml", engine::FileSystem::instance().writableRoot() + "ZQDefualtPopup2.xml",
+                          std::filesystem::copy_options::overwrite_existing);
+    fetch_.atOnce["ZQ_UI_cardImage_2.jpg"] = false;
+    const auto run = CardPictureDownload::startOrGiveUp(owner_.get(), names(4), [this] { ++finishes_; }, "Lost",
+                                                        fetch_.fetch());
+    fetch_.answer(true);
+    EXPECT_EQ(layoutShown(), "ZQDefualtPopup2.xml");
+    EXPECT_EQ(popupText(), "Lost");
+    pressPopup(106);  // fetch it again: refused again
+    EXPECT_EQ(fetch_.asked, (std::vector<std::string>{"ZQ_UI_cardImage_1.jpg", "ZQ_UI_cardImage_2.jpg",
+                                                      "ZQ_UI_cardImage_2.jpg"}));
+    EXPECT_EQ(layoutShown(), "ZQDefualtPopup2.xml");
+    pressPopup(105);  // give up
+    EXPECT_EQ(finishes_, 1);
+    EXPECT_TRUE(run->finished());
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(fetch_.asked.size(), 3u) << "nothing more is fetched";
 }
 
 TEST_F(CardPictureDownloadTest, AGoneOwnerTakesTheFinishWithIt) {

@@ -5,10 +5,12 @@
 #include "common/TempFolder.h"
 #include "common/UiProbe.h"
 #include "engine/FileSystem.h"
+#include "engine/Node.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuScene.h"
 #include "manager/LayoutManager.h"
+#include "manager/ZQAbsMiddleDialog.h"
 #include "manager/StringManager.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/LayoutElement.h"
@@ -23,7 +25,7 @@ namespace {
 constexpr const char* kSampleLayouts[] = {
     "ZQMainMenu.xml",          "ZQDefualtPopup2.xml",          "ZQPopupLayer.xml",
     "ZQWebViewPopup.xml",      "ZQMainMiddleDialog.xml",       "ZQTeam_UnitOrganizationMiddleDialog.xml", "ZQTeam_MiddleDialog.xml",
-    "ZQShop_GambleMiddleDialog.xml", "ZQGuildMainMiddleDialog.xml", "ZQGuild_InfoMiddleDialog.xml",
+    "ZQShop_GambleMiddleDialog.xml", "ZQShop_MiddleDialog.xml", "ZQGuildMainMiddleDialog.xml", "ZQGuild_InfoMiddleDialog.xml",
     "ZQSocial_MailBoxMiddleDialog.xml", "ZQBattle_ResultMiddleDialog.xml", "ZQSocial_MiddleDialog.xml",
 };
 
@@ -98,6 +100,22 @@ void MainMenuTest::pressBottom(int id) {
 void MainMenuTest::showScreen(const std::string& file) {
     LayoutManager* layouts = LayoutManager::getLayoutManager();
     layouts->changeMainMenuMiddleLayout(layer_->rootDialog(), layouts->getMainMiddleXmlDocWithFile(file), nullptr);
+}
+
+std::string MainMenuTest::body(const std::string& cmd) const {
+    std::string found;
+    for (const std::string& b : ScriptedNetwork::instance().bodies())
+        if (b.rfind("cmd=" + cmd + "&", 0) == 0) found = b;
+    return found;
+}
+
+void MainMenuTest::pressTag(int tag) {
+    engine::RefPtr<engine::Node> pressed = engine::RefPtr<engine::Node>::adopt(new engine::Node());
+    pressed->setTag(tag);
+    auto* current = LayoutManager::getLayoutManager()->getCurrentMiddleDialog();
+    ASSERT_NE(current, nullptr);
+    current->menuCallback(pressed.get());
+    settle();
 }
 
 int MainMenuTest::sent(const std::string& cmd) const {

@@ -35,6 +35,10 @@ class MainMenuTest : public StartTest {
     void showScreen(const std::string& file);
     // The number of requests of cmd sent so far.
     int sent(const std::string& cmd) const;
+    // The body of the last request of cmd ("" without one).
+    std::string body(const std::string& cmd) const;
+    // A press of the current screen carrying tag, as the main menu hands it on, then settled.
+    void pressTag(int tag);
 
     ZQMainMenuLayer* layer_ = nullptr;
 };

@@ -70,7 +70,7 @@ class RouterTest : public MainMenuTest {
 
 TEST_F(RouterTest, EachTabOpensItsScreenAndTheShownScreensTabDoesNothing) {
     pressBottom(107);
-    EXPECT_EQ(screenName(), "SHOP_GAMBLE");
+    EXPECT_EQ(screenName(), "SHOP");
     pressBottom(109);
     EXPECT_EQ(screenName(), "SOCIAL");
     pressBottom(105);
@@ -295,7 +295,7 @@ TEST_F(RouterTest, HelpOpensTheScreensCommunityLinkAndItsCloseTakesTheWebViewAwa
     EXPECT_EQ(popup(), nullptr) << "the home screen has no help";
 
     pressBottom(107);
-    ASSERT_EQ(screenName(), "SHOP_GAMBLE");
+    ASSERT_EQ(screenName(), "SHOP");
     java_.take();
     pressTop(111);
     ASSERT_NE(popup(), nullptr);

@@ -122,15 +122,6 @@ class ShopSpendingTest : public MainMenuTest {
         showScreen(layout);
         settle();
     }
-    // A press of the current screen carrying tag, as the main menu hands it on.
-    void pressTag(int tag) {
-        engine::RefPtr<engine::Node> pressed = engine::RefPtr<engine::Node>::adopt(new engine::Node());
-        pressed->setTag(tag);
-        auto* current = LayoutManager::getLayoutManager()->getCurrentMiddleDialog();
-        ASSERT_NE(current, nullptr);
-        current->menuCallback(pressed.get());
-        settle();
-    }
     // The layout of the popup on floor 1 ("" without one).
     std::string popupLayout() const {
         if (!popup()) return "";
@@ -141,12 +132,6 @@ class ShopSpendingTest : public MainMenuTest {
     }
     void closePopup() {
         if (popup()) LayoutManager::getLayoutManager()->removePriorityPopupDialog(menu()->rootDialog());
-    }
-    std::string body(const std::string& cmd) const {
-        std::string found;
-        for (const std::string& b : ScriptedNetwork::instance().bodies())
-            if (b.rfind("cmd=" + cmd + "&", 0) == 0) found = b;
-        return found;
     }
     BaseCounter* topCounter(int tag) const {
         return dynamic_cast<BaseCounter*>(menu()->rootDialog()->childByTag(DEFAULTDLG_TOP)->childByTag(tag));

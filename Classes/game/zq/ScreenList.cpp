@@ -46,6 +46,10 @@
 #include "game/zq/ui/shop/ZQShopRecoverPvEEnergyMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopRecoverPvPEnergyMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopSerialNumberMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopGambleMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopGambleViewMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopBuyPackageItemMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
 #include "game/zq/ui/team/AchievementFamilies.h"
 #include "game/zq/ui/team/ZQTeamAchievementDialog.h"
@@ -120,6 +124,10 @@ void installScreens() {
     install(registry, "ZQShopRecoverPvEEnergyMiddleDialog", &ZQShopRecoverPvEEnergyMiddleDialog::create);
     install(registry, "ZQShopRecoverPvPEnergyMiddleDialog", &ZQShopRecoverPvPEnergyMiddleDialog::create);
     install(registry, "ZQShopSerialNumberMiddleDialog", &ZQShopSerialNumberMiddleDialog::create);
+    install(registry, "ZQShopMiddleDialog", &ZQShopMiddleDialog::create);
+    install(registry, "ZQShopGambleMiddleDialog", &ZQShopGambleMiddleDialog::create);
+    install(registry, "ZQShopGambleViewMiddleDialog", &ZQShopGambleViewMiddleDialog::create);
+    install(registry, "ZQShopBuyPackageItemMiddleDialog", &ZQShopBuyPackageItemMiddleDialog::create);
     // Team.
     install(registry, "ZQTeamMiddleDialog", &ZQTeamMiddleDialog::create);
     install(registry, "ZQTeamUnitOrganizationMiddleDialog", &ZQTeamUnitOrganizationMiddleDialog::create);

@@ -1,6 +1,7 @@
 #include "game/zq/data/ZQUserCommonData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "engine/Trace.h"
@@ -165,6 +166,30 @@ std::int64_t ZQUserCommonData::gambleBalance(ZQGambleCurrency currency) const {
             return GetPremiumCoupon();
     }
     return 0;
+}
+
+void ZQUserCommonData::setGambleBalance(ZQGambleCurrency currency, std::int64_t value) {
+    const auto kept = static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, INT32_MAX));
+    switch (currency) {
+        case ZQGambleCurrency::SoulStar:
+            SetRazideRadeCount(kept);
+            break;
+        case ZQGambleCurrency::GameMoney:
+            SetGameMoney(kept);
+            break;
+        case ZQGambleCurrency::FriendPoint:
+            SetFriendPoint(kept);
+            break;
+        case ZQGambleCurrency::PvpPoint:
+            SetPVPPoint(kept);
+            break;
+        case ZQGambleCurrency::FreeCoupon:
+            SetFreeCoupon(kept);
+            break;
+        case ZQGambleCurrency::PremiumCoupon:
+            SetPremiumCoupon(kept);
+            break;
+    }
 }
 
 std::uint8_t ZQUserCommonData::collectionKind(int cardId) const {

@@ -432,6 +432,8 @@ class ZQUserCommonData : public ZQCardPlayerSource, public ZQMapPlayerSource, pr
 
     // What the card table reads.
     std::int64_t gambleBalance(ZQGambleCurrency currency) const override;
+    // Sets the balance of currency, kept within 0 and the 32-bit range.
+    void setGambleBalance(ZQGambleCurrency currency, std::int64_t value);
     std::vector<_ST_AVATAR> ownedCards() const override { return m_listCards; }
     bool isPVPMode() const override { return m_nPVPMode != 0; }
     int activeDeckIndex(bool pvp) const override { return pvp ? m_sActivePVPDeckIndex : m_sActiveDeckIndex; }

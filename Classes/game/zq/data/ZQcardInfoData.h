@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -201,7 +202,19 @@ class ZQcardInfoData : public engine::Ref {
     // order with position = old index + 1. Nothing changes for an i outside the list.
     void setGuideGambleList(int i);
     std::vector<_ST_AVATAR> getResultGambleList() const { return m_vecResultGamble; }
-    void setResultGambleList(const std::vector<_ST_AVATAR>& cards) { m_vecResultGamble = cards; }
+    // A new draw result starts uncredited.
+    void setResultGambleList(const std::vector<_ST_AVATAR>& cards) {
+        m_vecResultGamble = cards;
+        m_bResultGambleCredited = false;
+    }
+    // Whether the last draw result was credited to the player; a result is credited once.
+    bool isResultGambleCredited() const { return m_bResultGambleCredited; }
+    void markResultGambleCredited() { m_bResultGambleCredited = true; }
+    // The gacha list row the last draw was bought from.
+    int getResultGambleRow() const { return m_nResultGambleRow; }
+    void setResultGambleRow(int row) { m_nResultGambleRow = row; }
+    // The balance that pays for a kind of draw; none for a kind this list does not sell.
+    static std::optional<ZQGambleCurrency> gambleCurrencyOf(int kind);
 
     // --- Card art and archive downloads (ZQcardInfoDataDownloads.cpp) ---
     // Each request carries its own caller (held weakly: a caller gone before the reply is not
@@ -387,6 +400,8 @@ class ZQcardInfoData : public engine::Ref {
     std::vector<_ST_GAMBLE_INFO> m_vecLoadedGambleInfo;
     std::vector<_ST_GAMBLE_INFO> m_vecGambleInfo;
     std::vector<_ST_AVATAR> m_vecResultGamble;
+    bool m_bResultGambleCredited = false;
+    int m_nResultGambleRow = 0;
     std::vector<int> m_vecSystemFriend;
     bool m_bBlankCard = false;
     struct SortState {

@@ -52,6 +52,12 @@ int clampCount(std::int64_t count) {
 
 }  // namespace
 
+std::optional<ZQGambleCurrency> ZQcardInfoData::gambleCurrencyOf(int kind) {
+    const std::optional<DrawCurrency> pay = currencyOf(kind);
+    if (!pay) return std::nullopt;
+    return pay->currency;
+}
+
 void ZQcardInfoData::loadGambleList() {
     m_vecGambleInfo.clear();
     m_vecLoadedGambleInfo.clear();

@@ -4,6 +4,7 @@
 
 #include "engine/Trace.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
@@ -19,6 +20,7 @@ constexpr const char* kTickName = "card_download_progress";
 constexpr int kFileCounter = 400;
 constexpr int kPercentCounter = 401;
 constexpr int kRetryButton = 105;
+constexpr int kGiveUpButton = 107;
 
 void fetchFromCardTable(const std::string& name, engine::Ref* target, SEL_CardFileDownloaded selector) {
     ZQUserGameData* game = gameData();
@@ -43,6 +45,17 @@ engine::RefPtr<CardPictureDownload> CardPictureDownload::start(engine::Node* own
                                                                Finish finish, bool progressPopup, Fetch fetch) {
     auto run = engine::RefPtr<CardPictureDownload>::adopt(
         new CardPictureDownload(owner, std::move(names), std::move(finish), progressPopup, std::move(fetch)));
+    run->begin();
+    return run;
+}
+
+engine::RefPtr<CardPictureDownload> CardPictureDownload::startOrGiveUp(engine::Node* owner,
+                                                                       std::vector<std::string> names, Finish finish,
+                                                                       std::string failText, Fetch fetch) {
+    auto run = engine::RefPtr<CardPictureDownload>::adopt(
+        new CardPictureDownload(owner, std::move(names), std::move(finish), true, std::move(fetch)));
+    run->canGiveUp_ = true;
+    run->giveUpText_ = std::move(failText);
     run->begin();
     return run;
 }
@@ -133,8 +146,28 @@ void CardPictureDownload::fail() {
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(owner);
     if (ticking_) owner->unschedule(kTickName);
     ticking_ = false;
-    openRetryPopup(owner, text("BattleStartFail"), kRetryButton,
-                   engine::MenuCallback(this, &CardPictureDownload::retryPressed));
+    if (!canGiveUp_) {
+        openRetryPopup(owner, text("BattleStartFail"), kRetryButton,
+                       engine::MenuCallback(this, &CardPictureDownload::retryPressed));
+        return;
+    }
+    openPopup(owner, PopupDescription("ZQDefualtPopup2.xml")
+                         .withText(giveUpText_)
+                         .withButton(105, kGiveUpButton)
+                         .withButton(106, kRetryButton)
+                         .withHandler(engine::MenuCallback(this, &CardPictureDownload::givingUpPressed))
+                         .withErrorSound());
+}
+
+void CardPictureDownload::givingUpPressed(engine::Ref* sender) {
+    if (actionOf(sender) != kGiveUpButton) return retryPressed(sender);
+    engine::Node* owner = owner_.get();
+    if (!owner || finished_) return;
+    sound(kButtonSound);
+    LayoutManager::getLayoutManager()->removePriorityPopupDialog(owner);
+    traceState("given_up", index_, total(), names_[static_cast<std::size_t>(index_)]);
+    engine::RefPtr<CardPictureDownload> keep(this);
+    finish();
 }
 
 void CardPictureDownload::retryPressed(engine::Ref* sender) {

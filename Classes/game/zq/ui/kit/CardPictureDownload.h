@@ -18,7 +18,7 @@
 // The run is an engine object that the owner holds (the returned pointer); it holds the owner
 // weakly: once the owner is gone nothing more is fetched, shown or finished. Pictures already on
 // the device complete inside the fetch call; the run loops over them rather than recursing.
-// Traces "card_download" (state: started, fetching, failed, retry, finished). GL thread only.
+// Traces "card_download" (state: started, fetching, failed, retry, given_up, finished). GL thread only.
 
 #include <functional>
 #include <string>
@@ -45,6 +45,13 @@ class CardPictureDownload : public engine::Ref {
                                                      Finish finish, bool progressPopup = true,
                                                      Fetch fetch = {});
 
+    // As start with the progress popup, for pictures a screen can do without: a failed picture's
+    // popup ("ZQDefualtPopup2.xml" with failText) offers giving up (its first button) besides
+    // fetching it again (its second). Given up, the run finishes without the names left, whose
+    // cards then show their placeholders (traced state "given_up").
+    static engine::RefPtr<CardPictureDownload> startOrGiveUp(engine::Node* owner, std::vector<std::string> names,
+                                                             Finish finish, std::string failText, Fetch fetch = {});
+
     // The name being fetched (its position) and the number of names.
     int index() const { return index_; }
     int total() const { return static_cast<int>(names_.size()); }
@@ -69,7 +76,12 @@ class CardPictureDownload : public engine::Ref {
     void retryPressed(engine::Ref* sender);
     void showCount();
 
+    void givingUpPressed(engine::Ref* sender);
+
     engine::WeakRef<engine::Node> owner_;
+    // Set: a failure offers giving up, with this text.
+    std::string giveUpText_;
+    bool canGiveUp_ = false;
     std::vector<std::string> names_;
     Finish finish_;
     bool progressPopup_;
