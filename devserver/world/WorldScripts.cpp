@@ -5,6 +5,7 @@
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/PvpScripts.h"
+#include "devserver/world/SocialScripts.h"
 #include "devserver/world/RewardScripts.h"
 #include "devserver/world/ShopScripts.h"
 #include "devserver/world/StaminaScripts.h"
@@ -315,6 +316,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installStaminaScripts(server, world);
     installShopScripts(server, world);
     installPvpScripts(server, world);
+    installSocialScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

@@ -18,7 +18,9 @@
 #include "game/zq/ui/shop/ZQShopRecoverPvEEnergyMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopRecoverPvPEnergyMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopSerialNumberMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialFriendListMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialSendMessageMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
@@ -71,6 +73,8 @@ void installScreens() {
     install(registry, "ZQTeamCombineCardSelectMiddleDialog", &ZQTeamCombineCardSelectMiddleDialog::create);
     // Social.
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
+    install(registry, "ZQSocialFriendListMiddleDialog", &ZQSocialFriendListMiddleDialog::create);
+    install(registry, "ZQSocialSendMessageMiddleDialog", &ZQSocialSendMessageMiddleDialog::create);
     // PVP.
     install(registry, "ZQPVPSingleCombatEnemyListMiddleDialog", &ZQPVPSingleCombatEnemyListMiddleDialog::create);
 }

@@ -279,16 +279,8 @@ void ZQPVPSingleCombatEnemyListMiddleDialog::drawEnemyRow(DefaultDialog* cell, i
     engine::Node* pagePanel = cell->childByTag(kPagePanel);
     if (rowPanel) rowPanel->setVisible(false);
     if (pagePanel) pagePanel->setVisible(false);
-    const auto pageRow = [&](bool next) {
-        if (pagePanel) pagePanel->setVisible(true);
-        screenkit::showChild(pagePanel, 200, !next);
-        screenkit::showChild(pagePanel, 201, next);
-        screenkit::showChild(pagePanel, 105, !next);
-        screenkit::showChild(pagePanel, 106, next);
-        if (auto* button = child<BaseButton>(pagePanel, next ? 106 : 105)) button->setTagCCMenuItem(next ? row : 0);
-    };
-    if (row == 0 && m_rows.previousRow) return pageRow(false);
-    if (m_rows.nextRow && row + 1 == cells) return pageRow(true);
+    if (row == 0 && m_rows.previousRow) return screenkit::showPageRow(pagePanel, false, row);
+    if (m_rows.nextRow && row + 1 == cells) return screenkit::showPageRow(pagePanel, true, row);
     const int k = row - (m_rows.previousRow ? 1 : 0);
     if (k < 0 || k >= static_cast<int>(m_rows.shown) || k >= static_cast<int>(m_vecEnemy.size())) return;
     const _ST_PVP_ENEMY& enemy = m_vecEnemy[static_cast<std::size_t>(k)];
