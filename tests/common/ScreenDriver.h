@@ -34,6 +34,13 @@
 
 namespace testing_support {
 
+// The decoded value of a logged request's field; "(absent)" when the request has none.
+inline std::string fieldOf(const devserver::LoggedRequest& request, const std::string& name) {
+    for (const devserver::FormField& f : request.fields)
+        if (f.name == name) return f.value;
+    return "(absent)";
+}
+
 struct ScreenRun {
     host::RunResult result;
     std::string parseError;                          // the script's, when it did not parse (nothing ran)

@@ -17,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::fieldOf;
 using Screen = ZQSocialFriendListMiddleDialog;
 
 constexpr const char* kReceiver = "invalid receiver";
@@ -73,12 +74,6 @@ std::string toList(const std::string& then) {
            "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
            "on home_chain step=banners +30 middle ZQSocial_FriendListMiddleDialog.xml\n" +
            then;
-}
-
-std::string fieldOf(const devserver::LoggedRequest& request, const std::string& name) {
-    for (const devserver::FormField& f : request.fields)
-        if (f.name == name) return f.value;
-    return "(absent)";
 }
 
 class FriendListScreenTest : public ::testing::Test {
@@ -163,6 +158,41 @@ TEST_F(FriendListScreenTest, AGiftGoesOnceAndAComeBackRequestInsideTheCoolTimeSe
         shown = shown || text.find("once every 60 seconds. Wait " + std::to_string((*refused)["left"].asInt())) !=
                              std::string::npos;
     EXPECT_TRUE(shown) << "the popup names the cool time and the seconds left";
+}
+
+TEST_F(FriendListScreenTest, ALostListReplyShowsTheErrorWhoseCloseButtonLeadsBackToo) {
+    const auto run = driver.run("on home_chain step=banners +10 fault getfriendlist drop#1\n" +
+                                toList("on popup_opened layout=ZQDefualtPopup.xml +5 press 105\n"
+                                       "on middle_changed name=SOCIAL +5 stop\n"));
+    EXPECT_NE(run.find("reply_ladder", {{"cmd", "getfriendlist"}, {"outcome", "network_error"}}), nullptr);
+    EXPECT_EQ(run.find("friend_list"), nullptr);
+    EXPECT_NE(run.find("middle_changed", {{"name", "SOCIAL"}}), nullptr) << "the close button leads back";
+}
+
+TEST_F(FriendListScreenTest, ALaterPageThatComesBackEmptyAsksThePageBeforeAgain) {
+    // Every friend of the pool is of type 2, the third tab's (107).
+    usePool(55);
+    {
+        Json::Value world;
+        const fs::path file = driver.folder().path() / "world" / "world.json";
+        std::ifstream in(file);
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &world, nullptr));
+        for (Json::Value& f : world["replies"]["getfriendlist"]["friend"]) f["ssFriendType"] = 2;
+        std::ofstream(file, std::ios::trunc) << world.toStyledString();
+    }
+    std::string script = "on friend_list type=0 +20 press 45107\n";
+    for (int i = 0; i < 10; ++i) script += "on friend_list type=2 +" + std::to_string(40 + 40 * i) + " drag 540 1500 540 500 2\n";
+    // The second page's answer carries no list.
+    script += "on friend_list type=2 +440 fault getfriendlist errcode:0#1\n"
+              "on friend_list type=2 +460 press 50\n"
+              "on friend_list type=2 +700 stop\n";
+    const auto run = driver.run(toList(script));
+    const auto asked = run.requestsFor("getfriendlist");
+    ASSERT_EQ(asked.size(), 4u) << "kind 0, kind 2 page 1, page 2, page 1 again";
+    EXPECT_EQ(fieldOf(asked[1], "ucFriendType"), "2");
+    EXPECT_EQ(fieldOf(asked[2], "slStartCount"), "50");
+    EXPECT_EQ(fieldOf(asked[3], "slStartCount"), "0");
+    EXPECT_EQ(fieldOf(asked[3], "ucFriendType"), "2");
 }
 
 }  // namespace

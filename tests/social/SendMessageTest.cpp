@@ -11,6 +11,7 @@
 namespace {
 
 using Screen = ZQSocialSendMessageMiddleDialog;
+using testing_support::fieldOf;
 
 TEST(SendMessageParameter, ThreeItemsAndTheNameKeptWhole) {
     const std::string longName(300, 'n');
@@ -46,12 +47,6 @@ std::string toMessage(const std::string& then) {
            "on home_chain step=banners +30 middle ZQSocial_SendMessageMiddleDialog.xml "
            "9001:ZQSocial_FriendListMiddleDialog.xml:Guildmaster\n" +
            then;
-}
-
-std::string fieldOf(const devserver::LoggedRequest& request, const std::string& name) {
-    for (const devserver::FormField& f : request.fields)
-        if (f.name == name) return f.value;
-    return "(absent)";
 }
 
 TEST(SendMessageScreen, AnAmpersandIsEscapedAndAddsNoField) {
