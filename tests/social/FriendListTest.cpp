@@ -160,6 +160,32 @@ TEST_F(FriendListScreenTest, AGiftGoesOnceAndAComeBackRequestInsideTheCoolTimeSe
     EXPECT_TRUE(shown) << "the popup names the cool time and the seconds left";
 }
 
+TEST_F(FriendListScreenTest, KakaoFriendsGetTheGiftAndTheComeBackRequestByKakaoMessage) {
+    // Rows 0 and 1 are the player's Kakao friends who play (10101 and 10102).
+    const auto run = driver.run(toList("on friend_list page=0 +20 press 1000\n"
+                                       "on popup_opened layout=ZQDefualtPopup2.xml +20 press 106\n"
+                                       "on friend_gift_sent +20 press 105\n"
+                                       "on friend_gift_sent +40 press 2001\n"
+                                       "on popup_opened layout=ZQDefualtPopup3.xml +20 press 106\n"
+                                       "on reply_ladder cmd=request_connect +20 stop\n"));
+    const auto gifts = run.requestsFor("daily_free_gift_send");
+    ASSERT_EQ(gifts.size(), 1u);
+    EXPECT_EQ(fieldOf(gifts[0], "slFriendUniqueNumber"), "10101");
+    EXPECT_NE(run.find("popup_text", {{"text", "Send Kakao Kim a gift and a Kakao message?"}}), nullptr);
+    EXPECT_NE(run.find("popup_text", {{"text", "Send Kakao Lee a Kakao message asking to come back?\nYou can ask again later."}}),
+              nullptr);
+    // The Kakao message went; the server only records the request.
+    const auto asks = run.requestsFor("request_connect");
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_EQ(fieldOf(asks[0], "slTargetPlayerUniqueNumber"), "10102");
+    EXPECT_EQ(fieldOf(asks[0], "needPushSend"), "0");
+    EXPECT_EQ(fieldOf(asks[0], "title"), " ");
+    EXPECT_EQ(fieldOf(asks[0], "message_Android"), " ");
+    int kakaoMessages = 0;
+    for (const Json::Value& e : run.events("java_channel")) kakaoMessages += e["channel"].asInt() == 33;
+    EXPECT_EQ(kakaoMessages, 2);
+}
+
 TEST_F(FriendListScreenTest, ALostListReplyShowsTheErrorWhoseCloseButtonLeadsBackToo) {
     const auto run = driver.run("on home_chain step=banners +10 fault getfriendlist drop#1\n" +
                                 toList("on popup_opened layout=ZQDefualtPopup.xml +5 press 105\n"
