@@ -8,6 +8,8 @@ std::string describeOutcome(const DeviceOutcome& outcome) {
             return outcome.succeeds ? "purchase success" : "purchase fail";
         case DeviceOutcome::Subject::Kakao:
             return outcome.succeeds ? "kakao success" : "kakao fail";
+        case DeviceOutcome::Subject::Push:
+            return outcome.succeeds ? "push answer" : "push silent";
         case DeviceOutcome::Subject::Unfinished:
             return outcome.text ? "unfinished " + *outcome.text : "unfinished none";
         case DeviceOutcome::Subject::Ad:

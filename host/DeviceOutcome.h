@@ -7,7 +7,8 @@
 //   purchase success | fail        buying or finishing a purchase goes through, or is refused
 //   unfinished PRODUCT | none      the store holds an unconsumed item (none, unquoted: it holds none)
 //   ad watch | skip | error [TEXT] the rewarded ad is watched, skipped, or fails with TEXT
-//   kakao success | fail           the Kakao sign-in goes through, or fails
+//   kakao success | fail           the Kakao sign-in, sign-out and leaving go through, or fail
+//   push answer | silent           the push switches' requests are answered, or never answered
 
 #include <optional>
 #include <string>
@@ -15,12 +16,12 @@
 namespace host {
 
 struct DeviceOutcome {
-    enum class Subject { Purchase, Unfinished, Ad, Kakao };
+    enum class Subject { Purchase, Unfinished, Ad, Kakao, Push };
     // The a of the ad's answer event.
     enum class AdResult { Watched = 1, Skipped = 0, Error = -1 };
 
     Subject subject = Subject::Purchase;
-    bool succeeds = true;             // purchase, kakao
+    bool succeeds = true;             // purchase, kakao; push: answered
     AdResult ad = AdResult::Watched;  // ad
     std::optional<std::string> text;  // unfinished: the product id (none: nothing left over);
                                       // ad error: its description

@@ -265,10 +265,15 @@ RunResult Host::run() {
     // The device's friends, unless the run's owner gave the Java part its own; then the outcomes
     // the command line chose.
     if (!java_.friendListsLoaded()) {
-        const std::string friends = JavaPart::defaultFriendListsFile();
+        const std::string friends =
+            options_.kakaoFriends.empty() ? JavaPart::defaultFriendListsFile() : options_.kakaoFriends;
         std::string friendsError;
-        if (!java_.loadFriendLists(friends, friendsError))
+        if (!java_.loadFriendLists(friends, friendsError)) {
             engine::trace::emit("java_data_unreadable", {{"path", friends}, {"reason", friendsError}});
+            // A file the command line named is not quietly replaced by empty lists.
+            if (!options_.kakaoFriends.empty())
+                return finish(failure(1, "--kakao-friends " + friends + ": " + friendsError));
+        }
     }
     for (const DeviceOutcome& outcome : options_.outcomes) java_.apply(outcome);
 

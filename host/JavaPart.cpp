@@ -114,12 +114,15 @@ void JavaPart::installDefaults() {
     answers_[kPushRegister] = [](const JavaCall&) {
         return std::vector<ScheduledAnswer>{{event(NativeEventType::kPushRegistered, kPushToken, kDeviceId), 0}};
     };
+    // A silent device keeps the switches it is sent but never answers.
     answers_[kPushSetSwitches] = [this](const JavaCall& call) {
         pushFirst_ = call.a;
         pushSecond_ = call.b;
+        if (!pushAnswers_) return std::vector<ScheduledAnswer>{};
         return answerWith(event(NativeEventType::kPushSwitchesSet, std::nullopt, std::nullopt, call.a, call.b));
     };
     answers_[kPushReadSwitches] = [this](const JavaCall&) {
+        if (!pushAnswers_) return std::vector<ScheduledAnswer>{};
         return answerWith(
             event(NativeEventType::kPushSwitchesRead, std::nullopt, std::nullopt, pushFirst_, pushSecond_));
     };
@@ -128,12 +131,13 @@ void JavaPart::installDefaults() {
         if (!kakaoSucceeds_) return answerWith(event(NativeEventType::kKakaoLogin));
         return answerWith(event(NativeEventType::kKakaoLogin, kKakaoAccessToken, kakaoProfileJson()));
     };
-    // Sign-out and leaving answer with result code 0; the messages with code 0 and an empty text.
+    // Sign-out and leaving answer with result code 0 (-1 while the Kakao outcome is a failure);
+    // the messages with code 0 and an empty text.
     const std::pair<int, int> plainResults[] = {{kKakaoLogout, NativeEventType::kKakaoLogout},
                                                 {kKakaoDropout, NativeEventType::kKakaoDropout}};
     for (auto [channel, type] : plainResults)
         answers_[channel] = [this, type = type](const JavaCall&) {
-            return answerWith(event(type, std::nullopt, std::nullopt, 0));
+            return answerWith(event(type, std::nullopt, std::nullopt, kakaoSucceeds_ ? 0 : -1));
         };
     const std::pair<int, int> messageResults[] = {{kKakaoInvite, NativeEventType::kKakaoInvite},
                                                   {kKakaoLinkMessage, NativeEventType::kKakaoLinkMessage},
@@ -206,6 +210,9 @@ void JavaPart::apply(const DeviceOutcome& outcome) {
             break;
         case DeviceOutcome::Subject::Kakao:
             kakaoSucceeds_ = outcome.succeeds;
+            break;
+        case DeviceOutcome::Subject::Push:
+            pushAnswers_ = outcome.succeeds;
             break;
     }
     engine::trace::emit("java_outcome", {{"outcome", describeOutcome(outcome)}});

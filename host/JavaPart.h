@@ -11,11 +11,12 @@
 //                          without texts
 //   1 check unfinished     event 1 with the left-over product id, or without a text for none
 //   18 push registration   event 18 with a test token and a test device id
-//   20 set push switches   event 20 with a and b, which are remembered
-//   21 read push switches  event 21 with the remembered values (1 and 1 at first)
+//   20 set push switches   event 20 with a and b, which are remembered (no event once the push
+//                          outcome is silent)
+//   21 read push switches  event 21 with the remembered values (1 and 1 at first; none when silent)
 //   25 Kakao sign-in       success: event 25 with a test access token and the test account's
 //                          profile JSON; failure: event 25 without texts
-//   26, 27 sign-out, leave event of the same number with a = 0
+//   26, 27 sign-out, leave event of the same number with a = 0 (-1 after a Kakao failure outcome)
 //   28, 29 friend lists    event of the same number with the friends who play / the other
 //                          friends, a JSON array from the friend-list file
 //   31, 32, 33 messages    event of the same number with a = 0 and an empty text
@@ -157,6 +158,7 @@ class JavaPart {
     DeviceOutcome::AdResult adResult_ = DeviceOutcome::AdResult::Watched;
     std::string adError_ = kDefaultAdError;
     bool kakaoSucceeds_ = true;
+    bool pushAnswers_ = true;
     int pushFirst_ = 1;
     int pushSecond_ = 1;
     int purchases_ = 0;  // numbers the test orders

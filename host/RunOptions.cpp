@@ -149,6 +149,9 @@ struct Parser {
         } else if (name == "--world") {
             if (value.empty()) return fail("--world needs a folder");
             options.world = value;
+        } else if (name == "--kakao-friends") {
+            if (value.empty()) return fail("--kakao-friends needs a file");
+            options.kakaoFriends = value;
         } else if (name == "--player") {
             std::int64_t n = 0;
             if (!parseInteger(value, n) || n < 1 || n > std::numeric_limits<int>::max())
@@ -182,7 +185,7 @@ bool takesValue(const std::string& name) {
         "--script", "--seed",          "--tz",        "--until",    "--kill-at",    "--screenshot", "--screenshot-at", "--shots",
         "--shot-width",
         "--server", "--video-seconds", "--publisher", "--config",   "--outcome",
-        "--start-road", "--start-layer", "--language", "--battle", "--fault", "--download-fault", "--world", "--player",
+        "--start-road", "--start-layer", "--language", "--battle", "--fault", "--download-fault", "--world", "--kakao-friends", "--player",
         "--chat-fault"};
     for (const char* n : kNames)
         if (name == n) return true;
@@ -414,7 +417,8 @@ std::string usageText() {
            "  --video-seconds S      seconds the start-up video plays before it ends (default 0.5)\n"
            "  --outcome \"WHAT HOW\"   how the device answers (repeatable): purchase success|fail,\n"
            "                         unfinished PRODUCT|none, ad watch|skip|error [TEXT],\n"
-           "                         kakao success|fail (default: success, none, watch, success)\n"
+           "                         kakao success|fail, push answer|silent (default: success,\n"
+           "                         none, watch, success, answer)\n"
            "  --demo-scene           run the engine's demo scene instead of the game\n"
            "  --battle MAP           run the puzzle battle of the sample set-up of map MAP (scene 4), its\n"
            "                         generator seeded with the run's seed, against the development\n"
@@ -434,6 +438,7 @@ std::string usageText() {
            "  --world DIR            the development world's folder (players, their cards and answers;\n"
            "                         default the built-in one)\n"
            "  --player N             sign in as the world's sample player N with its stored sign-in\n"
+           "  --kakao-friends FILE   the device's Kakao friend lists (default host/data/kakao_friends.json)\n"
            "\n"
            "layout: builds FILE (a file, or a name below the assets folder) on an empty screen,\n"
            "prints the widget tree one line a widget and with --screenshot writes the frame as PNG\n"

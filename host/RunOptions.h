@@ -100,6 +100,9 @@ struct RunOptions {
     // The development world's folder (in the form of devserver/world/data/); empty: the built-in
     // one (--world).
     std::string world;
+    // The device's Kakao friend lists (the form of host/data/kakao_friends.json); empty: that file
+    // (--kakao-friends).
+    std::string kakaoFriends;
     // The sample player of the development world the run signs in as, with its stored sign-in;
     // 0: the device's own (--player).
     int player = 0;

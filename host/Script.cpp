@@ -104,7 +104,7 @@ bool toCoordinate(const std::string& text, float& out) {
 }
 
 bool isOutcomeSubject(const std::string& word) {
-    return word == "purchase" || word == "unfinished" || word == "ad" || word == "kakao";
+    return word == "purchase" || word == "unfinished" || word == "ad" || word == "kakao" || word == "push";
 }
 
 // The outcome named by subject and its arguments; false with a reason otherwise.
@@ -121,6 +121,15 @@ bool outcome(const std::string& subject, const std::vector<Token>& args, DeviceO
             return false;
         }
         out.succeeds = word(0) == "success";
+        return true;
+    }
+    if (subject == "push") {
+        out.subject = DeviceOutcome::Subject::Push;
+        if (args.size() != 1 || (word(0) != "answer" && word(0) != "silent")) {
+            error = "usage: push answer|silent";
+            return false;
+        }
+        out.succeeds = word(0) == "answer";
         return true;
     }
     if (subject == "unfinished") {
@@ -423,7 +432,7 @@ std::optional<DeviceOutcome> parseDeviceOutcome(std::string_view text, std::stri
     std::vector<Token> tokens;
     if (!tokenize(text, 0, tokens, error)) return std::nullopt;
     if (tokens.empty() || tokens[0].quoted || !isOutcomeSubject(tokens[0].text)) {
-        error = "an outcome starts with purchase, unfinished, ad or kakao";
+        error = "an outcome starts with purchase, unfinished, ad, kakao or push";
         return std::nullopt;
     }
     DeviceOutcome out;

@@ -54,7 +54,7 @@
 //                                host/PopupSteps.h)
 //   screenshot FILE              write a PNG of the running scene
 //   stop                         end the run (a normal end)
-//   purchase | unfinished | ad | kakao ...
+//   purchase | unfinished | ad | kakao | push ...
 //                                choose how the device answers from now on (host/DeviceOutcome.h)
 
 #include <cstdint>

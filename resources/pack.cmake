@@ -6,7 +6,7 @@
 #   ${PROJECT_BINARY_DIR}/resources/download  the download server's folder: "patchlist.xml",
 #                                             "ZQ.dat" (the resource pack), the patch bundles,
 #                                             the card archive and served pictures
-# Sources: assets/, archive/<locale>/, pack/, download/, cardzip/ (hand-written files; names starting
+# Sources: assets/, archive/<locale>/, pack/, download/, cardzip/, optionzip/ (hand-written files; names starting
 # with "." are left out) and placeholders.txt (pictures drawn by zq-placeholder).
 if(ZQ_FUZZ)
   return()
@@ -22,7 +22,8 @@ file(GLOB_RECURSE zq_resource_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/archive/*
   ${CMAKE_CURRENT_LIST_DIR}/pack/*
   ${CMAKE_CURRENT_LIST_DIR}/download/*
-  ${CMAKE_CURRENT_LIST_DIR}/cardzip/*)
+  ${CMAKE_CURRENT_LIST_DIR}/cardzip/*
+  ${CMAKE_CURRENT_LIST_DIR}/optionzip/*)
 set(zq_resources_stamp ${ZQ_RESOURCES_DIR}/packed.stamp)
 add_custom_command(
   OUTPUT ${zq_resources_stamp}

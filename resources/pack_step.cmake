@@ -62,6 +62,15 @@ file(MAKE_DIRECTORY ${stage}/cardzip)
 copy_tree(${stage}/gen/cardzip ${stage}/cardzip)
 copy_tree(${SOURCE}/cardzip ${stage}/cardzip)
 run(${ZIP} ${download}/ZQ_CardImage_${LOCALE}.zip --dir ${stage}/cardzip)
+# The option archives of the option screen's full download: each folder of optionzip/ becomes the
+# download server's "<folder>_<locale>.zip" (named in ZQOptionZipFileDownloadList.xml).
+file(GLOB option_archives LIST_DIRECTORIES true ${SOURCE}/optionzip/*)
+foreach(dir ${option_archives})
+  if(IS_DIRECTORY ${dir})
+    get_filename_component(name ${dir} NAME)
+    run(${ZIP} ${download}/${name}_${LOCALE}.zip --dir ${dir})
+  endif()
+endforeach()
 
 # The file list: every file of the assets that the first run copies into writable storage,
 # the language archive included. The seeds of the local store and of the three battle resume

@@ -122,6 +122,11 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
     chatAddress_ = config_.chatAddress.empty() ? textOf(member(world, "chatAddress")) : config_.chatAddress;
     templatePlayer_ = intOf(member(world, "template"));
     if (member(world, "replies").isObject()) sharedReplies_ = member(world, "replies");
+    historyPrices_.clear();
+    const Json::Value& library = member(world, "historyLibrary");
+    if (library.isObject())
+        for (const std::string& id : library.getMemberNames())
+            if (intOf(library[id]) > 0) historyPrices_[intOf(Json::Value(id))] = intOf(library[id]);
     const Json::Value& snsPlayers = member(world, "snsPlayers");
     if (snsPlayers.isObject()) {
         for (const std::string& id : snsPlayers.getMemberNames()) {
@@ -179,6 +184,42 @@ bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
     }
     if (!players_.count(templatePlayer_))
         return fail(config_.dataDir + "/" + kWorldFile + ": \"template\" names no player");
+    if (!loadEvolutions(problem)) return fail(problem);
+    return true;
+}
+
+bool GameWorld::loadEvolutions(std::string& error) {
+    evolutions_.clear();
+    cardCosts_.clear();
+    costLimit_ = 0;
+    const std::string path = config_.dataDir + "/evolution.json";
+    if (!std::ifstream(path).good()) return true;
+    Json::Value table;
+    if (!readJsonFile(path, table, error)) return false;
+    costLimit_ = intOf(member(table, "costLimit"));
+    const Json::Value& cards = member(table, "cards");
+    for (Json::ArrayIndex i = 0; cards.isArray() && i < cards.size(); ++i) {
+        const Json::Value& card = cards[i];
+        const std::int64_t id = intOf(member(card, "card"));
+        if (id <= 0) {
+            error = path + ": a card without a positive \"card\"";
+            return false;
+        }
+        cardCosts_[id] = intOf(member(card, "cost"));
+        const Json::Value& victims = member(card, "victims");
+        if (!member(card, "result").isNull()) {
+            Evolution evolution;
+            evolution.result = intOf(member(card, "result"));
+            evolution.minExp = intOf(member(card, "minExp"));
+            for (Json::ArrayIndex v = 0; v < 4; ++v)
+                evolution.victims.push_back(victims.isArray() && v < victims.size() ? intOf(victims[v]) : 0);
+            if (evolution.result <= 0) {
+                error = path + ": card " + std::to_string(id) + " evolves into no card";
+                return false;
+            }
+            evolutions_[id] = evolution;
+        }
+    }
     return true;
 }
 
@@ -484,6 +525,23 @@ bool GameWorld::changeNickName(int player, const std::string& nickName) {
     if (!info["userinfo"].isObject()) info["userinfo"] = Json::Value(Json::objectValue);
     info["userinfo"]["wstrNickName"] = nickName;
     return true;
+}
+
+bool GameWorld::withdraw(int player) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return false;
+    it->second.account["status"] = "withdrawn";
+    sessions_.erase(player);
+    return true;
+}
+
+std::string GameWorld::accountStatus(int player) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return "";
+    const Json::Value& status = it->second.account["status"];
+    return status.isString() ? status.asString() : "active";
 }
 
 int GameWorld::guildOf(int player) const {

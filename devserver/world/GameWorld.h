@@ -98,6 +98,9 @@ class GameWorld {
     // The client's card list is out of date (a card in a deck cannot be sold or fed); the game
     // answers it by loading the cards again.
     static constexpr int kCardsOutOfDate = 5000;
+    // An evolution the world's evolution table does not allow (no record, a base below its
+    // experience, materials of the wrong kind, or a deck 1 holding the base over its cost limit).
+    static constexpr int kEvolutionRefused = 9;
     // The game money one card sells for.
     static constexpr int kCardSalePrice = 100;
     // The game money does not cover a price.
@@ -179,11 +182,15 @@ class GameWorld {
     // a strategy card, is kNotOwned. A card can be named once, so no more cards are sold than the
     // player holds.
     Json::Value sellStrategyCards(int player, const std::vector<std::int64_t>& cards);
-    // Feeds the victims (0 entries passed over) to the target card: the target must be owned and
-    // the victims owned, free and other than the target (the refusals of sellCards); the victims
-    // are gone afterwards. The answer is the world's answer of cmd.
-    Json::Value feedCards(const std::string& cmd, int player, std::int64_t target,
-                          const std::vector<std::int64_t>& victims);
+    // The answer to "avatar_enchant": evolves the target as the evolution table of the data folder
+    // ("evolution.json") says. The target must be owned and the victims owned and free (the
+    // refusals of sellCards); then kEvolutionRefused unless the target's card id has a record,
+    // its exp reaches the record's "minExp", victim n is of the kind the record names for slot n
+    // (0 where the record has none), and each deck 1 (PVE, PVP) holding the target stays within
+    // "costLimit" with the evolved card's cost. The victims are gone, the target becomes the
+    // record's result under a new unique number with exp 0 (deck places and over-levels kept),
+    // and the answer carries it as "avatar" with "result" "true".
+    Json::Value evolveCard(int player, std::int64_t target, const std::vector<std::int64_t>& victims);
     // The starter cards a new player chooses from ("firstselect_avatar"'s "slAvatarXmlUniqueNumber").
     static constexpr std::int64_t kFirstStarterCard = 550;
     static constexpr std::int64_t kLastStarterCard = 553;
@@ -202,16 +209,27 @@ class GameWorld {
     // The answer to "syncgamedata": the cards as they stand ("avatar") and "userinfo" with the
     // game money, the experience and the two active decks.
     Json::Value syncGameData(int player) const;
-    // The answer to "avatar_consolidate": the refusals of feedCards first, then the price,
+    // The answer to "avatar_consolidate": the target owned and the victims owned, free and other
+    // than the target (the refusals of sellCards) first, then the price,
     // kCombinePrice for each victim, which the player's game money must cover (else
     // kNotEnoughGameMoney with "slGameMoney" as it stands). The money is taken, the victims are
     // gone and the target gains kCombineExp for each victim; the answer carries "upexp",
     // "iNeedMoney" and "slGameMoney" after the combine.
     Json::Value combineCards(int player, std::int64_t target, const std::vector<std::int64_t>& victims);
+    // The answer to "HistoryLibrary_Add": the owned card leaves the player's cards, its card id is
+    // registered (the player's "loadhistorylibraryinfo" lists it from then on) and its price in the
+    // world's "historyLibrary" is taken from the game money; the answer carries "slGameMoney" after
+    // it. kNotOwned for a card the player does not own, kCardsOutOfDate for one in a deck,
+    // kBadField for a card id the library lacks or has registered already, kNotEnoughGameMoney
+    // for money below the price; nothing changes then.
+    Json::Value registerHistoryCard(int player, std::int64_t card);
     // 0 when every card named (0 entries passed over) is owned by the player, else kNotOwned.
     int checkOwnedCards(int player, const std::vector<std::int64_t>& cards) const;
     // The answer to "message_get": the player's messages of the box from start on (at most 51).
     Json::Value mailList(int player, int box, std::int64_t start, std::int64_t count) const;
+    // Puts a message into the receiver's mail (numbered by the receiver's holdings); false for a
+    // receiver the world has no player of.
+    bool deliverMessage(int receiver, Json::Value record);
     // Removes the player's messages named; kNotOwned (nothing removed) for one it does not own.
     Json::Value removeMail(const std::string& cmd, int player, const std::vector<std::int64_t>& messages);
     // A purse amount of the player; 0 for an unknown player.
@@ -242,6 +260,12 @@ class GameWorld {
     // A player's stored sign-in: the guest account id a device signs in with; empty for an
     // unknown player or one whose account is not a guest account.
     std::optional<std::string> guestIdOf(int player) const;
+
+    // Marks the player's account withdrawn and ends its session: its next sign-in is refused with
+    // kWithdrawn. False for an unknown player.
+    bool withdraw(int player);
+    // The account's "status" ("active" when it names none); empty for an unknown player.
+    std::string accountStatus(int player) const;
 
     // The player's guild; 0 for none or an unknown player.
     int guildOf(int player) const;
@@ -299,11 +323,24 @@ class GameWorld {
     std::string chatAddress_;
     int templatePlayer_ = 0;
     Json::Value sharedReplies_{Json::objectValue};
+    // The history library's price of each card id.
+    std::map<std::int64_t, std::int64_t> historyPrices_;
     std::map<int, Player> players_;
     std::map<std::string, int> snsPlayers_;
     std::map<int, std::int16_t> sessions_;
     std::set<std::pair<int, int>> wars_;
     std::mt19937 keys_;
+    // The evolution table ("evolution.json"; empty without the file).
+    struct Evolution {
+        std::int64_t result = 0;
+        std::int64_t minExp = 0;
+        std::vector<std::int64_t> victims;  // four card ids, 0 for a slot not used
+    };
+    std::map<std::int64_t, Evolution> evolutions_;
+    std::map<std::int64_t, std::int64_t> cardCosts_;
+    std::int64_t costLimit_ = 0;
+    // Reads the evolution table; false with a reason for a malformed one (a missing file is none).
+    bool loadEvolutions(std::string& error);
 };
 
 }  // namespace devserver

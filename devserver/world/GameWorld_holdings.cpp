@@ -11,7 +11,9 @@ namespace devserver {
 
 namespace {
 
+using worldjson::intOf;
 using worldjson::member;
+using worldjson::textOf;
 
 // The entries above 0; false when one is named twice.
 bool chosen(const std::vector<std::int64_t>& entries, std::vector<std::int64_t>& out) {
@@ -88,17 +90,77 @@ Json::Value GameWorld::sell(const std::string& cmd, int player, const std::vecto
     return reply;
 }
 
-Json::Value GameWorld::feedCards(const std::string& cmd, int player, std::int64_t target,
-                                 const std::vector<std::int64_t>& victims) {
+Json::Value GameWorld::registerHistoryCard(int player, std::int64_t card) {
+    if (card <= 0) return GameServer::error(kBadField);
+    Json::Value reply = answer("HistoryLibrary_Add", player);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return GameServer::error(kSignInAgain);
+    Player& p = it->second;
+    if (const int refused = refusalFor(p.holdings, {card})) return GameServer::error(refused);
+    std::int64_t cardId = 0;
+    for (const Json::Value& record : p.holdings.cardRecords())
+        if (textOf(member(record, "sl64AvatarUniqueNumber")) == std::to_string(card))
+            cardId = intOf(member(record, "slAvatarXmlUnique"));
+    auto price = historyPrices_.find(cardId);
+    if (price == historyPrices_.end()) return GameServer::error(kBadField);
+    Json::Value& info = p.replies["loadhistorylibraryinfo"];
+    if (!info.isObject()) info = Json::Value(Json::objectValue);
+    Json::Value& registered = info["historylibrarydata"];
+    if (!registered.isArray()) registered = Json::Value(Json::arrayValue);
+    for (const Json::Value& entry : registered)
+        if (intOf(member(entry, "slAvatarXmlUnique")) == cardId) return GameServer::error(kBadField);
+    if (p.holdings.amount("slGameMoney") < price->second) {
+        Json::Value refused = GameServer::error(kNotEnoughGameMoney);
+        refused["slGameMoney"] = static_cast<Json::Int64>(p.holdings.amount("slGameMoney"));
+        return refused;
+    }
+    p.holdings.removeCards({card});
+    addToPurse(p.holdings, "slGameMoney", -price->second);
+    Json::Value entry(Json::objectValue);
+    entry["slAvatarXmlUnique"] = static_cast<Json::Int64>(cardId);
+    registered.append(entry);
+    reply["slGameMoney"] = static_cast<Json::Int64>(p.holdings.amount("slGameMoney"));
+    return reply;
+}
+
+Json::Value GameWorld::evolveCard(int player, std::int64_t target, const std::vector<std::int64_t>& victims) {
     std::vector<std::int64_t> fed;
-    if (!chosenFeed(target, victims, fed)) return GameServer::error(kBadField);
-    Json::Value reply = answer(cmd, player);
+    if (victims.size() != 4 || !chosenFeed(target, victims, fed)) return GameServer::error(kBadField);
+    Json::Value reply = answer("avatar_enchant", player);
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = players_.find(player);
     if (it == players_.end()) return GameServer::error(kSignInAgain);
     PlayerHoldings& holdings = it->second.holdings;
     if (const int refused = feedRefusal(holdings, target, fed)) return GameServer::error(refused);
+    const Json::Value& base = *holdings.cardRecord(target);
+    auto record = evolutions_.find(intOf(member(base, "slAvatarXmlUnique")));
+    if (record == evolutions_.end() || intOf(member(base, "slAvatarExp")) < record->second.minExp)
+        return GameServer::error(kEvolutionRefused);
+    for (std::size_t n = 0; n < 4; ++n) {
+        const Json::Value* victim = victims[n] != 0 ? holdings.cardRecord(victims[n]) : nullptr;
+        const std::int64_t kind = victim ? intOf(member(*victim, "slAvatarXmlUnique")) : 0;
+        if (kind != record->second.victims[n]) return GameServer::error(kEvolutionRefused);
+    }
+    auto costOf = [this](const Json::Value& card) {
+        auto cost = cardCosts_.find(intOf(member(card, "slAvatarXmlUnique")));
+        return cost == cardCosts_.end() ? std::int64_t{0} : cost->second;
+    };
+    const std::int64_t baseCost = costOf(base);
+    auto resultCost = cardCosts_.find(record->second.result);
+    const std::int64_t delta = (resultCost == cardCosts_.end() ? 0 : resultCost->second) - baseCost;
+    const Json::Value all = holdings.cardRecords();
+    for (const char* deck : {"ucAvatarParty", "ucPVPAvatarParty"}) {
+        if (intOf(member(base, deck)) == 0) continue;
+        std::int64_t sum = 0;
+        for (const Json::Value& card : all)
+            if (intOf(member(card, deck)) != 0) sum += costOf(card);
+        if (costLimit_ - sum < delta) return GameServer::error(kEvolutionRefused);
+    }
     holdings.removeCards(fed);
+    const std::int64_t evolved = holdings.evolveCard(target, record->second.result);
+    reply["result"] = "true";
+    reply["avatar"] = *holdings.cardRecord(evolved);
     return reply;
 }
 
@@ -224,6 +286,14 @@ Json::Value GameWorld::mailList(int player, int box, std::int64_t start, std::in
     reply["message"] =
         it->second.holdings.mail(box, std::max<std::int64_t>(start, 0), std::clamp<std::int64_t>(count, 0, kMostMessages));
     return reply;
+}
+
+bool GameWorld::deliverMessage(int receiver, Json::Value record) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(receiver);
+    if (it == players_.end()) return false;
+    it->second.holdings.addMessage(std::move(record));
+    return true;
 }
 
 Json::Value GameWorld::removeMail(const std::string& cmd, int player, const std::vector<std::int64_t>& messages) {

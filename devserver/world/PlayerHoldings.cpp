@@ -1,6 +1,7 @@
 #include "devserver/world/PlayerHoldings.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <set>
 
@@ -131,6 +132,26 @@ bool PlayerHoldings::placeDecks(bool pvp, const std::vector<std::int64_t>& slots
     return true;
 }
 
+const Json::Value* PlayerHoldings::cardRecord(std::int64_t number) const {
+    for (const Entry& card : cards_)
+        if (card.number == number) return &card.record;
+    return nullptr;
+}
+
+std::int64_t PlayerHoldings::evolveCard(std::int64_t number, std::int64_t cardId) {
+    std::int64_t next = 0;
+    for (const Entry& card : cards_) next = std::max(next, card.number + 1);
+    for (Entry& card : cards_) {
+        if (card.number != number) continue;
+        card.number = next;
+        card.record["sl64AvatarUniqueNumber"] = std::to_string(next);
+        card.record["slAvatarXmlUnique"] = static_cast<Json::Int64>(cardId);
+        card.record["slAvatarExp"] = 0;
+        return next;
+    }
+    return 0;
+}
+
 Json::Value PlayerHoldings::cardRecords() const {
     Json::Value list(Json::arrayValue);
     for (const Entry& card : cards_) list.append(card.record);
@@ -209,6 +230,14 @@ Json::Value PlayerHoldings::mail(int box, std::int64_t start, std::int64_t count
         list.append(message.record);
     }
     return list;
+}
+
+std::int64_t PlayerHoldings::addMessage(Json::Value record) {
+    std::int64_t number = 1;
+    for (const Entry& message : mail_) number = std::max(number, message.number + 1);
+    record["slMessageUniqueNumber"] = static_cast<Json::Int64>(number);
+    mail_.push_back({number, std::move(record)});
+    return number;
 }
 
 bool PlayerHoldings::removeMessages(const std::vector<std::int64_t>& numbers) {

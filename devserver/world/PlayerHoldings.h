@@ -66,6 +66,12 @@ class PlayerHoldings {
     // Adds a card record under the next free unique number (above every card held, at least
     // firstNumber) and returns the number.
     std::int64_t addCard(Json::Value record, std::int64_t firstNumber);
+    // The record of an owned card; null for a card the player does not own.
+    const Json::Value* cardRecord(std::int64_t number) const;
+    // Turns an owned card into cardId in its place: a new unique number (above every card held),
+    // exp 0, its deck places and over-levels kept. Returns the new number; 0 for a card the
+    // player does not own.
+    std::int64_t evolveCard(std::int64_t number, std::int64_t cardId);
     // The records of the cards held, in the order they are kept.
     Json::Value cardRecords() const;
     // Adds exp to an owned card's "slAvatarExp" (kept within 32 bits); false for a card the
@@ -78,6 +84,9 @@ class PlayerHoldings {
 
     // Messages of a box, from start on, at most count of them, in the order they are kept.
     Json::Value mail(int box, std::int64_t start, std::int64_t count) const;
+    // Adds a message to the end of the mail, numbered one above the highest number kept; answers
+    // that number.
+    std::int64_t addMessage(Json::Value record);
     // Removes owned messages; false (nothing removed) unless every one is owned.
     bool removeMessages(const std::vector<std::int64_t>& numbers);
 

@@ -50,13 +50,15 @@ void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     server.on("qap_team.php", "avatar_enchant", withKey(world, [world](const GameRequest& request) {
                   const auto victims = numberedFields(request, "sl64VictimUnique", 4);
                   if (!victims) return GameServer::error(GameWorld::kBadField);
-                  return world->feedCards(request.cmd, playerOf(request), request.integer("sl64TargetUnique", 0),
-                                          *victims);
+                  return world->evolveCard(playerOf(request), request.integer("sl64TargetUnique", 0), *victims);
               }));
     server.on("qap_team.php", "avatar_consolidate", withKey(world, [world](const GameRequest& request) {
                   const auto victims = numberedFields(request, "sl64VictimUnique", 4);
                   if (!victims) return GameServer::error(GameWorld::kBadField);
                   return world->combineCards(playerOf(request), request.integer("sl64TargetUnique", 0), *victims);
+              }));
+    server.on("ZQ_HistoryLibrary.php", "HistoryLibrary_Add", withKey(world, [world](const GameRequest& request) {
+                  return world->registerHistoryCard(playerOf(request), request.integer("sl64AvatarUniqueNumber", 0));
               }));
     for (const char* cmd : {"party_change", "pvp_party_change"}) {
         server.on("qap_team.php", cmd, withKey(world, [world](const GameRequest& request) {
@@ -70,9 +72,6 @@ void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     }
     server.on("qap_loaddata.php", "syncgamedata", withSession(world, [world](const GameRequest& request) {
                   return world->syncGameData(playerOf(request));
-              }));
-    server.on("qap_loaddata.php", "loadavatarinfo", withSession(world, [world](const GameRequest& request) {
-                  return world->answer(request.cmd, playerOf(request));
               }));
     server.on("qap_social.php", "message_get", withSession(world, [world](const GameRequest& request) {
                   return world->mailList(playerOf(request), static_cast<int>(request.integer("ucMessageType", 0)),

@@ -5,10 +5,13 @@
 //
 //   - "avatar_sell" (qap_team.php): the ten "sl64AvatarUniqueNumber1".."10" are sold
 //     (GameWorld::sellCards), "hiddencard_sell" the ten strategy cards "sl64CardUniqueID1".."10"
-//     (GameWorld::sellStrategyCards); "avatar_enchant" and "avatar_consolidate" feed the four
-//     "sl64VictimUnique1".."4" to "sl64TargetUnique" (GameWorld::feedCards); "party_change" and
+//     (GameWorld::sellStrategyCards); "avatar_enchant" evolves "sl64TargetUnique" with the four
+//     "sl64VictimUnique1".."4" in their slots (GameWorld::evolveCard), "avatar_consolidate" feeds
+//     them to it (GameWorld::combineCards); "party_change" and
 //     "pvp_party_change" name only owned cards in their twelve places (GameWorld::kNotOwned);
-//   - "loadavatarinfo" (qap_loaddata.php) lists the cards as they stand;
+//   - "HistoryLibrary_Add" (ZQ_HistoryLibrary.php) registers "sl64AvatarUniqueNumber", an owned
+//     card outside every deck, in the history library for its price (GameWorld::registerHistoryCard);
+//   - the card list "loadavatarinfo" lists the cards as they stand (FriendScripts.h answers it);
 //   - "message_get" (qap_social.php) lists the messages of "ucMessageType"'s box from
 //     "slStartCount" on, "slCount" of them; "message_remove" removes "slMessageUniqueNumber",
 //     which the player must own.

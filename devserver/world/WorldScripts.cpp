@@ -1,13 +1,16 @@
 #include "devserver/world/WorldScripts.h"
 
+#include "devserver/world/AchievementScripts.h"
 #include "devserver/world/DungeonScripts.h"
+#include "devserver/world/FriendScripts.h"
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/InviteScripts.h"
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/PvpScripts.h"
-#include "devserver/world/SocialScripts.h"
 #include "devserver/world/RewardScripts.h"
 #include "devserver/world/ShopScripts.h"
+#include "devserver/world/SettingsScripts.h"
 #include "devserver/world/StaminaScripts.h"
 #include "devserver/world/TeamScripts.h"
 
@@ -50,9 +53,7 @@ const std::initializer_list<const char*> kLoadDataCommands = {
     "loadplayerinfo",
     "loadhistorylibraryinfo",
     "loadmapinfo",
-    "loadmapclear",
     "loadachievementinfo",
-    "loadavatarinfo",
     "loadcollectioninfo",
     "loaddata",
     "syncgamedata",
@@ -270,7 +271,6 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     installDungeonScripts(server, world);
     answerFromData(server, "qap_team.php", kTeamCommands, world);
-    answerFromData(server, "ZQ_HistoryLibrary.php", {"HistoryLibrary_Add"}, world);
     answerFromData(server, "qap_competition.php", kCompetitionCommands, world);
     // The score reported becomes the player's best, as a first run of a ranking map does.
     server.on("qap_competition.php", "update_score", withSession(world, [world](const GameRequest& request) {
@@ -316,7 +316,10 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installStaminaScripts(server, world);
     installShopScripts(server, world);
     installPvpScripts(server, world);
-    installSocialScripts(server, world);
+    installFriendScripts(server, world);
+    installSettingsScripts(server, world);
+    installAchievementScripts(server, world);
+    installInviteScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

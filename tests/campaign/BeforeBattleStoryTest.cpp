@@ -10,6 +10,7 @@
 #include "engine/Trace.h"
 #include "game/zq/data/ZQStoryInfoData.h"
 #include "game/zq/ui/campaign/DungeonEntry.h"
+#include "game/zq/ui/campaign/MapInfoContent.h"
 #include "maps/MapsFixture.h"
 
 namespace {
@@ -64,3 +65,17 @@ TEST_F(BeforeBattleStory, AViewedStoryIsNotToldAgain) {
 }
 
 }  // namespace
+
+// The map information's story: the before-battle one when the map has one, else the after-battle
+// one, viewed or not.
+TEST_F(BeforeBattleStory, TheMapInformationOffersTheStoryBeforeElseAfter) {
+    const struct {
+        int map;
+        int story;  // 0: none
+    } cases[] = {{7, 4}, {10, 7}, {11, 8}, {12, 0}};
+    stories_.setViewThisStoryByID(4);
+    for (const auto& c : cases) {
+        const auto story = MapInfoContent::story(stories_, c.map);
+        EXPECT_EQ(story ? story->storyId : 0, c.story) << c.map;
+    }
+}

@@ -39,6 +39,7 @@ class RecordingMainMenuEnv : public MainMenuEnv {
     void updateMainMenuPVPStamina() override { calls.push_back("updateMainMenuPVPStamina"); }
     void showRecoverPVEEnergyPopup() override { calls.push_back("showRecoverPVEEnergyPopup"); }
     void showRecoverPVPEnergyPopup() override { calls.push_back("showRecoverPVPEnergyPopup"); }
+    void createNoticeData(bool) override { calls.push_back("createNoticeData"); }
     void resetMainMenuIdleTime() override { calls.push_back("resetMainMenuIdleTime"); }
     void cancelMainMenuChatConnect() override { calls.push_back("cancelMainMenuChatConnect"); }
     void updateMainMenuGuildBattleStatus() override { calls.push_back("updateMainMenuGuildBattleStatus"); }

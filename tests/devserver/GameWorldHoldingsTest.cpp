@@ -7,6 +7,7 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <atomic>
 #include <ctime>
 #include <iomanip>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "common/JsonParse.h"
+#include "common/TempFolder.h"
 #include "common/WorldServer.h"
 #include "devserver/GameServer.h"
 #include "devserver/RequestLog.h"
@@ -355,12 +357,89 @@ TEST_F(GameWorldHoldingsTest, FeedingTakesOnlyOwnedFreeCardsAndPartiesOnlyOwnedO
     EXPECT_EQ(feed(kMastersCard, kFreeCard)["errcode"].asInt(), GameWorld::kNotOwned) << "another's target";
     EXPECT_EQ(feed(kFreeCard, kFreeCard)["errcode"].asInt(), GameWorld::kBadField) << "fed to itself";
     EXPECT_TRUE(holds(cardList(kTester), kFreeCard));
-    EXPECT_EQ(feed(kDeckCard, kFreeCard)["success"].asString(), "true");
-    EXPECT_FALSE(holds(cardList(kTester), kFreeCard)) << "the fed card is gone";
+    EXPECT_EQ(feed(kDeckCard, kFreeCard)["errcode"].asInt(), GameWorld::kEvolutionRefused)
+        << "a material of a kind the evolution does not name";
+    EXPECT_TRUE(holds(cardList(kTester), kFreeCard)) << "a refused evolution takes nothing";
 
     std::string party = "cmd=party_change&slPlayerUniqueNumber=10001&ssActivePartySlotID=1&ssSecurityKey=" +
                         std::to_string(key) + "&sl64AvatarUniqueNumber1=" + std::to_string(kMastersCard);
     EXPECT_EQ(post("qap_team.php", party)["errcode"].asInt(), GameWorld::kNotOwned);
+}
+
+TEST_F(GameWorldHoldingsTest, AnEvolutionChecksItsRecordAndMakesTheEvolvedCardInTheBasesPlace) {
+    const int key = signIn(kTester);
+    // The tester's card 1 (at its maximum level, leading PVE and PVP deck 1) evolves into card 6
+    // with two cards 5 and one card 10 in slots 1 to 3.
+    constexpr long long kMaterialA = 100000000005LL, kMaterialB = 100000000035LL, kMaterialC = 100000000010LL;
+    constexpr long long kBelowMaximum = 100000000006LL;  // card 6: no record in the sample table
+    auto evolve = [&](long long target, const std::vector<long long>& victims) {
+        std::string body = "cmd=avatar_enchant&slPlayerUniqueNumber=10001&sl64TargetUnique=" + std::to_string(target) +
+                           "&ssSecurityKey=" + std::to_string(key) + "&ucUseSoulStar=0";
+        for (std::size_t i = 0; i < 4; ++i)
+            body += "&sl64VictimUnique" + std::to_string(i + 1) + "=" + std::to_string(i < victims.size() ? victims[i] : 0);
+        return post("qap_team.php", body);
+    };
+    const struct {
+        long long target;
+        std::vector<long long> victims;
+        int code;
+        const char* why;
+    } refusals[] = {
+        {kDeckCard, {kMaterialA, kMaterialC, kMaterialB, 0}, GameWorld::kEvolutionRefused, "slots 2 and 3 swapped"},
+        {kDeckCard, {kMaterialA, kMaterialB, 0, 0}, GameWorld::kEvolutionRefused, "slot 3 left empty"},
+        {kDeckCard, {kMaterialA, kMaterialB, kMaterialC, 100000000011LL}, GameWorld::kEvolutionRefused, "slot 4 not used"},
+        {kBelowMaximum, {kMaterialA, kMaterialB, kMaterialC, 0}, GameWorld::kEvolutionRefused, "no record"},
+        {kDeckCard, {kMaterialA, kMaterialA, kMaterialC, 0}, GameWorld::kBadField, "a material named twice"},
+        {kDeckCard, {kMaterialA, kMaterialB, 100000000002LL, 0}, GameWorld::kCardsOutOfDate, "a material in a deck"},
+    };
+    for (const auto& refusal : refusals)
+        EXPECT_EQ(evolve(refusal.target, refusal.victims)["errcode"].asInt(), refusal.code) << refusal.why;
+    EXPECT_TRUE(holds(cardList(kTester), kMaterialA)) << "refusals take nothing";
+
+    const Json::Value done = evolve(kDeckCard, {kMaterialA, kMaterialB, kMaterialC, 0});
+    ASSERT_EQ(done["success"].asString(), "true");
+    EXPECT_EQ(done["result"].asString(), "true");
+    const Json::Value& card = done["avatar"];
+    EXPECT_EQ(card["slAvatarXmlUnique"].asInt(), 6);
+    EXPECT_EQ(card["slAvatarExp"].asInt(), 0);
+    EXPECT_EQ(card["ucAvatarParty"].asInt(), 1) << "the deck places stay";
+    EXPECT_EQ(card["ucPVPAvatarParty"].asInt(), 1);
+    const long long evolved = std::stoll(card["sl64AvatarUniqueNumber"].asString());
+    const std::vector<long long> after = cardList(kTester);
+    EXPECT_TRUE(holds(after, evolved));
+    for (long long gone : {kDeckCard, kMaterialA, kMaterialB, kMaterialC}) EXPECT_FALSE(holds(after, gone)) << gone;
+}
+
+TEST_F(GameWorldHoldingsTest, AnEvolutionMustKeepADeckOneHoldingTheBaseWithinTheCostLimit) {
+    // The tester's PVE and PVP deck 1 cost 3 + 4 + 5 + 6 = 18 and 18; card 1 (cost 3) evolves into
+    // card 6 (cost 5): a limit of 20 takes the rise, 19 does not.
+    for (const auto& [limit, evolves] : {std::pair<int, bool>{19, false}, {20, true}}) {
+        testing_support::TempFolder folder("zq-evolution-world");
+        const std::filesystem::path data = folder.path() / "data";
+        std::filesystem::copy(devserver::GameWorld::defaultDataDir(), data);
+        std::string table = testing_support::TempFolder::readAll(data / "evolution.json");
+        const std::string pinned = "\"costLimit\": 60";
+        ASSERT_NE(table.find(pinned), std::string::npos);
+        table.replace(table.find(pinned), pinned.size(), "\"costLimit\": " + std::to_string(limit));
+        testing_support::TempFolder::writeAll(data / "evolution.json", table);
+        devserver::GameWorldConfig config;
+        config.seed = 7;
+        config.dataDir = data.string();
+        std::string error;
+        ASSERT_TRUE(world->load(config, &error)) << error;
+        const int key = signIn(kTester);
+        const Json::Value reply = post(
+            "qap_team.php", "cmd=avatar_enchant&slPlayerUniqueNumber=10001&sl64TargetUnique=" + std::to_string(kDeckCard) +
+                                "&ssSecurityKey=" + std::to_string(key) +
+                                "&ucUseSoulStar=0&sl64VictimUnique1=100000000005&sl64VictimUnique2=100000000035"
+                                "&sl64VictimUnique3=100000000010&sl64VictimUnique4=0");
+        if (evolves) {
+            EXPECT_EQ(reply["success"].asString(), "true") << limit;
+        } else {
+            EXPECT_EQ(reply["errcode"].asInt(), GameWorld::kEvolutionRefused) << limit;
+            EXPECT_TRUE(holds(cardList(kTester), kDeckCard)) << "the base stays";
+        }
+    }
 }
 
 TEST_F(GameWorldHoldingsTest, ACombineChargesItsPriceFeedsFreeCardsAndGrowsTheTarget) {
@@ -405,6 +484,52 @@ TEST_F(GameWorldHoldingsTest, ACombineChargesItsPriceFeedsFreeCardsAndGrowsTheTa
     EXPECT_FALSE(holds(after, kFreeCard));
     EXPECT_FALSE(holds(after, kFreeCard2));
     EXPECT_EQ(expOf(kDeckCard), exp + GameWorld::kCombineExp * 2) << "the next card list shows the gain";
+}
+
+TEST_F(GameWorldHoldingsTest, ALibraryRegistrationTakesAFreeCopyAndItsPriceOnce) {
+    const int key = signIn(kTester);
+    constexpr long long kTopCard5 = 100000000005LL;  // the tester's card 5, in no deck, price 500
+    auto add = [&](long long card) {
+        return post("ZQ_HistoryLibrary.php", "cmd=HistoryLibrary_Add&slPlayerUniqueNumber=10001&sl64AvatarUniqueNumber=" +
+                                                 std::to_string(card) + "&ssSecurityKey=" + std::to_string(key));
+    };
+    auto registered = [&] {
+        std::vector<int> ids;
+        Json::Value reply = post("qap_loaddata.php", "cmd=loadhistorylibraryinfo&slPlayerUniqueNumber=10001");
+        for (const Json::Value& entry : reply["historylibrarydata"]) ids.push_back(entry["slAvatarXmlUnique"].asInt());
+        return ids;
+    };
+    const std::vector<int> before = registered();
+    const long long money = world->amountOf(kTester, "slGameMoney");
+
+    // Refusals change nothing: a card not the player's, one in a deck, money short of the price.
+    EXPECT_EQ(add(999999LL)["errcode"].asInt(), GameWorld::kNotOwned);
+    EXPECT_EQ(add(kDeckCard)["errcode"].asInt(), GameWorld::kCardsOutOfDate);
+    ASSERT_TRUE(world->changeAmount(kTester, "slGameMoney", 499 - money));
+    Json::Value poor = add(kTopCard5);
+    EXPECT_EQ(poor["errcode"].asInt(), GameWorld::kNotEnoughGameMoney);
+    EXPECT_EQ(poor["slGameMoney"].asInt64(), 499);
+    EXPECT_TRUE(holds(cardList(kTester), kTopCard5));
+    EXPECT_EQ(registered(), before);
+    // Without the key nobody can register another player's card.
+    EXPECT_EQ(post("ZQ_HistoryLibrary.php", "cmd=HistoryLibrary_Add&slPlayerUniqueNumber=10001&sl64AvatarUniqueNumber=" +
+                                                std::to_string(kTopCard5))["errcode"].asInt(),
+              GameWorld::kSignInAgain);
+
+    // Money equal to the price is enough: the copy and the money go, the card is registered.
+    ASSERT_TRUE(world->changeAmount(kTester, "slGameMoney", 1));
+    Json::Value done = add(kTopCard5);
+    EXPECT_EQ(done["success"].asString(), "true");
+    EXPECT_EQ(done["slGameMoney"].asInt64(), 0);
+    EXPECT_FALSE(holds(cardList(kTester), kTopCard5));
+    std::vector<int> expected = before;
+    expected.push_back(5);
+    EXPECT_EQ(registered(), expected);
+
+    // A second copy of a registered card is refused.
+    ASSERT_TRUE(world->changeAmount(kTester, "slGameMoney", 5000));
+    EXPECT_EQ(add(100000000035LL)["errcode"].asInt(), GameWorld::kBadField);
+    EXPECT_TRUE(holds(cardList(kTester), 100000000035LL));
 }
 
 TEST_F(GameWorldHoldingsTest, GuildManagementIsTheMastersAndDistributionsStayWithinTheGoods) {

@@ -320,6 +320,38 @@ TEST_F(ReplyLoadersTest, NewCardCountCountsCopiesCollectedAfterTheLastVisit) {
     EXPECT_EQ(profile().GetNewCardCount(), 3);
 }
 
+TEST_F(ReplyLoadersTest, ACardIsNewOnlyWhenGotAfterTheLastVisitAndLeavingStoresTheVisit) {
+    data().setLoadcollectioninfo(json(R"({"collection":[
+        {"slAvatarXmlUnique":3,"ucType":3,"dtFirstGet":"2024-03-01 10:00:00"}]})"));
+    const std::int64_t got = profile().GetmapCollection().at(3).firstGetTime;
+    struct Case {
+        const char* stored;  // null: never visited
+        std::int64_t lastVisit;
+        bool fresh;
+    };
+    const std::string before = std::to_string(got - 1) + ".000000";
+    const std::string same = std::to_string(got) + ".000000";
+    const std::string after = std::to_string(got + 1) + ".500000";
+    const Case cases[] = {
+        {nullptr, 0, true},
+        {before.c_str(), got - 1, true},
+        {same.c_str(), got, false},  // got in the second of the visit: not new
+        {after.c_str(), got + 1, false},
+    };
+    for (const Case& c : cases) {
+        if (c.stored) data().setCharValue("rlLastTimeVisitSoulSlot", c.stored);
+        EXPECT_EQ(data().GetLastSoulSlotVisit(), c.lastVisit) << (c.stored ? c.stored : "none");
+        EXPECT_EQ(data().IsNewCardSince(3, data().GetLastSoulSlotVisit()), c.fresh) << (c.stored ? c.stored : "none");
+    }
+    EXPECT_FALSE(data().IsNewCardSince(4, 0)) << "a card the collection lacks";
+    data().SaveSoulSlotVisit();
+    const std::int64_t now = profile().GetCurrentDeviceTimeToServerTime();
+    EXPECT_EQ(std::string(data().getCharValue("rlLastTimeVisitSoulSlot")), std::to_string(now) + ".000000");
+    // Written through to the store's file, not only held in memory.
+    restart();
+    EXPECT_EQ(data().GetLastSoulSlotVisit(), now);
+}
+
 TEST_F(ReplyLoadersTest, HistoryMarksFollowTheCopiesOutsideTheParties) {
     ZQcardInfoData& cards = *data().getZQcardInfoData();
     struct Case {

@@ -206,14 +206,24 @@ TEST(JavaPart, OutcomesChangeTheAnswersUntilChangedAgain) {
     NativeEvent signIn = only(25, std::string(""));
     EXPECT_FALSE(signIn.text1);
     EXPECT_FALSE(signIn.text2);
+    // Signing out and leaving the app link fail with the sign-in.
+    for (int channel : {26, 27}) EXPECT_EQ(only(channel, std::nullopt).int1, -1) << channel;
     java.apply(outcome(S::Kakao, true));
     EXPECT_EQ(only(25).text1, JavaPart::kKakaoAccessToken);
+    for (int channel : {26, 27}) EXPECT_EQ(only(channel, std::nullopt).int1, 0) << channel;
+
+    // A silent device keeps the switches it is sent and answers neither request.
+    java.apply(outcome(S::Push, false));
+    for (int channel : {20, 21}) EXPECT_TRUE(answersTo(java, events, channel, std::nullopt).empty()) << channel;
+    java.apply(outcome(S::Push, true));
+    EXPECT_EQ(only(21, std::nullopt).int1, 2) << "push A as the unanswered channel 20 set it";
 
     std::vector<std::string> outcomes;
     for (const engine::TraceEvent& t : capture.named("java_outcome")) outcomes.push_back(t.text("outcome"));
     EXPECT_EQ(outcomes, (std::vector<std::string>{
                             "purchase fail", "unfinished zq.soulstar.30", "purchase success", "ad skip",
-                            "ad error no fill", "ad error no ad available", "kakao fail", "kakao success"}));
+                            "ad error no fill", "ad error no ad available", "kakao fail", "kakao success",
+                            "push silent", "push answer"}));
 }
 
 TEST(JavaPart, SignInHandsOverTheTestAccountsProfile) {

@@ -170,6 +170,8 @@ TEST(Script, OutcomeStepsChooseHowTheDeviceAnswers) {
         {"@0 purchase fail", S::Purchase, false, Ad::Watched, std::nullopt},
         {"@0 purchase success", S::Purchase, true, Ad::Watched, std::nullopt},
         {"on scene_replaced kakao fail", S::Kakao, false, Ad::Watched, std::nullopt},
+        {"@0 push silent", S::Push, false, Ad::Watched, std::nullopt},
+        {"@0 push answer", S::Push, true, Ad::Watched, std::nullopt},
         {"@0 unfinished zq.soulstar.10", S::Unfinished, true, Ad::Watched, std::string("zq.soulstar.10")},
         {"@0 unfinished none", S::Unfinished, true, Ad::Watched, std::nullopt},
         {"@0 unfinished \"none\"", S::Unfinished, true, Ad::Watched, std::string("none")},
@@ -193,7 +195,7 @@ TEST(Script, OutcomeStepsChooseHowTheDeviceAnswers) {
     EXPECT_EQ(describeOutcome(*o), "ad error no fill");
     for (const char* bad :
          {"", "tap 1 2", "\"purchase\" fail", "purchase", "purchase maybe", "kakao fail now", "unfinished",
-          "unfinished a b", "ad", "ad never", "ad skip 3", "ad error a b", "ad error \"open"}) {
+          "unfinished a b", "ad", "ad never", "ad skip 3", "ad error a b", "ad error \"open", "push", "push maybe"}) {
         error.clear();
         EXPECT_FALSE(parseDeviceOutcome(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -122,6 +122,7 @@ TEST_F(TablesTest, AFamilyReadsItsRowsAndLocalisedTextsAndALaterRowReplacesAnEar
     const _ST_ACHIEVEMENT* first = chronicle.getAchievementData(1);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->type, 2);
+    EXPECT_EQ(first->id, 1) << "the record carries its own id";
     EXPECT_EQ(first->title, "First");
     EXPECT_EQ(first->description, "Three cards.");
     EXPECT_EQ(first->narration, "Long ago.");
@@ -136,6 +137,7 @@ TEST_F(TablesTest, AFamilyReadsItsRowsAndLocalisedTextsAndALaterRowReplacesAnEar
     const _ST_ACHIEVEMENT* second = chronicle.getAchievementData(2);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->requiredCount, 3) << "the later row of id 2";
+    EXPECT_EQ(second->id, 2);
     EXPECT_EQ(second->rewardCount, 4);
     EXPECT_EQ(second->title, "") << "a localised row without a title keeps the data file's";
     EXPECT_EQ(second->description, "Twins.");

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "MapsFixture.h"
 #include "game/zq/data/ZQAchievementChronicleData.h"
@@ -184,7 +185,10 @@ TEST_F(SampleData, SmallTablesStoriesListsAndNotificationTypesLoad) {
     EXPECT_FALSE(stories.getStoryInfoList().empty());
     ZQZipFileDownloadListData cardArchives;
     ZQOptionZipFileDownloadListData optionArchives;
-    EXPECT_FALSE(optionArchives.IsEnableZipDownload());
+    // The option screen's full download offers the two sample archives.
+    EXPECT_TRUE(optionArchives.IsEnableZipDownload());
+    EXPECT_EQ(optionArchives.getDownloadFilenameList(),
+              (std::vector<std::string>{"ZQ_Option_Voice_en.zip", "ZQ_Option_Art_en.zip"}));
 
     ZQPushNotificationData notifications;
     notifications.initXmlData();

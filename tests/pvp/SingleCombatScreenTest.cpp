@@ -73,12 +73,11 @@ TEST_F(SingleCombatScreenTest, FiftyOpponentsMakeNoNextRowAndFiftyOneMakeOne) {
 TEST_F(SingleCombatScreenTest, NoOpponentOnTheFirstPageSaysSoAndItsButtonLeaves) {
     usePool(0);
     const auto run = driver.run(toList("", "on popup_opened layout=ZQDefualtPopup.xml +5 press 106\n"
-                                           "on middle_removed name=PVP_SINGLECOMBAT_ENEMYLIST +5 stop\n"));
+                                           "on middle_changed name=PVP_SINGLECOMBAT_LISTMENU +5 stop\n"));
     EXPECT_EQ(run.find("pvp_enemy_list"), nullptr);
     EXPECT_NE(run.find("popup_text", {{"text", "No opponent is available right now. Try again later."}}), nullptr);
-    int homes = 0;
-    for (const Json::Value& e : run.events("middle_changed")) homes += e["name"].asString() == "MAIN";
-    EXPECT_EQ(homes, 2) << "the popup's button goes back to the home screen";
+    EXPECT_NE(run.find("middle_changed", {{"name", "PVP_SINGLECOMBAT_LISTMENU"}}), nullptr)
+        << "the popup's button goes back to the single-combat menu";
 }
 
 TEST_F(SingleCombatScreenTest, ARematchShowsTheLastOpponentAloneAndAsksForNoList) {

@@ -12,16 +12,18 @@
 
 #include "common/ScreenDriver.h"
 #include "devserver/world/GameWorld.h"
+#include "game/zq/ui/social/SocialMessage.h"
 #include "game/zq/ui/social/ZQSocialFriendListMiddleDialog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::fieldOf;
-using Screen = ZQSocialFriendListMiddleDialog;
 
 constexpr const char* kReceiver = "invalid receiver";
 constexpr const char* kParameter = "invalid request parameter";
+
+using socialmessage::Follow;
 
 TEST(FriendListKakaoAnswer, EachFailureShowsItsTextAndOnlySomeRetagTheButton) {
     const struct {
@@ -29,37 +31,38 @@ TEST(FriendListKakaoAnswer, EachFailureShowsItsTextAndOnlySomeRetagTheButton) {
         const char* answer;
         bool pleaseLogin;
         const char* key;
-        int retag;
+        Follow follow;
     } cases[] = {
-        {-10, "", false, "SNSSendMessageFail-10", 0},
-        {-11, "", true, "SNSSendMessageFail-11", 0},
-        {-16, "", false, "SNSSendMessageFail-16", 0},
+        {-10, "", false, "SNSSendMessageFail-10", Follow::Close},
+        {-11, "", true, "SNSSendMessageFail-11", Follow::Close},
+        {-16, "", false, "SNSSendMessageFail-16", Follow::Close},
         // A come-back request the friend cannot get by Kakao offers the push notification.
-        {-16, "", true, "SNSSendMessageFail-16", Screen::kPushRequest},
-        {-500, kReceiver, false, "SNSSendMessageFail-10", 0},
-        {-500, kParameter, true, "SNSSendFail-500_InvaildRequestParameter_Text", Screen::kSignOut},
-        {-500, kParameter, false, "SNSSendFail-500_InvaildRequestParameter_Text", Screen::kSignOut},
-        {-500, "something else", false, "SNSMessageFail", 0},
-        {-500, "", false, "SNSMessageFail", 0},
-        {-3, kParameter, false, "SNSMessageFail", 0},
-        {7, "", true, "SNSMessageFail", 0},
+        {-16, "", true, "SNSSendMessageFail-16", Follow::Push},
+        {-500, kReceiver, false, "SNSSendMessageFail-10", Follow::Close},
+        {-500, kParameter, true, "SNSSendFail-500_InvaildRequestParameter_Text", Follow::SignOut},
+        {-500, kParameter, false, "SNSSendFail-500_InvaildRequestParameter_Text", Follow::SignOut},
+        {-500, "something else", false, "SNSMessageFail", Follow::Close},
+        {-500, "", false, "SNSMessageFail", Follow::Close},
+        {-3, kParameter, false, "SNSMessageFail", Follow::Close},
+        {7, "", true, "SNSMessageFail", Follow::Close},
     };
     for (const auto& c : cases) {
-        const Screen::KakaoFailure got = Screen::kakaoFailure(c.code, c.answer, c.pleaseLogin, kReceiver, kParameter);
+        const socialmessage::KakaoFailure got =
+            socialmessage::kakaoFailure(c.code, std::string(c.answer), c.pleaseLogin, kReceiver, kParameter);
         EXPECT_EQ(got.key, c.key) << c.code << " " << c.answer;
-        EXPECT_EQ(got.retag, c.retag) << c.code << " " << c.answer;
+        EXPECT_EQ(got.follow, c.follow) << c.code << " " << c.answer;
     }
 }
 
 TEST(FriendListKakaoAnswer, AMissingStringTableTextMatchesNoAnswer) {
-    EXPECT_EQ(Screen::kakaoFailure(-500, "", false, "", "").key, "SNSMessageFail");
+    EXPECT_EQ(socialmessage::kakaoFailure(-500, std::string(), false, "", "").key, "SNSMessageFail");
 }
 
 TEST(FriendListCoolTime, TheSecondsLeftCountFromTheLastMessage) {
     const struct {
         long long since, coolTime, left;
     } cases[] = {{100, 3600, 3500}, {3599, 3600, 1}, {3600, 3600, 0}, {5000, 3600, 0}, {0, 0, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Screen::coolTimeLeft(c.since, c.coolTime), c.left) << c.since;
+    for (const auto& c : cases) EXPECT_EQ(socialmessage::coolTimeLeft(c.since, c.coolTime), c.left) << c.since;
 }
 
 // Signed in with Kakao (player 10001, publisher 1), from the home screen to the friend list.
@@ -90,7 +93,7 @@ class FriendListScreenTest : public ::testing::Test {
         Json::Value world;
         std::ifstream in(to / "world.json");
         ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &world, nullptr));
-        Json::Value& pool = world["replies"]["getfriendlist"]["friend"];
+        Json::Value& pool = world["replies"]["getfriendlist"]["friends"];
         Json::Value kept(Json::arrayValue);
         for (unsigned i = 0; i < friends && i < pool.size(); ++i) kept.append(pool[i]);
         pool = kept;
@@ -147,7 +150,7 @@ TEST_F(FriendListScreenTest, AGiftGoesOnceAndAComeBackRequestInsideTheCoolTimeSe
     ASSERT_EQ(asks.size(), 1u) << "the second press inside the cool time sends nothing";
     EXPECT_EQ(fieldOf(asks[0], "slTargetPlayerUniqueNumber"), "9001");
     EXPECT_EQ(fieldOf(asks[0], "needPushSend"), "1");
-    EXPECT_EQ(fieldOf(asks[0], "message_Android"), "Tester asks you to come back and play.");
+    EXPECT_EQ(fieldOf(asks[0], "message_Android"), "Tester asks for your help in battle!");
     const Json::Value* refused = run.find("friend_cool_time", {{"refused", "true"}});
     ASSERT_NE(refused, nullptr);
     // The sample player's message cool time is 60 s; the second press comes about a second later.
@@ -161,7 +164,7 @@ TEST_F(FriendListScreenTest, AGiftGoesOnceAndAComeBackRequestInsideTheCoolTimeSe
 }
 
 TEST_F(FriendListScreenTest, KakaoFriendsGetTheGiftAndTheComeBackRequestByKakaoMessage) {
-    // Rows 0 and 1 are the player's Kakao friends who play (10101 and 10102).
+    // Rows 0 and 1 are the player's Kakao friends who play (20001 and 20002).
     const auto run = driver.run(toList("on friend_list page=0 +20 press 1000\n"
                                        "on popup_opened layout=ZQDefualtPopup2.xml +20 press 106\n"
                                        "on friend_gift_sent +20 press 105\n"
@@ -170,14 +173,14 @@ TEST_F(FriendListScreenTest, KakaoFriendsGetTheGiftAndTheComeBackRequestByKakaoM
                                        "on reply_ladder cmd=request_connect +20 stop\n"));
     const auto gifts = run.requestsFor("daily_free_gift_send");
     ASSERT_EQ(gifts.size(), 1u);
-    EXPECT_EQ(fieldOf(gifts[0], "slFriendUniqueNumber"), "10101");
-    EXPECT_NE(run.find("popup_text", {{"text", "Send Kakao Kim a gift and a Kakao message?"}}), nullptr);
-    EXPECT_NE(run.find("popup_text", {{"text", "Send Kakao Lee a Kakao message asking to come back?\nYou can ask again later."}}),
+    EXPECT_EQ(fieldOf(gifts[0], "slFriendUniqueNumber"), "20001");
+    EXPECT_NE(run.find("popup_text", {{"text", "Send Aren a gift and a Kakao message?"}}), nullptr);
+    EXPECT_NE(run.find("popup_text", {{"text", "Bex's card is resting.\nAsk the friend to come online?"}}),
               nullptr);
     // The Kakao message went; the server only records the request.
     const auto asks = run.requestsFor("request_connect");
     ASSERT_EQ(asks.size(), 1u);
-    EXPECT_EQ(fieldOf(asks[0], "slTargetPlayerUniqueNumber"), "10102");
+    EXPECT_EQ(fieldOf(asks[0], "slTargetPlayerUniqueNumber"), "20002");
     EXPECT_EQ(fieldOf(asks[0], "needPushSend"), "0");
     EXPECT_EQ(fieldOf(asks[0], "title"), " ");
     EXPECT_EQ(fieldOf(asks[0], "message_Android"), " ");
@@ -197,13 +200,13 @@ TEST_F(FriendListScreenTest, ALostListReplyShowsTheErrorWhoseCloseButtonLeadsBac
 
 TEST_F(FriendListScreenTest, ALaterPageThatComesBackEmptyAsksThePageBeforeAgain) {
     // Every friend of the pool is of type 2, the third tab's (107).
-    usePool(55);
+    usePool(56);
     {
         Json::Value world;
         const fs::path file = driver.folder().path() / "world" / "world.json";
         std::ifstream in(file);
         ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &world, nullptr));
-        for (Json::Value& f : world["replies"]["getfriendlist"]["friend"]) f["ssFriendType"] = 2;
+        for (Json::Value& f : world["replies"]["getfriendlist"]["friends"]) f["ssFriendType"] = 2;
         std::ofstream(file, std::ios::trunc) << world.toStyledString();
     }
     std::string script = "on friend_list type=0 +20 press 45107\n";

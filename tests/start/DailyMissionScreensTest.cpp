@@ -69,13 +69,10 @@ class DailyMissionScreensTest : public MainMenuTest {
     void SetUp() override {
         MainMenuTest::SetUp();
         const fs::path writable = engine::FileSystem::instance().writableRoot();
-        const fs::path assets = fs::path(ZQ_BINARY_DIR) / "resources" / "assets";
-        for (const char* name :
-             {"ZQBattle_DailyMissionMiddleDialog.xml", "ZQBattle_DailyMissionTodayMiddleDialog.xml",
-              "ZQBattle_DailyMission3TryMiddleDialog.xml", "ZQBattle_DailyMissionAttendMiddleDialog.xml",
-              "ZQBattle_DailyMissionRankNClearMiddleDialog.xml", "ZQBattle_DailyMission1On1MiddleDialog.xml",
-              "ZQGambleEffectPopup.xml", "ZQDummyPopup.xml"})
-            fs::copy(assets / name, writable / name, fs::copy_options::overwrite_existing);
+        useSampleLayouts({"ZQBattle_DailyMissionMiddleDialog.xml", "ZQBattle_DailyMissionTodayMiddleDialog.xml",
+                          "ZQBattle_DailyMission3TryMiddleDialog.xml", "ZQBattle_DailyMissionAttendMiddleDialog.xml",
+                          "ZQBattle_DailyMissionRankNClearMiddleDialog.xml", "ZQBattle_DailyMission1On1MiddleDialog.xml",
+                          "ZQGambleEffectPopup.xml", "ZQDummyPopup.xml"});
         std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>";
         for (const char* key : {"NetworkDisconnect", "WebError", "ErrorCode", "ServerResponseDataError", "NetworkWait",
                                 "PlayerLevelString", "strExchangeSuccess", "strGetItemInCardBox",

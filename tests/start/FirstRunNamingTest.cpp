@@ -33,13 +33,8 @@ class FirstRunNamingTest : public MainMenuTest {
  protected:
     void SetUp() override {
         MainMenuTest::SetUp();
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        const fs::path assets = fs::path(ZQ_BINARY_DIR) / "resources" / "assets";
-        for (const char* name : {"ZQTutorial_SelectAvatarMiddleDialog.xml", "ZQTutorial_TeamNamingMiddleDialog.xml",
-                                 "ZQ/en/xml/ZQBattleMap_MiddleDialog.xml"}) {
-            fs::create_directories((writable / name).parent_path());
-            fs::copy(assets / name, writable / name, fs::copy_options::overwrite_existing);
-        }
+        useSampleLayouts({"ZQTutorial_SelectAvatarMiddleDialog.xml", "ZQTutorial_TeamNamingMiddleDialog.xml",
+                          "ZQ/en/xml/ZQBattleMap_MiddleDialog.xml"});
         ASSERT_NE(openMenu(), nullptr);
         ASSERT_EQ(screenName(), "TUTORIAL_SELECTAVATAR") << "a player without cards";
         game().getZQTutorialData()->setucAvatarIndex(1);

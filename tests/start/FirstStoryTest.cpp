@@ -24,10 +24,7 @@ class FirstStoryTest : public MainMenuTest {
  protected:
     void SetUp() override {
         MainMenuTest::SetUp();
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        const fs::path assets = fs::path(ZQ_BINARY_DIR) / "resources" / "assets";
-        fs::copy(assets / "ZQTutorial_SelectAvatarMiddleDialog.xml", writable / "ZQTutorial_SelectAvatarMiddleDialog.xml",
-                 fs::copy_options::overwrite_existing);
+        useSampleLayouts({"ZQTutorial_SelectAvatarMiddleDialog.xml"});
     }
 
     // A story of lines with these play times.

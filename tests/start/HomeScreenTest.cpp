@@ -16,6 +16,7 @@
 #include "network/PictureDownload.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
+#include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
 #include "manager/LayoutManager.h"
 #include "start/MainMenuFixture.h"
 #include "common/TimeZoneGuard.h"
@@ -68,9 +69,7 @@ class HomeScreenTest : public MainMenuTest {
     void SetUp() override {
         MainMenuTest::SetUp();
         const fs::path writable = engine::FileSystem::instance().writableRoot();
-        for (const char* name : kHomeLayouts)
-            fs::copy(fs::path(ZQ_BINARY_DIR) / "resources" / "assets" / name, writable / name,
-                     fs::copy_options::overwrite_existing);
+        useSampleLayouts({std::begin(kHomeLayouts), std::end(kHomeLayouts)});
         giveCard();
         // The card popup a long touch opens, from the packed resources.
         fs::create_directories(writable / "ZQ" / "en" / "xml");
@@ -188,7 +187,7 @@ TEST_F(HomeScreenTest, TheNoticeWalkPagesAndStops) {
     // Empty at index 1: the walk goes on to 2.
     net().answerInTurn("get_noticelist", {Answer::json(noticeRow(41, 3)), Answer::json(noticeRow(0, 3)),
                                           Answer::json(noticeRow(43, 3))});
-    screen->createNoticeData(true);
+    menu()->createNoticeData(true);
     settle();
     auto shown = capture_->named("notice_shown");
     ASSERT_EQ(shown.size(), 1u);
@@ -203,7 +202,7 @@ TEST_F(HomeScreenTest, TheNoticeWalkPagesAndStops) {
 
     // One notice: neither page button.
     net().answer("get_noticelist", Answer::json(noticeRow(41, 1)), 1);
-    screen->createNoticeData(true);
+    menu()->createNoticeData(true);
     settle();
     shown = capture_->named("notice_shown");
     EXPECT_EQ(shown.back().text("next"), "false");
@@ -215,7 +214,7 @@ TEST_F(HomeScreenTest, TheNoticeWalkPagesAndStops) {
     net().answer("get_noticelist", Answer::json(noticeRow(0, 0)));
     const int before = sent("get_noticelist");
     net().answerInTurn("get_noticelist", {Answer::json(noticeRow(41, 0))});
-    screen->createNoticeData(true);
+    menu()->createNoticeData(true);
     settle();
     pressPopup(106);
     for (int i = 0; i < 40; ++i) settle();
@@ -224,7 +223,7 @@ TEST_F(HomeScreenTest, TheNoticeWalkPagesAndStops) {
 
     // No notice at all when asked: the nothing popup.
     capture_->clear();
-    screen->createNoticeData(true);
+    menu()->createNoticeData(true);
     settle();
     ASSERT_FALSE(opened().empty());
     EXPECT_EQ(opened().back(), "ZQDefualtPopup.xml") << "the nothing popup";

@@ -44,9 +44,7 @@ class MainMenuChatTest : public MainMenuTest {
     void SetUp() override {
         MainMenuTest::SetUp();
         const fs::path writable = engine::FileSystem::instance().writableRoot();
-        const fs::path assets = fs::path(ZQ_BINARY_DIR) / "resources" / "assets";
-        for (const char* name : {ZqChat::kRoomListLayout, ZqChat::kChatRoomLayout, ZqChat::kTimeOutLayout})
-            fs::copy(assets / name, writable / name, fs::copy_options::overwrite_existing);
+        useSampleLayouts({ZqChat::kRoomListLayout, ZqChat::kChatRoomLayout, ZqChat::kTimeOutLayout});
         testing_support::TempFolder::writeAll(
             writable / "chat-strings.xml",
             "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"

@@ -48,8 +48,7 @@ class StaminaTest : public MainMenuTest {
     void SetUp() override {
         MainMenuTest::SetUp();
         const fs::path writable = engine::FileSystem::instance().writableRoot();
-        fs::copy(fs::path(ZQ_BINARY_DIR) / "resources" / "assets" / "ZQRecoverEnergyPopup.xml",
-                 writable / "ZQRecoverEnergyPopup.xml", fs::copy_options::overwrite_existing);
+        useSampleLayouts({"ZQRecoverEnergyPopup.xml"});
         // Every text is its own key, with one number where the game formats one in.
         std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>";
         for (const char* key : kStrings) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";

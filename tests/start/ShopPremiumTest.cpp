@@ -89,21 +89,12 @@ Json::Value credited(int count) {
     return reply;
 }
 
-Json::Value refused(int errcode) {
-    Json::Value reply(Json::objectValue);
-    reply["success"] = "false";
-    reply["errcode"] = errcode;
-    return reply;
-}
-
 class ShopPremiumTest : public MainMenuTest {
  protected:
     void SetUp() override {
         MainMenuTest::SetUp();
         const fs::path writable = engine::FileSystem::instance().writableRoot();
-        const fs::path assets = fs::path(ZQ_BINARY_DIR) / "resources" / "assets";
-        for (const char* name : {ZQShopBuyRazideRadeMiddleDialog::kLayout, "ZQDefualtBigPopup.xml"})
-            fs::copy(assets / name, writable / name, fs::copy_options::overwrite_existing);
+        useSampleLayouts({ZQShopBuyRazideRadeMiddleDialog::kLayout, "ZQDefualtBigPopup.xml"});
         std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>";
         for (const auto& [key, value] : kTexts)
             strings += std::string("<String name=\"") + key + "\" value=\"" + value + "\"/>";
@@ -219,8 +210,8 @@ TEST_F(ShopPremiumTest, ProofIsClearedOnlyOnSuccessAndEveryOtherAnswerKeepsItFor
     } cases[] = {
         {"transport error", Answer::dropped(), "ZQDefualtPopup.xml", "NetworkDisconnect", true},
         {"404", Answer::notFound(), "ZQDefualtPopup.xml", "WebError", true},
-        {"refusal with a code", Answer::json(refused(12)), "ZQDefualtPopup2.xml", "BuyRazideradeFail2", true},
-        {"refusal with code 0", Answer::json(refused(0)), "", "", false},
+        {"refusal with a code", Answer::refused(12), "ZQDefualtPopup2.xml", "BuyRazideradeFail2", true},
+        {"refusal with code 0", Answer::refused(0), "", "", false},
         {"unreadable", Answer::unreadable(), "ZQDefualtPopup.xml", "ServerResponseDataError", false},
     };
     for (const auto& c : cases) {

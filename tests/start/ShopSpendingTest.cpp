@@ -80,20 +80,12 @@ Json::Value ok() {
     return reply;
 }
 
-Json::Value refused(int errcode) {
-    Json::Value reply(Json::objectValue);
-    reply["success"] = "false";
-    reply["errcode"] = errcode;
-    return reply;
-}
-
 class ShopSpendingTest : public MainMenuTest {
  protected:
     void SetUp() override {
         MainMenuTest::SetUp();
         const fs::path writable = engine::FileSystem::instance().writableRoot();
-        const fs::path assets = fs::path(ZQ_BINARY_DIR) / "resources" / "assets";
-        for (const char* name : kLayouts) fs::copy(assets / name, writable / name, fs::copy_options::overwrite_existing);
+        useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
         writeScreen("ZQShop_BuyRazideRadeMiddleDialog.xml", "SHOP_BUYRAZIDERADE");
         std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>";
         for (const auto& [key, value] : kTexts)
@@ -201,7 +193,7 @@ TEST_F(ShopSpendingTest, ABalanceEqualToThePriceBuysAndOneShortSendsNothing) {
             SCOPED_TRACE(balance);
             open(s.layout);
             net().reset();
-            net().answer(s.command, Answer::json(refused(12)));
+            net().answer(s.command, Answer::refused(12));
             profile().SetRazideRadeCount(balance);
             buyRow(0);
             const bool enough = balance >= s.price;
@@ -263,7 +255,7 @@ TEST_F(ShopSpendingTest, RefusalsShowEachScreensTextAndChangeNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.code));
         open(c.layout);
-        net().answer(c.command, Answer::json(refused(c.code)));
+        net().answer(c.command, Answer::refused(c.code));
         buyRow(0);
         EXPECT_EQ(popup() ? popupText() : std::string(), c.text);
         EXPECT_EQ(profile().GetRazideRadeCount(), 50);
@@ -413,7 +405,7 @@ TEST_F(RecoverTest, OneSoulStarShortOffersThePurchaseScreenAndRefusalsChangeNoth
     EXPECT_EQ(screenName(), "SHOP_BUYRAZIDERADE");
 
     profile().SetRazideRadeCount(6);
-    for (const Answer& answer : {Answer::json(refused(0)), Answer::json(refused(11017)), Answer::dropped()}) {
+    for (const Answer& answer : {Answer::refused(0), Answer::refused(11017), Answer::dropped()}) {
         open(ZQShopRecoverPvEEnergyMiddleDialog::kLayout);
         net().answer("set_charge_energy", answer);
         pressTag(DEFAULTDLG1 + 105);
@@ -470,7 +462,7 @@ TEST_F(CouponTest, AnEmptyFieldSendsNothingAndATypedCodeIsSentEncoded) {
     EXPECT_EQ(sent("redeem_receive"), 0);
     EXPECT_EQ(popup(), nullptr);
     // A code that tries to add a field reaches the server as one text.
-    redeem("AB&slPlayerUniqueNumber=1 +", Answer::json(refused(14048)));
+    redeem("AB&slPlayerUniqueNumber=1 +", Answer::refused(14048));
     const std::string sentBody = body("redeem_receive");
     EXPECT_NE(sentBody.find("&strRedeemCode=AB%26slPlayerUniqueNumber%3D1%20%2B&"),
               std::string::npos)
@@ -495,7 +487,7 @@ TEST_F(CouponTest, RefusalsShowTheirCodesTextAndTheCodeStaysTyped) {
                  {14051, "error 14051"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        redeem("SPRING", Answer::json(refused(c.code)));
+        redeem("SPRING", Answer::refused(c.code));
         EXPECT_EQ(popupText(), c.text);
         auto* field = dynamic_cast<BaseInputText*>(screen<ZQShopSerialNumberMiddleDialog>()->childByTag(340));
         EXPECT_EQ(field->getInputTextCharPtr(), "SPRING");

@@ -72,6 +72,13 @@ class ScriptedWire : public HttpWire {
 
 }  // namespace
 
+Answer Answer::refused(int errcode) {
+    Json::Value reply(Json::objectValue);
+    reply["success"] = "false";
+    reply["errcode"] = errcode;
+    return json(reply);
+}
+
 Answer Answer::json(const Json::Value& value) {
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
@@ -213,6 +220,15 @@ void StartTest::frames(int n) {
 
 void StartTest::settle(int extra) {
     testing_support::settleHttp([this](int n) { frames(n); }, extra);
+}
+
+void StartTest::useSampleLayouts(const std::vector<std::string>& names) {
+    const fs::path writable = engine::FileSystem::instance().writableRoot();
+    const fs::path assets = fs::path(ZQ_BINARY_DIR) / "resources" / "assets";
+    for (const std::string& name : names) {
+        fs::create_directories((writable / name).parent_path());
+        fs::copy(assets / name, writable / name, fs::copy_options::overwrite_existing);
+    }
 }
 
 PopupDialog* StartTest::popup() const {

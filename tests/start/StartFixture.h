@@ -37,6 +37,8 @@ struct Answer {
     static Answer dropped() { return {7, ""}; }
     static Answer notFound() { return {0, "<html><body><h1>404 Not Found</h1></body></html>"}; }
     static Answer unreadable() { return {0, "Warning: the database is busy"}; }
+    // A readable refusal: "success" "false" with errcode.
+    static Answer refused(int errcode);
 };
 
 // The scripted network, shared with the transport's worker thread.
@@ -81,6 +83,9 @@ class StartTest : public ::testing::Test {
     // Frames until the transport is idle and n more frames have run.
     void settle(int frames = 2);
     void frames(int n);
+    // Copies the built sample layouts (paths below the assets folder) into the writable folder,
+    // where the game reads layouts first.
+    void useSampleLayouts(const std::vector<std::string>& names);
     // The popup standing on floor 1, or null.
     PopupDialog* popup() const;
     // The text of the popup's label 300 ("" without a popup).

@@ -7,10 +7,23 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionRankNClearMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionTodayMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleMapInfoMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleReinforcementInfoMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleSelectReinforcementMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
+#include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
+#include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPListMenuMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPMainMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPSingleCombatEnemyListMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCHelpContentsMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCHelpListMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCMembercenterMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCNoticeMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCOptionMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyGameCoinMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyRazideRadeMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopExpansionSlotMiddleDialog.h"
@@ -21,9 +34,29 @@
 #include "game/zq/ui/social/ZQSocialFriendListMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialSendMessageMiddleDialog.h"
+#include "game/zq/ui/team/AchievementFamilies.h"
+#include "game/zq/ui/team/ZQTeamAchievementDialog.h"
+#include "game/zq/ui/team/ZQTeamAchievementItemDialog.h"
+#include "game/zq/ui/team/ZQTeamAchievementListDialog.h"
+#include "game/zq/ui/team/ZQTeamAchievementTalkDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamEvolutionCardSelectMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamEvolutionMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamHistoryLibraryCheckingMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamHistoryLibraryMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSellCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSellListMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSellSecretPlanMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotListMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotSecretPlanMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamSlotTreasureMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableListMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableSecretPlanCardMiddleDialog.h"
+#include "game/zq/ui/team/ZQTeamTableTreasureCardMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationCardSelectMiddleDialog.h"
 #include "game/zq/ui/team/ZQTeamUnitOrganizationMiddleDialog.h"
 #include "game/zq/ui/team/ZQTutorialSelelctAvatarMiddleDialog.h"
@@ -55,6 +88,9 @@ void installScreens() {
     install(registry, "ZQBattleDailyMissionAttendMiddleDialog", &ZQBattleDailyMissionAttendMiddleDialog::create);
     install(registry, "ZQBattleDailyMissionRankNClearMiddleDialog", &ZQBattleDailyMissionRankNClearMiddleDialog::create);
     install(registry, "ZQBattleZoneMiddleDialog", &ZQBattleZoneMiddleDialog::create);
+    install(registry, "ZQBattleMapInfoMiddleDialog", &ZQBattleMapInfoMiddleDialog::create);
+    install(registry, "ZQBattleSelectReinforcementMiddleDialog", &ZQBattleSelectReinforcementMiddleDialog::create);
+    install(registry, "ZQBattleReinforcementInfoMiddleDialog", &ZQBattleReinforcementInfoMiddleDialog::create);
     // Shop.
     install(registry, "ZQShopBuyRazideRadeMiddleDialog", &ZQShopBuyRazideRadeMiddleDialog::create);
     install(registry, "ZQShopBuyGameCoinMiddleDialog", &ZQShopBuyGameCoinMiddleDialog::create);
@@ -71,10 +107,47 @@ void installScreens() {
     install(registry, "ZQTutorialTeamNamingMiddleDialog", &ZQTutorialTeamNamingMiddleDialog::create);
     install(registry, "ZQTeamCombineMiddleDialog", &ZQTeamCombineMiddleDialog::create);
     install(registry, "ZQTeamCombineCardSelectMiddleDialog", &ZQTeamCombineCardSelectMiddleDialog::create);
+    install(registry, "ZQTeamEvolutionMiddleDialog", &ZQTeamEvolutionMiddleDialog::create);
+    install(registry, "ZQTeamEvolutionCardSelectMiddleDialog", &ZQTeamEvolutionCardSelectMiddleDialog::create);
+    install(registry, "ZQTeamSellListMiddleDialog", &ZQTeamSellListMiddleDialog::create);
+    install(registry, "ZQTeamSellCardMiddleDialog", &ZQTeamSellCardMiddleDialog::create);
+    install(registry, "ZQTeamSellSecretPlanMiddleDialog", &ZQTeamSellSecretPlanMiddleDialog::create);
+    install(registry, "ZQTeamSlotListMiddleDialog", &ZQTeamSlotListMiddleDialog::create);
+    install(registry, "ZQTeamSlotCardMiddleDialog", &ZQTeamSlotCardMiddleDialog::create);
+    install(registry, "ZQTeamSlotSecretPlanMiddleDialog", &ZQTeamSlotSecretPlanMiddleDialog::create);
+    install(registry, "ZQTeamSlotTreasureMiddleDialog", &ZQTeamSlotTreasureMiddleDialog::create);
+    install(registry, "ZQTeamTableListMiddleDialog", &ZQTeamTableListMiddleDialog::create);
+    install(registry, "ZQTeamTableCardMiddleDialog", &ZQTeamTableCardMiddleDialog::create);
+    install(registry, "ZQTeamTableSecretPlanCardMiddleDialog", &ZQTeamTableSecretPlanCardMiddleDialog::create);
+    install(registry, "ZQTeamTableTreasureCardMiddleDialog", &ZQTeamTableTreasureCardMiddleDialog::create);
+    install(registry, "ZQTeamHistoryLibraryMiddleDialog", &ZQTeamHistoryLibraryMiddleDialog::create);
+    install(registry, "ZQTeamHistoryLibraryCheckingMiddleDialog", &ZQTeamHistoryLibraryCheckingMiddleDialog::create);
+    // Achievements: the menu, and one list and one item screen class serving the four families.
+    install(registry, "ZQTeamAchievementDialog", &ZQTeamAchievementDialog::create);
+    for (const AchievementFamilyScreens& family : achievementfamilies::kFamilies) {
+        install(registry, family.listClass, &ZQTeamAchievementListDialog::create);
+        install(registry, family.itemClass, &ZQTeamAchievementItemDialog::create);
+    }
+    install(registry, "ZQTeamAchievementStoryTalkDialog", &ZQTeamAchievementTalkDialog::create);
+    install(registry, "ZQTeamAchievementIdiomTalkDialog", &ZQTeamAchievementTalkDialog::create);
     // Social.
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
     install(registry, "ZQSocialFriendListMiddleDialog", &ZQSocialFriendListMiddleDialog::create);
     install(registry, "ZQSocialSendMessageMiddleDialog", &ZQSocialSendMessageMiddleDialog::create);
     // PVP.
     install(registry, "ZQPVPSingleCombatEnemyListMiddleDialog", &ZQPVPSingleCombatEnemyListMiddleDialog::create);
+    install(registry, "ZQPVPMainMiddleDialog", &ZQPVPMainMiddleDialog::create);
+    install(registry, "ZQPVPSingleCombatListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createSingleCombat);
+    install(registry, "ZQPVPTournamentListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createTournament);
+    install(registry, "ZQPVPInfoListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createInfo);
+    // Settings.
+    install(registry, "ZQETCMiddleDialog", &ZQETCMiddleDialog::create);
+    install(registry, "ZQETCHelpListMiddleDialog", &ZQETCHelpListMiddleDialog::create);
+    install(registry, "ZQETCHelpContentsMiddleDialog", &ZQETCHelpContentsMiddleDialog::create);
+    install(registry, "ZQETCNoticeMiddleDialog", &ZQETCNoticeMiddleDialog::create);
+    install(registry, "ZQETCOptionMiddleDialog", &ZQETCOptionMiddleDialog::create);
+    install(registry, "ZQETCMembercenterMiddleDialog", &ZQETCMembercenterMiddleDialog::create);
+    // Invitations.
+    install(registry, "ZQMainSNSInviteMiddleDialog", &ZQMainSNSInviteMiddleDialog::create);
+    install(registry, "ZQJHVMainSNSInviteMiddleDialog", &ZQJHVMainSNSInviteMiddleDialog::create);
 }

@@ -24,6 +24,7 @@ struct _ST_ACHIEVEMENT {
     };
 
     std::int32_t type = 0;         // "type"
+    std::int32_t id = 0;           // "ID", unique within the family; the claim and reset name it
     std::int32_t secondValue = 0;  // stays 0
     std::string title;             // "title", replaced by the localised "title"
     std::string description;       // localised "description"

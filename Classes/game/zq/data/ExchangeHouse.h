@@ -103,6 +103,9 @@ struct _TRADE {
 struct _INFO {
     std::vector<_TRADE> trades;  // in reply order
     std::int32_t availableCount = 0;
+    // Set when a battle entry took the chosen trade's materials; the map information screen of an
+    // exchange zone clears it, so the next trade starts afresh.
+    std::uint8_t materialsSpent = 0;
 };
 
 }  // namespace nsExchangeHouse

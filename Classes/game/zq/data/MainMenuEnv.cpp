@@ -12,6 +12,7 @@ class AbsentMainMenuEnv final : public MainMenuEnv {
     void updateMainMenuPVPStamina() override {}
     void showRecoverPVEEnergyPopup() override {}
     void showRecoverPVPEnergyPopup() override {}
+    void createNoticeData(bool) override {}
     void resetMainMenuIdleTime() override {}
     void cancelMainMenuChatConnect() override {}
     void updateMainMenuGuildBattleStatus() override {}

@@ -34,6 +34,9 @@ class MainMenuEnv {
         sendDebugData();
         if (wayOn) wayOn();
     }
+    // Walks the server's notices in the frame's notice popup: asked by the player (the ETC menu),
+    // or by the home screen's chain, which goes on once the popup closes.
+    virtual void createNoticeData(bool asked) = 0;
     // Refreshes the bottom bar's badges.
     virtual void UpdateMainMenuBottomData() = 0;
     // Redraws the social badge.

@@ -30,7 +30,9 @@ void ZQAchievementData::initXmlData() {
     X::forEachRow(X::element(data.get(), "Achievement"), [&](pugi::xml_node row) {
         const int id = X::integer(row, "ID");
         if (id == 0) return;
-        m_mapAchievement[id] = readRow(row, m_family.hasBornDate);
+        _ST_ACHIEVEMENT& achievement = m_mapAchievement[id];
+        achievement = readRow(row, m_family.hasBornDate);
+        achievement.id = id;
     });
 
     auto titles = X::open(m_family.titles);

@@ -52,7 +52,13 @@ class ZQAchievementData {
     // The same for one achievement (after a paid reset); nothing for an id not in the table.
     void initAchievementData(int id);
 
+    // The achievement the family's screens show (0: none): the family list sets it when a row
+    // opens, and it stays after the screens close so a return shows the same achievement.
+    int getSelectedAchievementID() const { return m_selectedAchievementID; }
+    void setSelectedAchievementID(int id) { m_selectedAchievementID = id; }
+
  private:
     ZQAchievementFamily m_family;
     std::map<int, _ST_ACHIEVEMENT> m_mapAchievement;
+    int m_selectedAchievementID = 0;
 };

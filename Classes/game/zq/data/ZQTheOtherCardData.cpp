@@ -114,3 +114,9 @@ std::string ZQTheOtherCardData::getZQSecretPlanCardTypeByID(int id) const {
 _ST_SKILL ZQTheOtherCardData::getSecretplanCardSkillbyID(int skillId, int) const {
     return SkillTables::shared().hiddenCardSkills().get(skillId);
 }
+
+void ZQTheOtherCardData::replaceTreasureCardTable(std::map<int, _ST_TREASURECARD_INFO> table) {
+    m_mapTreasure = std::move(table);
+    m_mapTreasureCountByMap.clear();
+    for (const auto& [id, card] : m_mapTreasure) ++m_mapTreasureCountByMap[card.openMap];
+}

@@ -43,6 +43,9 @@ class ZQTheOtherCardData {
     const std::map<int, _ST_SECRETPLANCARD_INFO>& secretPlanCardTable() const { return m_mapSecretPlan; }
     const std::map<int, _ST_TREASURECARD_INFO>& treasureCardTable() const { return m_mapTreasure; }
     const std::map<int, _ST_MATERIALCARD_INFO>& materialCardTable() const { return m_mapMaterial; }
+    // The treasure table as the server's treasure list gives it (the counts by map follow); it
+    // stands until the next initXmlData.
+    void replaceTreasureCardTable(std::map<int, _ST_TREASURECARD_INFO> table);
 
  private:
     std::map<int, _ST_SECRETPLANCARD_INFO> m_mapSecretPlan;

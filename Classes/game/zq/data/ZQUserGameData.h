@@ -226,6 +226,15 @@ class ZQUserGameData : public AbsUserGameData {
     // Counts each owned copy of a character card whose collection entry is newer than the last
     // visit of the card-slot screen ("rlLastTimeVisitSoulSlot"); the count goes into the profile.
     void UpdateNewCardCount();
+    // The server time the card inventory was last left ("rlLastTimeVisitSoulSlot", whole seconds);
+    // 0 before the first visit or when the stored text is not a number.
+    std::int64_t GetLastSoulSlotVisit();
+    // True when the character card id's collection entry was first got after lastVisit (a card got
+    // in the same second is not new); false for a card the collection lacks.
+    bool IsNewCardSince(int cardId, std::int64_t lastVisit) const;
+    // Stores the server time now ("%f") as the card inventory's last visit, in the local store's
+    // one atomic write.
+    void SaveSoulSlotVisit();
     // History cards of the five countries that are ready to register (mark 2).
     int GetNewHistoryCount() const;
 

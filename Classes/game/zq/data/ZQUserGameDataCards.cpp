@@ -9,6 +9,7 @@
 #include "engine/Trace.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "platform/JsonRead.h"
+#include "platform/SafeFormat.h"
 #include "platform/Timer.h"
 
 namespace {
@@ -55,6 +56,8 @@ std::vector<_ST_AVATAR> readCardList(const Json::Value& list, const char* traceN
 std::vector<_ST_AVATAR> readCards(const Json::Value& reply, const char* traceName) {
     return readCardList(JsonRead::member(reply, "avatar"), traceName);
 }
+
+constexpr const char* kLastSoulSlotVisitKey = "rlLastTimeVisitSoulSlot";
 
 // A decimal number stored as text in the local store; 0 when absent or not a number.
 std::int64_t storedNumber(const char* text) {
@@ -271,14 +274,26 @@ bool ZQUserGameData::isZQNewCardData(int cardId) const {
 }
 
 void ZQUserGameData::UpdateNewCardCount() {
-    const std::int64_t lastVisit = storedNumber(getCharValue("rlLastTimeVisitSoulSlot"));
-    const ZQUserCommonData::CollectionMap collection = m_UserCommonData.GetmapCollection();
+    const std::int64_t lastVisit = GetLastSoulSlotVisit();
     std::int32_t count = 0;
-    for (const _ST_AVATAR& card : m_UserCommonData.GetMapCard()) {
-        auto it = collection.find(card.cardId);
-        if (it != collection.end() && it->second.firstGetTime > lastVisit) ++count;
-    }
+    for (const _ST_AVATAR& card : m_UserCommonData.GetMapCard())
+        if (IsNewCardSince(card.cardId, lastVisit)) ++count;
     m_UserCommonData.SetNewCardCount(count);
+}
+
+std::int64_t ZQUserGameData::GetLastSoulSlotVisit() {
+    return storedNumber(getCharValue(kLastSoulSlotVisitKey));
+}
+
+bool ZQUserGameData::IsNewCardSince(int cardId, std::int64_t lastVisit) const {
+    const ZQUserCommonData::CollectionMap collection = m_UserCommonData.GetmapCollection();
+    auto it = collection.find(cardId);
+    return it != collection.end() && it->second.firstGetTime > lastVisit;
+}
+
+void ZQUserGameData::SaveSoulSlotVisit() {
+    const double now = static_cast<double>(m_UserCommonData.GetCurrentDeviceTimeToServerTime());
+    setCharValue(kLastSoulSlotVisitKey, SafeFormat::format("%f", now));
 }
 
 int ZQUserGameData::GetNewHistoryCount() const {

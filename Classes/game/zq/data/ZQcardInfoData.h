@@ -295,6 +295,9 @@ class ZQcardInfoData : public engine::Ref {
     // The owned-card fields of every entry of card's unique number, in both lists, become card's
     // (its selection mark and sort key stay).
     void updateSortCardList(const _ST_AVATAR& card);
+    // Every entry of oldUnique, in both lists, becomes card (a card that changed its unique
+    // number, as an evolved card does); its selection mark and sort key stay.
+    void renumberSortCard(std::int64_t oldUnique, const _ST_AVATAR& card);
     // The card's position in the visible list; the list's length when absent.
     int getSortCardListIndexbyCardUniqueID(std::int64_t unique) const;
     const std::vector<_ST_SORT_CARD>& getSortCardList() const { return m_vecSortCards; }

@@ -187,6 +187,12 @@ void ZQcardInfoData::updateSortCardList(const _ST_AVATAR& card) {
             if (entry.uniqueNumber == card.uniqueNumber) static_cast<_ST_AVATAR&>(entry) = card;
 }
 
+void ZQcardInfoData::renumberSortCard(std::int64_t oldUnique, const _ST_AVATAR& card) {
+    for (std::vector<_ST_SORT_CARD>* list : {&m_vecSortCards, &m_vecBaseSortCards})
+        for (_ST_SORT_CARD& entry : *list)
+            if (oldUnique != 0 && entry.uniqueNumber == oldUnique) static_cast<_ST_AVATAR&>(entry) = card;
+}
+
 int ZQcardInfoData::getSortCardListIndexbyCardUniqueID(std::int64_t unique) const {
     auto it = std::find_if(m_vecSortCards.begin(), m_vecSortCards.end(),
                            [unique](const _ST_SORT_CARD& c) { return c.uniqueNumber == unique; });

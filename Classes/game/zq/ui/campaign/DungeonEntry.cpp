@@ -12,6 +12,7 @@
 #include "game/zq/data/ZQTutorialData.h"
 #include "game/zq/data/ZQUserBattleData.h"
 #include "game/zq/data/ZQcardInfoData.h"
+#include "game/zq/ui/campaign/MapInfoContent.h"
 #include "manager/LayoutManager.h"
 #include "platform/JsonRead.h"
 #include "platform/Timer.h"
@@ -285,18 +286,17 @@ std::vector<_ST_MAPUSED> DungeonEntry::withMapWait(std::vector<_ST_MAPUSED> list
 }
 
 std::optional<DungeonEntry::StoryStart> DungeonEntry::unseenStoryBefore(const ZQStoryInfoData& stories, int mapId) {
-    static const char* const kLayouts[] = {"ZQBattle_ScenarioMiddleDialog.xml", "ZQBattle_TalkingMiddleDialog.xml",
-                                           "ZQBattle_FullStoryMiddleDialog.xml"};
     const std::map<int, _ST_STORY_INFO>& before = stories.getStoryInfoTable(kBeforeBattleStories);
     const auto found = before.find(mapId);
     if (found == before.end() || stories.getIsViewThisStoryByID(found->second.storyId)) return std::nullopt;
     const _ST_STORY_INFO& story = found->second;
-    if (story.storyType < 0 || story.storyType > 2) {
+    const char* layout = MapInfoContent::storyLayout(story.storyType);
+    if (!layout) {
         engine::trace::emit("story_type_unknown", {{"story", story.storyId}, {"type", story.storyType}});
         return std::nullopt;
     }
     StoryStart start;
-    start.layout = kLayouts[story.storyType];
+    start.layout = layout;
     start.parameter = "ZQBattle_StartMiddleDialog.xml:" + std::to_string(story.storyId);
     start.storyId = story.storyId;
     return start;

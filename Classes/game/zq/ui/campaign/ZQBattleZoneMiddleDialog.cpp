@@ -52,7 +52,8 @@ constexpr const char* kTwoButtonPopup = "ZQDefualtPopup2.xml";
 constexpr const char* kWorldMap = "ZQ/en/xml/ZQBattleMap_MiddleDialog.xml";
 constexpr const char* kRankingZoneLayout = "ZQBattle_RankingzoneMiddleDialog.xml";
 constexpr const char* kHomeLayout = "ZQMainMiddleDialog.xml";
-constexpr int kSecondTutorialMap = 50002;
+// The tutorial map the speech popup's 106 starts (the class's kSecondTutorialMap is the button).
+constexpr int kSecondTutorialMapId = 50002;
 constexpr int kFirstTutorialMap = 50000;
 // The guides that go on to their next step on this screen.
 constexpr int kGuides[] = {10005, 10015, 10016, 20001};
@@ -193,7 +194,7 @@ void ZQBattleZoneMiddleDialog::menuTutorialPopupCallback(engine::Ref* sender) {
             return;
         case kSecondTutorialMap:
             LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
-            game().getZQMapInfoData()->setCurMapID(kSecondTutorialMap);
+            game().getZQMapInfoData()->setCurMapID(kSecondTutorialMapId);
             battleStart();
             return;
         case kHome:

@@ -145,15 +145,8 @@ void ZQMainMiddleDialog::callback_res_exchangehouse_list(engine::Ref*) {
 }
 
 void ZQMainMiddleDialog::ShowMyLeaderCard() {
-    callBackPlaySound(5037);
     ZQUserGameData* game = screenkit::gameData();
-    LayoutManager& manager = layouts();
-    ZQPoupupCardInfo* popup = manager.createZQPoupupAvatarCardInfoDialog(manager.getRootDialog(), this);
-    if (!game || !popup) return;
-    const _ST_AVATAR leader = game->getZQTeamData()->GetTeamMember(0);
-    if (leader.cardId <= 0) return;
-    popup->initWithCardInfo(leader.cardId, leader.exp, leader.overLevel, 0, 1.0f, false, false, 0, nullptr);
-    setLabel(popup, 300, game->getZQcardInfoData()->getwstrCardHistorybyID(leader.cardId));
+    if (game) screenkit::showMemberCardInfo(layouts().getRootDialog(), game->getZQTeamData()->GetTeamMember(0), 0);
 }
 
 void ZQMainMiddleDialog::showLeaderCard() {
@@ -341,7 +334,7 @@ void ZQMainMiddleDialog::ShowNotiPopup() {
     if (checkShowNotice()) {
         chainStep("notice");
         profile.SetIsNewNotice(false);
-        createNoticeData(false);
+        MainMenuEnv::current().createNoticeData(false);
         return;
     }
     if (profile.GetFirstHistoryCheck()) {
@@ -528,14 +521,12 @@ bool ZQMainMiddleDialog::targerSpriteHistoryListCallback(int event, int row, flo
 }
 
 void ZQMainMiddleDialog::ShowCardInfo(int row) {
-    callBackPlaySound(5037);
-    LayoutManager& manager = layouts();
-    ZQPoupupCardInfo* popup = manager.createZQPoupupAvatarCardInfoDialog(manager.getRootDialog(), this);
-    ZQUserGameData* game = screenkit::gameData();
-    if (!game || !popup || row < 0 || row >= static_cast<int>(m_vecHistory.size())) return;
+    if (row < 0 || row >= static_cast<int>(m_vecHistory.size())) return;
     const _ST_PVP_ENEMY& enemy = m_vecHistory[static_cast<std::size_t>(row)].enemy;
     if (enemy.leaderCardId <= 0) return;
-    popup->initWithCardInfo(enemy.leaderCardId, enemy.leaderCardExp, 0, 0, 1.0f, false, false, 0, nullptr);
-    setLabel(popup, 300, game->getZQcardInfoData()->getwstrCardHistorybyID(enemy.leaderCardId));
+    _ST_AVATAR card;
+    card.cardId = enemy.leaderCardId;
+    card.exp = enemy.leaderCardExp;
+    screenkit::showMemberCardInfo(layouts().getRootDialog(), card, row);
     engine::trace::emit("pvp_history_card", {{"row", row}, {"card", enemy.leaderCardId}});
 }

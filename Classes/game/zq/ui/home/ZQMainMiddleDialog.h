@@ -36,7 +36,6 @@ class ZQMainMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
 
     void menuPopupCallback(engine::Ref* sender);
     void menuPriorityPopupCallback(engine::Ref* sender);
-    void menuNoticePopupCallback(engine::Ref* sender);
     void menuHistoryPopupCallback(engine::Ref* sender);
 
     // The entry chain: the first step that applies runs.
@@ -45,11 +44,6 @@ class ZQMainMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
     bool checkThreeDaysPVPPlay() const;
     void ShowDailyBonus();
 
-    // The notice walk: index 0 is the newest notice.
-    void createNoticeData(bool asked);
-    void req_get_notice();
-    void res_get_noticelist(CCHttpData* reply);
-    void showNoticePopup(const Json::Value& body);
 
     void res_pvp_getenemyhistory(CCHttpData* reply);
     // One history row: the row's buttons carry the row, the outcome button and kind icon, the
@@ -115,10 +109,4 @@ class ZQMainMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
     int m_nBannerDirection = 0;
     int m_nBannerCount = 0;
     bool m_bBannerScheduled = false;
-
-    int m_nNoticeIndex = 0;
-    int m_nNoticeCount = 0;
-    bool m_bNoticeAsked = false;
-    // Empty rows skipped in one walk (the walk stops at a hard bound).
-    int m_nNoticeSkipped = 0;
 };

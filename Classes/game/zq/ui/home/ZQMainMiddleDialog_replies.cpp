@@ -1,6 +1,5 @@
-// The home screen's requests of the entry chain and of the banners: the notice walk (one notice a
-// request, newest first), the PVP opponent history with its detail popup, and the event entry of
-// a banner.
+// The home screen's requests of the entry chain and of the banners: the PVP opponent history
+// with its detail popup, and the event entry of a banner (the notices are the frame's).
 
 #include <algorithm>
 #include <string>
@@ -20,7 +19,6 @@
 #include "platform/Timer.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseSprite.h"
-#include "uicontrol/BaseTableView.h"
 #include "uicontrol/PopupDialog.h"
 #include "uicontrol/UnitTTF.h"
 
@@ -28,13 +26,10 @@ using screenkit::child;
 
 namespace {
 
-constexpr const char* kNoticePopup = "ZQNoticePopupDialog.xml";
 constexpr const char* kHistoryPopup = "ZQPVPHistoryPopup.xml";
 constexpr const char* kDetailPopup = "ZQPVPRecordDetailInfoPopup.xml";
 constexpr const char* kPlainPopup = "ZQDefualtPopup.xml";
 
-// Empty notice rows one walk skips at most, whatever the server's list says.
-constexpr int kMaxEmptyNotices = 20;
 
 constexpr int kNextOfChain = 105;
 constexpr int kCloseDetail = 1106;
@@ -45,11 +40,6 @@ LayoutManager& layouts() {
 
 void setLabel(engine::Node* node, int tag, const std::string& text) {
     if (auto* label = child<UnitTTF>(node, tag)) label->setString(text);
-}
-
-void enableButton(engine::Node* popup, int tag, bool enabled) {
-    auto* button = child<BaseButton>(popup, tag);
-    if (engine::MenuItem* item = button ? button->getMenuItem() : nullptr) item->setEnabled(enabled);
 }
 
 // "rows"[0] of an answer, or null.
@@ -65,117 +55,6 @@ bool knownFriend(const std::string& socialId) {
 }
 
 }  // namespace
-
-// ---- Notices ------------------------------------------------------------------------------------
-
-void ZQMainMiddleDialog::createNoticeData(bool asked) {
-    m_bNoticeAsked = asked;
-    m_nNoticeIndex = 0;
-    m_nNoticeCount = 0;
-    m_nNoticeSkipped = 0;
-    req_get_notice();
-}
-
-void ZQMainMiddleDialog::req_get_notice() {
-    screenkit::ReplyLadder::openWaitingPopup(layouts().getRootDialog());
-    NetworkManager::getNetworkManager()->req_get_noticelist(
-        this, httpreply_selector(ZQMainMiddleDialog::res_get_noticelist), m_nNoticeIndex);
-}
-
-void ZQMainMiddleDialog::res_get_noticelist(CCHttpData* reply) {
-    if (!isCurrentScreen()) return;
-    const screenkit::ReplyResult result =
-        screenkit::ReplyLadder("get_noticelist")
-            .withoutMaintenanceTest()
-            .withoutResultCheck()
-            .withoutServerVersion()
-            .withRetag(kNextOfChain)
-            .withHandler(engine::MenuCallback(this, &ZQMainMiddleDialog::menuPopupCallback))
-            .run(layouts().getRootDialog(), reply);
-    if (!result.ok()) return;
-    const Json::Value& row = firstRow(result.value);
-    const bool empty = !row.isObject() || JsonRead::member(row, "slUniqueNumber").isNull();
-    if (!empty) {
-        showNoticePopup(result.value);
-        return;
-    }
-    const bool pastKnownEnd = m_nNoticeCount > 0 && m_nNoticeIndex + 1 >= m_nNoticeCount;
-    if (m_nNoticeIndex > 0 && !pastKnownEnd && m_nNoticeSkipped < kMaxEmptyNotices) {
-        ++m_nNoticeSkipped;
-        ++m_nNoticeIndex;
-        req_get_notice();
-        return;
-    }
-    engine::trace::emit("notice_walk_ended", {{"index", m_nNoticeIndex}, {"skipped", m_nNoticeSkipped}});
-    if (m_nNoticeIndex == 0 && m_bNoticeAsked) {
-        screenkit::openPopup(layouts().getRootDialog(),
-                             screenkit::PopupDescription(kPlainPopup)
-                                 .withText(screenkit::text("strNothingNotice"))
-                                 .withButton(106, 111)
-                                 .withButton(105, 111)
-                                 .withHandler(engine::MenuCallback(this, &ZQMainMiddleDialog::menuPopupCallback)));
-    } else if (!m_bNoticeAsked) {
-        // The chain goes on past a walk that found nothing (more) to show.
-        ShowNotiPopup();
-    }
-}
-
-void ZQMainMiddleDialog::showNoticePopup(const Json::Value& body) {
-    PopupDialog* popup =
-        screenkit::openPopup(layouts().getRootDialog(),
-                             screenkit::PopupDescription(kNoticePopup)
-                                 .withHandler(engine::MenuCallback(this, &ZQMainMiddleDialog::menuNoticePopupCallback)));
-    const Json::Value& row = firstRow(body);
-    if (JsonRead::has(row, "slCounter")) m_nNoticeCount = JsonRead::integer(row, "slCounter");
-    if (JsonRead::has(body, "slCounter")) m_nNoticeCount = JsonRead::integer(body, "slCounter");
-    const std::string date = JsonRead::text(row, "dtDate");
-    if (popup) {
-        if (JsonRead::has(row, "strTitle")) setLabel(popup, 300, JsonRead::text(row, "strTitle"));
-        if (JsonRead::has(row, "strContent")) {
-            // The text goes into the multi-line text table (a plain label in a layout without one).
-            const std::string content = homerules::repairNoticeLines(JsonRead::text(row, "strContent"));
-            if (auto* table = child<BaseTextTableView>(popup, 200)) {
-                table->dovisit(200, content);
-            } else {
-                setLabel(popup, 200, content);
-            }
-        }
-        if (!date.empty()) setLabel(popup, 302, Timer::converttime_t2String_M(Timer::convertString2time_t(date)));
-        enableButton(popup, 106, m_nNoticeCount != m_nNoticeIndex + 1);
-        enableButton(popup, 107, m_nNoticeIndex != 0);
-    }
-    if (m_nNoticeIndex == 0) {
-        if (ZQUserGameData* game = screenkit::gameData()) game->setCharValue("dtNoticeLastViewDate", date);
-    }
-    engine::trace::emit("notice_shown", {{"index", m_nNoticeIndex},
-                                         {"count", m_nNoticeCount},
-                                         {"next", m_nNoticeCount != m_nNoticeIndex + 1},
-                                         {"previous", m_nNoticeIndex != 0}});
-}
-
-void ZQMainMiddleDialog::menuNoticePopupCallback(engine::Ref* sender) {
-    const int id = screenkit::actionOf(sender);
-    DefaultDialog* root = layouts().getRootDialog();
-    switch (id) {
-        case 105:
-            layouts().removePriorityPopupDialog(root);
-            if (!m_bNoticeAsked) ShowNotiPopup();
-            return;
-        case 106:
-            layouts().removePriorityPopupDialog(root);
-            ++m_nNoticeIndex;
-            req_get_notice();
-            return;
-        case 107:
-            if (m_nNoticeIndex <= 0) return;
-            --m_nNoticeIndex;
-            layouts().removePriorityPopupDialog(root);
-            req_get_notice();
-            return;
-        default:
-            return;
-    }
-}
 
 // ---- PVP opponent history ----------------------------------------------------------------------
 

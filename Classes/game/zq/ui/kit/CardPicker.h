@@ -7,6 +7,7 @@
 // GL thread only.
 
 #include <cstddef>
+#include <functional>
 
 #include "engine/Callback.h"
 
@@ -18,6 +19,7 @@ class DefaultDialog;
 class PopupDialog;
 class ZQPoupupCardInfo;
 struct _ST_AVATAR;
+struct _ST_SORT_CARD;
 
 namespace screenkit {
 
@@ -25,11 +27,15 @@ class CardPicker {
  public:
     static constexpr int kList = 40000;
     static constexpr int kColumns = 4;
+    // Cell n (1..4) of a row is the row's child n x kCellStep.
+    static constexpr int kCellStep = 1000;
     static constexpr int kInDeckMark = 210;
     static constexpr int kChosenMark = 294;
     static constexpr int kSortGroup = 47000;
     static constexpr int kCardPopupSound = 5037;
     static constexpr const char* kSortPopup = "ZQSortingPopup.xml";
+    static constexpr const char* kItemCardPopup = "ZQItemCardInfoPopup.xml";
+    static constexpr const char* kItemInfoBox = "ZQ/Image/ZQ_Battle_ItemInfobox1.png";
 
     // The list's rows for cards (four a row, the last row partly filled).
     static int rowsFor(std::size_t cards);
@@ -47,6 +53,11 @@ class CardPicker {
     // sender (a button, the sort button, a press without the list's record).
     static Press pressOf(engine::Ref* sender);
 
+    // Hands a press of a list cell to tap or longTouch with the card's index; false (nothing
+    // called) for any other sender.
+    static bool routeCellPress(engine::Ref* sender, const std::function<void(int)>& tap,
+                               const std::function<void(int)>& longTouch);
+
     // True for a press of the sort button (a button of group 47000).
     static bool isSortButton(engine::Ref* sender);
 
@@ -61,10 +72,31 @@ class CardPicker {
     // card data's; the handler passes the rest on to ZQcardInfoData::menuSortPopupCallback).
     static PopupDialog* openSortPopup(engine::Node* screen, const engine::MenuCallback& handler);
 
+    // The visible card list's card at index; null past its end or without game data.
+    static const _ST_SORT_CARD* cardAt(int index);
+    // The shown cell of the card at index in list view 1 (its row drawn); null otherwise.
+    static DefaultDialog* cellOf(int index);
+    // Draws one row of the list: the row's four cells, each shown when the list has its card and
+    // then drawn by draw(cell, index); the cached pictures of the row are purged first.
+    static void drawRow(DefaultDialog* row, int rowIndex, const std::function<void(DefaultDialog*, int)>& draw);
+    // The top bar's card count (label 300 of 51000 -> 1000 -> 47000): the visible list's cards of
+    // the capacity, white below the capacity and red at or above it.
+    static void showCardCount(DefaultDialog* mainMenu);
+
     // The card popup of an owned card for a long touch: its id, experience, over-level and
     // over-skill level, flying out of source (may be null), the card's history in text 300, its
     // touches to the layout manager's card-popup handler. Null when the popup layout is missing.
-    static ZQPoupupCardInfo* showCardInfo(engine::Node* screen, const _ST_AVATAR& card, engine::Node* source);
+    // showBonuses off leaves the back's history-library bonus out.
+    static ZQPoupupCardInfo* showCardInfo(engine::Node* screen, const _ST_AVATAR& card, engine::Node* source,
+                                          bool showBonuses = true);
+
+    // The item-card popup "ZQItemCardInfoPopup.xml" of a strategy, treasure or material card (kind
+    // as _ST_BAKE_ITEMCARD counts them) for a long touch, with its opening sound: the card's
+    // picture, the text of the card script its record names in text 300, its touches to the
+    // layout manager's card-popup handler, flying out of source (may be null); with infoBox the
+    // popup's picture 200 shows the item info box. Null when the popup layout is missing.
+    static ZQPoupupCardInfo* showItemCardInfo(engine::Node* screen, int cardId, int kind, engine::Node* source,
+                                              bool infoBox);
 };
 
 }  // namespace screenkit

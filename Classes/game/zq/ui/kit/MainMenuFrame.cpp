@@ -3,6 +3,8 @@
 #include "engine/Trace.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
+#include "platform/SafeFormat.h"
+#include "uicontrol/BaseCounter.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/BaseSlideText.h"
 #include "uicontrol/BaseSprite.h"
@@ -17,6 +19,7 @@ constexpr int kRootBackground = 200;
 constexpr int kTopBarTitle = 1000;
 constexpr int kBalanceGroup = 47000;
 constexpr int kBalanceLabel = 300;
+constexpr int kMoneyCounter = 402;
 
 engine::Node* rootChild(int tag) {
     DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
@@ -58,9 +61,13 @@ bool showNotice(const std::string& text) {
 
 namespace {
 
-UnitTTF* topBarBalance() {
+UnitTTF* topBarLabel(int tag) {
     engine::Node* title = child<engine::Node>(rootChild(DEFAULTDLG_TOP), kTopBarTitle);
-    return child<UnitTTF>(child<engine::Node>(title, kBalanceGroup), kBalanceLabel);
+    return child<UnitTTF>(child<engine::Node>(title, kBalanceGroup), tag);
+}
+
+UnitTTF* topBarBalance() {
+    return topBarLabel(kBalanceLabel);
 }
 
 }  // namespace
@@ -77,6 +84,29 @@ bool showTopBarBalance(const std::string& text, const engine::Color3B& colour) {
     if (!label) return false;
     label->setString(text);
     label->setColor(colour);
+    return true;
+}
+
+bool showTopBarLabel(int tag, const std::string& text) {
+    UnitTTF* label = topBarLabel(tag);
+    if (!label) return false;
+    label->setString(text);
+    return true;
+}
+
+bool showTopBarCount(int count, int capacity) {
+    UnitTTF* label = topBarBalance();
+    if (!label) return false;
+    label->setString(SafeFormat::format("%d/%d", count, capacity));
+    label->setColor(count < capacity ? engine::Color3B(255, 255, 255) : engine::Color3B(255, 0, 0));
+    engine::trace::emit("top_bar_count", {{"count", count}, {"capacity", capacity}});
+    return true;
+}
+
+bool countTopBarMoney(int from, int to) {
+    auto* money = child<BaseCounter>(rootChild(DEFAULTDLG_TOP), kMoneyCounter);
+    if (!money) return false;
+    money->start(from, to, 0, 0);
     return true;
 }
 

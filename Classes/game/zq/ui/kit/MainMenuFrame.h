@@ -28,4 +28,14 @@ bool showTopBarBalance(const std::string& text);
 // The same in colour (a balance at its limit shows red).
 bool showTopBarBalance(const std::string& text, const engine::Color3B& colour);
 
+// Another label (tag) beside it in the same panel; false when the main menu has no such label.
+bool showTopBarLabel(int tag, const std::string& text);
+
+// The same label as "count/capacity" of a screen's holdings: white while the count is below the
+// capacity, red (255, 0, 0) at or above it; false when the main menu has no such label.
+bool showTopBarCount(int count, int capacity);
+
+// The top bar's money counter 402 counts from one amount to another; false without the counter.
+bool countTopBarMoney(int from, int to);
+
 }  // namespace screenkit

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "uicontrol/BakeCardRecords.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseSprite.h"
 #include "uicontrol/LayoutElement.h"
@@ -10,6 +11,7 @@
 
 #include "engine/ActionInterval.h"
 #include "engine/Ref.h"
+#include "game/zq/data/AvatarRecord.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/AvatarRecord.h"
 #include "game/zq/data/ZQUserGameData.h"
@@ -49,9 +51,22 @@ void setChildText(const engine::Node* node, int tag, const std::string& text) {
     if (auto* label = child<UnitTTF>(node, tag)) label->setString(text);
 }
 
-std::string listTarget(const TiXmlElement* screen, int index) {
+namespace {
+
+const TiXmlElement* listRowTemplate(const TiXmlElement* screen) {
     const TiXmlElement* list = screen ? screen->FirstChildElement("BaseListView") : nullptr;
-    const TiXmlElement* row = list ? list->FirstChildElement("DefaultDialog") : nullptr;
+    return list ? list->FirstChildElement("DefaultDialog") : nullptr;
+}
+
+}  // namespace
+
+std::string listRowAttribute(const TiXmlElement* screen, const char* name) {
+    const TiXmlElement* row = listRowTemplate(screen);
+    return row ? layout::text(row, name) : std::string();
+}
+
+std::string listTarget(const TiXmlElement* screen, int index) {
+    const TiXmlElement* row = listRowTemplate(screen);
     std::string target;
     if (!row || !StringManager::getStringManager()->getStringByIndex(layout::text(row, "targetArray"), target, index))
         target.clear();
@@ -101,6 +116,25 @@ void showMemberCardInfo(engine::Node* owner, const _ST_AVATAR& card, int member)
     popup->setData(member, ZQPoupupCardInfo::TouchReport(layouts, &LayoutManager::callBackCardInfoPopup), nullptr);
     popup->initWithCardInfo(card.cardId, card.exp, card.overLevel, card.overSkill, 1, false, false, 0, nullptr);
     setChildText(popup, 300, data->getZQcardInfoData()->getwstrCardHistorybyID(card.cardId));
+}
+
+_ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale) {
+    _ST_BAKE_CARD bake;
+    bake.cardId = card.cardId;
+    bake.level = level;
+    bake.experience = card.exp;
+    bake.overLevel = card.overLevel;
+    bake.overSkillLevel = card.overSkill;
+    bake.scale = scale;
+    return bake;
+}
+
+void enableButton(const engine::Node* node, int tag, bool enabled) {
+    auto* button = child<BaseButton>(node, tag);
+    engine::MenuItem* item = button ? button->getMenuItem() : nullptr;
+    if (!item) return;
+    item->setEnabled(enabled);
+    item->setColor(enabled ? engine::Color3B(255, 255, 255) : engine::Color3B(100, 100, 100));
 }
 
 }  // namespace screenkit

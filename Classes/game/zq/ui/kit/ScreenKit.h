@@ -14,6 +14,7 @@ class Ref;
 class TiXmlElement;
 class ZQUserGameData;
 struct _ST_AVATAR;
+struct _ST_BAKE_CARD;
 
 namespace screenkit {
 
@@ -53,6 +54,10 @@ T* child(const engine::Node* node, int tag) {
 // Shows or hides node's direct child with tag; nothing when either is missing.
 void showChild(const engine::Node* node, int tag, bool visible);
 
+// The menu item of node's direct child button with tag enabled and white, or disabled and tinted
+// (100, 100, 100); nothing when either is missing.
+void enableButton(const engine::Node* node, int tag, bool enabled);
+
 // The text of node's direct child label (a UnitTTF) with tag; nothing when either is missing.
 void setChildText(const engine::Node* node, int tag, const std::string& text);
 
@@ -60,6 +65,9 @@ void setChildText(const engine::Node* node, int tag, const std::string& text);
 // BaseListView's first DefaultDialog): the layout a menu row opens. Empty when the layout has no
 // such list or the list has no such item.
 std::string listTarget(const TiXmlElement* screen, int index);
+// The attribute name of the same row template (a list row's "target": the layout a row opens);
+// empty when the layout has no such list or the template no such attribute.
+std::string listRowAttribute(const TiXmlElement* screen, const char* name);
 // node's direct child label (a UnitTTF) or picture (a BaseSprite) with tag back to its layout
 // element's "src"; nothing when either is missing.
 void resetChildText(const engine::Node* node, int tag);
@@ -80,5 +88,7 @@ void showMemberCardInfo(engine::Node* owner, const _ST_AVATAR& card, int member)
 // node blinks for ever: a wait of 0.2 s, a fade out and a fade in of 0.5 s each (its other
 // actions stop); nothing for null.
 void blink(engine::Node* node);
+// What composes card's big picture at level and scale: its id, experience and both over-levels.
+_ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale);
 
 }  // namespace screenkit

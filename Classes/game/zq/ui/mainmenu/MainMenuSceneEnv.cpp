@@ -80,6 +80,10 @@ void MainMenuSceneEnv::showRecoverPVPEnergyPopup() {
     if (ZQMainMenuLayer* layer = layer_.get()) layer->showRecoverPVPEnergyPopup();
 }
 
+void MainMenuSceneEnv::createNoticeData(bool asked) {
+    if (ZQMainMenuLayer* layer = layer_.get()) layer->createNoticeData(asked);
+}
+
 void MainMenuSceneEnv::connectToChatSrv(bool guild, int mode, ChatJoinDone done) {
     if (ZQMainMenuLayer* layer = layer_.get()) layer->connectToChatSrv(guild, mode, std::move(done));
 }

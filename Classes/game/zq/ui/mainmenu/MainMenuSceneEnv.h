@@ -35,6 +35,7 @@ class MainMenuSceneEnv final : public MainMenuEnv {
     void updateMainMenuPVPStamina() override;
     void showRecoverPVEEnergyPopup() override;
     void showRecoverPVPEnergyPopup() override;
+    void createNoticeData(bool asked) override;
     void connectToChatSrv(bool guild, int mode, ChatJoinDone done) override;
     void showChatTableView(bool room) override;
     void flushChatMessage() override;

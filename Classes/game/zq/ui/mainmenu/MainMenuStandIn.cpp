@@ -16,6 +16,7 @@ void MainMenuStandIn::updateMainMenuPVEStamina() { reachedNothing("updateMainMen
 void MainMenuStandIn::updateMainMenuPVPStamina() { reachedNothing("updateMainMenuPVPStamina"); }
 void MainMenuStandIn::showRecoverPVEEnergyPopup() { reachedNothing("showRecoverPVEEnergyPopup"); }
 void MainMenuStandIn::showRecoverPVPEnergyPopup() { reachedNothing("showRecoverPVPEnergyPopup"); }
+void MainMenuStandIn::createNoticeData(bool) { reachedNothing("createNoticeData"); }
 void MainMenuStandIn::resetMainMenuIdleTime() { reachedNothing("resetMainMenuIdleTime"); }
 void MainMenuStandIn::cancelMainMenuChatConnect() { reachedNothing("cancelMainMenuChatConnect"); }
 void MainMenuStandIn::updateMainMenuGuildBattleStatus() { reachedNothing("updateMainMenuGuildBattleStatus"); }

@@ -24,6 +24,7 @@ class MainMenuStandIn final : public MainMenuEnv {
     void updateMainMenuPVPStamina() override;
     void showRecoverPVEEnergyPopup() override;
     void showRecoverPVPEnergyPopup() override;
+    void createNoticeData(bool asked) override;
     void resetMainMenuIdleTime() override;
     void cancelMainMenuChatConnect() override;
     void updateMainMenuGuildBattleStatus() override;

@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 
+#include <json/value.h>
 #include <tinyxml.h>
 
 #include "engine/Layer.h"
@@ -143,6 +144,17 @@ class ZQMainMenuLayer : public engine::Layer {
     int chatRetrySeconds() const { return m_nChatRetrySeconds; }
     bool chatRetryRunning() const { return actionByTag(kChatConnectActionTag) != nullptr; }
 
+    // ---- The notice popup (ZQMainMenuLayer_notices.cpp): the server's notices one at a time by
+    // index, newest first, paged by 106 and 107. asked: the ETC menu's request (nothing found shows
+    // "strNothingNotice"); otherwise the home screen's chain, which goes on when the popup closes
+    // or the walk finds nothing. The walk skips empty rows up to the last known count and a bound.
+    void createNoticeData(bool asked);
+    void req_get_notice();
+    void res_get_noticelist(CCHttpData* reply);
+    void showNoticePopup(const Json::Value& body);
+    void menuNoticePopupCallback(engine::Ref* sender);
+    void menuNoticeMessageCallback(engine::Ref* sender);
+
     // ---- What the game asks of the frame.
     void resetIdleTime() { m_nRefreshSeconds = 0; }
     void cancelChatConnect() { stopActionByTag(kChatConnectActionTag); }
@@ -154,6 +166,8 @@ class ZQMainMenuLayer : public engine::Layer {
     void menuCallback(engine::Ref* sender);
     void menuPopupCallback(engine::Ref* sender);
     void sendDebugDatauPopupCallback(engine::Ref* sender);
+    // The home screen's chain goes on after the notices it asked for (nothing when the ETC menu asked).
+    void goOnWithHomeChain();
     // Runs (once) what waited on the debug report.
     void leaveDebugReport();
     void keyBackClicked() override;
@@ -234,6 +248,12 @@ class ZQMainMenuLayer : public engine::Layer {
     engine::WeakRef<DefaultDialog> m_pRootDialog;
     std::unique_ptr<TiXmlDocument> m_pLayoutDoc;
     int m_nRefreshSeconds = 0;
+    // The notice walk: the index shown (0 the newest), the server's count, whether the ETC menu
+    // asked, and the empty rows skipped in this walk.
+    int m_nNoticeIndex = 0;
+    int m_nNoticeCount = 0;
+    bool m_bNoticeAsked = false;
+    int m_nNoticeSkipped = 0;
     // What follows the open debug-report popup (see sendDebugData).
     std::function<void()> m_afterDebugReport;
     int m_nLoginType = 0;

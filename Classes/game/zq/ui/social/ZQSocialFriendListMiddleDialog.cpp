@@ -13,6 +13,7 @@
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
+#include "game/zq/ui/social/SocialMessage.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "network/CCHttpData.h"
@@ -77,32 +78,6 @@ engine::Node* tabCell() {
 }
 
 }  // namespace
-
-ZQSocialFriendListMiddleDialog::KakaoFailure ZQSocialFriendListMiddleDialog::kakaoFailure(
-    int code, const std::string& answer, bool pleaseLogin, const std::string& invalidReceiver,
-    const std::string& invalidParameter) {
-    switch (code) {
-        case -10:
-            return {"SNSSendMessageFail-10", 0};
-        case -11:
-            return {"SNSSendMessageFail-11", 0};
-        case -16:
-            // The friend cannot get Kakao messages: the come-back request offers the push instead.
-            return {"SNSSendMessageFail-16", pleaseLogin ? kPushRequest : 0};
-        case -500:
-            if (!invalidReceiver.empty() && answer == invalidReceiver) return {"SNSSendMessageFail-10", 0};
-            // The session is no longer valid: the popup's button signs out.
-            if (!invalidParameter.empty() && answer == invalidParameter)
-                return {"SNSSendFail-500_InvaildRequestParameter_Text", kSignOut};
-            return {"SNSMessageFail", 0};
-        default:
-            return {"SNSMessageFail", 0};
-    }
-}
-
-long long ZQSocialFriendListMiddleDialog::coolTimeLeft(long long sinceLast, long long coolTime) {
-    return sinceLast < coolTime ? coolTime - sinceLast : 0;
-}
 
 DefaultDialog* ZQSocialFriendListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
     auto* screen = new ZQSocialFriendListMiddleDialog(std::move(args));
@@ -244,12 +219,7 @@ void ZQSocialFriendListMiddleDialog::drawFriendRow(DefaultDialog* cell, int row,
         touch->setData(index, layout::text(touch->getElement(), "src"), this,
                        &ZQSocialFriendListMiddleDialog::targerSpriteCallback);
     }
-    const _ST_ZQ_CARD_INFO& info = data.getZQcardInfoData()->getZQcardInfobyID(buddy.avatarXmlUnique);
-    if (auto* face = child<BaseSprite>(panel, 200))
-        face->initWithDownloadedFaceFileOrURL(info.smallIcon, "ZQ_a0.png", nullptr, nullptr);
-    screenkit::showArrayPicture(panel, 201, info.element - 1);
-    if (auto* rank = child<BaseSprite>(panel, 203))
-        rank->initWithFile(SafeFormat::format("ZQ/Image/ZQ_CardFaceRank_%d.png", int(info.rank)));
+    screenkit::showCardFace(panel, data.getZQcardInfoData()->getZQcardInfobyID(buddy.avatarXmlUnique), {200, 201, 203});
     screenkit::setChildText(panel, 330, buddy.overLevelAvatar != 0 ? SafeFormat::format("+%d", int(buddy.overLevelAvatar)) : "");
     if (!buddy.userURL.empty() && buddy.userURL != "NULL")
         if (auto* picture = child<BaseSprite>(cell, 203)) picture->initWithDownloadedFileOrURL(buddy.userURL.c_str(), nullptr);
@@ -315,16 +285,6 @@ void ZQSocialFriendListMiddleDialog::menuCallback(engine::Ref* sender) {
     if (group == 0) return openProfile(id);
 }
 
-bool ZQSocialFriendListMiddleDialog::refusedByCoolTime(int friendNumber) {
-    const ZQUserCommonData& common = profile();
-    const long long coolTime = common.GetMessageCoolTime();
-    const long long left = coolTimeLeft(static_cast<long long>(common.GetSentMessageCoolTime(friendNumber)), coolTime);
-    engine::trace::emit("friend_cool_time", {{"friend", friendNumber}, {"left", left}, {"refused", left != 0}});
-    if (left == 0) return false;
-    showPopup(kPopupLayout, screenkit::codeTextOf("strCheckMessageCoolTime", {std::int64_t{coolTime}, std::int64_t{left}}));
-    return true;
-}
-
 void ZQSocialFriendListMiddleDialog::pressGift(int row) {
     if (playerLoginType() == 0) {
         const int edition = publisher();
@@ -336,7 +296,7 @@ void ZQSocialFriendListMiddleDialog::pressGift(int row) {
         return;
     }
     const RowSummary* summary = summaryOf(row);
-    if (!summary || refusedByCoolTime(summary->playerUniqueNumber)) return;
+    if (!summary || socialmessage::refusedByCoolTime(this, summary->playerUniqueNumber, popups())) return;
     m_target = Target{summary->playerUniqueNumber, summary->snsUID, false, row};
     m_target.kakaoGift = summary->loginType == kKakaoLogin &&
                          profile().GetMapSNSFriendOnGame(summary->snsUID) == kInGameFriend;
@@ -353,25 +313,14 @@ void ZQSocialFriendListMiddleDialog::pressGift(int row) {
 
 void ZQSocialFriendListMiddleDialog::pressComeBack(int row) {
     const RowSummary* summary = summaryOf(row);
-    if (!summary || refusedByCoolTime(summary->playerUniqueNumber)) return;
+    if (!summary || socialmessage::refusedByCoolTime(this, summary->playerUniqueNumber, popups())) return;
     m_target = Target{summary->playerUniqueNumber, summary->snsUID, false, row};
+    const socialmessage::ComeBackOffer offer = socialmessage::comeBackOffer(
+        isSnsFriend(summary->snsUID), summary->infoOpen, playerLoginType(), summary->nickName);
     screenkit::PopupDescription popup(kComeBackLayout);
-    popup.withHandler(engine::MenuCallback(this, &ZQSocialFriendListMiddleDialog::menuPopupCallback));
-    const std::string helpText = text("strFriendHelpDes") + "\n" + text("strFriendHelpDes3");
-    if (isSnsFriend(summary->snsUID) && summary->infoOpen) {
-        const int login = playerLoginType();
-        if (login == kKakaoLogin) {
-            popup.withText(SafeFormat::format(text("strFriendHelpDes1"), summary->nickName.c_str()) + "\n" +
-                           text("strFriendHelpDes3"))
-                .withButton(106, kKakaoRequest);
-        } else if (login == 1) {
-            popup.withText(helpText).withButton(106, kPushRequest);
-        }
-    } else if (isSnsFriend(summary->snsUID)) {
-        popup.withText(text("strPleaseLoginMessageBlockUser")).withButton(106, kPushRequest);
-    } else {
-        popup.withText(helpText).withButton(106, kPushRequest);
-    }
+    popup.withText(offer.text).withHandler(popups());
+    if (offer.way == socialmessage::Way::Push) popup.withButton(106, kPushRequest);
+    if (offer.way == socialmessage::Way::Kakao) popup.withButton(106, kKakaoRequest);
     screenkit::openPopup(this, popup);
 }
 
@@ -396,14 +345,6 @@ void ZQSocialFriendListMiddleDialog::sendGift() {
     NetworkManager::getNetworkManager()->req_daily_free_gift_send(
         this, httpreply_selector(ZQSocialFriendListMiddleDialog::res_gift_send), common.GetPlayerUniqueNumber(),
         m_target.playerUniqueNumber, kGiftType, common.GetSecurityKey());
-}
-
-void ZQSocialFriendListMiddleDialog::sendPush(const std::string& title, const std::string& iosText,
-                                              const std::string& androidText, int push) {
-    ZQUserCommonData& common = profile();
-    NetworkManager::getNetworkManager()->req_help_push_send(
-        this, httpreply_selector(ZQSocialFriendListMiddleDialog::res_help_push_send), common.GetPlayerUniqueNumber(),
-        m_target.playerUniqueNumber, common.GetSecurityKey(), title, iosText, androidText, push);
 }
 
 void ZQSocialFriendListMiddleDialog::menuPopupCallback(engine::Ref* sender) {
@@ -434,21 +375,15 @@ void ZQSocialFriendListMiddleDialog::menuPopupCallback(engine::Ref* sender) {
             return;
         case kSignOut:
             layouts->removePriorityPopupDialog(this);
-            signOut();
+            socialmessage::signOut();
             return;
         case kPushRequest:
-            screenkit::ReplyLadder::openWaitingPopup(this);
-            common.SetSentMessageCoolTime(m_target.playerUniqueNumber);
-            sendPush(text("strPushPleaseLoginTitle"), text("strPushPleaseLogin_IOS"),
-                     SafeFormat::format(text("strPushPleaseLogin_Android"), common.GetNickName().c_str()), 1);
+            socialmessage::askByPush(this, httpreply_selector(ZQSocialFriendListMiddleDialog::res_help_push_send),
+                                     m_target.playerUniqueNumber);
             return;
         case kKakaoRequest:
-            screenkit::ReplyLadder::openWaitingPopup(this);
-            common.SetSentMessageCoolTime(m_target.playerUniqueNumber);
-            CCKakao::sharedKKO()->kkoMessage(
-                this, kakaoresult_selector(ZQSocialFriendListMiddleDialog::res_kakaoPleaseLogin), -1,
-                m_target.snsUID.c_str(),
-                SafeFormat::format(text("strPushPleaseLogin_SNS"), common.GetNickName().c_str()).c_str());
+            socialmessage::askByKakao(this, kakaoresult_selector(ZQSocialFriendListMiddleDialog::res_kakaoPleaseLogin),
+                                      m_target.playerUniqueNumber, m_target.snsUID);
             return;
         default:
             layouts->removePriorityPopupDialog(this);
@@ -473,23 +408,11 @@ void ZQSocialFriendListMiddleDialog::res_gift_send(CCHttpData* reply) {
 }
 
 void ZQSocialFriendListMiddleDialog::res_help_push_send(CCHttpData* reply) {
-    screenkit::ReplyLadder ladder("request_connect");
-    ladder.withHandler(engine::MenuCallback(this, &ZQSocialFriendListMiddleDialog::menuPopupCallback))
-        .withCodeText({14510, "strPushPleaseLoginError14510", [](const Json::Value&) { return std::vector<screenkit::TextArgument>{}; }, {}})
-        .withCodeText({14520, "strPushPleaseLoginError14520", [](const Json::Value&) { return std::vector<screenkit::TextArgument>{}; }, {}});
-    const screenkit::ReplyResult result = ladder.run(this, reply);
-    if (!result.ok()) return;
-    if (JsonRead::has(result.value, "slGiftNotReceiveCounter"))
-        game().UpdateMainMenuNewGiftCount(JsonRead::integer(result.value, "slGiftNotReceiveCounter"));
-    showPopup(kPopupLayout, text("strPushPleaseLoginSuccess"));
+    socialmessage::comeBackAnswered(this, reply, popups());
 }
 
 void ZQSocialFriendListMiddleDialog::showKakaoFailure(int code, const char* answer, bool pleaseLogin) {
-    const KakaoFailure failure = kakaoFailure(code, answer ? answer : "", pleaseLogin,
-                                              text("SNSSendFail-500_InvalidReceiver"),
-                                              text("SNSSendFail-500_InvalidRequestParameter"));
-    engine::trace::emit("friend_kakao_answer", {{"code", code}, {"text", failure.key}, {"retag", failure.retag}});
-    showPopup(kPopupLayout, text(failure.key), failure.retag);
+    socialmessage::showKakaoFailure(this, code, answer, pleaseLogin, kPushRequest, kSignOut, popups());
 }
 
 void ZQSocialFriendListMiddleDialog::res_kakaoMessage(bool ok, int code, const char* answer) {
@@ -502,7 +425,8 @@ void ZQSocialFriendListMiddleDialog::res_kakaoPleaseLogin(bool ok, int code, con
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
     if (!ok) return showKakaoFailure(code, answer, true);
     // The message went by Kakao; the server only records the request.
-    sendPush(" ", " ", " ", 0);
+    socialmessage::recordKakaoRequest(this, httpreply_selector(ZQSocialFriendListMiddleDialog::res_help_push_send),
+                                      m_target.playerUniqueNumber);
 }
 
 bool ZQSocialFriendListMiddleDialog::targerSpriteCallback(int event, int id, float, float) {
@@ -531,18 +455,6 @@ void ZQSocialFriendListMiddleDialog::showPopup(const std::string& layout, const 
     if (closeRetag != 0) popup.withButton(105, closeRetag);
     if (errorSound) popup.withErrorSound();
     screenkit::openPopup(this, popup);
-}
-
-void ZQSocialFriendListMiddleDialog::signOut() {
-    GameContext* context = GameContext::getCtx();
-    if (!context) return;
-    context->setSNSUserData(" ", " ");
-    ZQUserGameData& data = game();
-    data.setCharValue("PlayerID", "");
-    data.setIntValue("LoginType", -1);
-    engine::trace::emit("friend_sign_out", {});
-    context->CreateScene(kSceneStart);
-    context->RunScene();
 }
 
 void ZQSocialFriendListMiddleDialog::changeMiddle(const std::string& layout) {

@@ -8,13 +8,14 @@
 //
 // Asking a friend twice within the server's message cool time is refused on the device with the
 // seconds left; the time is recorded when the player confirms, before the request or the Kakao
-// message goes out. The list kind and the page are kept in the social data while the profile is
+// message goes out (the rules shared with the profile are SocialMessage.h's). The list kind and the page are kept in the social data while the profile is
 // shown, so that coming back shows the same page. GL thread only.
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Ref.h"
 #include "game/zq/data/SocialRecords.h"
 #include "game/zq/ui/kit/ListPaging.h"
@@ -40,20 +41,6 @@ class ZQSocialFriendListMiddleDialog : public DefaultDialog, public ZQAbsMiddleD
     static constexpr int kGiftType = 4;
     static constexpr const char* kLayout = "ZQSocial_FriendListMiddleDialog.xml";
     static constexpr const char* kProfileLayout = "ZQCommon_FriendInfo.xml";
-
-    // What a failed Kakao answer shows: the string key of the text and the id the popup's close
-    // button (item 1105) is given (0: it only closes). pleaseLogin tells a come-back request
-    // (whose "cannot send" answer, -16, offers the push notification instead) from a gift message.
-    // Kakao's -500 answers are told apart by their text: invalidReceiver and invalidParameter are
-    // the texts the string table gives them (an empty one matches nothing).
-    struct KakaoFailure {
-        std::string key;
-        int retag = 0;
-    };
-    static KakaoFailure kakaoFailure(int code, const std::string& answer, bool pleaseLogin,
-                                     const std::string& invalidReceiver, const std::string& invalidParameter);
-    // The seconds a new message to a friend must still wait (0: it may go now).
-    static long long coolTimeLeft(long long sinceLast, long long coolTime);
 
     static DefaultDialog* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);
     std::string className() const override { return "ZQSocialFriendListMiddleDialog"; }
@@ -105,13 +92,10 @@ class ZQSocialFriendListMiddleDialog : public DefaultDialog, public ZQAbsMiddleD
     void pressComeBack(int row);
     void openProfile(int row);
     const RowSummary* summaryOf(int row) const;
-    // True (and the popup shown) while the friend is still inside the message cool time.
-    bool refusedByCoolTime(int friendNumber);
     void sendGift();
-    void sendPush(const std::string& title, const std::string& iosText, const std::string& androidText, int push);
+    engine::MenuCallback popups() { return engine::MenuCallback(this, &ZQSocialFriendListMiddleDialog::menuPopupCallback); }
     void showKakaoFailure(int code, const char* text, bool pleaseLogin);
     void showPopup(const std::string& layout, const std::string& text, int closeRetag = 0, bool errorSound = false);
-    void signOut();
     void changeMiddle(const std::string& layout);
     bool isSnsFriend(const std::string& snsUID) const;
 

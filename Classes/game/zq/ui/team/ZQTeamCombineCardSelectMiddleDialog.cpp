@@ -4,7 +4,6 @@
 #include <cinttypes>
 
 #include "engine/Trace.h"
-#include "game/zq/GameContext.h"
 #include "game/zq/data/ZQGuideData.h"
 #include "game/zq/data/ZQTeamData.h"
 #include "game/zq/data/ZQUserCommonData.h"
@@ -18,8 +17,6 @@
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseCounter.h"
 #include "uicontrol/BaseListView.h"
-#include "uicontrol/cclistview/CCListView.h"
-#include "uicontrol/cclistview/CCListViewCell.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/UnitTTF.h"
 
@@ -38,7 +35,6 @@ constexpr int kSkillMark = 212;
 constexpr int kMaxedMark = 213;
 constexpr int kPreview = 2000;
 constexpr int kCost = 1000;
-constexpr int kCellStep = 1000;
 
 
 
@@ -106,18 +102,7 @@ void ZQTeamCombineCardSelectMiddleDialog::updateData(const std::string&) {
 }
 
 void ZQTeamCombineCardSelectMiddleDialog::updateRemoteDlg() {
-    ZQUserGameData* game = gameData();
-    DefaultDialog* root = getMainMenuDialog();
-    engine::Node* top = root ? root->childByTag(DEFAULTDLG_TOP) : nullptr;
-    engine::Node* title = top ? top->childByTag(DEFAULTDLG1) : nullptr;
-    engine::Node* remote = title ? title->childByTag(REMOTEDLG) : nullptr;
-    if (!game) return;
-    const int shown = static_cast<int>(game->getZQcardInfoData()->getSortCardList().size());
-    const int capacity = game->getZQUserCommonData()->GetCardSlotMax();
-    if (auto* label = screenkit::child<UnitTTF>(remote, 300)) {
-        label->setString(SafeFormat::format("%d/%d", shown, capacity));
-        label->setColor(shown < capacity ? engine::Color3B(255, 255, 255) : engine::Color3B(255, 0, 0));
-    }
+    CardPicker::showCardCount(getMainMenuDialog());
     if (auto* counter = screenkit::child<BaseCounter>(childByTag(kPreview), 400)) counter->setTextFormat("%d/%d");
 }
 
@@ -160,10 +145,7 @@ void ZQTeamCombineCardSelectMiddleDialog::updateInfoUI(const std::string& text) 
 }
 
 const _ST_AVATAR* ZQTeamCombineCardSelectMiddleDialog::cardAt(int index) const {
-    ZQUserGameData* game = gameData();
-    if (!game || index < 0) return nullptr;
-    const std::vector<_ST_SORT_CARD>& list = game->getZQcardInfoData()->getSortCardList();
-    return static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)] : nullptr;
+    return CardPicker::cardAt(index);
 }
 
 bool ZQTeamCombineCardSelectMiddleDialog::isMaterial(long long unique) const {
@@ -171,15 +153,7 @@ bool ZQTeamCombineCardSelectMiddleDialog::isMaterial(long long unique) const {
 }
 
 void ZQTeamCombineCardSelectMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int) {
-    GameContext::getCtx()->purgeCachedData(row);
-    if (!cell) return;
-    for (int column = 0; column < CardPicker::kColumns; ++column) {
-        auto* slot = screenkit::child<DefaultDialog>(cell, (column + 1) * kCellStep);
-        if (!slot) continue;
-        const int index = row * CardPicker::kColumns + column;
-        slot->setVisible(cardAt(index) != nullptr);
-        if (cardAt(index)) updateCellData(slot, index);
-    }
+    CardPicker::drawRow(cell, row, [this](DefaultDialog* slot, int index) { updateCellData(slot, index); });
 }
 
 void ZQTeamCombineCardSelectMiddleDialog::updateCellData(DefaultDialog* cell, int index) {
@@ -214,13 +188,7 @@ void ZQTeamCombineCardSelectMiddleDialog::updateCellData(DefaultDialog* cell, in
 }
 
 void ZQTeamCombineCardSelectMiddleDialog::redrawCard(int index) {
-    BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
-    CCListView* view = list ? list->getListView() : nullptr;
-    if (!view || index < 0) return;
-    CCListViewCell* row = view->cellAtRow(static_cast<unsigned>(index / CardPicker::kColumns));
-    engine::Node* cell = row ? row->childByTag(LISTITEMDLG) : nullptr;
-    auto* slot = screenkit::child<DefaultDialog>(cell, (index % CardPicker::kColumns + 1) * kCellStep);
-    if (slot) updateCellData(slot, index);
+    if (DefaultDialog* slot = CardPicker::cellOf(index)) updateCellData(slot, index);
 }
 
 void ZQTeamCombineCardSelectMiddleDialog::showError(const char* key) {
@@ -279,24 +247,14 @@ void ZQTeamCombineCardSelectMiddleDialog::updateRightDataView(int index) {
 void ZQTeamCombineCardSelectMiddleDialog::ShowCardInfo(int index) {
     const _ST_AVATAR* card = cardAt(index);
     if (!card) return;
-    BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
-    CCListView* view = list ? list->getListView() : nullptr;
-    CCListViewCell* row = view ? view->cellAtRow(static_cast<unsigned>(index / CardPicker::kColumns)) : nullptr;
-    engine::Node* cell = row ? row->childByTag(LISTITEMDLG) : nullptr;
-    engine::Node* slot = cell ? cell->childByTag((index % CardPicker::kColumns + 1) * kCellStep) : nullptr;
+    DefaultDialog* slot = CardPicker::cellOf(index);
     CardPicker::showCardInfo(popupParent(), *card, slot ? slot->childByTag(200) : nullptr);
 }
 
 void ZQTeamCombineCardSelectMiddleDialog::menuCallback(engine::Ref* sender) {
-    const CardPicker::Press press = CardPicker::pressOf(sender);
-    if (press.touch == CardPicker::Touch::LongTouch) {
-        ShowCardInfo(press.index);
+    if (CardPicker::routeCellPress(sender, [this](int index) { updateRightDataView(index); },
+                                   [this](int index) { ShowCardInfo(index); }))
         return;
-    }
-    if (press.touch == CardPicker::Touch::Tap) {
-        updateRightDataView(press.index);
-        return;
-    }
     ZQUserGameData* game = gameData();
     if (!game) return;
     ZQcardInfoData* cards = game->getZQcardInfoData();

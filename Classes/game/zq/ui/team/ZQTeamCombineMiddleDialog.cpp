@@ -101,14 +101,7 @@ void ZQTeamCombineMiddleDialog::updateInfoUI() {
     const _ST_ZQ_CARD_INFO& info = cards->getZQcardInfobyID(base.cardId);
 
     if (auto* image = screenkit::child<TargetingSprite>(this, 201)) {
-        _ST_BAKE_CARD bake;
-        bake.cardId = base.cardId;
-        bake.level = rules.levelOf(base);
-        bake.experience = base.exp;
-        bake.overLevel = base.overLevel;
-        bake.overSkillLevel = base.overSkill;
-        bake.scale = 0.507f;
-        image->initWithDownloadedBakeCardFileOrURL(bake);
+        image->initWithDownloadedBakeCardFileOrURL(screenkit::bakeCardOf(base, rules.levelOf(base), 0.507f));
         image->SetTouchDuration(kTouchDuration);
         image->setData(0, "ZQ/Image/zeropoint.png", this, &ZQTeamCombineMiddleDialog::targerSpriteCallback);
     }

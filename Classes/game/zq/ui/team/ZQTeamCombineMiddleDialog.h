@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/zq/data/AvatarRecord.h"
+#include "game/zq/ui/team/TeamCardEffect.h"
 #include "game/zq/ui/team/ZQTeamCombineRules.h"
 #include "manager/MiddleDialogArgs.h"
 #include "manager/MiddleDialogRegistry.h"
@@ -23,7 +24,7 @@ class ZQTeamCombineMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog
  public:
     static constexpr const char* kLayout = "ZQTeam_CombineMiddleDialog.xml";
     static constexpr const char* kEffectPopup = "ZQCombineEffectPopup.xml";
-    static constexpr const char* kMotionFile = "ZQ/effect/MenuEffect.xml";
+    static constexpr const char* kMotionFile = TeamCardEffect::kMotionFile;
     static constexpr int kResultGuide = 10007;
 
     static DefaultDialog* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);

@@ -19,6 +19,7 @@
 #include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ScreenKit.h"
+#include "game/zq/ui/team/TeamCardEffect.h"
 #include "game/zq/ui/team/ZQTeamCombineMiddleDialog.h"
 #include "manager/ActionManager.h"
 #include "manager/LayoutManager.h"
@@ -53,36 +54,6 @@ engine::Node* childOf(engine::Node* parent, int tag) {
     return parent ? parent->childByTag(tag) : nullptr;
 }
 
-// A motion of the menu effects, loading the file the first time; null when it is not there.
-engine::Node* menuEffect(const std::string& name, float* duration) {
-    ZQ::ActionManager* motions = ZQ::ActionManager::getActionManager();
-    if (!motions->getMotion(ZQTeamCombineMiddleDialog::kMotionFile) &&
-        !motions->LoadXML(ZQTeamCombineMiddleDialog::kMotionFile))
-        return nullptr;
-    return motions->startEffectStop(ZQTeamCombineMiddleDialog::kMotionFile, name, duration, false, false, 0, 1);
-}
-
-// The card's composed picture on the effect's node child (tag 1 under it): at level and exp,
-// with its over-levels, at scale.
-void showCardPicture(engine::Node* effect, int child, const _ST_AVATAR& card, int level, float scale) {
-    engine::Node* node = childOf(effect, child);
-    if (!node || card.cardId <= 0) return;
-    BaseSprite* picture = dynamic_cast<BaseSprite*>(node->childByTag(1));
-    if (!picture) {
-        picture = UnitSprite::create(nullptr, nullptr);
-        if (!picture) return;
-        node->addChild(picture, 0, 1);
-    }
-    _ST_BAKE_CARD bake;
-    bake.cardId = card.cardId;
-    bake.level = level;
-    bake.experience = card.exp;
-    bake.overLevel = card.overLevel;
-    bake.overSkillLevel = card.overSkill;
-    bake.scale = scale;
-    picture->initWithDownloadedBakeCardFileOrURL(bake);
-}
-
 std::string levelOver(int level, int most) {
     return SafeFormat::format(screenkit::text("LevelString"), level) + SafeFormat::format("/%d", most);
 }
@@ -110,7 +81,7 @@ void ZQTeamCombineMiddleDialog::showCombineEffectPopup() {
     m_bUpStarted = false;
     float duration = 0;
     engine::Node* effect =
-        menuEffect(SafeFormat::format("CombineEvolutionEffect%d", static_cast<int>(m_outcome.removed.size())), &duration);
+        TeamCardEffect::start(SafeFormat::format("CombineEvolutionEffect%d", static_cast<int>(m_outcome.removed.size())), &duration);
     engine::trace::emit("combine_effect", {{"effect", "CombineEvolutionEffect"},
                                            {"materials", static_cast<std::int64_t>(m_outcome.removed.size())},
                                            {"found", effect != nullptr}});
@@ -124,9 +95,7 @@ void ZQTeamCombineMiddleDialog::showCombineEffectPopup() {
         popupParent(), screenkit::PopupDescription(kEffectPopup)
                   .withHandler(engine::MenuCallback(this, &ZQTeamCombineMiddleDialog::menuEffPopupCallback)));
     m_effectPopup.reset(popup);
-    DefaultDialog* root = getMainMenuDialog();
-    for (int tag : {DEFAULTDLG_BOTTOM, DEFAULTDLG_TOP, DEFAULTDLG_MIDDLE})
-        if (engine::Node* area = childOf(root, tag)) area->setVisible(false);
+    TeamCardEffect::showMenuAreas(getMainMenuDialog(), false);
     if (!popup) return;
     setEffectButton(false, 0);
 
@@ -137,11 +106,11 @@ void ZQTeamCombineMiddleDialog::showCombineEffectPopup() {
     before.exp = m_outcome.oldExp;
     before.overLevel = static_cast<std::uint8_t>(std::max(0, before.overLevel - m_outcome.overLevelGain));
     before.overSkill = static_cast<std::uint8_t>(std::max(0, before.overSkill - m_outcome.overSkillGain));
-    showCardPicture(effect, 1, before, m_outcome.oldLevel, 0.33f);
-    showCardPicture(effect, 2, m_outcome.base, m_outcome.newLevel, 0.75f);
+    TeamCardEffect::showCard(effect, 1, before, m_outcome.oldLevel, 0.33f);
+    TeamCardEffect::showCard(effect, 2, m_outcome.base, m_outcome.newLevel, 0.75f);
     for (int i = 0; i < m_nMaterials; ++i) {
         const _ST_AVATAR& material = m_materials[static_cast<std::size_t>(i)];
-        showCardPicture(effect, 3 + i, material, ZQTeamCombineRules(*game->getZQcardInfoData()).levelOf(material), 0.33f);
+        TeamCardEffect::showCard(effect, 3 + i, material, ZQTeamCombineRules(*game->getZQcardInfoData()).levelOf(material), 0.33f);
     }
     const _ST_ZQ_CARD_INFO& info = game->getZQcardInfoData()->getZQcardInfobyID(m_outcome.base.cardId);
     engine::Node* panel = childOf(popup, kPanel);
@@ -248,7 +217,7 @@ void ZQTeamCombineMiddleDialog::nextUpEffect(int after) {
 static void playUpEffect(ZQTeamCombineMiddleDialog* screen, engine::Node* popup, const char* name,
                          const std::function<void()>& next) {
     float duration = 0;
-    engine::Node* effect = menuEffect(name, &duration);
+    engine::Node* effect = TeamCardEffect::start(name, &duration);
     engine::trace::emit("combine_effect", {{"effect", name}, {"found", effect != nullptr}});
     engine::Node* holder = childOf(childOf(popup, kUpNode), kEffectNode);
     if (effect && holder) holder->addChild(effect, 0);
@@ -272,7 +241,7 @@ void ZQTeamCombineMiddleDialog::showCombineResultEFF() {
     if (!game) return;
     ZQcardInfoData* cards = game->getZQcardInfoData();
     float duration = 0;
-    engine::Node* effect = menuEffect("CombineResultEffect", &duration);
+    engine::Node* effect = TeamCardEffect::start("CombineResultEffect", &duration);
     engine::Node* holder = childOf(childOf(effectPopup(), kUpNode), 201);
     if (effect && holder) holder->addChild(effect, 0);
     const _ST_AVATAR& after = m_outcome.base;
@@ -320,9 +289,7 @@ void ZQTeamCombineMiddleDialog::closeEffectPopup() {
     m_effectPopup.reset();
     if (m_bSoundPlaying) SoundManager::getSoundManager()->stopAllEffects();
     m_bSoundPlaying = false;
-    DefaultDialog* root = getMainMenuDialog();
-    for (int tag : {DEFAULTDLG_BOTTOM, DEFAULTDLG_TOP, DEFAULTDLG_MIDDLE})
-        if (engine::Node* area = childOf(root, tag)) area->setVisible(true);
+    TeamCardEffect::showMenuAreas(getMainMenuDialog(), true);
 }
 
 void ZQTeamCombineMiddleDialog::menuEffPopupCallback(engine::Ref* sender) {
@@ -340,7 +307,7 @@ void ZQTeamCombineMiddleDialog::menuEffPopupCallback(engine::Ref* sender) {
         const int need = static_cast<std::size_t>(levels) < m_vecNeeded.size() ? m_vecNeeded[static_cast<std::size_t>(levels)] : 0;
         const int accrued = static_cast<std::size_t>(levels) < m_vecAccrued.size() ? m_vecAccrued[static_cast<std::size_t>(levels)] : 0;
         if (auto* counter = screenkit::child<BaseCounter>(panel, 400)) counter->start(0, m_outcome.newExp - accrued, need, 0);
-        showCardPicture(childOf(childOf(effectPopup(), kEffectNode), 1), 1, m_outcome.base, m_outcome.newLevel, 0.75f);
+        TeamCardEffect::showCard(childOf(childOf(effectPopup(), kEffectNode), 1), 1, m_outcome.base, m_outcome.newLevel, 0.75f);
         const _ST_ZQ_CARD_INFO& info = cards->getZQcardInfobyID(m_outcome.base.cardId);
         if (auto* label = screenkit::child<UnitTTF>(panel, 300)) label->setString(levelOver(m_outcome.newLevel, info.levelMax));
         setEffectButton(false, 0);

@@ -10,12 +10,11 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/ScreenKit.h"
+#include "game/zq/ui/team/TeamSubmenu.h"
 #include "manager/LayoutManager.h"
-#include "platform/ListValues.h"
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseCounter.h"
 #include "uicontrol/BaseListView.h"
-#include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/UnitSprite.h"
 
@@ -29,28 +28,6 @@ constexpr int kInventoryRow = 4;
 constexpr int kAchievementRow = 6;
 constexpr int kHistoryRow = 7;
 const engine::Color3B kLockedTint{120, 120, 120};
-
-void showBadge(engine::Node* cell, int count) {
-    auto* badge = child<BaseCounter>(cell, ZQTeamMiddleDialog::kBadge);
-    if (!badge) return;
-    badge->setVisible(count > 0);
-    if (count <= 0) return;
-    badge->setMaxValue(count);
-    badge->setFromValue(count);
-    badge->setToValue(count);
-    badge->setCurValue(count);
-    badge->updateValue(count);
-}
-
-// The cell template of the screen's list: the first element tagged LISTITEMDLG under its list.
-const TiXmlElement* cellTemplate(const TiXmlElement* screen) {
-    for (const TiXmlElement* e = screen ? screen->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
-        if (std::string(e->Value()) != "BaseListView") continue;
-        for (const TiXmlElement* cell = e->FirstChildElement(); cell; cell = cell->NextSiblingElement())
-            if (String2DLGTAGEnum(cell->Attribute("tag")) == LISTITEMDLG) return cell;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -100,9 +77,8 @@ void ZQTeamMiddleDialog::updateData(const std::string& parameter) {
 
 void ZQTeamMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int) {
     if (!cell || row < 0 || row >= kRows) return;
-    const std::string& locale = screenkit::text("Locale");
+    TeamSubmenu::drawLabel(cell, "ZQ_TeamMenu_Text", row);
     auto* label = child<UnitSprite>(cell, kLabelImage);
-    if (label) label->initWithFile(SafeFormat::format("ZQ/%s/Image/ZQ_TeamMenu_Text%d.png", locale, row + 1));
     const bool closed = locked(row);
     if (engine::Node* lock = cell->childByTag(kLockMark)) {
         lock->setVisible(closed);
@@ -126,15 +102,15 @@ void ZQTeamMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int)
         case kInventoryRow: {
             const int fresh = game->getZQUserCommonData()->GetNewCardCount();
             // A zero count leaves the badge as laid out.
-            if (fresh > 0) showBadge(cell, fresh);
+            if (fresh > 0) TeamSubmenu::showBadge(cell, fresh);
             break;
         }
         case kAchievementRow:
             game->UpdateNewAchievementCount(true);
-            showBadge(cell, game->GetNewAchievementTotal());
+            TeamSubmenu::showBadge(cell, game->GetNewAchievementTotal());
             break;
         case kHistoryRow:
-            showBadge(cell, game->GetNewHistoryCount());
+            TeamSubmenu::showBadge(cell, game->GetNewHistoryCount());
             break;
         default:
             break;
@@ -143,12 +119,7 @@ void ZQTeamMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int)
 }
 
 std::string ZQTeamMiddleDialog::targetOf(int row) const {
-    std::vector<std::string> targets;
-    ListValues::forEachItem(layout::text(cellTemplate(getElement()), "targetArray"), ':', [&](std::string_view item) {
-        targets.emplace_back(item);
-        return true;
-    });
-    return row >= 0 && row < static_cast<int>(targets.size()) ? targets[static_cast<std::size_t>(row)] : std::string();
+    return TeamSubmenu::targetOf(getElement(), row);
 }
 
 void ZQTeamMiddleDialog::prepare(int row) {

@@ -1,0 +1,20 @@
+#include "game/zq/ui/team/ZQTeamSlotSecretPlanMiddleDialog.h"
+
+#include "uicontrol/BakeCardRecords.h"
+
+namespace {
+
+const TeamItemSlotScreen::Kind kKind{_ST_BAKE_ITEMCARD::kStrategy, "strNotiSecretCardSlot", "x%d", true};
+
+}  // namespace
+
+ZQTeamSlotSecretPlanMiddleDialog::ZQTeamSlotSecretPlanMiddleDialog(MiddleDialogArgs&& args) : TeamItemSlotScreen(std::move(args), kKind) {}
+
+DefaultDialog* ZQTeamSlotSecretPlanMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
+    auto* screen = new ZQTeamSlotSecretPlanMiddleDialog(std::move(args));
+    if (!screen->init()) {
+        screen->release();
+        return nullptr;
+    }
+    return screen;
+}
