@@ -31,6 +31,7 @@
 #include "game/zq/ui/shop/ZQShopRecoverPvEEnergyMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopRecoverPvPEnergyMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopSerialNumberMiddleDialog.h"
+#include "game/zq/ui/social/ZQFriendInfoMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialFriendListMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialSendMessageMiddleDialog.h"
@@ -134,6 +135,7 @@ void installScreens() {
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
     install(registry, "ZQSocialFriendListMiddleDialog", &ZQSocialFriendListMiddleDialog::create);
     install(registry, "ZQSocialSendMessageMiddleDialog", &ZQSocialSendMessageMiddleDialog::create);
+    install(registry, "ZQFriendInfoMiddleDialog", &ZQFriendInfoMiddleDialog::create);
     // PVP.
     install(registry, "ZQPVPSingleCombatEnemyListMiddleDialog", &ZQPVPSingleCombatEnemyListMiddleDialog::create);
     install(registry, "ZQPVPMainMiddleDialog", &ZQPVPMainMiddleDialog::create);
