@@ -24,6 +24,8 @@ using Screen = ZQFriendInfoMiddleDialog;
 using testing_support::fieldOf;
 
 constexpr const char* kList = "ZQ/en/xml/ZQSocial_FriendListMiddleDialog.xml";
+// The friend list names its layout as the sample assets keep it.
+constexpr const char* kListLayout = "ZQSocial_FriendListMiddleDialog.xml";
 
 TEST(FriendInfoParameter, ItemsAreReadWholeAndTheLastTwoOnlyForTheFriendScreens) {
     const std::string longId(300, '7');
@@ -167,7 +169,7 @@ class FriendInfoScreenTest : public ::testing::Test {
 };
 
 TEST_F(FriendInfoScreenTest, TheThreeRequestsGoInOrderAndTheProfileDrawsAfterTheThird) {
-    const auto run = driver.run(toProfile(std::string("9001:") + kList + "::1:1:0", "on friend_info_buttons +5 stop\n"));
+    const auto run = driver.run(toProfile(std::string("9001:") + kListLayout + "::1:1:0", "on friend_info_buttons +5 stop\n"));
     EXPECT_EQ(commandsOf(run),
               (std::vector<std::string>{"get_user_detail_playerinfo:9001", "loadmapclear:9001", "loadavatarinfo:9001"}));
     const Json::Value* shown = run.find("friend_info_shown", {{"player", "9001"}, {"detail", "true"}});
@@ -181,7 +183,7 @@ TEST_F(FriendInfoScreenTest, TheThreeRequestsGoInOrderAndTheProfileDrawsAfterThe
 }
 
 TEST_F(FriendInfoScreenTest, OnesOwnProfileShowsNoButtons) {
-    const auto run = driver.run(toProfile(std::string("10001:") + kList + "::3:1:0", "on friend_info_buttons +5 stop\n"));
+    const auto run = driver.run(toProfile(std::string("10001:") + kListLayout + "::3:1:0", "on friend_info_buttons +5 stop\n"));
     EXPECT_NE(run.find("friend_info_shown", {{"player", "10001"}, {"detail", "true"}}), nullptr);
     EXPECT_NE(run.find("friend_info_buttons", {{"shown", ""}, {"disabled", "0"}}), nullptr);
 }
@@ -207,7 +209,7 @@ TEST_F(FriendInfoScreenTest, AFailedStepStopsTheChainAndClosesTheWaitingPopup) {
         one.options().publisher = 1;
         // The fault once the main menu has loaded the player's own maps and cards.
         const auto run = one.run(std::string("on home_chain step=banners +10 fault ") + c.fault + "#1\n" +
-                                 toProfile(std::string("9001:") + kList + "::1:1:0",
+                                 toProfile(std::string("9001:") + kListLayout + "::1:1:0",
                                            "on friend_info_stopped +30 stop\n"));
         EXPECT_NE(run.find("friend_info_stopped", {{"step", c.step}}), nullptr) << c.name;
         EXPECT_EQ(commandsOf(run).size(), c.asked) << c.name;
@@ -222,7 +224,7 @@ TEST_F(FriendInfoScreenTest, AFailedStepStopsTheChainAndClosesTheWaitingPopup) {
 // The first friend of the sample pool is a Kakao friend who plays: the come-back request goes by
 // Kakao message, and an answer that the request's parameters were invalid offers the sign-out.
 TEST_F(FriendInfoScreenTest, AnInvalidKakaoSessionAnswerSignsOut) {
-    const auto run = driver.run(toProfile(std::string("20001:") + kList + ":88000101:3:1:2",
+    const auto run = driver.run(toProfile(std::string("20001:") + kListLayout + ":88000101:3:1:2",
                                           "on friend_info_buttons +10 press 111\n"
                                           "on popup_opened layout=ZQDefualtPopup3.xml +10 press 106\n"
                                           "on java_channel channel=33 answer 33 \"invalid request parameter\" \"\" -500\n"
@@ -240,7 +242,7 @@ TEST_F(FriendInfoScreenTest, AnInvalidKakaoSessionAnswerSignsOut) {
 // The message time is recorded when the player confirms, before the Kakao message goes: a
 // message that failed still waits its cool time.
 TEST_F(FriendInfoScreenTest, AFailedKakaoMessageStillWaitsItsCoolTime) {
-    const auto run = driver.run(toProfile(std::string("20001:") + kList + ":88000101:3:1:2",
+    const auto run = driver.run(toProfile(std::string("20001:") + kListLayout + ":88000101:3:1:2",
                                           "on friend_info_buttons +10 press 111\n"
                                           "on popup_opened layout=ZQDefualtPopup3.xml +10 press 106\n"
                                           "on java_channel channel=33 answer 33 \"\" \"\" -11\n"
@@ -270,13 +272,26 @@ TEST_F(FriendInfoScreenTest, ADetailWithoutTheCardMaximumShowsTheCountTextAlone)
     world["replies"]["get_user_detail_playerinfo"]["detail"][0u].removeMember("ssAvatarSlotMax");
     std::ofstream(to / "world.json", std::ios::trunc) << world.toStyledString();
     driver.options().world = to.string();
-    const auto run = driver.run(toProfile(std::string("20001:") + kList + ":88000101:3:1:2", "on friend_info_buttons +5 stop\n"));
+    const auto run = driver.run(toProfile(std::string("20001:") + kListLayout + ":88000101:3:1:2", "on friend_info_buttons +5 stop\n"));
     const Json::Value* shown = run.find("friend_info_shown", {{"player", "20001"}});
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ((*shown)["count"].asString(), "Cards ");
     // The pool friend's canned cards: its leader and two more.
     EXPECT_EQ((*shown)["cards"].asInt(), 3);
     EXPECT_EQ((*shown)["rows"].asInt(), 1);
+}
+
+// Removing a friend asks first; the server's yes leads back to the screen that opened the profile.
+TEST_F(FriendInfoScreenTest, ARemovedFriendLeadsBackToTheList) {
+    const auto run = driver.run(toProfile(std::string("9001:") + kListLayout + "::1:1:0",
+                                          "on friend_info_buttons +10 press 105\n"
+                                          "on popup_opened layout=ZQDefualtPopup2.xml +10 press 106\n"
+                                          "on friend_removed +5 stop\n"));
+    const auto removed = run.requestsFor("set_friend_remove");
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(fieldOf(removed[0], "slFriendUniqueNumber"), "9001");
+    EXPECT_NE(run.find("popup_text", {{"text", "Remove this player from your friends?"}}), nullptr);
+    EXPECT_GT(run.indexOf("middle_changed", {{"name", "SOCIAL_FRIENDLIST"}}), run.indexOf("friend_removed"));
 }
 
 }  // namespace

@@ -191,6 +191,8 @@ void ZQFriendInfoMiddleDialog::updateData(const std::string& text) {
     ZQSocialData* social = game().getZQSocialData();
     if (!text.empty()) social->SetFriendInfoData(text);
     m_parameter = parseParameter(text.empty() ? social->GetFriendInfoData() : text);
+    // The frame's back button and the actions that lead back go to the screen that opened it.
+    if (!m_parameter.backTarget.empty() && getElement()) getElement()->SetAttribute("backtarget", m_parameter.backTarget);
     for (const int button : {kRemoveButton, kAcceptButton, kInviteButton, kRefuseButton, kMessageButton, kComeBackButton})
         screenkit::showChild(this, button, false);
     m_bHaveDetail = m_bHaveMaps = m_bHaveCards = false;
@@ -481,7 +483,7 @@ void ZQFriendInfoMiddleDialog::menuPopupCallback(engine::Ref* sender) {
             return;
         case kBack:
             layouts->removePriorityPopupDialog(this);
-            changeMiddle(m_parameter.backTarget);
+            changeMiddle(layout::text(getElement(), "backtarget"));
             return;
         case kHideRefuse:
             layouts->removePriorityPopupDialog(this);
@@ -546,7 +548,7 @@ void ZQFriendInfoMiddleDialog::res_set_friend_remove(CCHttpData* reply) {
     ZQUserCommonData& own = common();
     own.SetFriendNow(static_cast<std::int16_t>(own.GetFriendNow() - 1));
     engine::trace::emit("friend_removed", {{"friend", m_parameter.player}});
-    changeMiddle(m_parameter.backTarget);
+    changeMiddle(layout::text(getElement(), "backtarget"));
 }
 
 void ZQFriendInfoMiddleDialog::res_set_friend_request(CCHttpData* reply) {

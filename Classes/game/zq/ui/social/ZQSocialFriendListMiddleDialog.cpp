@@ -328,8 +328,8 @@ void ZQSocialFriendListMiddleDialog::openProfile(int row) {
     const RowSummary* summary = summaryOf(row);
     if (!summary) return;
     const std::string parameter =
-        SafeFormat::format("%d:%s:%s:%d:%d:%d", summary->playerUniqueNumber,
-                           (std::string("ZQ/en/xml/") + kLayout).c_str(), summary->snsUID.c_str(),
+        // The way back names the list's layout where the sample assets keep it.
+        SafeFormat::format("%d:%s:%s:%d:%d:%d", summary->playerUniqueNumber, kLayout, summary->snsUID.c_str(),
                            summary->loginType, summary->infoOpen ? 1 : 0, summary->friendType);
     ZQSocialData* social = game().getZQSocialData();
     social->SetCurPage(m_paging.page());
