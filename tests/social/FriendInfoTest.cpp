@@ -136,14 +136,7 @@ TEST(FriendInfoFriendCheck, ABlockedOrFullListRefuses) {
 // Signed in with Kakao (player 10001, publisher 1), the profile opened from the home screen with
 // the parameter the friend list gives.
 std::string toProfile(const std::string& parameter, const std::string& then) {
-    return "on start_agreement press 1105\n"
-           "on start_agreement press 2105\n"
-           "on start_agreement press 1107\n"
-           "on start_signin_choice press 3106\n"
-           "on start_ready press 3105\n"
-           "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
-           "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
-           "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
+    return testing_support::kakaoHomeRoad() +
            "on home_chain step=banners +30 middle ZQCommon_FriendInfo.xml " +
            parameter + "\n" + then;
 }

@@ -67,14 +67,7 @@ TEST(FriendListCoolTime, TheSecondsLeftCountFromTheLastMessage) {
 
 // Signed in with Kakao (player 10001, publisher 1), from the home screen to the friend list.
 std::string toList(const std::string& then) {
-    return "on start_agreement press 1105\n"
-           "on start_agreement press 2105\n"
-           "on start_agreement press 1107\n"
-           "on start_signin_choice press 3106\n"
-           "on start_ready press 3105\n"
-           "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
-           "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
-           "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
+    return testing_support::kakaoHomeRoad() +
            "on home_chain step=banners +30 middle ZQSocial_FriendListMiddleDialog.xml\n" +
            then;
 }
