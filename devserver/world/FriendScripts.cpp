@@ -2,64 +2,268 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
+#include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <utility>
 
+#include <json/value.h>
+
+#include "devserver/world/WorldJson.h"
 #include "devserver/world/WorldScripts.h"
 
 namespace devserver {
 
 namespace {
 
-// The friends a player has asked to come online, for the run of the world.
-class AskedFriends {
+using worldjson::integerOf;
+
+constexpr const char* kListCmd = "getfriendlist";
+
+class Friends {
  public:
-    // False when the player asked this friend before.
-    bool firstAsk(int player, std::int64_t target) {
+    explicit Friends(std::shared_ptr<GameWorld> world) : world_(std::move(world)) {}
+
+    Json::Value list(const GameRequest& request) {
+        const int player = playerOf(request);
+        Json::Value reply = world_->answer(kListCmd, player);
+        const Json::Value pool = poolOf(reply, player);
+        reply.removeMember("friends");
+        const std::int64_t start = std::max<std::int64_t>(request.integer("slStartCount", 0), 0);
+        const std::int64_t count = std::clamp<std::int64_t>(request.integer("slCount", 0), 0, FriendCodes::kMostFriends);
+        const std::int64_t type = request.integer("ucFriendType", 0);
+        const std::size_t friends = friendCount(player, pool);
+        Json::Value page(Json::arrayValue);
         std::lock_guard<std::mutex> lock(mutex_);
-        return asked_.insert({player, target}).second;
+        std::int64_t seen = 0;
+        for (const Json::Value& entry : pool) {
+            if (static_cast<std::int64_t>(page.size()) >= count) break;
+            if (removed_.count({player, static_cast<int>(integerOf(entry["slPlayerUniqueNumber"]))})) continue;
+            if (type != 0 && integerOf(entry["ssFriendType"]) != type) continue;
+            if (seen++ < start) continue;
+            Json::Value shown = entry;
+            const int buddy = static_cast<int>(integerOf(entry["slPlayerUniqueNumber"]));
+            if (gifts_.count({player, buddy, today()})) shown["ucGiftSendFlag"] = 0;
+            page.append(shown);
+        }
+        reply["ssFriendNow"] = static_cast<Json::Int64>(friends);
+        reply["friend"] = page;
+        if (request.integer("ucRecommendFriend", 0) != 1) reply["recommend"] = Json::Value(Json::arrayValue);
+        return reply;
+    }
+
+    Json::Value gift(const GameRequest& request) {
+        const int player = playerOf(request);
+        const int buddy = static_cast<int>(request.integer("slFriendUniqueNumber", 0));
+        if (!inPool(player, buddy)) return GameServer::error(FriendCodes::kNotAFriend);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!gifts_.insert({player, buddy, today()}).second) return GameServer::error(FriendCodes::kGiftSentToday);
+        return world_->answer(request.cmd, player);
+    }
+
+    Json::Value comeBack(const GameRequest& request) {
+        const int player = playerOf(request);
+        const int buddy = static_cast<int>(request.integer("slTargetPlayerUniqueNumber", 0));
+        if (!inPool(player, buddy)) return GameServer::error(FriendCodes::kNotAFriend);
+        const std::time_t now = world_->worldTime();
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto asked = asked_.find({player, buddy});
+        if (asked != asked_.end() && now - asked->second < FriendCodes::kComeBackCoolTime)
+            return GameServer::error(FriendCodes::kAskedAlready);
+        asked_[{player, buddy}] = now;
+        return world_->answer(request.cmd, player);
+    }
+
+    // A message goes into the receiver's mailbox as the player typed it (the form decoding undid
+    // the game's escapes).
+    Json::Value message(const GameRequest& request) {
+        const int player = playerOf(request);
+        const std::int64_t receiver = request.integer("slFriendUniqueNumber", 0);
+        if (receiver <= 0 || receiver > INT32_MAX || receiver == player) return GameServer::error(FriendCodes::kNoReceiver);
+        const std::string text = request.text("wstrMessage");
+        if (text.empty()) return GameServer::error(FriendCodes::kEmptyMessage);
+        Json::Value mail(Json::objectValue);
+        mail["ucMessageType"] = 0;
+        mail["slFromPlayerUniqueNumber"] = player;
+        mail["ssMessageType"] = static_cast<Json::Int64>(request.integer("ssMessageType", 0));
+        mail["wstrMessageContent"] = text;
+        mail["wstrNickName"] = nickNameOf(player);
+        if (!world_->deliverMessage(static_cast<int>(receiver), mail)) {
+            // A friend of the pool without an account of the world keeps its mail here.
+            if (!poolRow(static_cast<int>(receiver)).isObject()) return GameServer::error(FriendCodes::kNoReceiver);
+            std::lock_guard<std::mutex> lock(mutex_);
+            poolMail_[static_cast<int>(receiver)].append(mail);
+        }
+        return world_->answer(request.cmd, player);
+    }
+
+    // A player's profile: the world's canned detail with the player's own figures, those of a
+    // world player's info or else those of the pool's row.
+    Json::Value detail(const GameRequest& request) {
+        const std::int64_t shown = request.integer("slFriendUniqueNumber", 0);
+        const int number = shown > 0 && shown <= INT32_MAX ? static_cast<int>(shown) : 0;
+        Json::Value reply = world_->answer(request.cmd, number);
+        Json::Value detail = reply["detail"].isArray() && reply["detail"][0u].isObject() ? reply["detail"][0u]
+                                                                                        : Json::Value(Json::objectValue);
+        const Json::Value own = world_->hasAnswer("loadplayerinfo", number)
+                                    ? world_->answer("loadplayerinfo", number)["userinfo"]
+                                    : poolRow(number);
+        if (number == 0 || !own.isObject()) return GameServer::error(FriendCodes::kNoSuchPlayer);
+        for (const char* key : {"wstrNickName", "slExp", "slPVPExp", "ssFriendNow", "ssFriendMax", "slFriendPoint",
+                                "slPVPPoint", "slGameMoney", "ssAvatarSlotMax"})
+            if (own.isMember(key)) detail[key] = own[key];
+        detail["slPlayerUniqueNumber"] = number;
+        reply["detail"] = Json::Value(Json::arrayValue);
+        reply["detail"].append(detail);
+        return reply;
+    }
+
+    // Another player's cleared maps or cards, as the profile asks for them (the shown player's
+    // number, no key): a world player's own answer, else the world's canned profile ("friend_profile"),
+    // whose cards follow the pool row's leader.
+    Json::Value publicProfile(const GameRequest& request, const CommandHandler& own) {
+        const int number = playerOf(request);
+        const bool worldPlayer = world_->hasAnswer("loadplayerinfo", number);
+        const Json::Value row = poolRow(number);
+        if (request.has("ssSecurityKey") || number == 0 || (!worldPlayer && !row.isObject()))
+            return GameServer::error(GameWorld::kSignInAgain);
+        if (worldPlayer && world_->hasAnswer(request.cmd, number)) return own(request);
+        const Json::Value canned = world_->answer("friend_profile", number);
+        Json::Value reply = GameServer::success();
+        if (request.cmd == "loadmapclear") {
+            reply["mapclear"] = canned["mapclear"];
+            return reply;
+        }
+        Json::Value cards(Json::arrayValue);
+        if (row.isObject()) {
+            Json::Value leader(Json::objectValue);
+            leader["sl64AvatarUniqueNumber"] = row["sl64AvatarUniqueNumber"];
+            leader["slAvatarXmlUnique"] = row["slAvatarXmlUnique"];
+            leader["slAvatarExp"] = row["slAvatarExp"];
+            leader["ucAvatarLeader"] = 1;
+            cards.append(leader);
+        }
+        for (const Json::Value& card : canned["avatar"]) cards.append(card);
+        reply["avatar"] = cards;
+        return reply;
+    }
+
+    Json::Value remove(const GameRequest& request) {
+        const int player = playerOf(request);
+        const int buddy = static_cast<int>(request.integer("slFriendUniqueNumber", 0));
+        if (!inPool(player, buddy)) return GameServer::error(FriendCodes::kNotAFriend);
+        std::lock_guard<std::mutex> lock(mutex_);
+        removed_.insert({player, buddy});
+        return world_->answer(request.cmd, player);
+    }
+
+    // A friend invitation: to a player the world knows who is not a friend yet, while the player's
+    // friends are below the player's maximum ("ssFriendMax" of the player's info), once.
+    Json::Value invite(const GameRequest& request) {
+        const int player = playerOf(request);
+        const std::int64_t asked = request.integer("slFriendUniqueNumber", 0);
+        const int target = asked > 0 && asked <= INT32_MAX ? static_cast<int>(asked) : 0;
+        if (target == 0 || target == player || (!world_->hasAnswer("loadplayerinfo", target) && !poolRow(target).isObject()))
+            return GameServer::error(FriendCodes::kNoSuchPlayer);
+        if (inPool(player, target)) return GameServer::error(FriendCodes::kInvitedAlready);
+        const std::int64_t most = integerOf(world_->answer("loadplayerinfo", player)["userinfo"]["ssFriendMax"]);
+        const std::size_t friends = friendCount(player, poolOf(world_->answer(kListCmd, player), player));
+        if (static_cast<std::int64_t>(friends) >= most) return GameServer::error(FriendCodes::kFriendListFull);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!invited_.insert({player, target}).second) return GameServer::error(FriendCodes::kInvitedAlready);
+        return world_->answer(request.cmd, player);
     }
 
  private:
-    std::mutex mutex_;
-    std::set<std::pair<int, std::int64_t>> asked_;
-};
+    // The player's friends: the objects of the answer's "friends", the player itself left out.
+    static Json::Value poolOf(const Json::Value& answer, int player) {
+        Json::Value pool(Json::arrayValue);
+        const Json::Value& all = answer["friends"];
+        for (Json::ArrayIndex i = 0; all.isArray() && i < all.size(); ++i)
+            if (all[i].isObject() && integerOf(all[i]["slPlayerUniqueNumber"]) != player) pool.append(all[i]);
+        return pool;
+    }
 
-bool isFriend(const Json::Value& friends, std::int64_t target) {
-    if (!friends.isArray() || target <= 0) return false;
-    return std::any_of(friends.begin(), friends.end(), [target](const Json::Value& f) {
-        return f.isObject() && f["slPlayerUniqueNumber"].isIntegral() && f["slPlayerUniqueNumber"].asInt64() == target;
-    });
-}
+    // The row of the shared friend pool for a player number (null when none).
+    Json::Value poolRow(int number) const {
+        const Json::Value all = world_->answer(kListCmd, 0)["friends"];
+        for (Json::ArrayIndex i = 0; number > 0 && all.isArray() && i < all.size(); ++i)
+            if (all[i].isObject() && integerOf(all[i]["slPlayerUniqueNumber"]) == number) return all[i];
+        return Json::Value();
+    }
+
+    // The pool's friends the player has not removed.
+    std::size_t friendCount(int player, const Json::Value& pool) {
+        std::size_t count = 0;
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const Json::Value& entry : pool)
+            count += removed_.count({player, static_cast<int>(integerOf(entry["slPlayerUniqueNumber"]))}) == 0;
+        return count;
+    }
+
+    std::string nickNameOf(int player) const {
+        return world_->answer("loadplayerinfo", player)["userinfo"]["wstrNickName"].asString();
+    }
+
+    bool inPool(int player, int buddy) {
+        if (buddy <= 0) return false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (removed_.count({player, buddy})) return false;
+        }
+        for (const Json::Value& entry : poolOf(world_->answer(kListCmd, player), player))
+            if (integerOf(entry["slPlayerUniqueNumber"]) == buddy) return true;
+        return false;
+    }
+
+    // The world's day number: gifts are counted per day of the world's clock.
+    std::int64_t today() const { return static_cast<std::int64_t>(world_->worldTime()) / 86400; }
+
+    std::shared_ptr<GameWorld> world_;
+    std::mutex mutex_;
+    std::set<std::tuple<int, int, std::int64_t>> gifts_;
+    std::map<std::pair<int, int>, std::time_t> asked_;
+    std::set<std::pair<int, int>> removed_;
+    std::set<std::pair<int, int>> invited_;
+    std::map<int, Json::Value> poolMail_;
+};
 
 }  // namespace
 
 void installFriendScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
-    server.on("qap_loaddata.php", "getfriendlist", withSession(world, [world](const GameRequest& request) {
-                  Json::Value reply = world->answer(request.cmd, playerOf(request));
-                  const Json::Value friends = reply["friends"];
-                  reply.removeMember("friends");
-                  const std::int64_t start = std::max<std::int64_t>(request.integer("slStartCount", 0), 0);
-                  const std::int64_t count =
-                      std::clamp<std::int64_t>(request.integer("slCount", 0), 0, FriendCodes::kMostFriends);
-                  Json::Value page(Json::arrayValue);
-                  if (friends.isArray())
-                      for (std::int64_t i = start; i < start + count && i < static_cast<std::int64_t>(friends.size()); ++i)
-                          page.append(friends[static_cast<Json::ArrayIndex>(i)]);
-                  reply["friend"] = page;
-                  if (request.integer("ucRecommendFriend", 0) != 1) reply["recommend"] = Json::Value(Json::arrayValue);
-                  return reply;
+    auto friends = std::make_shared<Friends>(world);
+    server.on("qap_loaddata.php", kListCmd, withSession(world, [friends](const GameRequest& request) {
+                  return friends->list(request);
               }));
-    auto asked = std::make_shared<AskedFriends>();
-    server.on("qap_social.php", "request_connect", withKey(world, [world, asked](const GameRequest& request) {
-                  const int player = playerOf(request);
-                  const std::int64_t target = request.integer("slTargetPlayerUniqueNumber", 0);
-                  if (!isFriend(world->answer("getfriendlist", player)["friends"], target))
-                      return GameServer::error(FriendCodes::kNotAFriend);
-                  if (!asked->firstAsk(player, target)) return GameServer::error(FriendCodes::kAskedAlready);
-                  return world->answer(request.cmd, player);
+    server.on("qap_social.php", "daily_free_gift_send", withKey(world, [friends](const GameRequest& request) {
+                  return friends->gift(request);
               }));
+    server.on("qap_social.php", "message_send", withKey(world, [friends](const GameRequest& request) {
+                  return friends->message(request);
+              }));
+    server.on("qap_social.php", "request_connect", withKey(world, [friends](const GameRequest& request) {
+                  return friends->comeBack(request);
+              }));
+    server.on("qap_social.php", "get_user_detail_playerinfo", withSession(world, [friends](const GameRequest& request) {
+                  return friends->detail(request);
+              }));
+    server.on("qap_social.php", "set_friend_remove", withKey(world, [friends](const GameRequest& request) {
+                  return friends->remove(request);
+              }));
+    server.on("qap_social.php", "set_friend_invite", withKey(world, [friends](const GameRequest& request) {
+                  return friends->invite(request);
+              }));
+    // The player's own cleared maps and cards as before; another player's for the profile.
+    const CommandHandler maps = fromData(world);
+    const CommandHandler cards = [world](const GameRequest& request) { return world->answer(request.cmd, playerOf(request)); };
+    for (const auto& [cmd, answer] : {std::make_pair("loadmapclear", maps), std::make_pair("loadavatarinfo", cards)}) {
+        server.on("qap_loaddata.php", cmd, [world, friends, answer = answer](const GameRequest& request) {
+            if (world->checkIdentity(request) == 0) return answer(request);
+            return friends->publicProfile(request, answer);
+        });
+    }
 }
 
 }  // namespace devserver

@@ -232,6 +232,9 @@ class GameWorld {
     int checkOwnedCards(int player, const std::vector<std::int64_t>& cards) const;
     // The answer to "message_get": the player's messages of the box from start on (at most 51).
     Json::Value mailList(int player, int box, std::int64_t start, std::int64_t count) const;
+    // Puts a message into the receiver's mail (numbered by the receiver's holdings); false for a
+    // receiver the world has no player of.
+    bool deliverMessage(int receiver, Json::Value record);
     // Removes the player's messages named; kNotOwned (nothing removed) for one it does not own.
     Json::Value removeMail(const std::string& cmd, int player, const std::vector<std::int64_t>& messages);
     // Adds card records (card id "slAvatarXmlUnique", "slAvatarExp", ...) to the player's cards

@@ -305,6 +305,14 @@ Json::Value GameWorld::mailList(int player, int box, std::int64_t start, std::in
     return reply;
 }
 
+bool GameWorld::deliverMessage(int receiver, Json::Value record) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(receiver);
+    if (it == players_.end()) return false;
+    it->second.holdings.addMessage(std::move(record));
+    return true;
+}
+
 Json::Value GameWorld::removeMail(const std::string& cmd, int player, const std::vector<std::int64_t>& messages) {
     std::vector<std::int64_t> removed;
     if (!chosen(messages, removed) || removed.empty()) return GameServer::error(kBadField);

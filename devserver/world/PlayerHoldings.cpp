@@ -1,6 +1,7 @@
 #include "devserver/world/PlayerHoldings.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <set>
 
@@ -229,6 +230,14 @@ Json::Value PlayerHoldings::mail(int box, std::int64_t start, std::int64_t count
         list.append(message.record);
     }
     return list;
+}
+
+std::int64_t PlayerHoldings::addMessage(Json::Value record) {
+    std::int64_t number = 1;
+    for (const Entry& message : mail_) number = std::max(number, message.number + 1);
+    record["slMessageUniqueNumber"] = static_cast<Json::Int64>(number);
+    mail_.push_back({number, std::move(record)});
+    return number;
 }
 
 bool PlayerHoldings::removeMessages(const std::vector<std::int64_t>& numbers) {

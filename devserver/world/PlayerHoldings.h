@@ -84,6 +84,9 @@ class PlayerHoldings {
 
     // Messages of a box, from start on, at most count of them, in the order they are kept.
     Json::Value mail(int box, std::int64_t start, std::int64_t count) const;
+    // Adds a message to the end of the mail, numbered one above the highest number kept; answers
+    // that number.
+    std::int64_t addMessage(Json::Value record);
     // Removes owned messages; false (nothing removed) unless every one is owned.
     bool removeMessages(const std::vector<std::int64_t>& numbers);
 

@@ -11,7 +11,7 @@
 //     "pvp_party_change" name only owned cards in their twelve places (GameWorld::kNotOwned);
 //   - "HistoryLibrary_Add" (ZQ_HistoryLibrary.php) registers "sl64AvatarUniqueNumber", an owned
 //     card outside every deck, in the history library for its price (GameWorld::registerHistoryCard);
-//   - "loadavatarinfo" (qap_loaddata.php) lists the cards as they stand;
+//   - the card list "loadavatarinfo" lists the cards as they stand (FriendScripts.h answers it);
 //   - "message_get" (qap_social.php) lists the messages of "ucMessageType"'s box from
 //     "slStartCount" on, "slCount" of them; "message_remove" removes "slMessageUniqueNumber",
 //     which the player must own.

@@ -34,6 +34,27 @@
 
 namespace testing_support {
 
+// The decoded value of a logged request's field; "(absent)" when the request has none.
+inline std::string fieldOf(const devserver::LoggedRequest& request, const std::string& name) {
+    for (const devserver::FormField& f : request.fields)
+        if (f.name == name) return f.value;
+    return "(absent)";
+}
+
+// The road of the publisher's edition (publisher 1) on a fresh install to the home screen signed
+// in with Kakao (player 10001), the home screen's entry chain closed as it opens; a step "on
+// home_chain step=banners +N ..." goes on from there.
+inline std::string kakaoHomeRoad() {
+    return "on start_agreement press 1105\n"
+           "on start_agreement press 2105\n"
+           "on start_agreement press 1107\n"
+           "on start_signin_choice press 3106\n"
+           "on start_ready press 3105\n"
+           "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
+           "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
+           "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n";
+}
+
 struct ScreenRun {
     host::RunResult result;
     std::string parseError;                          // the script's, when it did not parse (nothing ran)

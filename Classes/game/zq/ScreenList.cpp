@@ -50,7 +50,10 @@
 #include "game/zq/ui/shop/ZQShopGambleMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopGambleViewMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyPackageItemMiddleDialog.h"
+#include "game/zq/ui/social/ZQFriendInfoMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialFriendListMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialSendMessageMiddleDialog.h"
 #include "game/zq/ui/team/AchievementFamilies.h"
 #include "game/zq/ui/team/ZQTeamAchievementDialog.h"
 #include "game/zq/ui/team/ZQTeamAchievementItemDialog.h"
@@ -163,6 +166,9 @@ void installScreens() {
     install(registry, "ZQTeamAchievementChronicleViewDialog", &ZQTeamAchievementViewDialog::create);
     // Social.
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
+    install(registry, "ZQSocialFriendListMiddleDialog", &ZQSocialFriendListMiddleDialog::create);
+    install(registry, "ZQSocialSendMessageMiddleDialog", &ZQSocialSendMessageMiddleDialog::create);
+    install(registry, "ZQFriendInfoMiddleDialog", &ZQFriendInfoMiddleDialog::create);
     // PVP.
     install(registry, "ZQPVPSingleCombatEnemyListMiddleDialog", &ZQPVPSingleCombatEnemyListMiddleDialog::create);
     install(registry, "ZQPVPMainMiddleDialog", &ZQPVPMainMiddleDialog::create);

@@ -466,7 +466,7 @@ bool ZQBattleSelectReinforcementMiddleDialog::playsOnPlatform(const std::string&
 
 screenkit::ListPaging ZQBattleSelectReinforcementMiddleDialog::pagingAt(int page) {
     screenkit::ListPaging paging = screenkit::ListPaging::ofFifty();
-    for (int i = 0; i < page; ++i) paging.nextPage();
+    paging.goToPage(page);
     return paging;
 }
 

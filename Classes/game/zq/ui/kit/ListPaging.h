@@ -46,6 +46,8 @@ class ListPaging {
     PageRows rowsFor(std::size_t replyRows) const;
 
     void nextPage() { ++page_; }
+    // A page kept from an earlier visit (below 0 reads as the first).
+    void goToPage(int page) { page_ = page > 0 ? page : 0; }
     // Nothing on the first page.
     void previousPage();
     // An answer for a later page that came back empty steps back one page; true when the screen

@@ -74,6 +74,16 @@ std::string listTarget(const TiXmlElement* screen, int index) {
     return target;
 }
 
+void showPageRow(engine::Node* panel, bool next, int row) {
+    if (!panel) return;
+    panel->setVisible(true);
+    showChild(panel, 200, !next);
+    showChild(panel, 201, next);
+    showChild(panel, 105, !next);
+    showChild(panel, 106, next);
+    if (auto* button = child<BaseButton>(panel, next ? 106 : 105)) button->setTagCCMenuItem(next ? row : 0);
+}
+
 void resetChildText(const engine::Node* node, int tag) {
     if (auto* label = child<UnitTTF>(node, tag)) label->setString(layout::text(label->getElement(), "src"));
 }

@@ -72,6 +72,10 @@ std::string listRowAttribute(const TiXmlElement* screen, const char* name);
 // element's "src"; nothing when either is missing.
 void resetChildText(const engine::Node* node, int tag);
 void resetChildPicture(const engine::Node* node, int tag);
+// A paged list's page row in panel (shown): the previous page's picture 200 and button 105, whose
+// menu item gets the tag 0, or the next page's picture 201 and button 106, whose item gets row.
+// Nothing for a null panel.
+void showPageRow(engine::Node* panel, bool next, int row);
 // node's direct child picture with tag shows entry index (from 0) of its element's "srcArray"
 // (a ':'-separated list); nothing when either is missing or the list has no such entry.
 void showArrayPicture(const engine::Node* node, int tag, int index);
