@@ -102,4 +102,24 @@ TEST(ZoneScreen, AFailedTutorialEntryAnswersAsTheTutorialDoes) {
     }
 }
 
+// The special field (201) lists the special maps open now: the sample world keeps map 2001 open,
+// and its row leads to that map's information.
+TEST(ZoneScreen, TheSpecialFieldListsItsOpenMapWhichLeadsToItsInformation) {
+    ScreenDriver driver;
+    const ScreenRun run = driver.run(
+        "on start_ready press 50105\n"
+        "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
+        "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
+        "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
+        "on home_big_banner +5 press 105\n"
+        "on home_chain step=banners +30 map 2001\n"
+        "on home_chain step=banners +31 middle ZQBattle_ZoneMiddleDialog.xml\n"
+        "on middle_changed name=BATTLE_ZONE +30 press 45000\n"
+        "on middle_changed name=BATTLE_MAPINFO +10 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    EXPECT_NE(run.find("zone_list", {{"field", "201"}, {"rows", "1"}, {"special", "1"}}), nullptr);
+    EXPECT_NE(run.find("zone_row_pressed", {{"row", "0"}, {"map", "2001"}}), nullptr);
+    EXPECT_NE(run.find("map_info_shown", {{"map", "2001"}}), nullptr);
+}
+
 }  // namespace
