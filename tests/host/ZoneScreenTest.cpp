@@ -1,12 +1,14 @@
 // The zone map list on the game's road (the screen driver): the tutorial zone of a player who has
 // cleared its map asks before the battle is played again, and its entry's failures answer as the
-// tutorial's own: the world map, the sign-in, or the code's text.
+// tutorial's own: the world map, the sign-in, or the code's text. The speech popup's second
+// button enters the second tutorial map; the special field lists its open map.
 
 #include "common/ScreenDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,35 @@ TEST(ZoneScreen, TheSpecialFieldListsItsOpenMapWhichLeadsToItsInformation) {
     EXPECT_NE(run.find("zone_list", {{"field", "201"}, {"rows", "1"}, {"special", "1"}}), nullptr);
     EXPECT_NE(run.find("zone_row_pressed", {{"row", "0"}, {"map", "2001"}}), nullptr);
     EXPECT_NE(run.find("map_info_shown", {{"map", "2001"}}), nullptr);
+}
+
+// The tutorial's speech popup with all three buttons (the sample layout has only next, 105): 106
+// makes the second tutorial map current and enters its battle.
+TEST(ZoneScreen, TheTutorialSpeechPopupsSecondButtonEntersTheSecondTutorialMap) {
+    ScreenDriver driver;
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(driver.folder().file("assets"));
+    fs::copy(driver.options().assets, assets, fs::copy_options::recursive);
+    std::string popup = testing_support::TempFolder::readAll(assets / "ZQTutorialPopup.xml");
+    const std::string next = "<BaseButton tag=\"BUTTON_ACTION1\"";
+    const std::size_t at = popup.find(next);
+    ASSERT_NE(at, std::string::npos);
+    popup.insert(at, "<BaseButton tag=\"BUTTON_ACTION2\" src=\"ZQ/Image/ZQ_Button.png\" x=\"-150\" y=\"-400\"/>\n"
+                     "    <BaseButton tag=\"BUTTON_ACTION3\" src=\"ZQ/Image/ZQ_Button.png\" x=\"150\" y=\"-400\"/>\n    ");
+    testing_support::TempFolder::writeAll(assets / "ZQTutorialPopup.xml", popup);
+    driver.options().assets = assets.string();
+    driver.options().player = 9004;  // no map cleared: the tutorial speaks
+    const ScreenRun run = driver.run("on start_ready press 50105\n"
+                                     "on middle_changed name=BATTLEMAP +20 map 50001\n"
+                                     "on middle_changed name=BATTLEMAP +21 middle ZQBattle_ZoneMiddleDialog.xml\n"
+                                     "on tutorial_popup name=Tutorial1_ZONE1 +30 press 106\n"
+                                     "on scene_replaced class=ZQBattleScene +10 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    const auto entries = run.requestsFor("dungeon_enter");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(fieldOf(entries[0], "slMapInfoID"), "50002");
+    EXPECT_NE(run.find("dungeon_entered", {{"map", "50002"}}), nullptr);
+    EXPECT_NE(run.find("scene_replaced", {{"class", "ZQBattleScene"}}), nullptr);
 }
 
 }  // namespace
