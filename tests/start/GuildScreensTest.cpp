@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/TempFolder.h"
+#include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/Node.h"
 #include "game/zq/data/ZQGuildData.h"
@@ -26,6 +27,7 @@
 #include "start/MainMenuFixture.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/BaseEditBox.h"
+#include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/PopupDialog.h"
 
@@ -268,6 +270,38 @@ TEST_F(GuildScreensTest, AnEmptyOrBlankNoticeIsSentAsTheStandardNoticeEncoded) {
         ASSERT_GE(body.size(), std::string(c.sent).size());
         EXPECT_EQ(body.substr(body.size() - std::string(c.sent).size()), c.sent) << body;
     }
+}
+
+// The condition popup's pictures and the greeting's are sized by their layouts at the content
+// scale; a member's greeting screen is titled as changing the guild's info.
+TEST_F(GuildScreensTest, PicturesAreSizedByTheirLayoutsAndAMembersScreensAreTitledAsChanges) {
+    engine::Director& director = engine::Director::instance();
+    const float before = director.contentScaleFactor();
+    director.setContentScaleFactor(2.0f);
+    showScreen("ZQGuildMainMiddleDialog.xml");
+    settle();
+    auto* screen = dynamic_cast<ZQGuildMainMiddleDialog*>(currentNode());
+    ASSERT_NE(screen, nullptr);
+    screen->showCreateConditionPopup();
+    for (int group : {1000, 2000}) {
+        engine::Node* picture = popup() && popup()->childByTag(group) ? popup()->childByTag(group)->childByTag(200) : nullptr;
+        ASSERT_NE(picture, nullptr) << group;
+        EXPECT_FLOAT_EQ(picture->scaleX(), 2.0f) << group;
+        EXPECT_FLOAT_EQ(picture->scaleY(), 2.0f) << group;
+    }
+    pressPopup(105);
+
+    profile().SetIsJoinGuild(true);
+    showScreen("ZQGuild_GreetingSettingMiddleDialog.xml");
+    settle();
+    director.setContentScaleFactor(before);
+    DefaultDialog* greeting = currentNode();
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_EQ(layout::text(greeting->getElement(), "titlename"),
+              "ZQ/en/Image/ZQ_Mainmenu_TitleText_GuildManage_ChangeInfo.png");
+    engine::Node* picture = greeting->childByTag(1000) ? greeting->childByTag(1000)->childByTag(201) : nullptr;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FLOAT_EQ(picture->scaleX(), 2.0f);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/zq/ui/guild/GuildScreen.h"
 
+#include <tinyxml.h>
+
 #include "engine/Trace.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/chat/ZqChat.h"
@@ -44,6 +46,12 @@ int playerLevel() {
 int foundingPrice() {
     ZQUserGameData* game = screenkit::gameData();
     return game ? game->getZQSoulStarPriceTableData()->getSoulStarPricebyID(kFoundingPriceId) : 0;
+}
+
+void titleForChangingInfo(TiXmlElement* root) {
+    ZQUserGameData* game = screenkit::gameData();
+    if (!root || !game || !game->getZQUserCommonData()->GetIsJoinGuild()) return;
+    root->SetAttribute("titlename", "ZQ/en/Image/ZQ_Mainmenu_TitleText_GuildManage_ChangeInfo.png");
 }
 
 void showTitlePicture(const std::string& path) {

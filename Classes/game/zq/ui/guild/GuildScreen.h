@@ -13,6 +13,8 @@ class Node;
 class DefaultDialog;
 class ZQGuildData;
 
+class TiXmlElement;
+
 namespace guildscreen {
 
 constexpr const char* kNoGuildScreen = "ZQGuildMainMiddleDialog.xml";
@@ -50,6 +52,9 @@ int foundingPrice();
 
 // The top bar's title picture (sprite 202 of its child 1000) shows path; nothing without one.
 void showTitlePicture(const std::string& path);
+// For a player in a guild (the founding screens then change the guild's info), the screen's root
+// names the title of changing the info ("titlename"); nothing otherwise or for a null root.
+void titleForChangingInfo(TiXmlElement* root);
 
 // When the chat is connected and sits in a guild room: leaves it. Traced as "guild_chat_exit".
 void leaveGuildRoom();

@@ -29,7 +29,9 @@ constexpr int kSave = 109;
 
 ZQGuildCreateMiddleDialog::ZQGuildCreateMiddleDialog(MiddleDialogArgs&& args)
     : DefaultDialog(args.mainMenuDialog, args.element, args.menuHandler),
-      ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
+      ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {
+    guildscreen::titleForChangingInfo(getElement());
+}
 
 DefaultDialog* ZQGuildCreateMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
     auto* screen = new ZQGuildCreateMiddleDialog(std::move(args));

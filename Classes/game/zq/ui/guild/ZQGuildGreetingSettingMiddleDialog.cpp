@@ -23,7 +23,9 @@ using screenkit::gameData;
 
 ZQGuildGreetingSettingMiddleDialog::ZQGuildGreetingSettingMiddleDialog(MiddleDialogArgs&& args)
     : DefaultDialog(args.mainMenuDialog, args.element, args.menuHandler),
-      ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
+      ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {
+    guildscreen::titleForChangingInfo(getElement());
+}
 
 DefaultDialog* ZQGuildGreetingSettingMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
     auto* screen = new ZQGuildGreetingSettingMiddleDialog(std::move(args));
@@ -50,6 +52,7 @@ void ZQGuildGreetingSettingMiddleDialog::updateData(const std::string&) {
         guildscreen::showTitlePicture(
             SafeFormat::format("ZQ/%s/Image/ZQ_Mainmenu_TitleText_GuildChangeGreeting.png", screenkit::text("Locale")));
     }
+    screenkit::scaleByLayoutSize(child<engine::Node>(childByTag(1000), 201));
     screenkit::setChildText(childByTag(1000), 300, screenkit::text("strGuildGreetingDes"));
 }
 

@@ -32,11 +32,13 @@ int playerNumber() {
     return game ? game->getZQUserCommonData()->GetPlayerUniqueNumber() : 0;
 }
 
-// A condition line of the popup: met, it shows its mark 203; unmet, the mark goes and its text
-// 201 greys.
+// A condition line of the popup: its picture 200 sized by its layout; met, it shows its mark 203;
+// unmet, the mark goes and its text 201 greys.
 void showCondition(engine::Node* popup, int group, bool met) {
     engine::Node* line = popup ? popup->childByTag(group) : nullptr;
-    if (!line || met) return;
+    if (!line) return;
+    screenkit::scaleByLayoutSize(line->childByTag(200));
+    if (met) return;
     screenkit::showChild(line, 203, false);
     if (auto* label = child<UnitTTF>(line, 201)) label->setColor(engine::Color3B(150, 150, 150));
 }

@@ -114,6 +114,14 @@ void scaleAcrossByLayoutWidth(engine::Node* node) {
     picture->setScaleX(static_cast<float>(width) * engine::Director::instance().contentScaleFactor());
 }
 
+void scaleByLayoutSize(engine::Node* node) {
+    auto* picture = dynamic_cast<BaseSprite*>(node);
+    if (!picture) return;
+    const float factor = engine::Director::instance().contentScaleFactor();
+    picture->setScale(static_cast<float>(layout::real(picture->getElement(), "w", 1.0)) * factor,
+                      static_cast<float>(layout::real(picture->getElement(), "h", 1.0)) * factor);
+}
+
 void showMemberCardInfo(engine::Node* owner, const _ST_AVATAR& card, int member) {
     ZQUserGameData* data = gameData();
     if (card.cardId < 1 || !data) return;

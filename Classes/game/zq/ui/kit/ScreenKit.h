@@ -91,6 +91,9 @@ void blink(engine::Node* node);
 // A layout picture stretched across: its horizontal scale becomes its layout's "w" (a number; 1
 // when absent) times the content scale factor. Nothing for null or a node not built as a picture.
 void scaleAcrossByLayoutWidth(engine::Node* node);
+// The same in both directions: across by its layout's "w", down by its "h" (each 1 when absent),
+// each times the content scale factor.
+void scaleByLayoutSize(engine::Node* node);
 // What composes card's big picture at level and scale: its id, experience and both over-levels.
 _ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale);
 
