@@ -13,6 +13,7 @@
 #include "devserver/world/SettingsScripts.h"
 #include "devserver/world/StaminaScripts.h"
 #include "devserver/world/TeamScripts.h"
+#include "devserver/world/TreasureScripts.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -320,6 +321,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installSettingsScripts(server, world);
     installAchievementScripts(server, world);
     installInviteScripts(server, world);
+    installTreasureScripts(server, world);
 }
 
 bool installWorldScripts(GameServer& server, std::string* error) {

@@ -19,6 +19,7 @@
 #include "game/zq/ui/pvp/ZQPVPMainMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPSingleCombatEnemyListMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPTournamentEnemyListMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPTournamentSelectMaterialMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCHelpContentsMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCHelpListMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCMembercenterMiddleDialog.h"
@@ -141,6 +142,7 @@ void installScreens() {
     install(registry, "ZQPVPTournamentListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createTournament);
     install(registry, "ZQPVPInfoListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createInfo);
     install(registry, "ZQPVPTournamentEnemyListMiddleDialog", &ZQPVPTournamentEnemyListMiddleDialog::create);
+    install(registry, "ZQPVPTournamentSelectMaterialMiddleDialog", &ZQPVPTournamentSelectMaterialMiddleDialog::create);
     // Settings.
     install(registry, "ZQETCMiddleDialog", &ZQETCMiddleDialog::create);
     install(registry, "ZQETCHelpListMiddleDialog", &ZQETCHelpListMiddleDialog::create);

@@ -1,0 +1,37 @@
+#pragma once
+// The development game server's treasure-card making:
+//
+//   - "syncdata" (qap_loaddata.php): the world's answer (shared and the player's own) with the
+//     player's material cards ("materialcard") and treasure states ("treasurecard") as they stand:
+//     a card being made counts its "Second" down on the world's clock ("ssCoolTimeH" 1 until it is
+//     collected).
+//   - "treasurecard_enchant_begin" (qap_team.php): the five "sl64VictimUnique1".."5" name, in
+//     material order, an owned material card for each material of one listed treasure card
+//     ("xml_TreasureInfo"; a material id of 0 wants 0). The making starts: its seconds are the
+//     world's making clock for the card ("makingSeconds" of the command's answer, by card id) or
+//     its "CoolTime" minutes; the answer is a sync answer. Refusals: kNoSuchCards (cards not
+//     owned or not the materials of any card), kMaking (the card is being made or waits to be
+//     collected). Nothing changes then.
+//   - "treasurecard_enchant" (qap_team.php): collects the made card of the five materials: they
+//     are taken, the making cleared, the card's completion counted; the answer carries the card
+//     ("cardset"), the completion count and the server time. kNoSuchCards as above, kNotMade for a
+//     card not being made or not made yet.
+// The player's materials start from the world's "syncdata" answer for the player. All pass the
+// session check, the changing ones with the session's key. Thread-safe.
+
+#include <memory>
+
+#include "devserver/GameServer.h"
+#include "devserver/world/GameWorld.h"
+
+namespace devserver {
+
+struct TreasureCodes {
+    static constexpr int kNoSuchCards = 15015;
+    static constexpr int kNotMade = 15016;
+    static constexpr int kMaking = 15020;
+};
+
+void installTreasureScripts(GameServer& server, std::shared_ptr<GameWorld> world);
+
+}  // namespace devserver
