@@ -113,3 +113,40 @@ TEST(TreasureMaterials, EachMaterialTakesTheLastOwnedCardOfItsIdAndNoneWhenNotOw
     const std::array<long long, 5> expected = {5000000002LL, 0, 12, 0, 0};
     EXPECT_EQ(chosen, expected);
 }
+
+TEST(TreasureEvent, DoublesOnlyTheFirst150OfTheHistoryAndNeedsANonEmptyAnnouncement) {
+    const struct {
+        const char* history;
+        const char* shown;
+    } texts[] = {{"Wins 150 gold, then 150 more", "Wins 300 gold, then 150 more"},
+                 {"1500 points", "3000 points"},
+                 {"no number", "no number"},
+                 {"", ""}};
+    for (const auto& t : texts) EXPECT_EQ(treasuremaking::eventHistory(t.history), t.shown) << t.history;
+
+    const struct {
+        const char* reply;
+        bool on;
+    } replies[] = {{R"({})", false},
+                   {R"({"aTreasureCompleteEventInfo": []})", false},
+                   {R"({"aTreasureCompleteEventInfo": ""})", false},
+                   {R"({"aTreasureCompleteEventInfo": null})", false},
+                   {R"({"aTreasureCompleteEventInfo": [{"slTreasureXmlUnique": 4001}]})", true},
+                   {R"({"aTreasureCompleteEventInfo": "on"})", true}};
+    for (const auto& r : replies) EXPECT_EQ(treasuremaking::eventOn(testing_support::parseJson(r.reply)), r.on) << r.reply;
+}
+
+TEST(TreasureEvent, TheAnalyticsEventFollowsTheMaterialCardIds) {
+    const struct {
+        std::array<int, 5> materials;
+        bool sends;
+    } cases[] = {{{6226, 0, 0, 0, 0}, true},
+                 {{6001, 6227, 6228, 6229, 6230}, true},
+                 {{6001, 6227, 6228, 6229, 6231}, false},
+                 {{6001, 6002, 6003, 6004, 6005}, false}};
+    for (const auto& c : cases) {
+        _ST_TREASURECARD_INFO treasure;
+        for (int i = 0; i < 5; ++i) treasure.materials[i] = c.materials[static_cast<std::size_t>(i)];
+        EXPECT_EQ(treasuremaking::sendsTreasureEvent(treasure), c.sends) << c.materials[0] << " " << c.materials[1];
+    }
+}

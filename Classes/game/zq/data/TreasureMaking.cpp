@@ -107,4 +107,22 @@ std::array<long long, 5> chooseMaterials(const _ST_TREASURECARD_INFO& treasure, 
     return chosen;
 }
 
+std::string eventHistory(std::string history) {
+    const std::size_t at = history.find("150");
+    if (at != std::string::npos) history.replace(at, 3, "300");
+    return history;
+}
+
+bool sendsTreasureEvent(const _ST_TREASURECARD_INFO& treasure) {
+    const auto& m = treasure.materials;
+    return m[0] == 6226 || (m[1] == 6227 && m[2] == 6228 && m[3] == 6229 && m[4] == 6230);
+}
+
+bool eventOn(const Json::Value& reply) {
+    if (!JsonRead::has(reply, "aTreasureCompleteEventInfo")) return false;
+    const Json::Value& info = JsonRead::member(reply, "aTreasureCompleteEventInfo");
+    if (info.isString()) return !info.asString().empty();
+    return !info.isNull() && !info.empty();
+}
+
 }  // namespace treasuremaking

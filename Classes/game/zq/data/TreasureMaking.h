@@ -62,7 +62,15 @@ std::string countdownText(std::int64_t seconds);
 // is owned); a later card of a material's id replaces an earlier one.
 std::array<long long, 5> chooseMaterials(const _ST_TREASURECARD_INFO& treasure, const std::vector<_ST_AVATAR>& owned);
 
-// How many owned material cards have card id `materialId`.
-int ownedCount(const std::vector<_ST_AVATAR>& owned, std::int32_t materialId);
+// The history text a card shows during the tournament event: its first "150" reads "300".
+std::string eventHistory(std::string history);
+
+// Whether collecting a card of these materials sends the analytics treasure event: its first
+// material is card 6226, or its second to fifth are 6227, 6228, 6229 and 6230.
+bool sendsTreasureEvent(const _ST_TREASURECARD_INFO& treasure);
+
+// Whether a sync answer announces the tournament event ("aTreasureCompleteEventInfo" present and
+// not empty).
+bool eventOn(const Json::Value& reply);
 
 }  // namespace treasuremaking

@@ -18,6 +18,7 @@
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "network/CCHttpData.h"
+#include "platform/CCAdjust.h"
 #include "platform/JsonRead.h"
 #include "platform/SafeFormat.h"
 #include "platform/Timer.h"
@@ -203,6 +204,8 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::initTreasureList(const Json::Val
     ZQTheOtherCardData* tables = game->getZQTheOtherCardData();
     const int level =
         game->getZQPlayerData()->getPlayerBttleLevelInfobyEXP(game->getZQUserCommonData()->GetPVPExp()).level;
+    m_bEvent = treasuremaking::eventOn(reply);
+    m_nEventTreasure = JsonRead::integer(reply, "aTreasureEventID");
     m_vecTreasure = treasuremaking::readTreasureInfos(reply);
     m_vecOpenState.clear();
     const bool fromServer = !m_vecTreasure.empty();
@@ -440,7 +443,8 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::updateMiddleDesBar() {
     if (script.id == 0) return;
     engine::Node* bar = childByTag(kDescriptionBar);
     screenkit::setChildText(bar, 300, script.displayName);
-    screenkit::setChildText(bar, 301, script.history);
+    const bool doubled = m_bEvent && m_nEventTreasure == m_nSelectedTreasure;
+    screenkit::setChildText(bar, 301, doubled ? treasuremaking::eventHistory(script.history) : script.history);
 }
 
 void ZQPVPTournamentSelectMaterialMiddleDialog::updateBottomMaterialList() {
@@ -586,6 +590,8 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::res_treasurecard_enchant(CCHttpD
         if (!used) kept.push_back(card);
     }
     profile->SetListTreasureMaterialCard(kept);
+    if (const _ST_TREASURECARD_INFO* card = selectedInfo(); card && treasuremaking::sendsTreasureEvent(*card))
+        CCAdjust::shareds_psharedAdjust()->send_ADJUST_TREASURE();
     game->getZQTheOtherCardData()->setBackIsETCTreasureList(false);
     engine::trace::emit("treasure_collected", {{"treasure", m_nSelectedTreasure}, {"materials", static_cast<int>(kept.size())}});
     LayoutManager* layouts = LayoutManager::getLayoutManager();

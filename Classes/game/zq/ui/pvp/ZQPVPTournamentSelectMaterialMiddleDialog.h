@@ -91,4 +91,7 @@ class ZQPVPTournamentSelectMaterialMiddleDialog : public DefaultDialog, public Z
     int m_nFirstMaterial = 6001;
     std::array<long long, 5> m_victims = {0, 0, 0, 0, 0};
     bool m_bMakingStarted = false;
+    // The tournament event, and the treasure card it doubles.
+    bool m_bEvent = false;
+    int m_nEventTreasure = 0;
 };
