@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -31,6 +33,8 @@ struct PlayerTreasures {
     Json::Value materials{Json::arrayValue};
     std::map<std::int64_t, Making> makings;  // by treasure card id
     std::map<std::int64_t, int> completed;   // by treasure card id
+    std::int64_t shields = 0;                 // owned, not placed
+    std::map<std::int64_t, std::int64_t> placed;  // shields placed, by treasure card id
 };
 
 class Treasures {
@@ -93,7 +97,55 @@ class Treasures {
         return reply;
     }
 
+    Json::Value buyShields(const GameRequest& request) {
+        const int player = playerOf(request);
+        const std::int64_t count = request.integer("slCount", 0);
+        if (count < 1 || count > TreasureCodes::kMostShieldsBought) return GameServer::error(GameWorld::kBadField);
+        std::lock_guard<std::mutex> lock(mutex_);
+        PlayerTreasures& mine = of(player);
+        const std::optional<std::int64_t> left =
+            world_->changeAmount(player, "slSoulCount", -count * TreasureCodes::kShieldPrice);
+        if (!left) return GameServer::error(TreasureCodes::kShieldsUnpaid);
+        mine.shields += count;
+        Json::Value reply(Json::objectValue);
+        reply["success"] = "true";
+        reply["errcode"] = 0;
+        reply["slSoulCount"] = static_cast<Json::Int64>(*left);
+        reply["ssShielditem"] = static_cast<Json::Int64>(mine.shields);
+        return reply;
+    }
+
+    Json::Value placeShields(const GameRequest& request) {
+        const int player = playerOf(request);
+        const std::int64_t id = request.integer("slTreasureXmlUnique", 0);
+        const std::int64_t count = request.integer("slCount", 0);
+        std::lock_guard<std::mutex> lock(mutex_);
+        PlayerTreasures& mine = of(player);
+        if (!listed(player, id) || count < 1) return GameServer::error(TreasureCodes::kShieldsRefused);
+        if (count > mine.shields) return GameServer::error(TreasureCodes::kShieldsUnpaid);
+        if (request.integer("slClientViewCount", -1) != mine.placed[id]) {
+            Json::Value reply = GameServer::error(TreasureCodes::kShieldsMiscounted);
+            reply["shielditemcount"] = static_cast<Json::Int64>(mine.placed[id]);
+            return reply;
+        }
+        mine.shields -= count;
+        mine.placed[id] += count;
+        Json::Value reply(Json::objectValue);
+        reply["success"] = "true";
+        reply["errcode"] = 0;
+        reply["shielditemcount"] = static_cast<Json::Int64>(mine.placed[id]);
+        return reply;
+    }
+
  private:
+    bool listed(int player, std::int64_t id) const {
+        const Json::Value answer = world_->answer(kSync, player);
+        const Json::Value& list = member(answer, "xml_TreasureInfo");
+        for (Json::ArrayIndex t = 0; list.isArray() && t < list.size(); ++t)
+            if (id > 0 && integerOf(member(list[t], "ID")) == id) return true;
+        return false;
+    }
+
     // What a making request names: the player's holdings, the five cards and the treasure card
     // they make (null when none).
     struct Named {
@@ -127,6 +179,7 @@ class Treasures {
             const Json::Value answer = world_->answer(kSync, player);
             const Json::Value& listed = member(answer, "materialcard");
             if (listed.isArray()) mine.materials = listed;
+            mine.shields = integerOf(member(answer, "ssShieldItem"));
             mine.loaded = true;
         }
         return mine;
@@ -162,17 +215,23 @@ class Treasures {
         reply["materialcard"] = mine.materials;
         Json::Value states(Json::arrayValue);
         const Json::Value& listed = member(reply, "treasurecard");
+        const auto own = [&mine](std::int64_t id) { return mine.makings.count(id) || mine.placed.count(id); };
         for (Json::ArrayIndex i = 0; listed.isArray() && i < listed.size(); ++i)
-            if (!mine.makings.count(integerOf(member(listed[i], "slTreasureXmlUnique")))) states.append(listed[i]);
-        for (const auto& [id, making] : mine.makings) {
+            if (!own(integerOf(member(listed[i], "slTreasureXmlUnique")))) states.append(listed[i]);
+        std::set<std::int64_t> ids;
+        for (const auto& entry : mine.makings) ids.insert(entry.first);
+        for (const auto& entry : mine.placed) ids.insert(entry.first);
+        for (std::int64_t id : ids) {
             Json::Value state(Json::objectValue);
-            const std::int64_t left = making.end - world_->worldTime();
+            const auto making = mine.makings.find(id);
+            const std::int64_t left = making == mine.makings.end() ? 0 : making->second.end - world_->worldTime();
             state["slTreasureXmlUnique"] = static_cast<Json::Int64>(id);
             state["Second"] = static_cast<Json::Int64>(left > 0 ? left : 0);
-            state["ssShieldItem"] = 0;
-            state["ssCoolTimeH"] = 1;
+            state["ssShieldItem"] = static_cast<Json::Int64>(mine.placed.count(id) ? mine.placed.at(id) : 0);
+            state["ssCoolTimeH"] = making == mine.makings.end() ? 0 : 1;
             states.append(state);
         }
+        reply["ssShieldItem"] = static_cast<Json::Int64>(mine.shields);
         reply["treasurecard"] = states;
         reply["success"] = "true";
         reply["errcode"] = 0;
@@ -196,6 +255,12 @@ void installTreasureScripts(GameServer& server, std::shared_ptr<GameWorld> world
               }));
     server.on("qap_team.php", "treasurecard_enchant", withKey(world, [treasures](const GameRequest& request) {
                   return treasures->collect(request);
+              }));
+    server.on("qap_pvp.php", "pvp_buy_shielditem_soulstar", withKey(world, [treasures](const GameRequest& request) {
+                  return treasures->buyShields(request);
+              }));
+    server.on("qap_pvp.php", "pvp_addshielditem_new", withKey(world, [treasures](const GameRequest& request) {
+                  return treasures->placeShields(request);
               }));
 }
 

@@ -16,7 +16,15 @@
 //     are taken, the making cleared, the card's completion counted; the answer carries the card
 //     ("cardset"), the completion count and the server time. kNoSuchCards as above, kNotMade for a
 //     card not being made or not made yet.
-// The player's materials start from the world's "syncdata" answer for the player. All pass the
+//   - "pvp_buy_shielditem_soulstar" (qap_pvp.php): "slCount" (1 to 99, else kBadField) shields for
+//     kShieldPrice soul stars each; kShieldsUnpaid when the soul stars do not reach. The answer
+//     carries the soul stars left ("slSoulCount") and the shields owned ("ssShielditem").
+//   - "pvp_addshielditem_new" (qap_pvp.php): places "slCount" owned shields on a listed card
+//     ("slTreasureXmlUnique"); kShieldsRefused for a card not listed or a count below 1,
+//     kShieldsUnpaid for more than are owned, kShieldsMiscounted (with the card's
+//     "shielditemcount") when "slClientViewCount" is not the count the card holds. The sync answer
+//     shows the shields owned ("ssShieldItem") and placed (each card's "ssShieldItem").
+// The player's materials and shields start from the world's "syncdata" answer for the player. All pass the
 // session check, the changing ones with the session's key. Thread-safe.
 
 #include <memory>
@@ -30,6 +38,11 @@ struct TreasureCodes {
     static constexpr int kNoSuchCards = 15015;
     static constexpr int kNotMade = 15016;
     static constexpr int kMaking = 15020;
+    static constexpr int kShieldsUnpaid = 20019;
+    static constexpr int kShieldsMiscounted = 20007;
+    static constexpr int kShieldsRefused = 20018;
+    static constexpr int kShieldPrice = 1;  // soul stars a shield
+    static constexpr int kMostShieldsBought = 99;
 };
 
 void installTreasureScripts(GameServer& server, std::shared_ptr<GameWorld> world);

@@ -106,3 +106,42 @@ TEST_F(TreasureScriptsTest, AMakingNeedsTheFiveMaterialsInOrderAndTheSessionsKey
         EXPECT_TRUE(stateOf(sync(), 4001).isNull()) << c.what;
     }
 }
+
+TEST_F(TreasureScriptsTest, ShieldsAreBoughtWithSoulStarsAndPlacedOnAListedCardByTheCountItShows) {
+    const auto pvp = [this](const std::string& fields) {
+        return post("qap_pvp.php", fields + "&slPlayerUniqueNumber=" + std::to_string(kPlayer) + key_);
+    };
+    const auto buy = [&pvp](int count) { return pvp("cmd=pvp_buy_shielditem_soulstar&slCount=" + std::to_string(count)); };
+    const auto place = [&pvp](int card, int shown, int count) {
+        return pvp("cmd=pvp_addshielditem_new&slTreasureXmlUnique=" + std::to_string(card) +
+                   "&slClientViewCount=" + std::to_string(shown) + "&slCount=" + std::to_string(count));
+    };
+    ASSERT_EQ(sync()["ssShieldItem"].asInt(), 3);
+    const std::int64_t stars = world->amountOf(kPlayer, "slSoulCount");
+
+    const Json::Value bought = buy(2);
+    ASSERT_EQ(bought["success"].asString(), "true") << bought.toStyledString();
+    EXPECT_EQ(bought["ssShielditem"].asInt(), 5);
+    EXPECT_EQ(bought["slSoulCount"].asInt64(), stars - 2 * TreasureCodes::kShieldPrice);
+    const struct {
+        const char* what;
+        Json::Value reply;
+        int errcode;
+    } refusals[] = {
+        {"no shield", buy(0), devserver::GameWorld::kBadField},
+        {"more than a purchase holds", buy(100), devserver::GameWorld::kBadField},
+        {"more than the soul stars pay", buy(99), TreasureCodes::kShieldsUnpaid},
+        {"a card not listed", place(4999, 0, 1), TreasureCodes::kShieldsRefused},
+        {"more than owned", place(4001, 0, 6), TreasureCodes::kShieldsUnpaid},
+        {"a wrong count shown", place(4001, 2, 1), TreasureCodes::kShieldsMiscounted},
+    };
+    for (const auto& r : refusals) EXPECT_EQ(r.reply["errcode"].asInt(), r.errcode) << r.what;
+    EXPECT_EQ(place(4001, 2, 1)["shielditemcount"].asInt(), 0);
+    EXPECT_EQ(world->amountOf(kPlayer, "slSoulCount"), stars - 2 * TreasureCodes::kShieldPrice);
+
+    EXPECT_EQ(place(4001, 0, 4)["shielditemcount"].asInt(), 4);
+    const Json::Value after = sync();
+    EXPECT_EQ(after["ssShieldItem"].asInt(), 1);
+    EXPECT_EQ(stateOf(after, 4001)["ssShieldItem"].asInt(), 4);
+    EXPECT_EQ(stateOf(after, 4001)["ssCoolTimeH"].asInt(), 0);
+}

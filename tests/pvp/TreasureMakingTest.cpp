@@ -150,3 +150,24 @@ TEST(TreasureEvent, TheAnalyticsEventFollowsTheMaterialCardIds) {
         EXPECT_EQ(treasuremaking::sendsTreasureEvent(treasure), c.sends) << c.materials[0] << " " << c.materials[1];
     }
 }
+
+TEST(TreasureShields, ThePopupCountsFromOneToItsModesLimit) {
+    using treasuremaking::ShieldCount;
+    const struct {
+        int mode;
+        int owned;
+        int maximum;
+    } cases[] = {{ShieldCount::kBuy, 0, 99}, {ShieldCount::kBuy, 500, 99}, {ShieldCount::kPlace, 3, 3},
+                 {ShieldCount::kPlace, 1, 1}};
+    for (const auto& c : cases) {
+        ShieldCount shields = ShieldCount::forMode(c.mode, c.owned);
+        EXPECT_EQ(shields.count, 1);
+        EXPECT_FALSE(shields.canLower());
+        shields.lower();
+        EXPECT_EQ(shields.count, 1);
+        for (int i = 0; i < 200; ++i) shields.raise();
+        EXPECT_EQ(shields.count, c.maximum) << c.mode << " " << c.owned;
+        EXPECT_FALSE(shields.canRaise());
+        EXPECT_EQ(shields.canLower(), c.maximum > 1);
+    }
+}

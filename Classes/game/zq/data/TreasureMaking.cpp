@@ -125,4 +125,11 @@ bool eventOn(const Json::Value& reply) {
     return !info.isNull() && !info.empty();
 }
 
+ShieldCount ShieldCount::forMode(int mode, int owned) {
+    ShieldCount shields;
+    shields.mode = mode == kPlace ? kPlace : kBuy;
+    shields.maximum = shields.mode == kPlace ? owned : kMostBought;
+    return shields;
+}
+
 }  // namespace treasuremaking

@@ -73,4 +73,26 @@ bool sendsTreasureEvent(const _ST_TREASURECARD_INFO& treasure);
 // not empty).
 bool eventOn(const Json::Value& reply);
 
+// The shield popup's count: buying (1 to 99) or placing (1 to the shields owned).
+struct ShieldCount {
+    static constexpr int kBuy = 1;
+    static constexpr int kPlace = 2;
+    static constexpr int kMostBought = 99;
+
+    int mode = kBuy;
+    int count = 1;
+    int minimum = 1;
+    int maximum = kMostBought;
+
+    static ShieldCount forMode(int mode, int owned);
+    bool canLower() const { return count > minimum; }
+    bool canRaise() const { return count < maximum; }
+    void lower() {
+        if (canLower()) --count;
+    }
+    void raise() {
+        if (canRaise()) ++count;
+    }
+};
+
 }  // namespace treasuremaking

@@ -61,6 +61,11 @@ constexpr int kWaitTreasure = 15020;
 constexpr int kCloseTreasure = 15021;
 constexpr int kLevelTreasure = 15023;
 constexpr float kAlarmStep = 1.0f;
+// Shield refusals: too few soul stars (or shields), a count the screen showed wrongly, a card that
+// takes no shields now.
+constexpr int kShieldsUnpaid = 20019;
+constexpr int kShieldsMiscounted = 20007;
+constexpr int kShieldsRefused = 20018;
 
 const engine::Color3B kMissingTint{120, 120, 120};
 
@@ -196,7 +201,9 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::readSync(const Json::Value& repl
     engine::trace::emit("treasure_sync", {{"treasures", static_cast<int>(m_vecTreasure.size())},
                                           {"materials", static_cast<int>(profile->GetListTreasureMaterialCard().size())},
                                           {"making", profile->getZQTreasureCardOnEnchantbyID(m_nSelectedTreasure) > 0},
-                                          {"seconds", profile->getZQTreasureCardCoolTimebyID(m_nSelectedTreasure)}});
+                                          {"seconds", profile->getZQTreasureCardCoolTimebyID(m_nSelectedTreasure)},
+                                          {"shields", profile->GetShieldItem()},
+                                          {"placed", profile->getZQUsingShieldItemCountbyID(m_nSelectedTreasure)}});
 }
 
 void ZQPVPTournamentSelectMaterialMiddleDialog::initTreasureList(const Json::Value& reply) {
@@ -422,6 +429,10 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::menuCallback(engine::Ref* sender
         return;
     }
     switch (screenkit::actionOf(sender)) {
+        case 105: ShowShieldItemPopup(treasuremaking::ShieldCount::kBuy); return;
+        case 106:
+            if (shieldsPlaceable()) ShowShieldItemPopup(treasuremaking::ShieldCount::kPlace);
+            return;
         case 107:
         case 108: sendSync(true); return;
         default: return;
@@ -488,6 +499,114 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::updateBottomButton() {
     const std::int32_t shields = gameData()->getZQUserCommonData()->GetShieldItem();
     screenkit::setChildText(panel, 300, SafeFormat::format("%d", shields));
     screenkit::setChildText(panel, 301, screenkit::text("strShieldItemDes"));
+    screenkit::enableButton(panel, 106, shieldsPlaceable());
+    const _ST_TREASURECARD_INFO* card = selectedInfo();
+    screenkit::enableButton(panel, 107,
+                            card && gameData()->getZQUserCommonData()->getZQUsingShieldItemCountbyID(card->id) > 0);
+}
+
+bool ZQPVPTournamentSelectMaterialMiddleDialog::shieldsPlaceable() const {
+    const _ST_TREASURECARD_INFO* card = selectedInfo();
+    if (!card || gameData()->getZQUserCommonData()->GetShieldItem() <= 0 || !openByMap(*card)) return false;
+    const int state = checkTreasureCardOpen(card->id);
+    return state == treasuremaking::kOpen || state == treasuremaking::kTooLittleTime;
+}
+
+// ---- Shields -----------------------------------------------------------------------------------
+
+void ZQPVPTournamentSelectMaterialMiddleDialog::ShowShieldItemPopup(int mode) {
+    m_shields = treasuremaking::ShieldCount::forMode(mode, gameData()->getZQUserCommonData()->GetShieldItem());
+    const bool buying = m_shields.mode == treasuremaking::ShieldCount::kBuy;
+    screenkit::openPopup(this, screenkit::PopupDescription("ZQPVPBuyShieldItemPopup.xml")
+                                   .withText(screenkit::text(buying ? "strShieldItemBuyDes" : "strShieldItemUseDes"))
+                                   .withHandler(engine::MenuCallback(
+                                       this, &ZQPVPTournamentSelectMaterialMiddleDialog::menuBuyAndUsePopupCallback)));
+    updateShieldPopup();
+}
+
+void ZQPVPTournamentSelectMaterialMiddleDialog::updateShieldPopup() {
+    PopupDialog* popup = LayoutManager::getLayoutManager()->getPriorityPopupDialog(PRIORITY_1STFLOOR);
+    if (!popup) return;
+    screenkit::enableButton(popup, 107, m_shields.canLower());
+    screenkit::enableButton(popup, 108, m_shields.canRaise());
+    screenkit::setChildText(popup, 301, SafeFormat::format("%d", m_shields.count));
+    screenkit::setChildText(popup, 302, m_shields.mode == treasuremaking::ShieldCount::kBuy
+                                            ? SafeFormat::format("%s : %d", screenkit::text("strNeedDragoneBall"),
+                                                                 m_shields.count)
+                                            : screenkit::text("strShieldItemUseWarning"));
+    engine::trace::emit("treasure_shield_count", {{"mode", m_shields.mode},
+                                                  {"count", m_shields.count},
+                                                  {"minimum", m_shields.minimum},
+                                                  {"maximum", m_shields.maximum}});
+}
+
+void ZQPVPTournamentSelectMaterialMiddleDialog::menuBuyAndUsePopupCallback(engine::Ref* sender) {
+    engine::RefPtr<engine::Ref> keep(this);
+    screenkit::sound(screenkit::kButtonSound);
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    ZQUserCommonData* profile = gameData()->getZQUserCommonData();
+    switch (screenkit::actionOf(sender)) {
+        case 107: m_shields.lower(); updateShieldPopup(); return;
+        case 108: m_shields.raise(); updateShieldPopup(); return;
+        case kClose: layouts->removePriorityPopupDialog(this); return;
+        case 106: break;
+        default: return;
+    }
+    layouts->removePriorityPopupDialog(this);
+    const _ST_TREASURECARD_INFO* card = selectedInfo();
+    if (!card) return;
+    if (m_shields.mode == treasuremaking::ShieldCount::kBuy) {
+        screenkit::ReplyLadder::openWaitingPopup(this);
+        NetworkManager::getNetworkManager()->req_pvp_buy_shielditem_soulstar(
+            this, httpreply_selector(ZQPVPTournamentSelectMaterialMiddleDialog::res_pvp_buy_shielditem_soulstar),
+            profile->GetPlayerUniqueNumber(), m_shields.count, profile->GetSecurityKey());
+        return;
+    }
+    if (!shieldsPlaceable()) {
+        screenkit::openPopup(this, screenkit::PopupDescription("ZQDefualtPopup.xml")
+                                       .withText(screenkit::text("strShieldItemAddErr"))
+                                       .withButton(105, kResync)
+                                       .withHandler(engine::MenuCallback(
+                                           this, &ZQPVPTournamentSelectMaterialMiddleDialog::menuPopupCallback)));
+        return;
+    }
+    screenkit::ReplyLadder::openWaitingPopup(this);
+    NetworkManager::getNetworkManager()->req_pvp_addshielditem(
+        this, httpreply_selector(ZQPVPTournamentSelectMaterialMiddleDialog::res_pvp_addshielditem),
+        profile->GetPlayerUniqueNumber(), card->id, profile->getZQUsingShieldItemCountbyID(card->id), m_shields.count,
+        profile->GetSecurityKey());
+}
+
+void ZQPVPTournamentSelectMaterialMiddleDialog::res_pvp_buy_shielditem_soulstar(CCHttpData* reply) {
+    const screenkit::ReplyResult result = screenkit::ReplyLadder("pvp_buy_shielditem_soulstar")
+                                              .withCodeText({kShieldsUnpaid, "strBuyShieldErr", nullptr, nullptr})
+                                              .run(this, reply);
+    if (!result.ok()) return;
+    ZQUserCommonData* profile = gameData()->getZQUserCommonData();
+    if (JsonRead::has(result.value, "slSoulCount"))
+        profile->SetRazideRadeCount(JsonRead::integer(result.value, "slSoulCount"));
+    if (JsonRead::has(result.value, "ssShielditem"))
+        profile->SetShieldItem(JsonRead::integer(result.value, "ssShielditem"));
+    updateBottomButton();
+    engine::trace::emit("treasure_shields", {{"owned", profile->GetShieldItem()},
+                                             {"premium", profile->GetRazideRadeCount()}});
+}
+
+void ZQPVPTournamentSelectMaterialMiddleDialog::res_pvp_addshielditem(CCHttpData* reply) {
+    const std::function<void()> resync = [this] { sendSync(true); };
+    const int asked = m_shields.count;
+    const screenkit::ReplyResult result =
+        screenkit::ReplyLadder("pvp_addshielditem_new")
+            .withCodeText({kShieldsMiscounted, "strShieldItemAddResult",
+                           [asked](const Json::Value& v) {
+                               return std::vector<screenkit::TextArgument>{
+                                   std::int64_t{asked}, std::int64_t{JsonRead::integer(v, "shielditemcount")}};
+                           },
+                           resync})
+            .withCodeText({kShieldsRefused, "strShieldItemAddErr", nullptr, resync})
+            .withCodeText({kShieldsUnpaid, "strShieldItemAddErr", nullptr, resync})
+            .run(this, reply);
+    if (result.ok()) sendSync(true);
 }
 
 bool ZQPVPTournamentSelectMaterialMiddleDialog::targerSpriteCallback(int event, int slot, float, float) {

@@ -12,7 +12,9 @@
 // a fresh sync) or to collect it ("treasurecard_enchant"; the result screen opens with the answer).
 // A making started here sets the local notifications of the selected card (the end, and one
 // second later the five-minutes-left one). Every second the rows being made count down
-// ("%02d:%02d:%02d"); at 0 the collect picture shows. GL thread only.
+// ("%02d:%02d:%02d"); at 0 the collect picture shows. Shields are bought (1 to 99,
+// "pvp_buy_shielditem_soulstar") and placed on the selected open card (1 to the shields owned,
+// "pvp_addshielditem_new", then a fresh sync) through "ZQPVPBuyShieldItemPopup.xml". GL thread only.
 
 #include <array>
 #include <cstdint>
@@ -58,6 +60,10 @@ class ZQPVPTournamentSelectMaterialMiddleDialog : public DefaultDialog, public Z
     void res_syncdata(CCHttpData* reply);
     void res_syncdata_new(CCHttpData* reply);
     void res_treasurecard_enchant(CCHttpData* reply);
+    void menuBuyAndUsePopupCallback(engine::Ref* sender);
+    void res_pvp_buy_shielditem_soulstar(CCHttpData* reply);
+    void res_pvp_addshielditem(CCHttpData* reply);
+    const treasuremaking::ShieldCount& shieldCount() const { return m_shields; }
 
     int selectedTreasure() const { return m_nSelectedTreasure; }
     const std::vector<_ST_TREASURECARD_INFO>& treasures() const { return m_vecTreasure; }
@@ -79,6 +85,9 @@ class ZQPVPTournamentSelectMaterialMiddleDialog : public DefaultDialog, public Z
     void updateBottomMaterialList();
     void updateBottomButton();
     void ShowTreasureCompletePopup();
+    void ShowShieldItemPopup(int mode);
+    void updateShieldPopup();
+    bool shieldsPlaceable() const;
     void reloadRows();
     void sendSync(bool fresh);
     DefaultDialog* rowCell(int row) const;
@@ -91,6 +100,7 @@ class ZQPVPTournamentSelectMaterialMiddleDialog : public DefaultDialog, public Z
     int m_nFirstMaterial = 6001;
     std::array<long long, 5> m_victims = {0, 0, 0, 0, 0};
     bool m_bMakingStarted = false;
+    treasuremaking::ShieldCount m_shields;
     // The tournament event, and the treasure card it doubles.
     bool m_bEvent = false;
     int m_nEventTreasure = 0;
