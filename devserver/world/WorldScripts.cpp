@@ -15,6 +15,7 @@
 #include "devserver/world/SettingsScripts.h"
 #include "devserver/world/StaminaScripts.h"
 #include "devserver/world/TeamScripts.h"
+#include "devserver/world/TreasureScripts.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -323,6 +324,8 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installSettingsScripts(server, world);
     installAchievementScripts(server, world);
     installInviteScripts(server, world);
+    installTreasureScripts(server, world);
+    // Last: it adds the ranking maps to the map answers the others give.
     installRankingScripts(server, world);
 }
 

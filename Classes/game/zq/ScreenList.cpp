@@ -33,6 +33,7 @@
 #include "game/zq/ui/pvp/ZQPVPMainMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPSingleCombatEnemyListMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPTournamentEnemyListMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPTournamentSelectMaterialMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCHelpContentsMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCHelpListMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCMembercenterMiddleDialog.h"
@@ -176,6 +177,7 @@ void installScreens() {
     install(registry, "ZQPVPTournamentListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createTournament);
     install(registry, "ZQPVPInfoListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createInfo);
     install(registry, "ZQPVPTournamentEnemyListMiddleDialog", &ZQPVPTournamentEnemyListMiddleDialog::create);
+    install(registry, "ZQPVPTournamentSelectMaterialMiddleDialog", &ZQPVPTournamentSelectMaterialMiddleDialog::create);
     // Settings.
     install(registry, "ZQETCMiddleDialog", &ZQETCMiddleDialog::create);
     install(registry, "ZQETCHelpListMiddleDialog", &ZQETCHelpListMiddleDialog::create);

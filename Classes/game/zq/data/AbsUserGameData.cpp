@@ -243,6 +243,10 @@ int AbsUserGameData::getIntValue(const std::string& key) {
     return storedInteger(textValue(key, false));
 }
 
+bool AbsUserGameData::hasValue(const std::string& key) {
+    return textValue(key, false) != nullptr;
+}
+
 void AbsUserGameData::setIntValue(const std::string& key, int value) {
     if (putValue(key, std::to_string(value))) static_cast<void>(saveStore());
 }

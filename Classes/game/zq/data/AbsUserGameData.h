@@ -93,6 +93,8 @@ class AbsUserGameData {
     // The integer under key; 0 when the key or its value is missing, or the key is no element.
     // A text that does not start with a decimal integer in the 32-bit range reads as 0.
     virtual int getIntValue(const std::string& key);
+    // Whether key holds a value.
+    bool hasValue(const std::string& key);
     // Sets key (appending it when new) and saves the file. Nothing changes when key names a node
     // that is no element or is not an XML name.
     void setIntValue(const std::string& key, int value);

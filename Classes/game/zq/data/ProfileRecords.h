@@ -21,11 +21,12 @@ struct _ST_MESSAGENOTI {
     std::uint8_t adminCursor = 0;
 };
 
-// One treasure card's state ("treasurecard" of the player-info reply).
+// One treasure card's state ("treasurecard" of the player-info and sync replies). Held in 32
+// bits: a making longer than 32767 s must not read as negative.
 struct _ST_TREASURECARD {
-    std::int16_t usingShieldItemCount = 0;  // "ssShieldItem"
-    std::int16_t coolTime = 0;              // "Second": seconds
-    std::int16_t onEnchant = 0;             // "ssCoolTimeH"
+    std::int32_t usingShieldItemCount = 0;  // "ssShieldItem"
+    std::int32_t coolTime = 0;              // "Second": seconds
+    std::int32_t onEnchant = 0;             // "ssCoolTimeH"
     std::int64_t endTime = 0;               // device time when the cool time ends
 };
 

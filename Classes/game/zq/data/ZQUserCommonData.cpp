@@ -286,29 +286,29 @@ std::vector<std::int64_t> ZQUserCommonData::getSecretPlanUniqueNumbersbyID(std::
     return it == m_mapSecretPlans.end() ? std::vector<std::int64_t>() : it->second.uniqueNumbers;
 }
 
-void ZQUserCommonData::setZQTreasureCardOnEnchantbyID(std::int32_t id, std::int16_t value) {
+void ZQUserCommonData::setZQTreasureCardOnEnchantbyID(std::int32_t id, std::int32_t value) {
     m_mapTreasureCards[id].onEnchant = value;
 }
 
-void ZQUserCommonData::setZQUsingShieldItemCountbyID(std::int32_t id, std::int16_t value) {
+void ZQUserCommonData::setZQUsingShieldItemCountbyID(std::int32_t id, std::int32_t value) {
     m_mapTreasureCards[id].usingShieldItemCount = value;
 }
 
-void ZQUserCommonData::setZQTreasureCardCoolTimebyID(std::int32_t id, std::int16_t value) {
+void ZQUserCommonData::setZQTreasureCardCoolTimebyID(std::int32_t id, std::int32_t value) {
     m_mapTreasureCards[id].coolTime = value;
 }
 
-std::int16_t ZQUserCommonData::getZQUsingShieldItemCountbyID(std::int32_t id) const {
+std::int32_t ZQUserCommonData::getZQUsingShieldItemCountbyID(std::int32_t id) const {
     auto it = m_mapTreasureCards.find(id);
     return it == m_mapTreasureCards.end() ? 0 : it->second.usingShieldItemCount;
 }
 
-std::int16_t ZQUserCommonData::getZQTreasureCardOnEnchantbyID(std::int32_t id) const {
+std::int32_t ZQUserCommonData::getZQTreasureCardOnEnchantbyID(std::int32_t id) const {
     auto it = m_mapTreasureCards.find(id);
     return it == m_mapTreasureCards.end() ? 0 : it->second.onEnchant;
 }
 
-std::int16_t ZQUserCommonData::getZQTreasureCardCoolTimebyID(std::int32_t id) const {
+std::int32_t ZQUserCommonData::getZQTreasureCardCoolTimebyID(std::int32_t id) const {
     auto it = m_mapTreasureCards.find(id);
     return it == m_mapTreasureCards.end() ? 0 : it->second.coolTime;
 }

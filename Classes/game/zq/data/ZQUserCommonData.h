@@ -398,12 +398,12 @@ class ZQUserCommonData : public ZQCardPlayerSource, public ZQMapPlayerSource, pr
     void SetMapTreasureCard(const std::map<std::int32_t, _ST_TREASURECARD>& states) {
         m_mapTreasureCards = states;
     }
-    void setZQTreasureCardOnEnchantbyID(std::int32_t id, std::int16_t value);
-    void setZQUsingShieldItemCountbyID(std::int32_t id, std::int16_t value);
-    void setZQTreasureCardCoolTimebyID(std::int32_t id, std::int16_t value);
-    std::int16_t getZQUsingShieldItemCountbyID(std::int32_t id) const;
-    std::int16_t getZQTreasureCardOnEnchantbyID(std::int32_t id) const;
-    std::int16_t getZQTreasureCardCoolTimebyID(std::int32_t id) const;
+    void setZQTreasureCardOnEnchantbyID(std::int32_t id, std::int32_t value);
+    void setZQUsingShieldItemCountbyID(std::int32_t id, std::int32_t value);
+    void setZQTreasureCardCoolTimebyID(std::int32_t id, std::int32_t value);
+    std::int32_t getZQUsingShieldItemCountbyID(std::int32_t id) const;
+    std::int32_t getZQTreasureCardOnEnchantbyID(std::int32_t id) const;
+    std::int32_t getZQTreasureCardCoolTimebyID(std::int32_t id) const;
     Time getZQTreasureCardEndTimebyID(std::int32_t id) const;
 
     // Social-network friends.

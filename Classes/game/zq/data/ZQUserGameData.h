@@ -176,6 +176,8 @@ class ZQUserGameData : public AbsUserGameData {
     int setFirstSelectCards(const Json::Value& rows);
     // The hidden cards from "avatar".
     void setLoadSecretPlanCardData(const Json::Value& reply);
+    // The owned treasure material cards become the cards of list (a reply's "materialcard").
+    void setTreasureMaterialCards(const Json::Value& list);
     // Recomputes the history marks; the cards of "historylibrarydata" are registered.
     void setLoadHistoryLibraryInfo(const Json::Value& reply);
     // The map clear list from "mapclear".

@@ -197,6 +197,10 @@ void ZQUserGameData::setLoadSecretPlanCardData(const Json::Value& reply) {
     engine::trace::emit("hidden_cards_loaded", {{"hidden", hidden.size()}});
 }
 
+void ZQUserGameData::setTreasureMaterialCards(const Json::Value& list) {
+    m_UserCommonData.SetListTreasureMaterialCard(readCardList(list, "materialcard"));
+}
+
 void ZQUserGameData::updateHistoryMarks(const std::vector<_ST_AVATAR>& cards, bool resetRegistered) {
     // Marks: 0 none, 1 owned outside every party below its highest level, 2 owned outside every
     // party at its highest level (ready to register), 3 registered.

@@ -9,6 +9,7 @@
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
 #include "game/zq/data/MasterTableXml.h"
+#include "game/zq/data/TreasureMaking.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "manager/StringManager.h"
 #include "network/ServerAddress.h"
@@ -216,17 +217,7 @@ void ZQUserGameData::setLoadplayerinfo(const Json::Value& reply) {
     profile.SetVectorMainBanner(mainBanners);
     profile.SetVectorShopBanner(shopBanners);
 
-    std::map<std::int32_t, _ST_TREASURECARD> treasures;
-    for (const Json::Value& element : JsonRead::array(reply, "treasurecard")) {
-        if (element.isNull()) continue;
-        _ST_TREASURECARD state;
-        state.usingShieldItemCount = JsonRead::int16(element, "ssShieldItem");
-        state.coolTime = JsonRead::int16(element, "Second");
-        state.onEnchant = JsonRead::int16(element, "ssCoolTimeH");
-        state.endTime = Timer::getCurTime() + state.coolTime;
-        treasures[JsonRead::integer(element, "slTreasureXmlUnique")] = state;
-    }
-    profile.SetMapTreasureCard(treasures);
+    profile.SetMapTreasureCard(treasuremaking::readTreasureStates(reply, Timer::getCurTime()));
 
     engine::trace::emit("player_info_loaded",
                         {{"userinfo", true},

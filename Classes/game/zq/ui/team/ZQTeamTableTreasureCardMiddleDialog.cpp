@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/Trace.h"
+#include "game/zq/data/TreasureMaking.h"
 #include "game/zq/data/ZQMapInfoData.h"
 #include "game/zq/data/ZQTheOtherCardData.h"
 #include "game/zq/data/ZQUserCommonData.h"
@@ -25,24 +26,6 @@ namespace {
 constexpr const char* kTeamMenu = "ZQTeam_MiddleDialog.xml";
 constexpr int kClose = 105;
 constexpr int kToTeamMenu = 106;
-
-_ST_TREASURECARD_INFO treasureOf(const Json::Value& row) {
-    _ST_TREASURECARD_INFO card;
-    card.id = JsonRead::integer(row, "ID");
-    card.image = JsonRead::text(row, "CardImg");
-    card.type = JsonRead::integer(row, "Type");
-    for (int i = 0; i < 5; ++i) {
-        const std::string name = "Material" + std::to_string(i + 1);
-        card.materials[i] = JsonRead::integer(row, name.c_str());
-    }
-    card.scriptId = JsonRead::integer(row, "CardScript");
-    card.grade = JsonRead::integer(row, "Grade");
-    card.openMap = JsonRead::integer(row, "OpenMap");
-    card.openArea = JsonRead::text(row, "OpenArea");
-    card.coolTime = JsonRead::integer(row, "CoolTime");
-    card.allowPvpLevel = JsonRead::integer(row, "AllowPVPLv");
-    return card;
-}
 
 // The player has not reached the card's map yet (the newest open map 0 opens everything).
 bool locked(const _ST_TREASURECARD_INFO& card, int newestMap) {
@@ -88,11 +71,10 @@ void ZQTeamTableTreasureCardMiddleDialog::res_syncdata(CCHttpData* reply) {
     ZQTheOtherCardData* tables = game->getZQTheOtherCardData();
     m_vecIds.clear();
     std::map<int, _ST_TREASURECARD_INFO> fresh;
-    for (const Json::Value& row : JsonRead::array(result.value, "xml_TreasureInfo")) {
-        if (!row.isObject()) continue;
-        _ST_TREASURECARD_INFO card = treasureOf(row);
-        // A card listed twice keeps its first record.
-        if (fresh.emplace(card.id, card).second) m_vecIds.push_back(card.id);
+    // A card listed twice keeps its first record.
+    for (_ST_TREASURECARD_INFO& card : treasuremaking::readTreasureInfos(result.value)) {
+        m_vecIds.push_back(card.id);
+        fresh.emplace(card.id, std::move(card));
     }
     const bool fromServer = !m_vecIds.empty();
     if (fromServer) {
