@@ -70,7 +70,6 @@ constexpr const char* kLevelUpPopup = "ZQDummyPopup.xml";
 constexpr int kRankUpHolder = 200;
 constexpr int kLevelUpHolder = 201;
 constexpr int kWindowButton = 105;
-constexpr int kWindowItem = 1105;
 constexpr const char* kMotionFile = "ZQ/effect/MenuEffect.xml";
 constexpr const char* kLevelUpSound = "ZQ/Sound/ZQ_LEVELUP_PVE.mp3";
 

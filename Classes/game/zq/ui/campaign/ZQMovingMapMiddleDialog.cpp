@@ -56,7 +56,7 @@ constexpr int kPvp = 106;
 constexpr int kSpecialMaps = 107;
 constexpr int kZoomIn = 108;
 constexpr int kZoomOut = 109;
-constexpr int kRanking = 110;
+// 110, the ranking popup, is not this screen's: nothing here handles it.
 constexpr int kPresentBox = 111;
 constexpr int kDailyMissions = 112;
 constexpr int kSpecialDungeon = 117;
