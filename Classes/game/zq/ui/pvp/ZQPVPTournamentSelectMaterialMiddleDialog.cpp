@@ -54,7 +54,6 @@ constexpr int kChosen = 294;
 constexpr int kShieldCount = 300;
 constexpr int kLockText = 301;
 constexpr int kCountdown = 302;
-constexpr int kWaitCountdown = 303;
 // Sync failures that offer a re-sync, and the ones only a fresh sync (after a making) shows.
 constexpr int kSyncCodes[] = {15015, 15016};
 constexpr int kWaitTreasure = 15020;

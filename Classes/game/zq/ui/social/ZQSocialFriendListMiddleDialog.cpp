@@ -46,7 +46,6 @@ constexpr int kGiftGroup = 1000;
 constexpr int kComeBackGroup = 2000;
 constexpr int kKakaoLogin = 3;
 constexpr int kInGameFriend = 2;
-constexpr int kCardSound = 5037;
 constexpr float kTouchSeconds = 0.4f;
 
 ZQUserGameData& game() {
