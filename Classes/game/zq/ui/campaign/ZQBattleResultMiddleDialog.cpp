@@ -407,19 +407,7 @@ void ZQBattleResultMiddleDialog::ShowCardInfo(int row) {
     CCListViewCell* cell = list && list->getListView() ? list->getListView()->cellAtRow(static_cast<unsigned>(row))
                                                        : nullptr;
     engine::Node* source = child<engine::Node>(cell ? cell->childByTag(kListRows) : nullptr, kRowPicture);
-    switch (ZQcardInfoData::getCardTypebyID(card.cardId)) {
-        case ZQcardInfoData::kCardKindCharacter:
-            screenkit::CardPicker::showCardInfo(this, card, source);
-            return;
-        case ZQcardInfoData::kCardKindStrategy:
-            screenkit::CardPicker::showItemCardInfo(this, card.cardId, _ST_BAKE_ITEMCARD::kStrategy, source, true);
-            return;
-        case ZQcardInfoData::kCardKindMaterial:
-            screenkit::CardPicker::showItemCardInfo(this, card.cardId, _ST_BAKE_ITEMCARD::kMaterial, source, false);
-            return;
-        default:
-            return;
-    }
+    screenkit::CardPicker::showCardInfoByKind(this, card, source);
 }
 
 void ZQBattleResultMiddleDialog::menuCallback(engine::Ref* sender) {

@@ -156,6 +156,21 @@ ZQPoupupCardInfo* CardPicker::showItemCardInfo(engine::Node* screen, int cardId,
     return popup;
 }
 
+ZQPoupupCardInfo* CardPicker::showCardInfoByKind(engine::Node* screen, const _ST_AVATAR& card, engine::Node* source,
+                                                  bool showBonuses) {
+    if (card.cardId < 1) return nullptr;
+    switch (ZQcardInfoData::getCardTypebyID(card.cardId)) {
+        case ZQcardInfoData::kCardKindCharacter:
+            return showCardInfo(screen, card, source, showBonuses);
+        case ZQcardInfoData::kCardKindStrategy:
+            return showItemCardInfo(screen, card.cardId, _ST_BAKE_ITEMCARD::kStrategy, source, true);
+        case ZQcardInfoData::kCardKindMaterial:
+            return showItemCardInfo(screen, card.cardId, _ST_BAKE_ITEMCARD::kMaterial, source, false);
+        default:
+            return nullptr;
+    }
+}
+
 ZQPoupupCardInfo* CardPicker::showShopItemCardInfo(engine::Node* screen, int giftType, int count,
                                                     engine::Node* source) {
     sound(kCardPopupSound);

@@ -98,6 +98,11 @@ class CardPicker {
     // popup's picture 200 shows the item info box. Null when the popup layout is missing.
     static ZQPoupupCardInfo* showItemCardInfo(engine::Node* screen, int cardId, int kind, engine::Node* source,
                                               bool infoBox);
+    // The popup of card by its kind: a character card's card popup (showCardInfo), a strategy
+    // card's item popup on the item info box, a material card's item popup, each flying out of
+    // source. Null, showing nothing, for an id below 1 or a card of another kind.
+    static ZQPoupupCardInfo* showCardInfoByKind(engine::Node* screen, const _ST_AVATAR& card, engine::Node* source,
+                                                bool showBonuses = true);
     // The shop-item popup "ZQShopItemCardInfoPopup.xml" of an amount of a currency (giftType,
     // count), after the card popup's sound, flying out of source (may be null), its touches to the
     // layout manager's card-popup handler. Null when the popup layout is missing.

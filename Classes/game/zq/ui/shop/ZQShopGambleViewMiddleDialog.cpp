@@ -419,22 +419,7 @@ void ZQShopGambleViewMiddleDialog::ShowCardInfo(int index) {
     const _ST_AVATAR& record = m_vecRecords[static_cast<std::size_t>(index)];
     if (record.cardId < 1) return;
     engine::Node* source = cell->childByTag(kPicture);
-    switch (ZQcardInfoData::getCardTypebyID(record.cardId)) {
-        case ZQcardInfoData::kCardKindMaterial:
-            screenkit::CardPicker::showItemCardInfo(popupParent(), record.cardId, _ST_BAKE_ITEMCARD::kMaterial, source,
-                                                    false);
-            break;
-        case ZQcardInfoData::kCardKindStrategy:
-            screenkit::CardPicker::showItemCardInfo(popupParent(), record.cardId, _ST_BAKE_ITEMCARD::kStrategy, source,
-                                                    true);
-            break;
-        case ZQcardInfoData::kCardKindCharacter:
-            screenkit::sound(screenkit::kCardPopupSound);
-            screenkit::CardPicker::showCardInfo(popupParent(), record, source, false);
-            break;
-        default:
-            break;
-    }
+    screenkit::CardPicker::showCardInfoByKind(popupParent(), record, source, false);
 }
 
 void ZQShopGambleViewMiddleDialog::onButton(int id) {

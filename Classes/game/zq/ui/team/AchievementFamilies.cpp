@@ -38,18 +38,11 @@ void showAchievementCard(engine::Node* screen, int id, int count, engine::Node* 
         CardPicker::showShopItemCardInfo(screen, id, count, source);
         return;
     }
-    if (id >= 1 && kind == ZQcardInfoData::kCardKindCharacter) {
+    if (id >= 1 && (kind == ZQcardInfoData::kCardKindCharacter || kind == ZQcardInfoData::kCardKindStrategy ||
+                    kind == ZQcardInfoData::kCardKindMaterial)) {
         _ST_AVATAR card;
         card.cardId = id;
-        CardPicker::showCardInfo(screen, card, source);
-        return;
-    }
-    if (id >= 1 && kind == ZQcardInfoData::kCardKindStrategy) {
-        CardPicker::showItemCardInfo(screen, id, _ST_BAKE_ITEMCARD::kStrategy, source, true);
-        return;
-    }
-    if (id >= 1 && kind == ZQcardInfoData::kCardKindMaterial) {
-        CardPicker::showItemCardInfo(screen, id, _ST_BAKE_ITEMCARD::kMaterial, source, false);
+        CardPicker::showCardInfoByKind(screen, card, source);
         return;
     }
     screenkit::sound(CardPicker::kCardPopupSound);
