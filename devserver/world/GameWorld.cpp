@@ -90,11 +90,7 @@ std::size_t countFields(const GameRequest& request, const std::string& name) {
 
 }  // namespace
 
-std::string GameWorld::defaultDataDir() {
-    std::string here = __FILE__;
-    const auto slash = here.find_last_of('/');
-    return (slash == std::string::npos ? std::string(".") : here.substr(0, slash)) + "/data";
-}
+std::string GameWorld::defaultDataDir() { return ZQ_DEVSERVER_DATA_DIR; }
 
 bool GameWorld::load(const GameWorldConfig& config, std::string* error) {
     std::lock_guard<std::mutex> lock(mutex_);
