@@ -8,11 +8,14 @@ endfunction()
 # each PATH (a folder or a single file, nested or not, e.g. "engine" or "game/zq/data/x.h") the
 # root holds a link of that name to BASE/PATH, so "PATH/..." (or "PATH") resolves and no other
 # path of BASE does. NAME names the root; sets OUT to it. The root's folder carries a hash of its
-# paths, so a changed list makes a new root rather than leaving stale links in the old one.
+# paths, so a changed list makes a new root rather than leaving stale links in the old one. The
+# hash takes BASE relative to the source tree, so two checkouts name their roots alike and a
+# compiler cache can serve one from the other.
 function(zq_include_root name base out)
   set(paths ${ARGN})
   list(SORT paths)
-  string(SHA1 hash "${base};${paths}")
+  file(RELATIVE_PATH relbase ${PROJECT_SOURCE_DIR} ${base})
+  string(SHA1 hash "${relbase};${paths}")
   string(SUBSTRING ${hash} 0 10 hash)
   set(root ${PROJECT_BINARY_DIR}/include-roots/${name}-${hash})
   foreach(path ${paths})
