@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/RenderScale.h"
 #include "engine/Texture.h"
 #include "engine/Trace.h"
@@ -102,6 +106,28 @@ std::string fittingText(const std::string& text, float pixelSize, const TextBox&
     return text.substr(0, starts[low]);
 }
 
+// Each coverage byte becomes one premultiplied white pixel (c, c, c, c). Sixteen bytes at a time
+// where the processor has the vector unpacks, one pixel word at a time otherwise: the same bytes.
+void coverageToPixels(const std::uint8_t* coverage, std::size_t count, std::uint8_t* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= count; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
+        const __m128i pairsLow = _mm_unpacklo_epi8(c, c);
+        const __m128i pairsHigh = _mm_unpackhi_epi8(c, c);
+        __m128i* to = reinterpret_cast<__m128i*>(out + i * 4);
+        _mm_storeu_si128(to, _mm_unpacklo_epi16(pairsLow, pairsLow));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(pairsLow, pairsLow));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(pairsHigh, pairsHigh));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(pairsHigh, pairsHigh));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t pixel = 0x01010101u * coverage[i];
+        std::memcpy(out + i * 4, &pixel, sizeof pixel);
+    }
+}
+
 }  // namespace
 
 void LabelTTF::updateTexture() {
@@ -129,14 +155,8 @@ void LabelTTF::updateTexture() {
         setTextureRect(Rect(0, 0, raster.width / scale, raster.height / scale));
         return;
     }
-    // Each coverage byte becomes one premultiplied white pixel (c, c, c, c), written as a whole word.
     std::vector<std::uint8_t> pixels(raster.coverage.size() * 4);
-    std::uint8_t* out = pixels.data();
-    for (const std::uint8_t c : raster.coverage) {
-        const std::uint32_t pixel = 0x01010101u * c;
-        std::memcpy(out, &pixel, sizeof pixel);
-        out += sizeof pixel;
-    }
+    coverageToPixels(raster.coverage.data(), raster.coverage.size(), pixels.data());
     auto* texture = new Texture();
     texture->initWithPremultipliedPixels(raster.width, raster.height, std::move(pixels));
     setTexture(texture);

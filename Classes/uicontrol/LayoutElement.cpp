@@ -16,7 +16,18 @@ bool has(const TiXmlElement* element, const char* name) {
 }
 
 const char* raw(const TiXmlElement* element, const char* name) {
-    return element ? element->Attribute(name) : nullptr;
+    if (!element || !name) return nullptr;
+    // A widget asks for many attributes its element does not have: comparing lengths first turns
+    // most of those misses into one integer comparison per attribute.
+    const std::size_t length = std::strlen(name);
+    if (length == 0) return element->Attribute(name);
+    for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
+        const std::string& candidate = attribute->NameTStr();
+        if (candidate.size() == length && candidate[0] == name[0] &&
+            std::memcmp(candidate.data(), name, length) == 0)
+            return attribute->Value();
+    }
+    return nullptr;
 }
 
 std::string text(const TiXmlElement* element, const char* name) {
