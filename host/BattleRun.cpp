@@ -345,6 +345,11 @@ RunResult runBattle(const RunOptions& options) {
         }
     };
     auto autoplayPending = std::make_shared<bool>(options.battleAutoplay);
+    // A request the frame's input sent is answered before the frame runs (see the game run).
+    host.addFrameInputHook([traceRequests] {
+        waitForHttpReplies();
+        traceRequests();
+    });
     host.addFrameEndHook([traceRequests, autoplayPending] {
         if (*autoplayPending) {
             // Once the battle stands, it plays itself, as its auto-play button would have it.

@@ -157,6 +157,14 @@ RunResult GameRun::run() {
         nativeSendEvent(e.type, e.text1 ? e.text1->c_str() : nullptr, e.text2 ? e.text2->c_str() : nullptr, 0,
                         e.int1, e.int2);
     });
+    // A request the frame's input sent (a press, a due event) is answered before the frame runs, so
+    // its reply reaches the frame's pump however fast the worker is that day.
+    if (options_.lockstepNetwork) {
+        host_.addFrameInputHook([this] {
+            waitForHttpReplies();
+            traceServerRequests();
+        });
+    }
     host_.addFrameEndHook([this] {
         pressLanguage(options_.language);
         waitForInstall(options_.lockstepNetwork);

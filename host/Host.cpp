@@ -244,7 +244,10 @@ RunResult Host::run() {
         auto now = std::chrono::duration_cast<std::chrono::microseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
-        clock.setWallStart(now / 1000000, now % 1000000);
+        // On virtual time a run starts on a whole second, so the clock's seconds turn at the same
+        // frames in every run (a countdown read one frame after a server's time shows the same
+        // seconds); a real-time run keeps the real fraction.
+        clock.setWallStart(now / 1000000, options_.realtime ? now % 1000000 : 0);
     }
 
     engine::trace::setSink([this](const engine::TraceEvent& e) { onTrace(e); });
@@ -314,6 +317,7 @@ RunResult Host::run() {
             break;
         }
         advanceDrags();
+        for (const Hook& hook : frameInputHooks_) hook();
 
         director.mainLoop(static_cast<float>(kFrameSeconds));
         for (const Hook& hook : frameEndHooks_) hook();

@@ -72,6 +72,9 @@ class Host {
     // Runs at the end of every frame, after the director's frame and before the frame's
     // screenshots, so events it traces belong to that frame.
     void addFrameEndHook(Hook hook) { frameEndHooks_.push_back(std::move(hook)); }
+    // Runs every frame after the frame's input (due events, script steps, drags) and before the
+    // director's frame: what the input started can be settled before the frame goes on with it.
+    void addFrameInputHook(Hook hook) { frameInputHooks_.push_back(std::move(hook)); }
     // Runs once when a started run ends (also after a refused start-up), before "run_ended" is
     // traced and the scene is taken down; not when the run fails before it starts (bad folders,
     // script or trace file).
@@ -136,6 +139,7 @@ class Host {
     Startup startup_;
     std::string startupFailure_;
     std::vector<Hook> frameEndHooks_;
+    std::vector<Hook> frameInputHooks_;
     std::vector<Hook> runEndHooks_;
 
     std::int64_t frame_ = -1;
