@@ -304,6 +304,37 @@ TEST_F(HostRun, HooksRunAtEveryFrameEndAndOnceAtTheEnd) {
     EXPECT_EQ(lines[lines.size() - 2]["ev"].asString(), "owner_done") << "before run_ended";
 }
 
+// Input hooks settle what a frame's input started before the director's frame runs: each frame
+// calls them once, before its frame end hooks and before virtual time moves on.
+TEST_F(HostRun, InputHooksRunEveryFrameBeforeTheDirectorsFrame) {
+    Host host(options(3));
+    std::vector<std::string> calls;
+    std::vector<std::int64_t> inputMicros;
+    host.addFrameInputHook([&] {
+        calls.push_back("input " + std::to_string(host.currentFrame()));
+        inputMicros.push_back(engine::Clock::instance().monotonicMicros());
+    });
+    host.addFrameEndHook([&] { calls.push_back("end " + std::to_string(host.currentFrame())); });
+    ASSERT_EQ(host.run().exitCode, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"input 0", "end 0", "input 1", "end 1", "input 2", "end 2"}));
+    ASSERT_EQ(inputMicros.size(), 3u);
+    EXPECT_EQ(inputMicros[0], 0) << "frame 0's input comes before its director's frame";
+}
+
+// A run on virtual time without a seed starts at the real time cut to a whole second, so the
+// clock's seconds turn at the same frames in every run.
+TEST_F(HostRun, AnUnseededVirtualRunStartsOnAWholeSecond) {
+    RunOptions o = options(1);
+    o.seed.reset();
+    Host host(o);
+    std::int64_t startMicros = -1;
+    host.addFrameInputHook([&] {
+        if (host.currentFrame() == 0) startMicros = engine::Clock::instance().wall().microseconds;
+    });
+    ASSERT_EQ(host.run().exitCode, 0);
+    EXPECT_EQ(startMicros, 0);
+}
+
 TEST_F(HostRun, RefusedStartupEndsTheRunWithItsReason) {
     Host host(options(10));
     int runEnds = 0;
