@@ -13,8 +13,11 @@
 //     owned or not the materials of any card), kMaking (the card is being made or waits to be
 //     collected). Nothing changes then.
 //   - "treasurecard_enchant" (qap_team.php): collects the made card of the five materials: they
-//     are taken, the making cleared, the card's completion counted; the answer carries the card
-//     ("cardset"), the completion count and the server time. kNoSuchCards as above, kNotMade for a
+//     are taken, the making cleared, the card's completion counted; the answer carries the card's
+//     id ("slTreasureCardXmlID"), its prizes from the world ("prizes" of the command's answer, by
+//     card id: "cards" granted and listed in "cardset", "slPVPPoint", "slMoney" and "slRazideRade"
+//     paid into the purse, "RewardPVPExp" added to the PVP experience and reported in "PvpInfo"
+//     when above 0), the completion count and the server time. kNoSuchCards as above, kNotMade for a
 //     card not being made or not made yet.
 //   - "pvp_buy_shielditem_soulstar" (qap_pvp.php): "slCount" (1 to 99, else kBadField) shields for
 //     kShieldPrice soul stars each; kShieldsUnpaid when the soul stars do not reach. The answer

@@ -43,6 +43,16 @@ std::vector<_ST_TREASURECARD_INFO> readTreasureInfos(const Json::Value& reply);
 // The enabled entries ("ucEnable" above 0) of "aTreasureOpenInfo", in reply order.
 std::vector<OpenWindow> readOpenWindows(const Json::Value& reply);
 
+// The server time of the player's last completion of each card ("aLastestTreasureCompleteTime":
+// "slTreasureXmlUnique", "dtLastestMadeTime"); entries whose time does not read are left out.
+std::map<std::int32_t, std::int64_t> readLastCompletions(const Json::Value& reply);
+
+// The seconds left, at server time now, before card made last at its entry of lastCompletions can
+// be made again ("NextEnableTime" minutes after that completion); 0 without a wait, without a
+// completion known, or once the wait is over.
+std::int64_t remakeWaitLeft(const _ST_TREASURECARD_INFO& card, const std::map<std::int32_t, std::int64_t>& lastCompletions,
+                            std::int64_t now);
+
 // The per-card making states of "treasurecard", keyed by "slTreasureXmlUnique"; each card's end
 // time is deviceNow + its "Second".
 std::map<std::int32_t, _ST_TREASURECARD> readTreasureStates(const Json::Value& reply, std::int64_t deviceNow);
