@@ -36,6 +36,7 @@ struct PlayerTreasures {
     Json::Value materials{Json::arrayValue};
     std::map<std::int64_t, Making> makings;  // by treasure card id
     std::map<std::int64_t, int> completed;   // by treasure card id
+    std::map<std::int64_t, std::int64_t> lastCompleted;  // world time of the last collect, by card id
     std::int64_t shields = 0;                 // owned, not placed
     std::map<std::int64_t, std::int64_t> placed;  // shields placed, by treasure card id
 };
@@ -87,6 +88,7 @@ class Treasures {
         }
         mine.materials = kept;
         ++mine.completed[id];
+        mine.lastCompleted[id] = world_->worldTime();
         Json::Value reply(Json::objectValue);
         reply["success"] = "true";
         reply["errcode"] = 0;
@@ -269,6 +271,16 @@ class Treasures {
         }
         reply["ssShieldItem"] = static_cast<Json::Int64>(mine.shields);
         reply["treasurecard"] = states;
+        if (!mine.lastCompleted.empty()) {
+            Json::Value completions(Json::arrayValue);
+            for (const auto& [card, time] : mine.lastCompleted) {
+                Json::Value entry(Json::objectValue);
+                entry["slTreasureXmlUnique"] = static_cast<Json::Int64>(card);
+                entry["dtLastestMadeTime"] = GameWorld::timeText(static_cast<std::time_t>(time));
+                completions.append(entry);
+            }
+            reply["aLastestTreasureCompleteTime"] = completions;
+        }
         reply["success"] = "true";
         reply["errcode"] = 0;
         return reply;

@@ -4,7 +4,8 @@
 //   - "syncdata" (qap_loaddata.php): the world's answer (shared and the player's own) with the
 //     player's material cards ("materialcard") and treasure states ("treasurecard") as they stand:
 //     a card being made counts its "Second" down on the world's clock ("ssCoolTimeH" 1 until it is
-//     collected).
+//     collected); a card collected is listed with the time of its last collect
+//     ("aLastestTreasureCompleteTime").
 //   - "treasurecard_enchant_begin" (qap_team.php): the five "sl64VictimUnique1".."5" name, in
 //     material order, an owned material card for each material of one listed treasure card
 //     ("xml_TreasureInfo"; a material id of 0 wants 0). The making starts: its seconds are the

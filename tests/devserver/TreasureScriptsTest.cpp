@@ -91,6 +91,10 @@ TEST_F(TreasureScriptsTest, AMakingCountsDownOnTheWorldClockAndItsCollectTakesTh
     EXPECT_EQ(world->amountOf(kPlayer, "slGameMoney"), money + 1500);
     EXPECT_EQ(world->amountOf(kPlayer, "slSoulCount"), stars + 2);
     const Json::Value after = sync();
+    ASSERT_EQ(after["aLastestTreasureCompleteTime"].size(), 1u) << "the collect is the card's last completion";
+    EXPECT_EQ(after["aLastestTreasureCompleteTime"][0]["slTreasureXmlUnique"].asInt(), 4001);
+    EXPECT_EQ(after["aLastestTreasureCompleteTime"][0]["dtLastestMadeTime"].asString(),
+              devserver::GameWorld::timeText(static_cast<std::time_t>(now_->load())));
     ASSERT_EQ(after["materialcard"].size(), 1u);
     EXPECT_EQ(after["materialcard"][0]["slAvatarXmlUnique"].asInt(), 6006);
     EXPECT_TRUE(stateOf(after, 4001).isNull());

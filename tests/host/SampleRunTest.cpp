@@ -1154,7 +1154,7 @@ const Sample kSamples[] = {
      "the treasure cards by the tournament menu's open row: the sync with two cards and six materials, the making "
      "of card 4001 by its five materials (302 s), its two notifications, the countdown to the collect picture, the "
      "collect and the treasure result (its prizes booked, the completion effect with the baked card, the bars "
-     "back at its end), then a sync with the five materials gone; two shields bought and one placed "
+     "back at its end), then a sync with the five materials gone and the card's hour of re-make wait; two shields bought and one placed "
      "on the card through the shield popup",
      {{"pvp_list_menu_press", {{"row", "1"}, {"open", "true"}}},
       {"middle_changed", {{"name", "PVP_TOURNAMENT_SELECTMATERIAL"}, {"number", "93"}}},
@@ -1179,7 +1179,7 @@ const Sample kSamples[] = {
       {"treasure_result_effect", {{"name", "TreasuerCompleteEffect"}, {"found", "true"}, {"treasure", "4001"}, {"card", "true"}}},
       {"popup_closed", {{"layout", "ZQDummyPopup.xml"}}},
       {"treasure_result_effect_end", {{"guide", "false"}}},
-      {"treasure_sync", {{"materials", "1"}, {"making", "false"}, {"shields", "3"}}},
+      {"treasure_sync", {{"materials", "1"}, {"making", "false"}, {"shields", "3"}, {"wait", "~359"}}},
       {"popup_opened", {{"layout", "ZQPVPBuyShieldItemPopup.xml"}}, 2},
       {"treasure_shield_count", {{"mode", "1"}, {"count", "2"}, {"maximum", "99"}}},
       {"devserver_request", {{"cmd", "pvp_buy_shielditem_soulstar"}, {"outcome", "ok"}, {"fields", "~\"slCount\":\"2\""}}},

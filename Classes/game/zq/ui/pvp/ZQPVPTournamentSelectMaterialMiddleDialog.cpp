@@ -209,7 +209,8 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::readSync(const Json::Value& repl
                                           {"making", profile->getZQTreasureCardOnEnchantbyID(m_nSelectedTreasure) > 0},
                                           {"seconds", profile->getZQTreasureCardCoolTimebyID(m_nSelectedTreasure)},
                                           {"shields", profile->GetShieldItem()},
-                                          {"placed", profile->getZQUsingShieldItemCountbyID(m_nSelectedTreasure)}});
+                                          {"placed", profile->getZQUsingShieldItemCountbyID(m_nSelectedTreasure)},
+                                          {"wait", selectedWait()}});
 }
 
 void ZQPVPTournamentSelectMaterialMiddleDialog::initTreasureList(const Json::Value& reply) {
@@ -273,6 +274,14 @@ int ZQPVPTournamentSelectMaterialMiddleDialog::checkTreasureCardOpen(int id) con
     const _ST_TREASURECARD_INFO& info = game->getZQTheOtherCardData()->getZQTreasureCardInfobyID(id);
     return treasuremaking::openState(m_vecOpenWindows, id, info.coolTime,
                                      game->getZQUserCommonData()->GetCurrentDeviceTimeToServerTime());
+}
+
+std::int64_t ZQPVPTournamentSelectMaterialMiddleDialog::selectedWait() const {
+    for (const _ST_TREASURECARD_INFO& card : m_vecTreasure)
+        if (card.id == m_nSelectedTreasure)
+            return treasuremaking::remakeWaitLeft(card, m_lastCompletions,
+                                                  gameData()->getZQUserCommonData()->GetCurrentDeviceTimeToServerTime());
+    return 0;
 }
 
 const _ST_TREASURECARD_INFO* ZQPVPTournamentSelectMaterialMiddleDialog::selectedInfo() const {

@@ -87,6 +87,8 @@ class ZQPVPTournamentSelectMaterialMiddleDialog : public DefaultDialog, public Z
     void scheduleAlarms(const settings::TreasureAlarmCard& card);
     int checkTreasureCardOpen(int id) const;
     const _ST_TREASURECARD_INFO* selectedInfo() const;
+    // The re-make wait left on the selected card, in seconds.
+    std::int64_t selectedWait() const;
     bool openByMap(const _ST_TREASURECARD_INFO& card) const;
     bool allMaterialsOwned(const _ST_TREASURECARD_INFO& card) const;
     void updateSelectSprite(int row);
