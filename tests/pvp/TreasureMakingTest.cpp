@@ -203,3 +203,33 @@ TEST(TreasureRemakeWait, CountsFromTheLastCompletionAndEndsWithItsWait) {
     for (const auto& c : cases)
         EXPECT_EQ(treasuremaking::remakeWaitLeft(*c.card, last, c.now), c.left) << c.card->id << " at +" << c.now - made;
 }
+
+TEST(TreasureGuide, TheFirstOfTheFourRowsReadyToMakeOrCollectIsTakenAndItsStateChoosesTheGuide) {
+    using treasuremaking::GuideRow;
+    const GuideRow idle{true, treasuremaking::kOpen, true, false, false};
+    const GuideRow ready{true, treasuremaking::kOpen, true, true, true};
+    const GuideRow making{true, treasuremaking::kOpen, true, true, false};
+    const GuideRow missing{true, treasuremaking::kOpen, false, false, false};
+    const GuideRow shortTime{true, treasuremaking::kTooLittleTime, true, false, false};
+    const GuideRow locked{false, treasuremaking::kOpen, true, false, false};
+    const struct {
+        std::vector<GuideRow> rows;
+        bool makeDone;
+        bool collectDone;
+        int row;
+        int guide;
+    } cases[] = {
+        {{idle}, false, false, 0, treasuremaking::kMakeGuide},
+        {{missing, shortTime, locked, ready}, false, false, 3, treasuremaking::kCollectGuide},
+        {{missing, shortTime, locked, missing, idle}, false, false, -1, 0},  // the fifth row is not looked at
+        {{making, idle}, false, false, 0, 0},                                // the first one taken starts nothing
+        {{idle}, true, false, 0, 0},
+        {{ready}, false, true, 0, 0},
+        {{}, false, false, -1, 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const treasuremaking::GuidePick pick = treasuremaking::pickGuide(cases[i].rows, cases[i].makeDone, cases[i].collectDone);
+        EXPECT_EQ(pick.row, cases[i].row) << "case " << i;
+        EXPECT_EQ(pick.guide, cases[i].guide) << "case " << i;
+    }
+}

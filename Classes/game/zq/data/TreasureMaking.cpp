@@ -112,6 +112,19 @@ int openState(const std::vector<OpenWindow>& windows, std::int32_t id, std::int3
     return any ? kClosed : kOpen;
 }
 
+GuidePick pickGuide(const std::vector<GuideRow>& rows, bool makeGuideDone, bool collectGuideDone) {
+    GuidePick pick;
+    for (std::size_t i = 0; i < rows.size() && i < kGuideRows; ++i) {
+        const GuideRow& row = rows[i];
+        if (!row.openByMap || row.openState != kOpen || !row.allMaterialsOwned) continue;
+        pick.row = static_cast<int>(i);
+        if (!row.making && !makeGuideDone) pick.guide = kMakeGuide;
+        if (row.ready && !collectGuideDone) pick.guide = kCollectGuide;
+        return pick;
+    }
+    return pick;
+}
+
 std::string countdownText(std::int64_t seconds) {
     if (seconds < 0) seconds = 0;
     return SafeFormat::format("%02d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),

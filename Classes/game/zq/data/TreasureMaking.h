@@ -83,6 +83,26 @@ bool sendsTreasureEvent(const _ST_TREASURECARD_INFO& treasure);
 // not empty).
 bool eventOn(const Json::Value& reply);
 
+// What the treasure guides look at in a row of the list, and the guide they start.
+struct GuideRow {
+    bool openByMap = false;
+    int openState = kClosed;
+    bool allMaterialsOwned = false;
+    bool making = false;  // its making flag is up (being made or ready)
+    bool ready = false;   // made, waiting to be collected
+};
+constexpr int kMakeGuide = 10011;
+constexpr int kCollectGuide = 10012;
+constexpr std::size_t kGuideRows = 4;
+struct GuidePick {
+    int row = -1;   // the row the guide is about; -1 for none
+    int guide = 0;  // the guide to start; 0 for none
+};
+// Among the first kGuideRows rows, the first open by map, in state kOpen and with all five
+// materials owned is taken: an idle one starts the making guide unless it is done, a ready one the
+// collecting guide unless it is done; a card being made starts none. No such row: none.
+GuidePick pickGuide(const std::vector<GuideRow>& rows, bool makeGuideDone, bool collectGuideDone);
+
 // The shield popup's count: buying (1 to 99) or placing (1 to the shields owned).
 struct ShieldCount {
     static constexpr int kBuy = 1;

@@ -57,8 +57,6 @@ constexpr int kShieldCount = 300;
 constexpr int kLockText = 301;
 constexpr int kCountdown = 302;
 constexpr int kWaitCountdown = 303;
-// The guides look at the first rows only.
-constexpr std::size_t kGuideRows = 4;
 // Sync failures that offer a re-sync, and the ones only a fresh sync (after a making) shows.
 constexpr int kSyncCodes[] = {15015, 15016};
 constexpr int kWaitTreasure = 15020;
@@ -518,26 +516,30 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::ShowGuidePopup() {
     }
     if (!guides->enableTreasureGuide() || (guides->isComplete(kMakeGuide) && guides->isComplete(kCollectGuide))) return;
     const ZQUserCommonData* profile = game->getZQUserCommonData();
-    for (std::size_t row = 0; row < m_vecTreasure.size() && row < kGuideRows; ++row) {
+    std::vector<treasuremaking::GuideRow> rows;
+    for (std::size_t row = 0; row < m_vecTreasure.size() && row < treasuremaking::kGuideRows; ++row) {
         const _ST_TREASURECARD_INFO& card = m_vecTreasure[row];
-        if (!openByMap(card) || m_vecOpenState[row] != treasuremaking::kOpen || !allMaterialsOwned(card)) continue;
-        const bool making = profile->getZQTreasureCardOnEnchantbyID(card.id) > 0;
-        const bool ready = making && profile->getZQTreasureCardCoolTimebyID(card.id) < 1;
-        int started = 0;
-        if (!making && !guides->isComplete(kMakeGuide)) started = kMakeGuide;
-        if (ready && !guides->isComplete(kCollectGuide)) started = kCollectGuide;
-        if (started != 0) {
-            guides->showGuidePopup(root, menu, this, started, 0);
-            // The guide's second step points at this card's row.
-            _ST_GUIDEINFO guide = guides->getCurGuideInfo();
-            if (guide.id == started && guide.steps.size() > 1) {
-                guide.steps[1].tag = static_cast<std::int32_t>(row) + 1;
-                guides->setCurGuideInfo(guide);
-            }
-        }
-        engine::trace::emit("treasure_guide", {{"row", static_cast<int>(row)}, {"guide", started}});
-        return;
+        treasuremaking::GuideRow guideRow;
+        guideRow.openByMap = openByMap(card);
+        guideRow.openState = m_vecOpenState[row];
+        guideRow.allMaterialsOwned = allMaterialsOwned(card);
+        guideRow.making = profile->getZQTreasureCardOnEnchantbyID(card.id) > 0;
+        guideRow.ready = guideRow.making && profile->getZQTreasureCardCoolTimebyID(card.id) < 1;
+        rows.push_back(guideRow);
     }
+    const treasuremaking::GuidePick pick =
+        treasuremaking::pickGuide(rows, guides->isComplete(kMakeGuide), guides->isComplete(kCollectGuide));
+    if (pick.row < 0) return;
+    if (pick.guide != 0) {
+        guides->showGuidePopup(root, menu, this, pick.guide, 0);
+        // The guide's second step points at this card's row.
+        _ST_GUIDEINFO guide = guides->getCurGuideInfo();
+        if (guide.id == pick.guide && guide.steps.size() > 1) {
+            guide.steps[1].tag = pick.row + 1;
+            guides->setCurGuideInfo(guide);
+        }
+    }
+    engine::trace::emit("treasure_guide", {{"row", pick.row}, {"guide", pick.guide}});
 }
 
 void ZQPVPTournamentSelectMaterialMiddleDialog::updateSelectSprite(int row) {

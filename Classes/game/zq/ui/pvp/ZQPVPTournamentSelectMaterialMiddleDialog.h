@@ -51,8 +51,8 @@ class ZQPVPTournamentSelectMaterialMiddleDialog : public DefaultDialog, public Z
     static constexpr int kCollect = 109;
     // Guides: the PVP hub's (continued here), making and collecting, and after the first making.
     static constexpr int kPvpGuide = 10009;
-    static constexpr int kMakeGuide = 10011;
-    static constexpr int kCollectGuide = 10012;
+    static constexpr int kMakeGuide = treasuremaking::kMakeGuide;
+    static constexpr int kCollectGuide = treasuremaking::kCollectGuide;
     static constexpr int kAfterMakingGuide = 10019;
 
     static DefaultDialog* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);
