@@ -1,5 +1,6 @@
 #include "devserver/world/TreasureScripts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -8,6 +9,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <json/value.h>
 
@@ -23,6 +25,7 @@ using worldjson::member;
 
 constexpr const char* kSync = "syncdata";
 constexpr const char* kBegin = "treasurecard_enchant_begin";
+constexpr const char* kCollect = "treasurecard_enchant";
 
 struct Making {
     std::int64_t end = 0;  // world time the making ends
@@ -33,6 +36,7 @@ struct PlayerTreasures {
     Json::Value materials{Json::arrayValue};
     std::map<std::int64_t, Making> makings;  // by treasure card id
     std::map<std::int64_t, int> completed;   // by treasure card id
+    std::map<std::int64_t, std::int64_t> lastCompleted;  // world time of the last collect, by card id
     std::int64_t shields = 0;                 // owned, not placed
     std::map<std::int64_t, std::int64_t> placed;  // shields placed, by treasure card id
 };
@@ -84,17 +88,51 @@ class Treasures {
         }
         mine.materials = kept;
         ++mine.completed[id];
+        mine.lastCompleted[id] = world_->worldTime();
         Json::Value reply(Json::objectValue);
         reply["success"] = "true";
         reply["errcode"] = 0;
-        Json::Value cardset(Json::arrayValue);
-        Json::Value card(Json::objectValue);
-        card["slTreasureXmlUnique"] = static_cast<Json::Int64>(id);
-        cardset.append(card);
-        reply["cardset"] = cardset;
+        reply["slTreasureCardXmlID"] = static_cast<Json::Int64>(id);
+        payPrizes(n.player, id, reply);
         reply["slTreasureCompleteCount"] = mine.completed[id];
         reply["dtServerTime"] = world_->serverTimeText();
         return reply;
+    }
+
+    // The card's prizes from the world ("prizes" of the command's answer, by card id): its cards
+    // join the player's cards, its amounts the player's purse, its PVP experience (when above 0)
+    // the player's and is reported in "PvpInfo".
+    void payPrizes(int player, std::int64_t id, Json::Value& reply) {
+        const Json::Value prize = member(member(world_->answer(kCollect, player), "prizes"), std::to_string(id).c_str());
+        std::vector<Json::Value> records;
+        for (const Json::Value& card : member(prize, "cards"))
+            if (card.isObject()) records.push_back(card);
+        const std::vector<std::int64_t> numbers = world_->addCards(player, records);
+        Json::Value cardset(Json::arrayValue);
+        for (std::size_t i = 0; i < records.size() && i < numbers.size(); ++i) {
+            Json::Value card(Json::objectValue);
+            card["slCardUniqueID"] = std::to_string(numbers[i]);
+            card["slCardXmlID"] = static_cast<Json::Int64>(integerOf(records[i]["slAvatarXmlUnique"]));
+            card["slCardExp"] = static_cast<Json::Int64>(integerOf(records[i]["slAvatarExp"]));
+            cardset.append(card);
+        }
+        reply["cardset"] = cardset;
+        const struct {
+            const char* key;
+            const char* purse;
+        } amounts[] = {{"slPVPPoint", "slPVPPoint"}, {"slMoney", "slGameMoney"}, {"slRazideRade", "slSoulCount"}};
+        for (const auto& amount : amounts) {
+            const std::int64_t won = std::max<std::int64_t>(integerOf(member(prize, amount.key)), 0);
+            if (won > 0) world_->changeAmount(player, amount.purse, won);
+            reply[amount.key] = static_cast<Json::Int64>(won);
+        }
+        const std::int64_t exp = integerOf(member(prize, "RewardPVPExp"));
+        if (exp > 0) {
+            Json::Value pvp(Json::objectValue);
+            pvp["RewardPVPExp"] = static_cast<Json::Int64>(exp);
+            pvp["slPVPExp"] = static_cast<Json::Int64>(world_->changeAmount(player, "slPVPExp", exp).value_or(0));
+            reply["PvpInfo"] = pvp;
+        }
     }
 
     Json::Value buyShields(const GameRequest& request) {
@@ -233,6 +271,16 @@ class Treasures {
         }
         reply["ssShieldItem"] = static_cast<Json::Int64>(mine.shields);
         reply["treasurecard"] = states;
+        if (!mine.lastCompleted.empty()) {
+            Json::Value completions(Json::arrayValue);
+            for (const auto& [card, time] : mine.lastCompleted) {
+                Json::Value entry(Json::objectValue);
+                entry["slTreasureXmlUnique"] = static_cast<Json::Int64>(card);
+                entry["dtLastestMadeTime"] = GameWorld::timeText(static_cast<std::time_t>(time));
+                completions.append(entry);
+            }
+            reply["aLastestTreasureCompleteTime"] = completions;
+        }
         reply["success"] = "true";
         reply["errcode"] = 0;
         return reply;

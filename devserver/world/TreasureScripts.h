@@ -4,7 +4,8 @@
 //   - "syncdata" (qap_loaddata.php): the world's answer (shared and the player's own) with the
 //     player's material cards ("materialcard") and treasure states ("treasurecard") as they stand:
 //     a card being made counts its "Second" down on the world's clock ("ssCoolTimeH" 1 until it is
-//     collected).
+//     collected); a card collected is listed with the time of its last collect
+//     ("aLastestTreasureCompleteTime").
 //   - "treasurecard_enchant_begin" (qap_team.php): the five "sl64VictimUnique1".."5" name, in
 //     material order, an owned material card for each material of one listed treasure card
 //     ("xml_TreasureInfo"; a material id of 0 wants 0). The making starts: its seconds are the
@@ -13,8 +14,11 @@
 //     owned or not the materials of any card), kMaking (the card is being made or waits to be
 //     collected). Nothing changes then.
 //   - "treasurecard_enchant" (qap_team.php): collects the made card of the five materials: they
-//     are taken, the making cleared, the card's completion counted; the answer carries the card
-//     ("cardset"), the completion count and the server time. kNoSuchCards as above, kNotMade for a
+//     are taken, the making cleared, the card's completion counted; the answer carries the card's
+//     id ("slTreasureCardXmlID"), its prizes from the world ("prizes" of the command's answer, by
+//     card id: "cards" granted and listed in "cardset", "slPVPPoint", "slMoney" and "slRazideRade"
+//     paid into the purse, "RewardPVPExp" added to the PVP experience and reported in "PvpInfo"
+//     when above 0), the completion count and the server time. kNoSuchCards as above, kNotMade for a
 //     card not being made or not made yet.
 //   - "pvp_buy_shielditem_soulstar" (qap_pvp.php): "slCount" (1 to 99, else kBadField) shields for
 //     kShieldPrice soul stars each; kShieldsUnpaid when the soul stars do not reach. The answer

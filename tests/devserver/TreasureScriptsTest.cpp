@@ -75,10 +75,26 @@ TEST_F(TreasureScriptsTest, AMakingCountsDownOnTheWorldClockAndItsCollectTakesTh
     EXPECT_EQ(team("treasurecard_enchant_begin", victims(kFive))["errcode"].asInt(), TreasureCodes::kMaking);
 
     *now_ += 2;
+    const std::int64_t money = world->amountOf(kPlayer, "slGameMoney");
+    const std::int64_t stars = world->amountOf(kPlayer, "slSoulCount");
     const Json::Value collected = team("treasurecard_enchant", victims(kFive));
     ASSERT_EQ(collected["success"].asString(), "true") << collected.toStyledString();
-    EXPECT_EQ(collected["cardset"][0]["slTreasureXmlUnique"].asInt(), 4001);
+    EXPECT_EQ(collected["slTreasureCardXmlID"].asInt(), 4001);
+    // The card's prizes are paid once, into the player's cards and purse.
+    ASSERT_EQ(collected["cardset"].size(), 1u);
+    EXPECT_EQ(collected["cardset"][0]["slCardXmlID"].asInt(), 12);
+    EXPECT_FALSE(collected["cardset"][0]["slCardUniqueID"].asString().empty());
+    EXPECT_EQ(collected["slMoney"].asInt(), 1500);
+    EXPECT_EQ(collected["slRazideRade"].asInt(), 2);
+    EXPECT_EQ(collected["slPVPPoint"].asInt(), 30);
+    EXPECT_FALSE(collected.isMember("PvpInfo")) << "no PVP experience among this card's prizes";
+    EXPECT_EQ(world->amountOf(kPlayer, "slGameMoney"), money + 1500);
+    EXPECT_EQ(world->amountOf(kPlayer, "slSoulCount"), stars + 2);
     const Json::Value after = sync();
+    ASSERT_EQ(after["aLastestTreasureCompleteTime"].size(), 1u) << "the collect is the card's last completion";
+    EXPECT_EQ(after["aLastestTreasureCompleteTime"][0]["slTreasureXmlUnique"].asInt(), 4001);
+    EXPECT_EQ(after["aLastestTreasureCompleteTime"][0]["dtLastestMadeTime"].asString(),
+              devserver::GameWorld::timeText(static_cast<std::time_t>(now_->load())));
     ASSERT_EQ(after["materialcard"].size(), 1u);
     EXPECT_EQ(after["materialcard"][0]["slAvatarXmlUnique"].asInt(), 6006);
     EXPECT_TRUE(stateOf(after, 4001).isNull());

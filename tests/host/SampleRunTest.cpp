@@ -1153,7 +1153,8 @@ const Sample kSamples[] = {
      "run --fresh --lockstep --publisher 2 --player 9072 --seconds 900 --script host/samples/treasure.script",
      "the treasure cards by the tournament menu's open row: the sync with two cards and six materials, the making "
      "of card 4001 by its five materials (302 s), its two notifications, the countdown to the collect picture, the "
-     "collect and the treasure result, then a sync with the five materials gone; two shields bought and one placed "
+     "collect and the treasure result (its prizes booked, the completion effect with the baked card, the bars "
+     "back at its end), then a sync with the five materials gone and the card's hour of re-make wait; two shields bought and one placed "
      "on the card through the shield popup",
      {{"pvp_list_menu_press", {{"row", "1"}, {"open", "true"}}},
       {"middle_changed", {{"name", "PVP_TOURNAMENT_SELECTMATERIAL"}, {"number", "93"}}},
@@ -1172,7 +1173,13 @@ const Sample kSamples[] = {
       {"devserver_request", {{"cmd", "treasurecard_enchant"}, {"outcome", "ok"}}},
       {"treasure_collected", {{"treasure", "4001"}, {"materials", "1"}}},
       {"middle_changed", {{"name", "ETC_TREASURERESULT"}, {"number", "102"}}},
-      {"treasure_sync", {{"materials", "1"}, {"making", "false"}, {"shields", "3"}}},
+      {"treasure_result_booked",
+       {{"readable", "true"}, {"treasure", "4001"}, {"cards", "1"}, {"money", "4500"}, {"premium", "7"}, {"pvp_points", "30"}}},
+      {"popup_opened", {{"layout", "ZQDummyPopup.xml"}}},
+      {"treasure_result_effect", {{"name", "TreasuerCompleteEffect"}, {"found", "true"}, {"treasure", "4001"}, {"card", "true"}}},
+      {"popup_closed", {{"layout", "ZQDummyPopup.xml"}}},
+      {"treasure_result_effect_end", {{"guide", "false"}}},
+      {"treasure_sync", {{"materials", "1"}, {"making", "false"}, {"shields", "3"}, {"wait", "~359"}}},
       {"popup_opened", {{"layout", "ZQPVPBuyShieldItemPopup.xml"}}, 2},
       {"treasure_shield_count", {{"mode", "1"}, {"count", "2"}, {"maximum", "99"}}},
       {"devserver_request", {{"cmd", "pvp_buy_shielditem_soulstar"}, {"outcome", "ok"}, {"fields", "~\"slCount\":\"2\""}}},
@@ -1184,7 +1191,8 @@ const Sample kSamples[] = {
         {"fields", "~\"slClientViewCount\":\"0\",\"slCount\":\"1\""}}},
       {"treasure_sync", {{"shields", "4"}, {"placed", "1"}}},
       {"run_ended", {{"reason", "stop"}}}},
-     {"treasure_cards.png", "treasure_making.png", "treasure_made.png", "treasure_result.png", "treasure_shields.png"}},
+     {"treasure_cards.png", "treasure_making.png", "treasure_made.png", "treasure_complete.png", "treasure_result.png",
+      "treasure_shields.png"}},
     {"PvpSingleCombatRefusalWithCodeZeroClosesTheWaitingPopup", "zq-host",
      "run --fresh --lockstep --publisher 2 --fault pvp_entersinglecombat=errcode:0 --script host/samples/pvp_single.script",
      "a refusal with code 0: its popup replaces the waiting popup, shows the code, and the scene stays",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <vector>
 
 #include "common/JsonParse.h"
@@ -169,5 +170,66 @@ TEST(TreasureShields, ThePopupCountsFromOneToItsModesLimit) {
         EXPECT_EQ(shields.count, c.maximum) << c.mode << " " << c.owned;
         EXPECT_FALSE(shields.canRaise());
         EXPECT_EQ(shields.canLower(), c.maximum > 1);
+    }
+}
+
+TEST(TreasureRemakeWait, CountsFromTheLastCompletionAndEndsWithItsWait) {
+    const Json::Value reply = testing_support::parseJson(R"({"aLastestTreasureCompleteTime": [
+        {"slTreasureXmlUnique": 4001, "dtLastestMadeTime": "2026-12-27 10:00:00"},
+        {"slTreasureXmlUnique": 4002, "dtLastestMadeTime": "not a time"}, null]})");
+    const std::map<std::int32_t, std::int64_t> last = treasuremaking::readLastCompletions(reply);
+    ASSERT_EQ(last.count(4001), 1u);
+    EXPECT_EQ(last.count(4002), 0u) << "a time that does not read is no completion";
+    const std::int64_t made = last.at(4001);
+    _ST_TREASURECARD_INFO card;
+    card.id = 4001;
+    card.nextEnableTime = 90;
+    _ST_TREASURECARD_INFO other = card;
+    other.id = 4002;
+    _ST_TREASURECARD_INFO noWait = card;
+    noWait.nextEnableTime = 0;
+    const struct {
+        const _ST_TREASURECARD_INFO* card;
+        std::int64_t now;
+        std::int64_t left;
+    } cases[] = {
+        {&card, made + 60, 89 * 60},  // the wait is counted from the completion
+        {&card, made + 90 * 60 - 1, 1},
+        {&card, made + 90 * 60, 0},  // over exactly at its end
+        {&card, made + 200 * 60, 0},
+        {&other, made, 0},   // no completion known
+        {&noWait, made, 0},  // no wait
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(treasuremaking::remakeWaitLeft(*c.card, last, c.now), c.left) << c.card->id << " at +" << c.now - made;
+}
+
+TEST(TreasureGuide, TheFirstOfTheFourRowsReadyToMakeOrCollectIsTakenAndItsStateChoosesTheGuide) {
+    using treasuremaking::GuideRow;
+    const GuideRow idle{true, treasuremaking::kOpen, true, false, false};
+    const GuideRow ready{true, treasuremaking::kOpen, true, true, true};
+    const GuideRow making{true, treasuremaking::kOpen, true, true, false};
+    const GuideRow missing{true, treasuremaking::kOpen, false, false, false};
+    const GuideRow shortTime{true, treasuremaking::kTooLittleTime, true, false, false};
+    const GuideRow locked{false, treasuremaking::kOpen, true, false, false};
+    const struct {
+        std::vector<GuideRow> rows;
+        bool makeDone;
+        bool collectDone;
+        int row;
+        int guide;
+    } cases[] = {
+        {{idle}, false, false, 0, treasuremaking::kMakeGuide},
+        {{missing, shortTime, locked, ready}, false, false, 3, treasuremaking::kCollectGuide},
+        {{missing, shortTime, locked, missing, idle}, false, false, -1, 0},  // the fifth row is not looked at
+        {{making, idle}, false, false, 0, 0},                                // the first one taken starts nothing
+        {{idle}, true, false, 0, 0},
+        {{ready}, false, true, 0, 0},
+        {{}, false, false, -1, 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const treasuremaking::GuidePick pick = treasuremaking::pickGuide(cases[i].rows, cases[i].makeDone, cases[i].collectDone);
+        EXPECT_EQ(pick.row, cases[i].row) << "case " << i;
+        EXPECT_EQ(pick.guide, cases[i].guide) << "case " << i;
     }
 }

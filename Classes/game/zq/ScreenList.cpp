@@ -37,6 +37,7 @@
 #include "game/zq/ui/settings/ZQETCHelpContentsMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCHelpListMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCMembercenterMiddleDialog.h"
+#include "game/zq/ui/settings/ZQETCTreasureResultMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCNoticeMiddleDialog.h"
 #include "game/zq/ui/settings/ZQETCOptionMiddleDialog.h"
@@ -185,6 +186,7 @@ void installScreens() {
     install(registry, "ZQETCNoticeMiddleDialog", &ZQETCNoticeMiddleDialog::create);
     install(registry, "ZQETCOptionMiddleDialog", &ZQETCOptionMiddleDialog::create);
     install(registry, "ZQETCMembercenterMiddleDialog", &ZQETCMembercenterMiddleDialog::create);
+    install(registry, "ZQETCTreasureResultMiddleDialog", &ZQETCTreasureResultMiddleDialog::create);
     // Invitations.
     install(registry, "ZQMainSNSInviteMiddleDialog", &ZQMainSNSInviteMiddleDialog::create);
     install(registry, "ZQJHVMainSNSInviteMiddleDialog", &ZQJHVMainSNSInviteMiddleDialog::create);

@@ -39,6 +39,7 @@ struct _ST_TREASURECARD_INFO {
     std::int32_t grade = 0;                       // "Grade"
     std::int32_t reserved = 0;                    // not in the file
     std::int32_t allowPvpLevel = 0;               // "AllowPVPLv"
+    std::int32_t nextEnableTime = 0;              // "NextEnableTime": minutes before a card made can be made again
     // Not in the file; nothing reads them yet.
     std::int32_t extra[3] = {0, 1, 1};
 };

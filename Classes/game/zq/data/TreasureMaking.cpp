@@ -26,6 +26,7 @@ _ST_TREASURECARD_INFO treasureOf(const Json::Value& row) {
     // A making takes at least a minute when the record names no time.
     card.coolTime = JsonRead::has(row, "CoolTime") ? JsonRead::integer(row, "CoolTime") : 1;
     card.allowPvpLevel = JsonRead::integer(row, "AllowPVPLv");
+    card.nextEnableTime = JsonRead::integer(row, "NextEnableTime");
     return card;
 }
 
@@ -54,6 +55,24 @@ std::vector<OpenWindow> readOpenWindows(const Json::Value& reply) {
         windows.push_back(window);
     }
     return windows;
+}
+
+std::map<std::int32_t, std::int64_t> readLastCompletions(const Json::Value& reply) {
+    std::map<std::int32_t, std::int64_t> last;
+    for (const Json::Value& entry : JsonRead::array(reply, "aLastestTreasureCompleteTime")) {
+        if (!entry.isObject()) continue;
+        const std::int64_t time = Timer::convertString2time_t(JsonRead::text(entry, "dtLastestMadeTime"));
+        if (time > 0) last[JsonRead::integer(entry, "slTreasureXmlUnique")] = time;
+    }
+    return last;
+}
+
+std::int64_t remakeWaitLeft(const _ST_TREASURECARD_INFO& card, const std::map<std::int32_t, std::int64_t>& lastCompletions,
+                            std::int64_t now) {
+    const auto last = lastCompletions.find(card.id);
+    if (card.nextEnableTime <= 0 || last == lastCompletions.end()) return 0;
+    const std::int64_t left = last->second + std::int64_t{card.nextEnableTime} * 60 - now;
+    return left > 0 ? left : 0;
 }
 
 std::map<std::int32_t, _ST_TREASURECARD> readTreasureStates(const Json::Value& reply, std::int64_t deviceNow) {
@@ -91,6 +110,19 @@ int openState(const std::vector<OpenWindow>& windows, std::int32_t id, std::int3
         return coolTimeMinutes < minutesLeft ? kOpen : kTooLittleTime;
     }
     return any ? kClosed : kOpen;
+}
+
+GuidePick pickGuide(const std::vector<GuideRow>& rows, bool makeGuideDone, bool collectGuideDone) {
+    GuidePick pick;
+    for (std::size_t i = 0; i < rows.size() && i < kGuideRows; ++i) {
+        const GuideRow& row = rows[i];
+        if (!row.openByMap || row.openState != kOpen || !row.allMaterialsOwned) continue;
+        pick.row = static_cast<int>(i);
+        if (!row.making && !makeGuideDone) pick.guide = kMakeGuide;
+        if (row.ready && !collectGuideDone) pick.guide = kCollectGuide;
+        return pick;
+    }
+    return pick;
 }
 
 std::string countdownText(std::int64_t seconds) {

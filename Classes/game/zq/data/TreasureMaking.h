@@ -43,6 +43,16 @@ std::vector<_ST_TREASURECARD_INFO> readTreasureInfos(const Json::Value& reply);
 // The enabled entries ("ucEnable" above 0) of "aTreasureOpenInfo", in reply order.
 std::vector<OpenWindow> readOpenWindows(const Json::Value& reply);
 
+// The server time of the player's last completion of each card ("aLastestTreasureCompleteTime":
+// "slTreasureXmlUnique", "dtLastestMadeTime"); entries whose time does not read are left out.
+std::map<std::int32_t, std::int64_t> readLastCompletions(const Json::Value& reply);
+
+// The seconds left, at server time now, before card made last at its entry of lastCompletions can
+// be made again ("NextEnableTime" minutes after that completion); 0 without a wait, without a
+// completion known, or once the wait is over.
+std::int64_t remakeWaitLeft(const _ST_TREASURECARD_INFO& card, const std::map<std::int32_t, std::int64_t>& lastCompletions,
+                            std::int64_t now);
+
 // The per-card making states of "treasurecard", keyed by "slTreasureXmlUnique"; each card's end
 // time is deviceNow + its "Second".
 std::map<std::int32_t, _ST_TREASURECARD> readTreasureStates(const Json::Value& reply, std::int64_t deviceNow);
@@ -72,6 +82,26 @@ bool sendsTreasureEvent(const _ST_TREASURECARD_INFO& treasure);
 // Whether a sync answer announces the tournament event ("aTreasureCompleteEventInfo" present and
 // not empty).
 bool eventOn(const Json::Value& reply);
+
+// What the treasure guides look at in a row of the list, and the guide they start.
+struct GuideRow {
+    bool openByMap = false;
+    int openState = kClosed;
+    bool allMaterialsOwned = false;
+    bool making = false;  // its making flag is up (being made or ready)
+    bool ready = false;   // made, waiting to be collected
+};
+constexpr int kMakeGuide = 10011;
+constexpr int kCollectGuide = 10012;
+constexpr std::size_t kGuideRows = 4;
+struct GuidePick {
+    int row = -1;   // the row the guide is about; -1 for none
+    int guide = 0;  // the guide to start; 0 for none
+};
+// Among the first kGuideRows rows, the first open by map, in state kOpen and with all five
+// materials owned is taken: an idle one starts the making guide unless it is done, a ready one the
+// collecting guide unless it is done; a card being made starts none. No such row: none.
+GuidePick pickGuide(const std::vector<GuideRow>& rows, bool makeGuideDone, bool collectGuideDone);
 
 // The shield popup's count: buying (1 to 99) or placing (1 to the shields owned).
 struct ShieldCount {

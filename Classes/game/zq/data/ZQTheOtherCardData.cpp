@@ -62,6 +62,7 @@ void ZQTheOtherCardData::initXmlData() {
         card.coolTime = X::integer(row, "CoolTime", 1);
         card.grade = X::integer(row, "Grade");
         card.allowPvpLevel = X::integer(row, "AllowPVPLv");
+        card.nextEnableTime = X::integer(row, "NextEnableTime");
         ++m_mapTreasureCountByMap[card.openMap];
         m_mapTreasure.emplace(card.id, std::move(card));
     });

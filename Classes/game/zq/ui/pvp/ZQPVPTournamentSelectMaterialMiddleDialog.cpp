@@ -7,10 +7,12 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Trace.h"
+#include "game/zq/data/ZQGuideData.h"
 #include "game/zq/data/ZQMapInfoData.h"
 #include "game/zq/data/ZQTheOtherCardData.h"
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/kit/CardPicker.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
@@ -54,6 +56,7 @@ constexpr int kChosen = 294;
 constexpr int kShieldCount = 300;
 constexpr int kLockText = 301;
 constexpr int kCountdown = 302;
+constexpr int kWaitCountdown = 303;
 // Sync failures that offer a re-sync, and the ones only a fresh sync (after a making) shows.
 constexpr int kSyncCodes[] = {15015, 15016};
 constexpr int kWaitTreasure = 15020;
@@ -163,6 +166,7 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::res_syncdata(CCHttpData* reply) 
     updateBottomMaterialList();
     updateBottomButton();
     reloadRows();
+    ShowGuidePopup();
 }
 
 void ZQPVPTournamentSelectMaterialMiddleDialog::res_syncdata_new(CCHttpData* reply) {
@@ -187,6 +191,7 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::res_syncdata_new(CCHttpData* rep
     updateBottomMaterialList();
     updateBottomButton();
     reloadRows();
+    ShowGuidePopup();
 }
 
 void ZQPVPTournamentSelectMaterialMiddleDialog::readSync(const Json::Value& reply) {
@@ -202,7 +207,8 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::readSync(const Json::Value& repl
                                           {"making", profile->getZQTreasureCardOnEnchantbyID(m_nSelectedTreasure) > 0},
                                           {"seconds", profile->getZQTreasureCardCoolTimebyID(m_nSelectedTreasure)},
                                           {"shields", profile->GetShieldItem()},
-                                          {"placed", profile->getZQUsingShieldItemCountbyID(m_nSelectedTreasure)}});
+                                          {"placed", profile->getZQUsingShieldItemCountbyID(m_nSelectedTreasure)},
+                                          {"wait", selectedWait()}});
 }
 
 void ZQPVPTournamentSelectMaterialMiddleDialog::initTreasureList(const Json::Value& reply) {
@@ -230,6 +236,7 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::initTreasureList(const Json::Val
         }
     }
     if (JsonRead::has(reply, "aTreasureOpenInfo")) m_vecOpenWindows = treasuremaking::readOpenWindows(reply);
+    m_lastCompletions = treasuremaking::readLastCompletions(reply);
     engine::trace::emit("treasure_table_loaded",
                         {{"cards", static_cast<std::int64_t>(m_vecTreasure.size())}, {"from_server", fromServer}});
 }
@@ -265,6 +272,14 @@ int ZQPVPTournamentSelectMaterialMiddleDialog::checkTreasureCardOpen(int id) con
     const _ST_TREASURECARD_INFO& info = game->getZQTheOtherCardData()->getZQTreasureCardInfobyID(id);
     return treasuremaking::openState(m_vecOpenWindows, id, info.coolTime,
                                      game->getZQUserCommonData()->GetCurrentDeviceTimeToServerTime());
+}
+
+std::int64_t ZQPVPTournamentSelectMaterialMiddleDialog::selectedWait() const {
+    for (const _ST_TREASURECARD_INFO& card : m_vecTreasure)
+        if (card.id == m_nSelectedTreasure)
+            return treasuremaking::remakeWaitLeft(card, m_lastCompletions,
+                                                  gameData()->getZQUserCommonData()->GetCurrentDeviceTimeToServerTime());
+    return 0;
 }
 
 const _ST_TREASURECARD_INFO* ZQPVPTournamentSelectMaterialMiddleDialog::selectedInfo() const {
@@ -309,10 +324,13 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::drawListItemCallback(DefaultDial
     const _ST_TREASURECARD_INFO& card = m_vecTreasure[static_cast<std::size_t>(row)];
     if (card.id == 0) return;
     ZQUserCommonData* profile = game->getZQUserCommonData();
-    for (int tag : {kShieldMark, kLock, kAction, kMissingMark, kMakingMark, kWaitMark, kClosedMark, kShortMark, kChosen})
+    // Both countdowns start hidden: the timer counts only the ones a row shows.
+    for (int tag : {kShieldMark, kLock, kAction, kMissingMark, kMakingMark, kWaitMark, kClosedMark, kShortMark, kChosen,
+                    kCountdown, kWaitCountdown})
         screenkit::showChild(cell, tag, false);
     screenkit::setChildText(cell, kLockText, "");
     screenkit::setChildText(cell, kCountdown, "");
+    screenkit::setChildText(cell, kWaitCountdown, "");
     if (!openByMap(card)) {
         showDim(cell, kLock);
         screenkit::setChildText(cell, kLockText, card.openArea);
@@ -351,6 +369,7 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::drawListItemCallback(DefaultDial
         screenkit::showChild(cell, kShortMark, true);
         return;
     }
+    if (!making && showRemakeWait(cell, card)) return;
     const bool owned = allMaterialsOwned(card);
     auto* action = child<UnitSprite>(cell, kAction);
     if (making && left < 1) {
@@ -387,7 +406,19 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::schedule_CoolTimeTimer(float) {
     ZQUserCommonData* profile = game->getZQUserCommonData();
     for (std::size_t row = 0; row < m_vecTreasure.size(); ++row) {
         DefaultDialog* cell = rowCell(static_cast<int>(row));
-        if (!cell || !visible(cell, kAction) || !visible(cell, kCountdown)) continue;
+        if (!cell) continue;
+        if (!visible(cell, kAction) || !visible(cell, kCountdown)) {
+            if (!visible(cell, kWaitMark) || !visible(cell, kWaitCountdown)) continue;
+            const std::int64_t wait = treasuremaking::remakeWaitLeft(m_vecTreasure[row], m_lastCompletions,
+                                                                     profile->GetCurrentDeviceTimeToServerTime());
+            if (wait > 0) {
+                screenkit::setChildText(cell, kWaitCountdown, treasuremaking::countdownText(wait));
+            } else {
+                drawListItemCallback(cell, static_cast<int>(row), 0);
+                engine::trace::emit("treasure_wait_over", {{"treasure", m_vecTreasure[row].id}});
+            }
+            continue;
+        }
         const int id = m_vecTreasure[row].id;
         const std::int64_t remaining = profile->getZQTreasureCardEndTimebyID(id) - Timer::getCurTime();
         profile->setZQTreasureCardCoolTimebyID(id, static_cast<std::int32_t>(remaining > 0 ? remaining : 0));
@@ -417,6 +448,10 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::menuCallback(engine::Ref* sender
         const int row = tag - LISTITEMDLG;
         if (row < 0 || static_cast<std::size_t>(row) >= m_vecTreasure.size()) return;
         if (!openByMap(m_vecTreasure[static_cast<std::size_t>(row)])) return;
+        if (screenkit::CardPicker::pressOf(sender).touch == screenkit::CardPicker::Touch::LongTouch) {
+            ShowTreasureCardInfo(row);
+            return;
+        }
         if (row == m_nSelectedRow && visible(rowCell(row), kAction)) {
             ShowTreasureCompletePopup();
             return;
@@ -436,6 +471,75 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::menuCallback(engine::Ref* sender
         case 108: sendSync(true); return;
         default: return;
     }
+}
+
+bool ZQPVPTournamentSelectMaterialMiddleDialog::showRemakeWait(DefaultDialog* cell, const _ST_TREASURECARD_INFO& card) const {
+    const std::int64_t wait = treasuremaking::remakeWaitLeft(
+        card, m_lastCompletions, gameData()->getZQUserCommonData()->GetCurrentDeviceTimeToServerTime());
+    if (wait <= 0) return false;
+    screenkit::showChild(cell, kWaitMark, true);
+    screenkit::setChildText(cell, kWaitCountdown, treasuremaking::countdownText(wait));
+    screenkit::showChild(cell, kWaitCountdown, true);
+    return true;
+}
+
+void ZQPVPTournamentSelectMaterialMiddleDialog::ShowTreasureCardInfo(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_vecTreasure.size()) return;
+    DefaultDialog* cell = rowCell(row);
+    screenkit::CardPicker::showItemCardInfo(this, m_vecTreasure[static_cast<std::size_t>(row)].id,
+                                            _ST_BAKE_ITEMCARD::kTreasure, cell ? cell->childByTag(kPicture) : nullptr,
+                                            true);
+}
+
+void ZQPVPTournamentSelectMaterialMiddleDialog::ShowMaterialCardInfo(int slot) {
+    const _ST_TREASURECARD_INFO* card = selectedInfo();
+    if (!card || slot < 0 || slot > 4 || card->materials[slot] < 1) return;
+    engine::Node* panel = childByTag(kMaterialPanel);
+    screenkit::CardPicker::showItemCardInfo(this, card->materials[slot], _ST_BAKE_ITEMCARD::kMaterial,
+                                            panel ? panel->childByTag(200 + slot) : nullptr, false);
+}
+
+void ZQPVPTournamentSelectMaterialMiddleDialog::ShowGuidePopup() {
+    ZQUserGameData* game = gameData();
+    DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
+    if (!game || !root) return;
+    ZQGuideData* guides = game->getZQGuideData();
+    const engine::MenuCallback menu(this, &ZQPVPTournamentSelectMaterialMiddleDialog::menuCallback);
+    if (guides->getCurGuideInfo().id == kPvpGuide && !guides->isComplete(kPvpGuide)) {
+        guides->showGuidePopupNext(root, menu, this, kPvpGuide);
+        return;
+    }
+    if (m_bGuide) {
+        m_bGuide = false;
+        guides->showGuidePopup(root, menu, this, kAfterMakingGuide, 0);
+        return;
+    }
+    if (!guides->enableTreasureGuide() || (guides->isComplete(kMakeGuide) && guides->isComplete(kCollectGuide))) return;
+    const ZQUserCommonData* profile = game->getZQUserCommonData();
+    std::vector<treasuremaking::GuideRow> rows;
+    for (std::size_t row = 0; row < m_vecTreasure.size() && row < treasuremaking::kGuideRows; ++row) {
+        const _ST_TREASURECARD_INFO& card = m_vecTreasure[row];
+        treasuremaking::GuideRow guideRow;
+        guideRow.openByMap = openByMap(card);
+        guideRow.openState = m_vecOpenState[row];
+        guideRow.allMaterialsOwned = allMaterialsOwned(card);
+        guideRow.making = profile->getZQTreasureCardOnEnchantbyID(card.id) > 0;
+        guideRow.ready = guideRow.making && profile->getZQTreasureCardCoolTimebyID(card.id) < 1;
+        rows.push_back(guideRow);
+    }
+    const treasuremaking::GuidePick pick =
+        treasuremaking::pickGuide(rows, guides->isComplete(kMakeGuide), guides->isComplete(kCollectGuide));
+    if (pick.row < 0) return;
+    if (pick.guide != 0) {
+        guides->showGuidePopup(root, menu, this, pick.guide, 0);
+        // The guide's second step points at this card's row.
+        _ST_GUIDEINFO guide = guides->getCurGuideInfo();
+        if (guide.id == pick.guide && guide.steps.size() > 1) {
+            guide.steps[1].tag = pick.row + 1;
+            guides->setCurGuideInfo(guide);
+        }
+    }
+    engine::trace::emit("treasure_guide", {{"row", pick.row}, {"guide", pick.guide}});
 }
 
 void ZQPVPTournamentSelectMaterialMiddleDialog::updateSelectSprite(int row) {
@@ -610,6 +714,10 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::res_pvp_addshielditem(CCHttpData
 
 bool ZQPVPTournamentSelectMaterialMiddleDialog::targerSpriteCallback(int event, int slot, float, float) {
     if (event < 1 || event > 4) return false;
+    if (event == 3) {
+        ShowMaterialCardInfo(slot);
+        return true;
+    }
     const _ST_TREASURECARD_INFO* card = selectedInfo();
     if (event != 2 || !card || slot < 0 || slot > 4) return true;
     const int material = card->materials[slot];
@@ -668,6 +776,8 @@ void ZQPVPTournamentSelectMaterialMiddleDialog::menuPopupCallback(engine::Ref* s
             return;
         case kStartMaking:
             layouts->removePriorityPopupDialog(this);
+            if (game->getZQGuideData()->isComplete(kMakeGuide) && !game->getZQGuideData()->isComplete(kAfterMakingGuide))
+                m_bGuide = true;
             screenkit::ReplyLadder::openWaitingPopup(this);
             m_bMakingStarted = true;
             NetworkManager::getNetworkManager()->req_treasurecard_enchant_begin(

@@ -12,12 +12,16 @@
 // a fresh sync) or to collect it ("treasurecard_enchant"; the result screen opens with the answer).
 // A making started here sets the local notifications of the selected card (the end, and one
 // second later the five-minutes-left one). Every second the rows being made count down
-// ("%02d:%02d:%02d"); at 0 the collect picture shows. Shields are bought (1 to 99,
+// ("%02d:%02d:%02d"); at 0 the collect picture shows. A card made lately waits its re-make time
+// ("NextEnableTime" minutes after its last completion), counted down the same way. A long touch
+// on a row or a material slot opens that card's popup; the treasure guides point at the first
+// card ready to make or collect. Shields are bought (1 to 99,
 // "pvp_buy_shielditem_soulstar") and placed on the selected open card (1 to the shields owned,
 // "pvp_addshielditem_new", then a fresh sync) through "ZQPVPBuyShieldItemPopup.xml". GL thread only.
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,11 @@ class ZQPVPTournamentSelectMaterialMiddleDialog : public DefaultDialog, public Z
     static constexpr int kStartMaking = 107;
     static constexpr int kResync = 108;
     static constexpr int kCollect = 109;
+    // Guides: the PVP hub's (continued here), making and collecting, and after the first making.
+    static constexpr int kPvpGuide = 10009;
+    static constexpr int kMakeGuide = treasuremaking::kMakeGuide;
+    static constexpr int kCollectGuide = treasuremaking::kCollectGuide;
+    static constexpr int kAfterMakingGuide = 10019;
 
     static DefaultDialog* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);
     ~ZQPVPTournamentSelectMaterialMiddleDialog() override;
@@ -78,6 +87,8 @@ class ZQPVPTournamentSelectMaterialMiddleDialog : public DefaultDialog, public Z
     void scheduleAlarms(const settings::TreasureAlarmCard& card);
     int checkTreasureCardOpen(int id) const;
     const _ST_TREASURECARD_INFO* selectedInfo() const;
+    // The re-make wait left on the selected card, in seconds.
+    std::int64_t selectedWait() const;
     bool openByMap(const _ST_TREASURECARD_INFO& card) const;
     bool allMaterialsOwned(const _ST_TREASURECARD_INFO& card) const;
     void updateSelectSprite(int row);
@@ -86,6 +97,11 @@ class ZQPVPTournamentSelectMaterialMiddleDialog : public DefaultDialog, public Z
     void updateBottomButton();
     void ShowTreasureCompletePopup();
     void ShowShieldItemPopup(int mode);
+    void ShowTreasureCardInfo(int row);
+    void ShowMaterialCardInfo(int slot);
+    void ShowGuidePopup();
+    // Shows the re-make wait of the idle card in row's cell; false when it has none.
+    bool showRemakeWait(DefaultDialog* cell, const _ST_TREASURECARD_INFO& card) const;
     void updateShieldPopup();
     bool shieldsPlaceable() const;
     void reloadRows();
@@ -95,11 +111,15 @@ class ZQPVPTournamentSelectMaterialMiddleDialog : public DefaultDialog, public Z
     std::vector<_ST_TREASURECARD_INFO> m_vecTreasure;
     std::vector<int> m_vecOpenState;
     std::vector<treasuremaking::OpenWindow> m_vecOpenWindows;
+    // Server time of the player's last completion of each card.
+    std::map<std::int32_t, std::int64_t> m_lastCompletions;
     int m_nSelectedTreasure = 4001;
     int m_nSelectedRow = 0;
     int m_nFirstMaterial = 6001;
     std::array<long long, 5> m_victims = {0, 0, 0, 0, 0};
     bool m_bMakingStarted = false;
+    // A making started while the treasure guide runs: the next guide follows the fresh sync.
+    bool m_bGuide = false;
     treasuremaking::ShieldCount m_shields;
     // The tournament event, and the treasure card it doubles.
     bool m_bEvent = false;
