@@ -13,6 +13,7 @@
 #include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/guild/GuildResetFlow.h"
 #include "game/zq/ui/guild/GuildScreen.h"
+#include "game/zq/ui/guild/GuildSetScreen.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
@@ -39,15 +40,10 @@ using screenkit::child;
 using screenkit::gameData;
 using screenkit::text;
 
-constexpr int kListCell = 45000;
-constexpr int kSecondCell = 46000;
-constexpr int kCellBackdrop = 54000;
+constexpr int kEffectAnchor = 54000;
 constexpr int kSpeechBox = 1000;
 constexpr int kTaskButton = 105;
-constexpr int kResetButton = 108;
 constexpr int kFullProgress = 100;
-const engine::Color3B kWhite(255, 255, 255);
-const engine::Color3B kRed(255, 0, 0);
 
 const guildreset::Texts kResetTexts = {"strGuildInitPoliticsPositionError", "strGuildInitPoliticsMaxCountError",
                                        "strGuildInitPoliticsAsk",           "strGuildInitPoliticsAsk_noRollback",
@@ -56,13 +52,6 @@ const guildreset::Ids kResetIds = {ZQGuildMenuHomeworkMiddleDialog::kConfirmRese
                                    ZQGuildMenuHomeworkMiddleDialog::kPremiumShop,
                                    ZQGuildMenuHomeworkMiddleDialog::kGameMoneyShop,
                                    ZQGuildMenuHomeworkMiddleDialog::kReloadAfterReset};
-
-void colourLabel(engine::Node* cell, int tag, const std::string& value, bool short_) {
-    if (auto* label = child<UnitTTF>(cell, tag)) {
-        label->setString(value);
-        label->setColor(short_ ? kRed : kWhite);
-    }
-}
 
 // node runs action after delay seconds.
 void after(engine::Node* node, float delay, engine::FiniteTimeAction* action) {
@@ -161,24 +150,9 @@ void ZQGuildMenuHomeworkMiddleDialog::res_guild_politics_list(CCHttpData* reply)
         return;
     }
     schedule(&ZQGuildMenuHomeworkMiddleDialog::schedule_CoolTimeTimer, 1.0f);
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->setListItemRowNumofListview1(static_cast<int>(m_vecOrder.size()) + 1);
-    if (BaseListView* list = layouts->getListView1()) {
-        list->resetBaseListView();
-        list->dovisit(list->tag(), 0);
-        list->setClickEnable(false);
-    }
-    if (JsonRead::integer(result.value, "ucPoliticsInitializeNeed") == 1) {
-        const std::string message =
-            SafeFormat::format("%s\n%s",
-                               SafeFormat::format(text("strGuildPoliticsInitAllow1"),
-                                                  JsonRead::text(result.value, "wstrInitializePlayerNickName")),
-                               text("strGuildPoliticsInitAllow2"));
-        screenkit::openPopup(this, screenkit::PopupDescription(guildscreen::kQuestionPopup)
-                                       .withText(message)
-                                       .withButton(106, kAcknowledge)
-                                       .withHandler(popups()));
-    }
+    guildset::showRows(static_cast<int>(m_vecOrder.size()) + 1);
+    guildset::askAcknowledgement(this, popups(), result.value, "ucPoliticsInitializeNeed", "strGuildPoliticsInitAllow1",
+                                 "strGuildPoliticsInitAllow2", kAcknowledge);
 }
 
 bool ZQGuildMenuHomeworkMiddleDialog::levelsAllow(const _ST_GUILDPOLITICS& task) const {
@@ -195,12 +169,7 @@ void ZQGuildMenuHomeworkMiddleDialog::updateCellData(DefaultDialog* cell, int ro
     const int tasks = static_cast<int>(m_vecOrder.size());
     if (!cell || row < 0 || row > tasks) return;
     if (row == tasks) {
-        screenkit::showChild(cell, kCellBackdrop, false);
-        for (int tag = 200; tag <= 208; ++tag) screenkit::showChild(cell, tag, false);
-        for (int tag = 105; tag <= 108; ++tag) screenkit::showChild(cell, tag, false);
-        screenkit::showChild(cell, kResetButton, true);
-        if (auto* button = child<BaseButton>(cell, kResetButton)) button->setTagCCMenuItem(row);
-        cell->initWithFile("ZQ/Image/zeropoint.png");
+        guildset::drawResetRow(cell, row, 208);
         return;
     }
     const auto found = m_mapPolitics.find(m_vecOrder[static_cast<std::size_t>(row)]);
@@ -212,10 +181,7 @@ void ZQGuildMenuHomeworkMiddleDialog::updateCellData(DefaultDialog* cell, int ro
     screenkit::setChildText(cell, 300, task.title);
     screenkit::setChildText(cell, 301, task.text);
     screenkit::setChildText(cell, 302,
-                            SafeFormat::format("[%s] %s:%d  %s:%d\n[%s] %s:%d", text("strNormalRewardText"),
-                                               text("strMaterialText"), task.workRewardPlayer, text("strContributionText"),
-                                               task.contributions, text("strGuildRewardText"), text("strMaterialText"),
-                                               task.workRewardGuild));
+                            guildset::rewardsText(task.workRewardPlayer, task.contributions, task.workRewardGuild));
     screenkit::setChildText(cell, 303, SafeFormat::format("%s : %d%%", text("strAchiveText"), task.progressPercent));
     screenkit::setChildText(cell, 304,
                             guildaffairs::coolTimeText(guildaffairs::secondsLeft(task.nextWorkTime, serverNow(),
@@ -227,8 +193,8 @@ void ZQGuildMenuHomeworkMiddleDialog::updateCellData(DefaultDialog* cell, int ro
     if (auto* button = child<BaseButton>(cell, kTaskButton)) button->setTagCCMenuItem(row);
     const bool guildShort = guild->getGuildLevel() < task.guildLevelCondition;
     const bool politicsShort = guild->getGuildUpgradeLevel(kGuildUpgradePolitics) < task.id;
-    colourLabel(cell, 305, SafeFormat::format(text("strGuildExHouseNeedLevel"), task.guildLevelCondition), guildShort);
-    colourLabel(cell, 306, SafeFormat::format(text("strGuildNeedPoliticsLevel"), task.id), politicsShort);
+    guildset::showCondition(cell, 305, SafeFormat::format(text("strGuildExHouseNeedLevel"), task.guildLevelCondition), guildShort);
+    guildset::showCondition(cell, 306, SafeFormat::format(text("strGuildNeedPoliticsLevel"), task.id), politicsShort);
     const bool enabled = task.flag == guildaffairs::kReady && !guildShort && !politicsShort;
     screenkit::enableButton(cell, kTaskButton, enabled);
     engine::trace::emit("guild_homework_row",
@@ -236,19 +202,12 @@ void ZQGuildMenuHomeworkMiddleDialog::updateCellData(DefaultDialog* cell, int ro
                          {"enabled", enabled}});
 }
 
-DefaultDialog* ZQGuildMenuHomeworkMiddleDialog::cellOf(int row) const {
-    BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
-    CCListView* view = list ? list->getListView() : nullptr;
-    CCListViewCell* cell = view && row >= 0 ? view->cellAtRow(static_cast<unsigned>(row)) : nullptr;
-    return cell ? dynamic_cast<DefaultDialog*>(cell->childByTag(kListCell)) : nullptr;
-}
-
 void ZQGuildMenuHomeworkMiddleDialog::schedule_CoolTimeTimer(float) {
     const std::int64_t now = serverNow();
     for (std::size_t row = 0; row < m_vecOrder.size(); ++row) {
         auto found = m_mapPolitics.find(m_vecOrder[row]);
         if (found == m_mapPolitics.end() || found->second.flag != guildaffairs::kCooling) continue;
-        DefaultDialog* cell = cellOf(static_cast<int>(row));
+        DefaultDialog* cell = guildset::rowCell(static_cast<int>(row));
         if (!cell) continue;
         _ST_GUILDPOLITICS& task = found->second;
         if (task.nextWorkTime - now <= 0 || task.progressPercent == kFullProgress) {
@@ -260,9 +219,7 @@ void ZQGuildMenuHomeworkMiddleDialog::schedule_CoolTimeTimer(float) {
 }
 
 void ZQGuildMenuHomeworkMiddleDialog::menuCallback(engine::Ref* sender) {
-    const int tag = screenkit::tagOf(sender);
-    const int group = tag / 1000 * 1000;
-    const int id = group == kListCell || group == kSecondCell ? tag - group : tag % 1000;
+    const int id = guildset::rowOf(sender);
     const int tasks = static_cast<int>(m_vecOrder.size());
     if (id < 0 || id > tasks) return;
     if (id == tasks) {
@@ -342,7 +299,7 @@ void ZQGuildMenuHomeworkMiddleDialog::res_guild_politics_work(CCHttpData* reply)
                                                   {"bonus_card", m_nBonusCard}});
     for (std::size_t row = 0; row < m_vecOrder.size(); ++row)
         if (m_vecOrder[row] == m_nSelected)
-            if (DefaultDialog* cell = cellOf(static_cast<int>(row))) updateCellData(cell, static_cast<int>(row));
+            if (DefaultDialog* cell = guildset::rowCell(static_cast<int>(row))) updateCellData(cell, static_cast<int>(row));
     showHomeWorkInfo();
 }
 
@@ -445,7 +402,7 @@ void ZQGuildMenuHomeworkMiddleDialog::playTimeline(PopupDialog* popup, const _ST
         ZQ::ActionManager::getActionManager()->startEffect(kMotionFile, kSuccessEffect, &length, false, false, 7.7f, false, 1.0f);
     if (!effect) return;
     popup->addChild(effect, 100);
-    if (engine::Node* anchor = popup->childByTag(kCellBackdrop))
+    if (engine::Node* anchor = popup->childByTag(kEffectAnchor))
         effect->setPosition(anchor->position().x - 16, anchor->position().y + 66);
 }
 

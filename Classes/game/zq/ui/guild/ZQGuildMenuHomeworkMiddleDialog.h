@@ -90,8 +90,6 @@ class ZQGuildMenuHomeworkMiddleDialog : public DefaultDialog, public ZQAbsMiddle
     void pressTask(int row);
     void sendReset();
     std::int64_t serverNow() const;
-    // The row's built cell (list 40000's cell, its child 45000); null when not built.
-    DefaultDialog* cellOf(int row) const;
     bool levelsAllow(const _ST_GUILDPOLITICS& task) const;
     void playTimeline(PopupDialog* popup, const _ST_GUILDPOLITICS& task);
 

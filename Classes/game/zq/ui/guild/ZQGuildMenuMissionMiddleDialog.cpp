@@ -10,6 +10,7 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/guild/GuildResetFlow.h"
 #include "game/zq/ui/guild/GuildScreen.h"
+#include "game/zq/ui/guild/GuildSetScreen.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
@@ -31,16 +32,10 @@ using screenkit::child;
 using screenkit::gameData;
 using screenkit::text;
 
-constexpr int kListCell = 45000;
-constexpr int kSecondCell = 46000;
-constexpr int kCellBackdrop = 54000;
 constexpr int kMissionButton = 105;
-constexpr int kResetButton = 108;
 constexpr int kMapMission = 1;
 // The paid action whose soul-star price repeats a met mission.
 constexpr int kRepeatPriceId = 28;
-const engine::Color3B kWhite(255, 255, 255);
-const engine::Color3B kRed(255, 0, 0);
 
 const guildreset::Texts kResetTexts = {"strGuildInitMissionPositionError", "strGuildInitMissionMaxCountError",
                                        "strGuildInitMissionAsk",           "strGuildInitMissionAsk_noRollback",
@@ -49,13 +44,6 @@ const guildreset::Ids kResetIds = {ZQGuildMenuMissionMiddleDialog::kConfirmReset
                                    ZQGuildMenuMissionMiddleDialog::kPremiumShop,
                                    ZQGuildMenuMissionMiddleDialog::kGameMoneyShop,
                                    ZQGuildMenuMissionMiddleDialog::kReloadAfterReset};
-
-void colourLabel(engine::Node* cell, int tag, const std::string& value, bool short_) {
-    if (auto* label = child<UnitTTF>(cell, tag)) {
-        label->setString(value);
-        label->setColor(short_ ? kRed : kWhite);
-    }
-}
 
 }  // namespace
 
@@ -137,24 +125,9 @@ void ZQGuildMenuMissionMiddleDialog::res_guild_mission_list(CCHttpData* reply) {
         guildscreen::showMessage(this, text("strNothing"), popups(), kGuildHome);
         return;
     }
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->setListItemRowNumofListview1(static_cast<int>(m_vecOrder.size()) + 1);
-    if (BaseListView* list = layouts->getListView1()) {
-        list->resetBaseListView();
-        list->dovisit(list->tag(), 0);
-        list->setClickEnable(false);
-    }
-    if (JsonRead::integer(result.value, "ucMissionInitializeNeed") == 1) {
-        const std::string message =
-            SafeFormat::format("%s\n%s",
-                               SafeFormat::format(text("strGuildMissionInitAllow1"),
-                                                  JsonRead::text(result.value, "wstrInitializePlayerNickName")),
-                               text("strGuildMissionInitAllow2"));
-        screenkit::openPopup(this, screenkit::PopupDescription(guildscreen::kQuestionPopup)
-                                       .withText(message)
-                                       .withButton(106, kAcknowledge)
-                                       .withHandler(popups()));
-    }
+    guildset::showRows(static_cast<int>(m_vecOrder.size()) + 1);
+    guildset::askAcknowledgement(this, popups(), result.value, "ucMissionInitializeNeed", "strGuildMissionInitAllow1",
+                                 "strGuildMissionInitAllow2", kAcknowledge);
 }
 
 bool ZQGuildMenuMissionMiddleDialog::levelsAllow(const _ST_GUILDMISSIONS& mission) const {
@@ -171,12 +144,7 @@ void ZQGuildMenuMissionMiddleDialog::updateCellData(DefaultDialog* cell, int row
     const int missions = static_cast<int>(m_vecOrder.size());
     if (!cell || row < 0 || row > missions) return;
     if (row == missions) {
-        screenkit::showChild(cell, kCellBackdrop, false);
-        for (int tag = 200; tag <= 207; ++tag) screenkit::showChild(cell, tag, false);
-        for (int tag = 105; tag <= 108; ++tag) screenkit::showChild(cell, tag, false);
-        screenkit::showChild(cell, kResetButton, true);
-        if (auto* button = child<BaseButton>(cell, kResetButton)) button->setTagCCMenuItem(row);
-        cell->initWithFile("ZQ/Image/zeropoint.png");
+        guildset::drawResetRow(cell, row, 207);
         return;
     }
     const auto found = m_mapMissions.find(m_vecOrder[static_cast<std::size_t>(row)]);
@@ -186,18 +154,15 @@ void ZQGuildMenuMissionMiddleDialog::updateCellData(DefaultDialog* cell, int row
     screenkit::setChildText(cell, 300, mission.title);
     screenkit::setChildText(cell, 301, mission.text);
     screenkit::setChildText(cell, 302,
-                            SafeFormat::format("[%s] %s:%d  %s:%d\n[%s] %s:%d", text("strNormalRewardText"),
-                                               text("strMaterialText"), mission.rewardPlayer, text("strContributionText"),
-                                               mission.contributions, text("strGuildRewardText"), text("strMaterialText"),
-                                               mission.rewardGuild));
+                            guildset::rewardsText(mission.rewardPlayer, mission.contributions, mission.rewardGuild));
     screenkit::setChildText(cell, 303,
                             SafeFormat::format("%s (%d/%d)",
                                                SafeFormat::format(text("strMissionConditionText"), mission.conditionCount),
                                                mission.countReached, mission.conditionCount));
     const bool guildShort = guild->getGuildLevel() < mission.guildLevelCondition;
     const bool missionShort = guild->getGuildUpgradeLevel(kGuildUpgradeMission) < mission.id;
-    colourLabel(cell, 304, SafeFormat::format(text("strGuildExHouseNeedLevel"), mission.guildLevelCondition), guildShort);
-    colourLabel(cell, 305, SafeFormat::format(text("strGuildNeedMissionLevel"), mission.id), missionShort);
+    guildset::showCondition(cell, 304, SafeFormat::format(text("strGuildExHouseNeedLevel"), mission.guildLevelCondition), guildShort);
+    guildset::showCondition(cell, 305, SafeFormat::format(text("strGuildNeedMissionLevel"), mission.id), missionShort);
     for (int tag : {200, 201, 202, 105, 106, 107}) screenkit::showChild(cell, tag, false);
     screenkit::showChild(cell, kMissionButton, true);
     screenkit::enableButton(cell, kMissionButton, true);
@@ -220,17 +185,8 @@ void ZQGuildMenuMissionMiddleDialog::updateCellData(DefaultDialog* cell, int row
                                               {"enabled", enabled}});
 }
 
-DefaultDialog* ZQGuildMenuMissionMiddleDialog::cellOf(int row) const {
-    BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
-    CCListView* view = list ? list->getListView() : nullptr;
-    CCListViewCell* cell = view && row >= 0 ? view->cellAtRow(static_cast<unsigned>(row)) : nullptr;
-    return cell ? dynamic_cast<DefaultDialog*>(cell->childByTag(kListCell)) : nullptr;
-}
-
 void ZQGuildMenuMissionMiddleDialog::menuCallback(engine::Ref* sender) {
-    const int tag = screenkit::tagOf(sender);
-    const int group = tag / 1000 * 1000;
-    const int id = group == kListCell || group == kSecondCell ? tag - group : tag % 1000;
+    const int id = guildset::rowOf(sender);
     const int missions = static_cast<int>(m_vecOrder.size());
     if (id < 0 || id > missions) return;
     if (id == missions) {
@@ -338,7 +294,7 @@ void ZQGuildMenuMissionMiddleDialog::res_guild_mission_regist(CCHttpData* reply)
     engine::trace::emit("guild_mission_registered", {{"mission", m_nSelected}});
     for (std::size_t row = 0; row < m_vecOrder.size(); ++row) {
         if (m_vecOrder[row] != m_nSelected) continue;
-        DefaultDialog* cell = cellOf(static_cast<int>(row));
+        DefaultDialog* cell = guildset::rowCell(static_cast<int>(row));
         if (!cell) return;
         updateCellData(cell, static_cast<int>(row));
         openMapInfo();
@@ -368,7 +324,7 @@ void ZQGuildMenuMissionMiddleDialog::res_guild_mission_complete(CCHttpData* repl
     if (JsonRead::has(answer, "slGuildRenown")) guild.setGuildRenown(JsonRead::integer(answer, "slGuildRenown"));
     for (std::size_t row = 0; row < m_vecOrder.size(); ++row)
         if (m_vecOrder[row] == m_nSelected)
-            if (DefaultDialog* cell = cellOf(static_cast<int>(row))) updateCellData(cell, static_cast<int>(row));
+            if (DefaultDialog* cell = guildset::rowCell(static_cast<int>(row))) updateCellData(cell, static_cast<int>(row));
     updateRemoteDlg();
     const auto line = [](const char* key, int value) { return SafeFormat::format("%s:%d", text(key), value); };
     guildscreen::showMessage(this,

@@ -88,7 +88,6 @@ class ZQGuildMenuMissionMiddleDialog : public DefaultDialog, public ZQAbsMiddleD
     void jumpToMap();
     void openMapInfo();
     void sendReset();
-    DefaultDialog* cellOf(int row) const;
     bool levelsAllow(const _ST_GUILDMISSIONS& mission) const;
 
     std::map<std::int32_t, _ST_GUILDMISSIONS> m_mapMissions;
