@@ -1,5 +1,6 @@
 // The guild homework and missions screens on the main menu against a scripted wire: every task of
-// the table gets a row and the reset row follows, whatever the reply names; a press past the reset
+// the table gets a row and the reset row follows, whatever the reply names; a work takes the goods
+// the server reports and a material bonus card joins the treasure materials; a press past the reset
 // row does nothing; the reset is asked only of positions 1 to 3 with the resets left, its funds
 // are checked before anything is sent and its refusal is read under its own key; a met mission is
 // off, a map mission registers before it jumps, too little stamina sends nothing and a map the
@@ -170,6 +171,39 @@ TEST_F(GuildAffairsScreensTest, EachTasksStateComesFromTheListReply) {
     pressTag(3);
     EXPECT_EQ(sent("guild_politics_work"), 1);
     EXPECT_NE(body("guild_politics_work").find("slPoliticsID=4"), std::string::npos);
+}
+
+TEST_F(GuildAffairsScreensTest, AWorkUpdatesTheGoodsAndAMaterialBonusCardJoinsTheTreasureMaterials) {
+    useTables(2);
+    net().answer("guild_politics_list", list(Json::Value(Json::arrayValue)));
+    showScreen(ZQGuildMenuHomeworkMiddleDialog::kLayout);
+    settle();
+    const std::size_t materials = profile().GetListTreasureMaterialCard().size();
+    const struct {
+        int card;
+        std::size_t added;
+    } bonuses[] = {{6001, 1}, {101, 0}};
+    for (const auto& bonus : bonuses) {
+        SCOPED_TRACE(bonus.card);
+        Json::Value worked(Json::objectValue);
+        worked["success"] = "true";
+        worked["politics"]["slPlayerGoodsNow"] = 340;
+        worked["politics"]["slGuildGoodsNow"] = 8500;
+        worked["politics"]["ucPoliticsProgress"] = 10;
+        worked["politics_bonuscard_xmlunique"] = bonus.card;
+        worked["sl64BonusAvatarUniqueNumber"] = "900000000001";
+        net().answer("guild_politics_work", Answer::json(worked));
+        const std::size_t before = profile().GetListTreasureMaterialCard().size();
+        pressTag(0);
+        EXPECT_EQ(game().getZQGuildData()->getPlayerGoodsNow(), 340);
+        EXPECT_EQ(game().getZQGuildData()->getGuildGoodsNow(), 8500);
+        EXPECT_EQ(profile().GetListTreasureMaterialCard().size(), before + bonus.added);
+        LayoutManager::getLayoutManager()->removePriorityPopupDialog(screen<ZQGuildMenuHomeworkMiddleDialog>());
+        screen<ZQGuildMenuHomeworkMiddleDialog>()->setCurGuildPoliticsList();
+    }
+    ASSERT_EQ(profile().GetListTreasureMaterialCard().size(), materials + 1);
+    EXPECT_EQ(profile().GetListTreasureMaterialCard().back().uniqueNumber, 900000000001LL);
+    EXPECT_EQ(profile().GetListTreasureMaterialCard().back().cardId, 6001);
 }
 
 TEST_F(GuildAffairsScreensTest, OnlyPositionsOneToThreeAreAskedWithTheResetsLeft) {
