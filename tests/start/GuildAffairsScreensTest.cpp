@@ -328,5 +328,42 @@ TEST_F(GuildAffairsScreensTest, AMissionOffersItsMapUntilMetAndRegistersBeforeIt
     EXPECT_EQ(game().getZQMapInfoData()->getCurBattleZoneNum(), 4001);
 }
 
+TEST_F(GuildAffairsScreensTest, ARefusedRegistrationOrResetReloadsTheListAndAFailedListOnlyCloses) {
+    const std::string missions =
+        "<M slMissionID=\"1\" ucMissionType=\"1\" slConditionMapID=\"3001\" ucConditionCount=\"3\" ucGuildLevelCondition=\"1\"/>";
+    const std::string maps =
+        "<Map slMapXmlUnique=\"3001\" slMapEnterEnergy=\"3\" slBattleFieldNum=\"301\" slBattleZoneNum=\"4001\" Stage1=\"1\"/>";
+    useTables(1, missions, maps);
+    profile().SetPVEStaminaNow(10);
+    profile().SetRazideRadeCount(100);
+    net().answer("guild_mission_list", list(Json::Value(Json::arrayValue)));
+    showScreen(ZQGuildMenuMissionMiddleDialog::kLayout);
+    settle();
+    const struct {
+        const char* what;
+        const char* cmd;
+        int row;
+    } refusals[] = {{"registration", "guild_mission_regist", 0}, {"reset", "guild_mission_reset", 1}};
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        net().answer(refusal.cmd, Answer::refused(5));
+        const int lists = sent("guild_mission_list");
+        pressTag(refusal.row);
+        pressPopup(106);
+        EXPECT_EQ(popupText(), "ErrorCode 5");
+        pressPopup(105);
+        EXPECT_EQ(sent("guild_mission_list"), lists + 1) << "the list asked again";
+        EXPECT_EQ(screenName(), "GUILD_MENU_MISSION");
+    }
+    net().answer("guild_mission_list", Answer::dropped());
+    const int lists = sent("guild_mission_list");
+    showScreen(ZQGuildMenuMissionMiddleDialog::kLayout);
+    settle();
+    EXPECT_EQ(popupText(), "NetworkDisconnect");
+    pressPopup(105);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(sent("guild_mission_list"), lists + 1) << "not asked again";
+}
+
 }  // namespace
 }  // namespace start_test
