@@ -91,6 +91,11 @@ void GameServer::on(const std::string& script, const std::string& cmd, CommandHa
     handlers_[script][cmd] = std::move(handler);
 }
 
+std::optional<CommandHandler> GameServer::handler(const std::string& script, const std::string& cmd) {
+    bool knownScript = false;
+    return find(script, cmd, knownScript);
+}
+
 std::optional<CommandHandler> GameServer::find(const std::string& script, const std::string& cmd,
                                                bool& knownScript) {
     std::lock_guard<std::mutex> lock(handlersMutex_);

@@ -88,6 +88,9 @@ class GameServer {
 
     Script script(const std::string& name) { return Script(*this, name); }
     void on(const std::string& script, const std::string& cmd, CommandHandler handler);
+    // The handler registered for the command now (a later handler may wrap it); none when there is
+    // none.
+    std::optional<CommandHandler> handler(const std::string& script, const std::string& cmd);
 
     FaultTable& faults() { return faults_; }
     RequestLog& log() { return *log_; }

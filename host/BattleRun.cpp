@@ -204,6 +204,17 @@ void standInCampaignRoad(ZQUserGameData& game, const BattleSetup& setup, const s
 
 }  // namespace
 
+bool autoplayRunningBattle() {
+    static engine::WeakRef<ZQBattleLayer> switched;
+    auto* scene = dynamic_cast<ZQBattleScene*>(engine::Director::instance().runningScene());
+    ZQBattleLayer* layer = scene ? scene->layer() : nullptr;
+    if (!layer || !layer->flow() || switched.get() == layer) return false;
+    layer->flow()->SetAutoPlay(true);
+    switched = engine::WeakRef<ZQBattleLayer>(layer);
+    engine::trace::emit("battle_autoplay", {{"on", layer->flow()->AutoPlayOn()}});
+    return true;
+}
+
 RunResult runBattle(const RunOptions& options) {
     Host host(options);
     const int map = options.battleMap;
@@ -351,16 +362,8 @@ RunResult runBattle(const RunOptions& options) {
         traceRequests();
     });
     host.addFrameEndHook([traceRequests, autoplayPending] {
-        if (*autoplayPending) {
-            // Once the battle stands, it plays itself, as its auto-play button would have it.
-            auto* scene = dynamic_cast<ZQBattleScene*>(engine::Director::instance().runningScene());
-            ZQBattleLayer* layer = scene ? scene->layer() : nullptr;
-            if (layer && layer->flow()) {
-                layer->flow()->SetAutoPlay(true);
-                *autoplayPending = false;
-                engine::trace::emit("battle_autoplay", {{"on", layer->flow()->AutoPlayOn()}});
-            }
-        }
+        // Once the battle stands, it plays itself.
+        if (*autoplayPending && autoplayRunningBattle()) *autoplayPending = false;
         waitForHttpReplies();
         traceRequests();
     });

@@ -25,4 +25,9 @@ std::string battleSetupFile(int map);
 // Runs the battle; exit status 1 with the reason when the set-up cannot be read.
 RunResult runBattle(const RunOptions& options);
 
+// When a battle scene stands whose flow has not been switched yet, turns its auto-play on (as
+// its auto-play button would) and traces "battle_autoplay"; true when it did. Each layer is
+// switched once: a battle the player switched off again stays off.
+bool autoplayRunningBattle();
+
 }  // namespace host

@@ -13,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Trace.h"
+#include "host/BattleRun.h"
 #include "host/ChatSteps.h"
 #include "host/JsonText.h"
 #include "host/Lockstep.h"
@@ -151,6 +152,9 @@ RunResult GameRun::run() {
         }
         host_.addFrameEndHook([this] { facebook_->onFrameEnd(engine::Clock::instance().monotonicSeconds()); });
     }
+
+    // Every battle the game starts plays itself.
+    if (options_.battleAutoplay) host_.addFrameEndHook([] { autoplayRunningBattle(); });
 
     host_.setStartup([this](Host&, int width, int height) { return startGame(width, height); });
     host_.nativeEvents().setHandler([](const NativeEvent& e) {

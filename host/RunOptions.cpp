@@ -349,7 +349,9 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
     const RunOptions& o = parsed.options;
     if (o.battleMap && o.demoScene) return failWith("--battle and --demo-scene are two different runs");
-    if (o.battleAutoplay && !o.battleMap) return failWith("--autoplay plays the battle of --battle");
+    // Without a battle to run or a script to reach one, nothing would play itself.
+    if (o.battleAutoplay && !o.battleMap && o.script.empty())
+        return failWith("--autoplay plays the battle of --battle or the battles a --script run reaches");
     if (o.demoScene && parsed.command == Command::Run) {
         // The demo runs no game: options that configure the game would silently do nothing.
         const char* gameOption = !o.server.empty()   ? "--server"
@@ -434,7 +436,8 @@ std::string usageText() {
            "  --chat-fault FAULT     the development chat server breaks what it sends: split, burst, big,\n"
            "                         badlength[:N], short, nonul, badcount, close or backlog, with #N for\n"
            "                         the next N frames only\n"
-           "  --autoplay             the battle of --battle plays itself (auto-play from its start)\n"
+           "  --autoplay             every battle plays itself (auto-play from its start): the battle of\n"
+           "                         --battle, or each battle a --script run starts\n"
            "  --world DIR            the development world's folder (players, their cards and answers;\n"
            "                         default the built-in one)\n"
            "  --player N             sign in as the world's sample player N with its stored sign-in\n"

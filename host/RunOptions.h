@@ -82,7 +82,8 @@ struct RunOptions {
     std::vector<std::pair<std::string, devserver::Fault>> downloadFaults;
     // The fault the development chat server injects into what it sends (--chat-fault FAULT[#N]).
     std::optional<devserver::ChatFault> chatFault;
-    // The battle of --battle plays itself (auto-play on from its start) (--autoplay).
+    // Every battle plays itself (auto-play on from its start): the battle of --battle, or each
+    // battle a game run starts (--autoplay).
     bool battleAutoplay = false;
     // Every HTTP request is answered before the next frame starts (the frame loop waits for the
     // transport), so that replies reach the game at the same frame on every run. The bench's runs

@@ -9,7 +9,7 @@
 //     missions, upgrades, distribution, barter, leaving) needs the player to be a member of the
 //     "slGuildUniqueNumber" it names; "guild_join_refuse" carries no key, so this is all that
 //     ties it to the signed-in player;
-//   - management (members, positions, tactics, distribution, join answers), resets, upgrades and
+//   - management (members, positions, tactics, distribution, join answers), upgrades and
 //     the guild's own texts (information, notices) need the master or the sub-master, handing
 //     the guild over the master (GameWorld::kGuildPosition otherwise); a distribution's six
 //     amounts ("ssGoods1".."ssGoods6") are whole numbers from 0 to the guild's goods;
@@ -22,7 +22,8 @@
 //
 // Refusals answer {"success":"false","errcode":N} with GameWorld::kGuildMembership,
 // kGuildPosition, kNoSuchWar or kBadField. "guild_info_base" adds the player's membership ("info": "ucJoinGuild" and
-// "slGuildUniqueNumber") to the world's answer.
+// "slGuildUniqueNumber") to the world's answer. Homework and missions, with their resets, are
+// GuildAffairsScripts.h's.
 
 #include <memory>
 

@@ -24,6 +24,8 @@
 #include "game/zq/ui/guild/ZQGuildInfoMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMainMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceMenuMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuHomeworkMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuMissionMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildNamingMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildSelectLocalMiddleDialog.h"
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
@@ -198,4 +200,6 @@ void installScreens() {
     install(registry, "ZQGuildNamingMiddleDialog", &ZQGuildNamingMiddleDialog::create);
     install(registry, "ZQGuildGreetingSettingMiddleDialog", &ZQGuildGreetingSettingMiddleDialog::create);
     install(registry, "ZQGuildMenuAllianceMenuMiddleDialog", &ZQGuildMenuAllianceMenuMiddleDialog::create);
+    install(registry, "ZQGuildMenuHomeworkMiddleDialog", &ZQGuildMenuHomeworkMiddleDialog::create);
+    install(registry, "ZQGuildMenuMissionMiddleDialog", &ZQGuildMenuMissionMiddleDialog::create);
 }

@@ -77,6 +77,7 @@ struct _ST_GUILDMISSIONS {
     // Filled by the mission screen on its own copies.
     std::uint8_t flags[3] = {0, 0, 0};
     std::int32_t guildLevelCondition = 0;  // "ucGuildLevelCondition"
+    std::int32_t countReached = 0;         // the guild's clears so far (the mission screen's)
 };
 
 // One level of an upgrade ("ZQ/data/ZQ_GuildUpgrade.xml" level rows with their texts).

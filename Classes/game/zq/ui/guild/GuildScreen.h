@@ -26,6 +26,7 @@ constexpr const char* kGreetingScreen = "ZQGuild_GreetingSettingMiddleDialog.xml
 constexpr const char* kSearchScreen = "ZQGuild_SearchNSignUpMiddleDialog.xml";
 constexpr const char* kManageScreen = "ZQGuild_MenuManageMiddleDialog.xml";
 constexpr const char* kPremiumShop = "ZQShop_BuyRazideRadeMiddleDialog.xml";
+constexpr const char* kGameMoneyShop = "ZQShop_BuyGameCoinMiddleDialog.xml";
 constexpr const char* kHomeScreen = "ZQMainMiddleDialog.xml";
 constexpr const char* kMessagePopup = "ZQDefualtPopup.xml";
 constexpr const char* kQuestionPopup = "ZQDefualtPopup2.xml";
