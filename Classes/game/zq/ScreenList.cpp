@@ -24,6 +24,10 @@
 #include "game/zq/ui/guild/ZQGuildInfoMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMainMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceMenuMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuAllianceInviteMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuAllianceListMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuAllianceRequestMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildSearchNSignUpMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildNamingMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildSelectLocalMiddleDialog.h"
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
@@ -53,6 +57,7 @@
 #include "game/zq/ui/shop/ZQShopBuyPackageItemMiddleDialog.h"
 #include "game/zq/ui/social/ZQFriendInfoMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialFriendListMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialInviteGuildMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialSendMessageMiddleDialog.h"
 #include "game/zq/ui/team/AchievementFamilies.h"
@@ -196,4 +201,10 @@ void installScreens() {
     install(registry, "ZQGuildNamingMiddleDialog", &ZQGuildNamingMiddleDialog::create);
     install(registry, "ZQGuildGreetingSettingMiddleDialog", &ZQGuildGreetingSettingMiddleDialog::create);
     install(registry, "ZQGuildMenuAllianceMenuMiddleDialog", &ZQGuildMenuAllianceMenuMiddleDialog::create);
+    // Guild lists: invitations, members, join requests, inviting friends, search.
+    install(registry, "ZQSocialInviteGuildMiddleDialog", &ZQSocialInviteGuildMiddleDialog::create);
+    install(registry, "ZQGuildMenuAllianceListMiddleDialog", &ZQGuildMenuAllianceListMiddleDialog::create);
+    install(registry, "ZQGuildMenuAllianceRequestMiddleDialog", &ZQGuildMenuAllianceRequestMiddleDialog::create);
+    install(registry, "ZQGuildMenuAllianceInviteMiddleDialog", &ZQGuildMenuAllianceInviteMiddleDialog::create);
+    install(registry, "ZQGuildSearchNSignUpMiddleDialog", &ZQGuildSearchNSignUpMiddleDialog::create);
 }
