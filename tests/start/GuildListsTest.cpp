@@ -366,6 +366,11 @@ TEST_F(GuildListsTest, ASearchNeedsThreeCharactersAndRowsPast105AreRows) {
     engine::Node* row = cell ? cell->childByTag(45000) : nullptr;
     auto* box = dynamic_cast<BaseEditBox*>(row ? row->childByTag(340) : nullptr);
     ASSERT_NE(box, nullptr);
+    // The search row's own buttons report plain ids, never a list-cell group a row could share.
+    auto* searchButton = dynamic_cast<BaseButton*>(row->childByTag(105));
+    ASSERT_NE(searchButton, nullptr);
+    ASSERT_NE(searchButton->getMenuItem(), nullptr);
+    EXPECT_EQ(searchButton->getMenuItem()->tag(), ZQGuildSearchNSignUpMiddleDialog::kSearch);
     for (const auto& [typed, sends] : {std::make_pair("ow", 0), std::make_pair("o&l", 1)}) {
         SCOPED_TRACE(typed);
         box->setEditBoxText(typed);

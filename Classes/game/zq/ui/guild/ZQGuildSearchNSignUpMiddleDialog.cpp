@@ -78,7 +78,11 @@ engine::MenuCallback ZQGuildSearchNSignUpMiddleDialog::popups() {
 void ZQGuildSearchNSignUpMiddleDialog::updateData(const std::string&) {
     LayoutManager* layouts = LayoutManager::getLayoutManager();
     layouts->setNotiTextbyStringDataKey("strNotiGuild_Join", false);
-    screenkit::setChildText(searchRow(), 300, text("strNameText"));
+    engine::Node* row = searchRow();
+    screenkit::setChildText(row, 300, text("strNameText"));
+    // The search row's buttons report plain ids; the guild rows report their list-cell group.
+    for (int button : {kSearch, kRecommended})
+        if (auto* item = screenkit::child<BaseButton>(row, button)) item->setTagCCMenuItem(button);
     if (BaseListView* list = layouts->getListView2()) list->setClickEnable(false);
     askRecommended();
 }
@@ -160,7 +164,7 @@ void ZQGuildSearchNSignUpMiddleDialog::menuCallback(engine::Ref* sender) {
         showGuildDetailInfo();
         return;
     }
-    switch (screenkit::actionOf(sender)) {
+    switch (tag) {
         case kSearch:
             search();
             return;
