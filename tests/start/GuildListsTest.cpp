@@ -285,6 +285,57 @@ TEST_F(GuildListsTest, ADetailAsksForTheCardsOnceEvenWhenTheAnswerLacksTheFirst)
     EXPECT_NE(popup(), nullptr);
 }
 
+TEST_F(GuildListsTest, TheDetailOffersFriendshipByItsState) {
+    const struct {
+        int player;
+        int friendShip;
+        bool befriend;  // 106
+        bool sentMark;  // 205
+        bool unfriend;  // 107
+    } cases[] = {{8, 2, true, false, false}, {8, 0, false, true, false}, {8, 1, false, false, true},
+                 {7, 2, false, false, false}};  // 7: the player's own row
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.player) + " state " + std::to_string(c.friendShip));
+        net().reset();
+        profile().SetPlayerUniqueNumber(7);
+        Json::Value reply(Json::objectValue);
+        reply["member"].append(member(c.player, 6, 1));
+        reply["member"][0]["ucFriendShip"] = c.friendShip;
+        reply["member"][0]["slAvatarXmlUnique"] = 3;
+        net().answer("guild_member_list", Answer::json(reply));
+        Json::Value cards(Json::objectValue);
+        cards["success"] = "true";
+        cards["0"]["slAvatarXmlUnique"] = 3;
+        net().answer("pvp_avatar_get", Answer::json(cards));
+        open(ZQGuildMenuAllianceListMiddleDialog::kLayout);
+        pressTag(GuildMemberListScreen::rowTag(0));
+        PopupDialog* detail = popup();
+        ASSERT_NE(detail, nullptr);
+        auto shown = [detail](int tag) { return detail->childByTag(tag) && detail->childByTag(tag)->isVisible(); };
+        EXPECT_EQ(shown(106), c.befriend);
+        EXPECT_EQ(shown(205), c.sentMark);
+        EXPECT_EQ(shown(107), c.unfriend);
+        popupPress(screen<ZQGuildMenuAllianceListMiddleDialog>(), ZQGuildMenuAllianceListMiddleDialog::kClose);
+    }
+    // A friend request sent shows its mark when the detail opens again.
+    auto* list = screen<ZQGuildMenuAllianceListMiddleDialog>();
+    net().reset();
+    Json::Value reply(Json::objectValue);
+    reply["member"].append(member(8, 6, 1));
+    reply["member"][0]["ucFriendShip"] = 2;
+    net().answer("guild_member_list", Answer::json(reply));
+    open(ZQGuildMenuAllianceListMiddleDialog::kLayout);
+    list = screen<ZQGuildMenuAllianceListMiddleDialog>();
+    net().answer("pvp_avatar_get", Answer::json(accepted()));
+    net().answer("set_friend_invite", Answer::json(accepted()));
+    pressTag(GuildMemberListScreen::rowTag(0));
+    popupPress(list, ZQGuildMenuAllianceListMiddleDialog::kBefriend);
+    EXPECT_EQ(list->members()[0].friendShip, 0);
+    pressPopup(105);  // the message's button shows the detail again
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_TRUE(popup()->childByTag(205) && popup()->childByTag(205)->isVisible());
+}
+
 TEST_F(GuildListsTest, AcceptingTheLastApplicantLeavesNothingAndARefusedAcceptOffersTheRefusal) {
     Json::Value one(Json::objectValue);
     one["success"] = "true";

@@ -7,16 +7,14 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/guild/GuildMemberPieces.h"
 #include "game/zq/ui/guild/GuildScreen.h"
+#include "game/zq/ui/kit/ListRows.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "network/CCHttpData.h"
-#include "uicontrol/BaseListView.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/PopupDialog.h"
-#include "uicontrol/cclistview/CCListView.h"
-#include "uicontrol/cclistview/CCListViewCell.h"
 
 GuildMemberListScreen::GuildMemberListScreen(MiddleDialogArgs&& args)
     : DefaultDialog(args.mainMenuDialog, args.element, args.menuHandler),
@@ -80,7 +78,7 @@ bool GuildMemberListScreen::targerSpriteCallback(int event, int id, float, float
             ShowCardInfo(m_vecMembers[static_cast<std::size_t>(id)].leader);
         return false;
     }
-    return event >= 1 && event <= 4 && event != 3;
+    return event >= 1 && event <= 4;
 }
 
 bool GuildMemberListScreen::targerAllianceFaceSpriteCallback(int event, int id, float, float) {
@@ -97,20 +95,12 @@ void GuildMemberListScreen::ShowCardInfo(const _ST_AVATAR& card) {
 }
 
 void GuildMemberListScreen::redrawList(int rows) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->setListItemRowNumofListview1(rows);
-    if (BaseListView* list = layouts->getListView1()) {
-        list->resetBaseListView();
-        list->dovisit(list->tag(), 0);
-        list->setClickEnable(false);
-    }
+    screenkit::reloadListView1(rows);
 }
 
 void GuildMemberListScreen::hideFirstRow() {
-    BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
-    CCListView* view = list ? list->getListView() : nullptr;
-    CCListViewCell* cell = view ? view->cellAtRow(0) : nullptr;
-    if (engine::Node* content = cell ? cell->childByTag(LISTITEMDLG) : nullptr) content->setVisible(false);
+    if (engine::Node* content = screenkit::listRowContent(LayoutManager::getLayoutManager()->getListView1(), 0))
+        content->setVisible(false);
 }
 
 void GuildMemberListScreen::drawLeaderFace(DefaultDialog* cell, int row, const _ST_GUILDALLIANCE& member) {

@@ -10,6 +10,7 @@
 #include "game/zq/ui/guild/GuildMemberPieces.h"
 #include "game/zq/ui/guild/GuildScreen.h"
 #include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ListRows.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
@@ -20,8 +21,6 @@
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseListView.h"
 #include "uicontrol/LayoutNames.h"
-#include "uicontrol/cclistview/CCListView.h"
-#include "uicontrol/cclistview/CCListViewCell.h"
 
 using screenkit::text;
 
@@ -114,13 +113,7 @@ void ZQGuildMenuAllianceInviteMiddleDialog::res_guild_invite_list(CCHttpData* re
                                                     {"friends", static_cast<int>(m_vecCandidates.size())},
                                                     {"rows", static_cast<int>(m_rows.cells())},
                                                     {"next", m_rows.nextRow}});
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->setListItemRowNumofListview1(static_cast<int>(m_rows.cells()));
-    if (BaseListView* rows = layouts->getListView1()) {
-        rows->resetBaseListView();
-        rows->dovisit(rows->tag(), 0);
-        rows->setClickEnable(false);
-    }
+    screenkit::reloadListView1(static_cast<int>(m_rows.cells()));
 }
 
 void ZQGuildMenuAllianceInviteMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int) {
@@ -212,10 +205,7 @@ void ZQGuildMenuAllianceInviteMiddleDialog::res_guild_invite_friend(CCHttpData* 
     if (!result.ok()) return;
     for (_ST_FRIEND& candidate : m_vecCandidates)
         if (candidate.playerUniqueNumber == m_target.playerUniqueNumber) candidate.extraValue = 1;
-    BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
-    CCListView* view = list ? list->getListView() : nullptr;
-    CCListViewCell* cell = view && m_nTargetRow >= 0 ? view->cellAtRow(static_cast<unsigned>(m_nTargetRow)) : nullptr;
-    engine::Node* content = cell ? cell->childByTag(LISTITEMDLG) : nullptr;
+    engine::Node* content = screenkit::listRowContent(LayoutManager::getLayoutManager()->getListView1(), m_nTargetRow);
     screenkit::enableButton(content ? content->childByTag(kFriendBox) : nullptr, 105, false);
     engine::trace::emit("guild_friend_invited", {{"friend", m_target.playerUniqueNumber}, {"row", m_nTargetRow}});
     m_target = RowFriend{};

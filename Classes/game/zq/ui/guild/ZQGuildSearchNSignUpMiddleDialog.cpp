@@ -9,6 +9,7 @@
 #include "game/zq/ui/guild/GuildMemberListScreen.h"
 #include "game/zq/ui/guild/GuildScreen.h"
 #include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ListRows.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
@@ -23,8 +24,6 @@
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/PopupDialog.h"
-#include "uicontrol/cclistview/CCListView.h"
-#include "uicontrol/cclistview/CCListViewCell.h"
 
 using screenkit::text;
 
@@ -38,10 +37,7 @@ std::vector<screenkit::TextArgument> noArguments(const Json::Value&) {
 
 // The search row's cell (row 0 of list 2); null when not drawn.
 engine::Node* searchRow() {
-    BaseListView* list = LayoutManager::getLayoutManager()->getListView2();
-    CCListView* view = list ? list->getListView() : nullptr;
-    CCListViewCell* cell = view ? view->cellAtRow(0) : nullptr;
-    return cell ? cell->childByTag(LISTITEMDLG) : nullptr;
+    return screenkit::listRowContent(LayoutManager::getLayoutManager()->getListView2(), 0);
 }
 
 // The top bar's search mark (47000 of its 1000).
@@ -130,13 +126,7 @@ void ZQGuildSearchNSignUpMiddleDialog::res_guild_info_base_list(CCHttpData* repl
 }
 
 void ZQGuildSearchNSignUpMiddleDialog::redrawList() {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->setListItemRowNumofListview1(static_cast<int>(m_vecGuild.size()));
-    if (BaseListView* list = layouts->getListView1()) {
-        list->resetBaseListView();
-        list->dovisit(list->tag(), 0);
-        list->setClickEnable(false);
-    }
+    screenkit::reloadListView1(static_cast<int>(m_vecGuild.size()));
 }
 
 void ZQGuildSearchNSignUpMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int) {

@@ -10,6 +10,7 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/guild/GuildScreen.h"
 #include "game/zq/ui/kit/PopupDescription.h"
+#include "game/zq/ui/kit/ListRows.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
@@ -22,8 +23,6 @@
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/PopupDialog.h"
-#include "uicontrol/cclistview/CCListView.h"
-#include "uicontrol/cclistview/CCListViewCell.h"
 
 using screenkit::text;
 
@@ -121,13 +120,7 @@ void ZQSocialInviteGuildMiddleDialog::res_guild_invite_message(CCHttpData* reply
                                               {"invitations", static_cast<int>(m_vecGuild.size())},
                                               {"rows", static_cast<int>(m_rows.cells())},
                                               {"next", m_rows.nextRow}});
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->setListItemRowNumofListview1(static_cast<int>(m_rows.cells()));
-    if (BaseListView* rows = layouts->getListView1()) {
-        rows->resetBaseListView();
-        rows->dovisit(rows->tag(), 0);
-        rows->setClickEnable(false);
-    }
+    screenkit::reloadListView1(static_cast<int>(m_rows.cells()));
 }
 
 int ZQSocialInviteGuildMiddleDialog::invitationOfRow(int row) const {
@@ -256,11 +249,8 @@ void ZQSocialInviteGuildMiddleDialog::res_message_remove(CCHttpData* reply) {
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder("message_remove").withoutMaintenanceTest().withHandler(popups()).run(this, reply);
     if (!result.ok()) return;
-    if (m_vecGuild.size() == 1) {
-        BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
-        CCListView* view = list ? list->getListView() : nullptr;
-        CCListViewCell* cell = view ? view->cellAtRow(0) : nullptr;
-        if (engine::Node* content = cell ? cell->childByTag(LISTITEMDLG) : nullptr) content->setVisible(false);
-    }
+    if (m_vecGuild.size() == 1)
+        if (engine::Node* content = screenkit::listRowContent(LayoutManager::getLayoutManager()->getListView1(), 0))
+            content->setVisible(false);
     askPage();
 }
