@@ -622,6 +622,20 @@ int GameWorld::guildMemberCount(int guild) const {
     return count;
 }
 
+std::vector<int> GameWorld::guildMembers(int guild) const {
+    std::vector<int> members;
+    if (guild <= 0) return members;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [number, p] : players_)
+        if (p.guild == guild) members.push_back(number);
+    return members;
+}
+
+bool GameWorld::hasPlayer(int player) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return players_.count(player) != 0;
+}
+
 std::string GameWorld::downloadURL() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return config_.downloadURL;

@@ -297,6 +297,10 @@ class GameWorld {
     int guildWarSide(int guild) const;
     // The world's players in the guild (0 for none or guild <= 0).
     int guildMemberCount(int guild) const;
+    // The numbers of the world's players in the guild, lowest first (none for guild <= 0).
+    std::vector<int> guildMembers(int guild) const;
+    // Whether the world holds a player of that number.
+    bool hasPlayer(int player) const;
 
     // The download server's base URL the world names in its answers.
     std::string downloadURL() const;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,6 @@ struct OwnGuildChange {
 };
 constexpr int kManagers = GameWorld::kSubMaster;
 const OwnGuildChange kOwnGuildChanges[] = {
-    {"guild_invite_friend", {}},
     {"guild_upgrade_status", {}, kManagers},
     {"guild_buy_orderbook", {}},
     {"guild_battle_reward", {}},
@@ -48,8 +48,6 @@ const OwnGuildChange kOwnGuildChanges[] = {
     {"guild_politics_regist", {}},
     {"guild_mission_complete", {}},
     {"guild_mission_process", {}},
-    {"guild_join_refuse", {}, kManagers},
-    {"guild_join_accept", {}, kManagers},
     {"guild_notice_remove", {}, kManagers},
     {"guild_notice_edit", {"wstrNotice"}, kManagers},
     {"guild_notice_write", {"wstrNotice"}, kManagers},
@@ -59,7 +57,6 @@ const OwnGuildChange kOwnGuildChanges[] = {
 
 // Reads and the commands that act on another guild or on nobody's guild yet.
 const std::initializer_list<const char*> kPlainCommands = {
-    "guild_invite_message",       "guild_invite_list",
     "guild_battle_history",       "guild_battle_contributions",
     "guild_battle_result_newest", "guild_battle_enter_check",
     "guild_battle_info",          "guild_battle_enemy_list",
@@ -67,10 +64,8 @@ const std::initializer_list<const char*> kPlainCommands = {
     "guild_board_list",           "guild_week_guild_rank_list",
     "guild_week_rank_info",       "guild_distribution_history",
     "guild_message_list",         "guild_rank_list",
-    "guild_join_request",
-    "guild_join_request_list",    "guild_notice_list",
-    "guild_info_tactics",         "guild_info_search_list",
-    "guild_info_base_list",       "guild_create_message_receive",
+    "guild_notice_list",          "guild_info_tactics",
+    "guild_create_message_receive",
     "guild_create_message_send",
 };
 
@@ -148,6 +143,35 @@ int foundingRefusal(const GameWorld& world, int player) {
     return kCheckPassed;
 }
 
+// A member list as the world has the guild now: the listed entries of the world's players who are
+// still in it (every other listed entry is a sample member), then the world's members the list
+// lacks, as plain members.
+Json::Value withWorldMembers(const GameWorld& world, int guild, const Json::Value& listed) {
+    Json::Value members(Json::arrayValue);
+    std::set<int> shown;
+    for (const Json::Value& entry : listed) {
+        const int number = entry["slPlayerUniqueNumber"].isIntegral() ? entry["slPlayerUniqueNumber"].asInt() : 0;
+        if (world.hasPlayer(number) && world.guildOf(number) != guild) continue;
+        shown.insert(number);
+        members.append(entry);
+    }
+    for (int number : world.guildMembers(guild)) {
+        if (shown.count(number) != 0) continue;
+        const Json::Value info = world.answer("loadplayerinfo", number)["userinfo"];
+        Json::Value entry(Json::objectValue);
+        entry["slPlayerUniqueNumber"] = number;
+        entry["ucPosition"] = world.guildPositionOf(number);
+        entry["wstrNickName"] = info["wstrNickName"];
+        entry["slContributions"] = 0;
+        entry["ucFriendShip"] = 2;
+        entry["slPVEExp"] = info["slExp"];
+        entry["slPVPExp"] = info["slPVPExp"];
+        entry["dtLoginTime"] = world.serverTimeText();
+        members.append(entry);
+    }
+    return members;
+}
+
 // The guilds founded in this world: their own base information, by number.
 struct FoundedGuilds {
     std::mutex mutex;
@@ -173,10 +197,7 @@ void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                 return GameServer::error(GameWorld::kBadField);
             return world->answer(request.cmd, playerOf(request));
         };
-        // "guild_join_refuse" is sent without a key; every other change carries it.
-        const bool keyless = std::string(change.cmd) == "guild_join_refuse";
-        server.on(kGuildScript, change.cmd,
-                  keyless ? withSession(world, std::move(handler)) : withKey(world, std::move(handler)));
+        server.on(kGuildScript, change.cmd, withKey(world, std::move(handler)));
     }
 
     auto founded = std::make_shared<FoundedGuilds>();
@@ -205,11 +226,15 @@ void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                           master["slPlayerUniqueNumber"] = it->second["slMasterUniqueNumber"];
                           master["ucPosition"] = GameWorld::kMaster;
                           master["wstrNickName"] = it->second["wstrNickName"];
-                          reply["member"].append(master);
+                          Json::Value listed(Json::arrayValue);
+                          listed.append(master);
+                          reply["member"] = withWorldMembers(*world, guild, listed);
                           return reply;
                       }
                   }
-                  return world->answer(request.cmd, playerOf(request));
+                  Json::Value reply = world->answer(request.cmd, playerOf(request));
+                  reply["member"] = withWorldMembers(*world, guild, reply["member"]);
+                  return reply;
               }));
 
     server.on(kGuildScript, "guild_create_check", withSession(world, [world](const GameRequest& request) {
@@ -275,13 +300,6 @@ void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     server.on(kGuildScript, "guild_check_name", withSession(world, [world](const GameRequest& request) {
                   if (request.text("wstrGuildName").empty()) return GameServer::error(GameWorld::kBadField);
                   return world->answer(request.cmd, 0);
-              }));
-
-    server.on(kGuildScript, "guild_join_accept_invite",
-              withSession(world, [world](const GameRequest& request) {
-                  if (!world->joinGuild(playerOf(request), guildField(request, "slGuildUniqueNumber")))
-                      return GameServer::error(GameWorld::kGuildMembership);
-                  return world->answer(request.cmd, playerOf(request));
               }));
 
     server.on(kGuildScript, "guild_info_base", withSession(world, [world, founded](const GameRequest& request) {

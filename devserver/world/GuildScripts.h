@@ -1,20 +1,20 @@
 #pragma once
 // The development game server's answers to the guild script "qap_guild.php". Every command passes
 // the world's identity check (withSession; a change to the player's own guild with the session's
-// key, withKey, but "guild_join_refuse", which carries none) and is answered from the world's
-// data; on top of that
+// key, withKey) and is answered from the world's data; the lists by which players come into a
+// guild are GuildListScripts'. On top of that
 // the commands that change state are checked against the world's guilds rather than trusted:
 //
 //   - a command that changes the player's own guild (board, notices, settings, members, politics,
 //     missions, upgrades, distribution, barter, leaving) needs the player to be a member of the
-//     "slGuildUniqueNumber" it names; "guild_join_refuse" carries no key, so this is all that
-//     ties it to the signed-in player;
-//   - management (members, positions, tactics, distribution, join answers), upgrades and
+//     "slGuildUniqueNumber" it names;
+//   - management (members, positions, tactics, distribution), upgrades and
 //     the guild's own texts (information, notices) need the master or the sub-master, handing
 //     the guild over the master (GameWorld::kGuildPosition otherwise); a distribution's six
 //     amounts ("ssGoods1".."ssGoods6") are whole numbers from 0 to the guild's goods;
 //   - "guild_create" founds a guild for a player without one and answers its number;
-//     "guild_join_accept_invite" puts a player without a guild into the guild named;
+//   - "guild_member_list" answers the sample members the world does not contradict and the
+//     world's own members of the guild;
 //   - "guild_battle_regist" needs a member of the attacking guild and registers the war;
 //     "guild_battle_end_call", which names no player, is accepted only for a registered war;
 //   - names, board posts, replies and notices must not be empty, and the battle log's number must

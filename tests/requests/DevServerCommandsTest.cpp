@@ -132,7 +132,7 @@ TEST_F(DevServerCommandsTest, KeyedCommandsRefuseAnotherKeyAndAnotherPlayersNumb
         [&](short k) { n.req_set_avatar_rate(t, kCollect, P, 20002, 5, k); },
         [&](short k) { n.req_pvp_entersinglecombat(t, kCollect, P, 20002, 1, k); },
         [&](short k) { n.req_vungle_reward_receive(t, kCollect, P, k); },
-        [&](short k) { n.req_guild_join_request(t, kCollect, 77, P, k); },
+        [&](short k) { n.req_guild_join_request(t, kCollect, 101, P, k); },  // a listed guild with room
     };
     for (const auto& send : keyed) {
         EXPECT_EQ(errcode([&] { send(wrong); }), GameWorld::kSignInAgain) << lastLogged().cmd;
@@ -190,7 +190,8 @@ TEST_F(DevServerCommandsTest, GuildChangesAreTiedToThePlayersOwnGuild) {
     EXPECT_EQ(lastLogged().field("wstrTitle"), "Raid & loot");
     EXPECT_EQ(lastLogged().field("wstrContent"), "x&ssSecurityKey=1");
     EXPECT_EQ(write(guild + 1, "T", "C"), GameWorld::kGuildMembership) << "another guild's board";
-    EXPECT_EQ(errcode([&] { n.req_guild_join_refuse(t, kCollect, guild, P, 20002); }), 0);
+    EXPECT_EQ(errcode([&] { n.req_guild_join_refuse(t, kCollect, guild, P, 20002); }), GameWorld::kBadField)
+        << "the own guild, but no such applicant";
     EXPECT_EQ(errcode([&] { n.req_guild_notice_edit(t, kCollect, guild, P, "", key); }),
               GameWorld::kBadField);
 
@@ -199,8 +200,9 @@ TEST_F(DevServerCommandsTest, GuildChangesAreTiedToThePlayersOwnGuild) {
     EXPECT_EQ(errcode([&] { n.req_guild_leave(t, kCollect, guild, P, key); }), 0);
     EXPECT_EQ(write(guild, "T", "C"), GameWorld::kGuildMembership) << "after leaving";
     EXPECT_EQ(call([&] { n.req_guild_info_base(t, kCollect, P); })["info"]["ucJoinGuild"].asInt(), 0);
-    EXPECT_EQ(errcode([&] { n.req_guild_join_accept_invite(t, kCollect, guild, P, key); }), 0);
-    EXPECT_EQ(world().guildOf(P), guild);
+    // An invitation names its inviter, and nobody invited this player.
+    EXPECT_EQ(errcode([&] { n.req_guild_join_accept_invite(t, kCollect, guild, P, key); }), GameWorld::kGuildMembership);
+    EXPECT_EQ(world().guildOf(P), 0);
 }
 
 TEST_F(DevServerCommandsTest, WarEndCallIsAcceptedOnlyForAWarASessionRegistered) {

@@ -26,6 +26,10 @@
 #include "game/zq/ui/guild/ZQGuildMenuAllianceMenuMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuHomeworkMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuMissionMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuAllianceInviteMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuAllianceListMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuAllianceRequestMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildSearchNSignUpMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildNamingMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildSelectLocalMiddleDialog.h"
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
@@ -56,6 +60,7 @@
 #include "game/zq/ui/shop/ZQShopBuyPackageItemMiddleDialog.h"
 #include "game/zq/ui/social/ZQFriendInfoMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialFriendListMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialInviteGuildMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialSendMessageMiddleDialog.h"
 #include "game/zq/ui/team/AchievementFamilies.h"
@@ -202,4 +207,10 @@ void installScreens() {
     install(registry, "ZQGuildMenuAllianceMenuMiddleDialog", &ZQGuildMenuAllianceMenuMiddleDialog::create);
     install(registry, "ZQGuildMenuHomeworkMiddleDialog", &ZQGuildMenuHomeworkMiddleDialog::create);
     install(registry, "ZQGuildMenuMissionMiddleDialog", &ZQGuildMenuMissionMiddleDialog::create);
+    // Guild lists: invitations, members, join requests, inviting friends, search.
+    install(registry, "ZQSocialInviteGuildMiddleDialog", &ZQSocialInviteGuildMiddleDialog::create);
+    install(registry, "ZQGuildMenuAllianceListMiddleDialog", &ZQGuildMenuAllianceListMiddleDialog::create);
+    install(registry, "ZQGuildMenuAllianceRequestMiddleDialog", &ZQGuildMenuAllianceRequestMiddleDialog::create);
+    install(registry, "ZQGuildMenuAllianceInviteMiddleDialog", &ZQGuildMenuAllianceInviteMiddleDialog::create);
+    install(registry, "ZQGuildSearchNSignUpMiddleDialog", &ZQGuildSearchNSignUpMiddleDialog::create);
 }

@@ -161,3 +161,30 @@ struct _SORT_ALLIANCE {
         return a.contributions > b.contributions;
     }
 };
+
+// One guild as the social and guild lists (invitations, search, rankings, enemy guilds, war
+// records) read it from a reply and draw it. A fresh record has every number 0 and every text " ".
+// guildsummary::read fills it; once read, name holds the display name (guildsummary::displayName).
+struct _ST_GUILD {
+    // "slGuildUniqueNumber"; in an invitation the inviter ("slFromPlayerUniqueNumber"), the number
+    // sent back as the guild's when joining.
+    std::int32_t guildUnique = 0;
+    std::string name = " ";           // "wstrGuildName"
+    std::int32_t masterUnique = 0;    // "slMasterUniqueNumber"
+    std::string masterNickName = " ";  // "wstrNickName"
+    std::int32_t avatarXmlUnique = 0;  // "slAvatarXmlUnique"
+    std::int32_t avatarExp = 0;        // "slAvatarExp"
+    std::uint8_t areaCode = 0;         // "ucGuildAreaCode"
+    std::uint8_t actionType = 0;       // "ucGuildActionType": 0 a battle guild, else an amity guild
+    std::string introduce = " ";       // "wstrGuildIntroduce"
+    std::uint8_t level = 0;            // "ucGuildLevel"
+    std::int16_t memberMax = 0;        // "ucGuildMemberMaxNum"
+    std::int16_t memberNow = 0;        // "ssGuildMemberNow"
+    std::uint8_t joinRequest = 0;      // "ucJoinRequest": 1 when the player has asked to join
+    std::int32_t rank = 0;             // "slRank"
+    std::int16_t further = 0;          // kept and copied; nothing fills or reads it
+    std::int32_t renown = 0;           // "slGuildRenown"
+    std::int32_t goodsNow = 0;         // "slGuildGoodsNow"
+    // "slExpectAttackGuildWinGoods" + "slExpectAttackGuildWinGoodsBuff" of the enemy-guild lists.
+    std::int32_t expectedWinGoods = 0;
+};
