@@ -49,6 +49,8 @@
 #include "game/zq/ui/shop/ZQShopSerialNumberMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopGambleMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopExchangeCardSelectMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopExchangeHouseMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopGambleViewMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyPackageItemMiddleDialog.h"
 #include "game/zq/ui/social/ZQFriendInfoMiddleDialog.h"
@@ -196,4 +198,7 @@ void installScreens() {
     install(registry, "ZQGuildNamingMiddleDialog", &ZQGuildNamingMiddleDialog::create);
     install(registry, "ZQGuildGreetingSettingMiddleDialog", &ZQGuildGreetingSettingMiddleDialog::create);
     install(registry, "ZQGuildMenuAllianceMenuMiddleDialog", &ZQGuildMenuAllianceMenuMiddleDialog::create);
+    // Exchange houses.
+    install(registry, "ZQShopExchangeHouseMiddleDialog", &ZQShopExchangeHouseMiddleDialog::create);
+    install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);
 }
