@@ -68,6 +68,50 @@ Json::Value rowsOf(GameWorld& world, int player, std::int64_t type) {
     return rows.isArray() ? rows : Json::Value(Json::arrayValue);
 }
 
+}  // namespace
+
+bool takeTradeMaterials(GameWorld& world, int player, const Json::Value& trade, const GameRequest& request,
+                        std::vector<std::int64_t>& cards) {
+    cards.clear();
+    std::vector<std::pair<std::string, std::int64_t>> payments;
+    for (int k = 0; k < kMaterials; ++k) {
+        const std::string typeKey = key("ucMaterial", k + 1, "_Type");
+        if (!trade.isMember(typeKey)) continue;
+        const std::int64_t kind = integerOf(trade[typeKey]);
+        const std::int64_t param = integerOf(member(trade, key("slMaterial", k + 1, "_Param").c_str()));
+        const std::int64_t count = integerOf(member(trade, key("ssMaterial", k + 1, "_Count").c_str()));
+        if (count <= 0) continue;
+        if (kind == kServerChosen) {
+            const std::vector<std::int64_t> free = world.freeCardsOf(player, param);
+            if (static_cast<std::int64_t>(free.size()) < count) return false;
+            cards.insert(cards.end(), free.begin(), free.begin() + count);
+        } else if (isCardKind(kind)) {
+            std::int64_t sent = 0;
+            for (int j = 1; j <= kValuesPerMaterial; ++j) {
+                const std::string name = "sl64MaterialParam" + std::to_string(k * kValuesPerMaterial + j);
+                if (!request.has(name)) continue;
+                cards.push_back(request.integer(name, -1));
+                ++sent;
+            }
+            if (sent < count) return false;
+        } else {
+            const std::string field = purseFieldOf(kind);
+            if (field.empty() || world.amountOf(player, field) < count * param)
+                return false;
+            payments.emplace_back(field, count * param);
+        }
+    }
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        for (std::size_t j = i + 1; j < cards.size(); ++j)
+            if (cards[i] == cards[j]) return false;
+    if (!cards.empty() && world.takeCards(player, cards) != 0) return false;
+    for (const auto& [field, amount] : payments) world.changeAmount(player, field, -amount);
+
+    return true;
+}
+
+namespace {
+
 // A refused trade answers its code as the result.
 Json::Value refused(GameWorld& world, const GameRequest& request, int code) {
     Json::Value reply = world.answer(request.cmd, playerOf(request));
@@ -89,39 +133,7 @@ Json::Value exchange(GameWorld& world, Made& made, const GameRequest& request) {
     if (allowed >= 0 && rewarded >= allowed) return refused(world, request, kNoMore);
 
     std::vector<std::int64_t> cards;
-    std::vector<std::pair<std::string, std::int64_t>> payments;
-    for (int k = 0; k < kMaterials; ++k) {
-        const std::string typeKey = key("ucMaterial", k + 1, "_Type");
-        if (!trade.isMember(typeKey)) continue;
-        const std::int64_t kind = integerOf(trade[typeKey]);
-        const std::int64_t param = integerOf(member(trade, key("slMaterial", k + 1, "_Param").c_str()));
-        const std::int64_t count = integerOf(member(trade, key("ssMaterial", k + 1, "_Count").c_str()));
-        if (count <= 0) continue;
-        if (kind == kServerChosen) {
-            const std::vector<std::int64_t> free = world.freeCardsOf(player, param);
-            if (static_cast<std::int64_t>(free.size()) < count) return refused(world, request, kMaterialShort);
-            cards.insert(cards.end(), free.begin(), free.begin() + count);
-        } else if (isCardKind(kind)) {
-            std::int64_t sent = 0;
-            for (int j = 1; j <= kValuesPerMaterial; ++j) {
-                const std::string name = "sl64MaterialParam" + std::to_string(k * kValuesPerMaterial + j);
-                if (!request.has(name)) continue;
-                cards.push_back(request.integer(name, -1));
-                ++sent;
-            }
-            if (sent < count) return refused(world, request, kMaterialShort);
-        } else {
-            const std::string field = purseFieldOf(kind);
-            if (field.empty() || world.amountOf(player, field) < count * param)
-                return refused(world, request, kMaterialShort);
-            payments.emplace_back(field, count * param);
-        }
-    }
-    for (std::size_t i = 0; i < cards.size(); ++i)
-        for (std::size_t j = i + 1; j < cards.size(); ++j)
-            if (cards[i] == cards[j]) return refused(world, request, kMaterialShort);
-    if (!cards.empty() && world.takeCards(player, cards) != 0) return refused(world, request, kMaterialShort);
-    for (const auto& [field, amount] : payments) world.changeAmount(player, field, -amount);
+    if (!takeTradeMaterials(world, player, trade, request, cards)) return refused(world, request, kMaterialShort);
 
     Json::Value reply = world.answer(request.cmd, player);
     const std::int64_t rewardKind = integerOf(member(trade, "ucReward_Type"));

@@ -11,11 +11,16 @@
 //     first; any other kind is an amount of the purse (the needed count × parameter). Anything
 //     short, not owned or in a deck is 10720, and nothing changes.
 //   - the reward: a card (kind 3) granted, or the purse amount of its kind paid.
+// "material_dungeon_getlist" (qap_dungeon.php) answers the world's rows ("Material_Dungeon_List"),
+// and "dungeon_enter" of a map those rows name takes the row's materials the same way (11000,
+// with the stamina given back, when they are not there).
 // A refused trade answers its code as "slResult" (with "success" "true", as the game reads it).
 // A good trade answers "slResult" 1 with "Reward" [{"ucRewardType", "slParam", "ssCount"}],
 // "slGiftNotReceiveCounter" 0 and the cards taken ("aUsedAvatar").
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "devserver/GameServer.h"
 #include "devserver/world/GameWorld.h"
@@ -23,5 +28,11 @@
 namespace devserver {
 
 void installExchangeScripts(GameServer& server, std::shared_ptr<GameWorld> world);
+
+// Takes the materials of trade (a trade-list or material-dungeon row) from the player as the
+// request names them (the rules above); the cards taken in cards. False, taking nothing, when any
+// is short, not owned, in a deck or named twice.
+bool takeTradeMaterials(GameWorld& world, int player, const Json::Value& trade, const GameRequest& request,
+                        std::vector<std::int64_t>& cards);
 
 }  // namespace devserver

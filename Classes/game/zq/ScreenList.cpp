@@ -18,6 +18,8 @@
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleTalkMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleExchangeZoneCardSelectMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleExchangeZoneMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQMovingMapMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildCreateMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildGreetingSettingMiddleDialog.h"
@@ -201,4 +203,6 @@ void installScreens() {
     // Exchange houses.
     install(registry, "ZQShopExchangeHouseMiddleDialog", &ZQShopExchangeHouseMiddleDialog::create);
     install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);
+    install(registry, "ZQBattleExchangeZoneMiddleDialog", &ZQBattleExchangeZoneMiddleDialog::create);
+    install(registry, "ZQBattleExchangeZoneCardSelectMiddleDialog", &ZQBattleExchangeZoneCardSelectMiddleDialog::create);
 }
