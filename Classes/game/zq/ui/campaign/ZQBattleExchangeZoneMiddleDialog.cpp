@@ -295,12 +295,7 @@ bool ZQBattleExchangeZoneMiddleDialog::targerSpriteCallback(int event, int value
     if (exchangehouse::isGroupKind(material.type) && (material.type - 100) % 10 == 3 &&
         (material.param == 7 || material.param == 8))
         return true;
-    info->selectedTrade = row;
-    info->selectedMaterial = slot;
-    engine::trace::emit("exchange_choice_opened", {{"trade", row}, {"material", slot}});
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(kCardSelectLayout),
-                                        nullptr);
+    exchangehouse::openCardChoice(*info, row, slot, getMainMenuDialog(), kCardSelectLayout);
     return true;
 }
 

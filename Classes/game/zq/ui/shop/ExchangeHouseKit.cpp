@@ -11,6 +11,7 @@
 #include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "game/zq/ui/shop/ShopScreen.h"
+#include "manager/LayoutManager.h"
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseCounter.h"
 #include "uicontrol/BaseDialog.h"
@@ -280,6 +281,14 @@ std::vector<std::int64_t> toggleChoice(std::vector<std::int64_t> chosen, std::in
     while (!chosen.empty() && chosen.size() >= needed) chosen.pop_back();
     chosen.push_back(unique);
     return chosen;
+}
+
+void openCardChoice(nsExchangeHouse::_INFO& list, int row, int slot, DefaultDialog* mainMenu, const char* layout) {
+    list.selectedTrade = row;
+    list.selectedMaterial = slot;
+    engine::trace::emit("exchange_choice_opened", {{"trade", row}, {"material", slot}});
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    layouts->changeMainMenuMiddleLayout(mainMenu, layouts->getMainMiddleXmlDocWithFile(layout), nullptr);
 }
 
 void colourMaterialCell(engine::Node* cell, bool satisfied) {

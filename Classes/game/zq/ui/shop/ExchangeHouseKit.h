@@ -78,6 +78,10 @@ std::string resultText(int result, int rewardKind, int rewardParam, int rewards)
 // dropping the most recently added cards while needed or more are chosen.
 std::vector<std::int64_t> toggleChoice(std::vector<std::int64_t> chosen, std::int64_t unique, std::size_t needed);
 
+// Opens the card choice screen layout for material slot of trade row of list (its selected trade
+// and material set first). Traced as "exchange_choice_opened".
+void openCardChoice(nsExchangeHouse::_INFO& list, int row, int slot, DefaultDialog* mainMenu, const char* layout);
+
 // Colours of a material cell (picture 201, labels 301 and 302) by whether it is satisfied.
 void colourMaterialCell(engine::Node* cell, bool satisfied);
 // The picture (201), frame (202) and name (300) of card cardId in a material or reward cell, by

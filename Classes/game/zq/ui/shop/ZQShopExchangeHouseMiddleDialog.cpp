@@ -391,12 +391,7 @@ bool ZQShopExchangeHouseMiddleDialog::targerSpriteCallback(int event, int value,
     ZQTeamData* team = game->getZQTeamData();
     team->setIsMaterial(false);
     team->setSoulEnchantSelectIndex(static_cast<std::uint8_t>(value - 1));
-    info->selectedTrade = trade;
-    info->selectedMaterial = material;
-    engine::trace::emit("exchange_choice_opened", {{"trade", trade}, {"material", material}});
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(kCardSelectLayout),
-                                        nullptr);
+    exchangehouse::openCardChoice(*info, trade, material, getMainMenuDialog(), kCardSelectLayout);
     return true;
 }
 
