@@ -835,6 +835,17 @@ const Sample kSamples[] = {
       {"run_ended", {{"reason", "stop"}}}},
      {"exchange_house.png", "exchange_choice.png", "exchange_effect.png", "exchange_result.png", "exchange_after.png"},
      {"exchange_refused"}},
+    {"ExchangeHouseRefusalShowsItsTextSpendsNothingAndAsksForTheListAgain", "zq-host",
+     "run --fresh --lockstep --publisher 2 --fault exchange_items=errcode:10711 --script "
+     "host/samples/exchange_house_refused.script",
+     "a refused exchange spends nothing, shows the refusal's text by its code and its button asks for the list again",
+     {{"devserver_request", {{"cmd", "exchange_items"}}},
+      {"exchange_refused", {{"code", "10711"}}},
+      {"popup_text", {{"text", "This exchange cannot be made again."}}},
+      {"devserver_request", {{"cmd", "get_exchange_list"}}, 2},
+      {"run_ended", {{"reason", "stop"}}}},
+     {"exchange_refused.png"},
+     {"exchange_materials_spent", "exchange_result"}},
     {"ExchangeZoneChoosesCardsWarnsOfTheRankAndEntersWithTheMaterials", "zq-host",
      "run --fresh --lockstep --publisher 2 --script host/samples/exchange_zone.script",
      "the material dungeon's zone screen asking for its list, the card choice kept, the rank question after the "

@@ -469,6 +469,9 @@ void ZQShopExchangeHouseMiddleDialog::res_exchangehouse_exchange(CCHttpData* rep
     if (!game || !info) return;
     game->getZQUserCommonData()->SetServerVersion(answer);
     m_nResult = JsonRead::integer(answer, "slResult");
+    // A refusal without a result still says why: its error code stands for the result.
+    if (!JsonRead::has(answer, "slResult") && JsonRead::text(JsonRead::member(answer, "success")) != "true")
+        m_nResult = JsonRead::integer(answer, "errcode");
     if (m_nResult != 1 && m_nResult != 2) {
         const int code = m_nResult;
         m_nResult = -1;
