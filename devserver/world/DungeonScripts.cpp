@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "devserver/world/ExchangeScripts.h"
 #include "devserver/world/WorldScripts.h"
 
 namespace devserver {
@@ -36,6 +38,17 @@ Json::Value enter(GameWorld& world, const GameRequest& request, std::atomic<int>
         refused["ssStaminaMax"] = static_cast<Json::Int64>(world.amountOf(player, "ssStaminaMax"));
         refused["slExp"] = world.answer("loadplayerinfo", player)["userinfo"]["slExp"];
         return refused;
+    }
+    // An exchange zone's map takes its materials: the cards sent, those the server chooses and
+    // the amounts.
+    for (const Json::Value& row : world.answer("material_dungeon_getlist", player)["Material_Dungeon_List"]["rows"]) {
+        if (!row.isObject() || std::to_string(row["slMapXmlUnique"].asInt64()) != map) continue;
+        std::vector<std::int64_t> taken;
+        if (!takeTradeMaterials(world, player, row, request, taken)) {
+            world.changeAmount(player, kStamina, energy.asInt64());
+            return GameServer::error(kEnterRefused);
+        }
+        break;
     }
     reply["enemylist"] = stages;
     reply["stamina"] = static_cast<Json::Int64>(*left);

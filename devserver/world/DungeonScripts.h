@@ -7,7 +7,8 @@
 // values (rewards, buffs, the retry price) with the map's "enemylist", the new "stamina", the
 // stamina's use date and a fresh entry key "wstrSoulKey".
 //
-// "sl64MaterialParam1".."20" must be whole decimal numbers above 0 when given (kBadField).
+// "sl64MaterialParam1".."20" must be whole decimal numbers above 0 when given (kBadField). A map
+// of the world's material-dungeon rows also takes that row's materials (ExchangeScripts.h).
 
 #include <memory>
 

@@ -230,6 +230,11 @@ class GameWorld {
     std::optional<std::int64_t> grantCard(int player, std::int64_t cardId);
     // 0 when every card named (0 entries passed over) is owned by the player, else kNotOwned.
     int checkOwnedCards(int player, const std::vector<std::int64_t>& cards) const;
+    // Takes the cards named (each once) from the player: 0 when taken, else kNotOwned for a card
+    // the player does not own or kCardsOutOfDate for one in a deck (nothing taken then).
+    int takeCards(int player, const std::vector<std::int64_t>& cards);
+    // The player's cards of cardId in no deck, lowest unique number first.
+    std::vector<std::int64_t> freeCardsOf(int player, std::int64_t cardId) const;
     // The answer to "message_get": the player's messages of the box from start on (at most 51).
     Json::Value mailList(int player, int box, std::int64_t start, std::int64_t count) const;
     // Puts a message into the receiver's mail (numbered by the receiver's holdings); false for a

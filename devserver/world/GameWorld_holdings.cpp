@@ -200,6 +200,30 @@ Json::Value GameWorld::firstSelectAvatar(int player, std::int64_t cardId) {
     return reply;
 }
 
+int GameWorld::takeCards(int player, const std::vector<std::int64_t>& cards) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end()) return kSignInAgain;
+    PlayerHoldings& holdings = it->second.holdings;
+    if (const int refused = refusalFor(holdings, cards)) return refused;
+    return holdings.removeCards(cards) ? 0 : kNotOwned;
+}
+
+std::vector<std::int64_t> GameWorld::freeCardsOf(int player, std::int64_t cardId) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::int64_t> free;
+    auto it = players_.find(player);
+    if (it == players_.end()) return free;
+    const PlayerHoldings& holdings = it->second.holdings;
+    for (const Json::Value& record : holdings.cardRecords()) {
+        if (intOf(member(record, "slAvatarXmlUnique")) != cardId) continue;
+        const std::int64_t number = worldjson::integerOf(member(record, "sl64AvatarUniqueNumber"));
+        if (holdings.card(number) == PlayerHoldings::CardState::Free) free.push_back(number);
+    }
+    std::sort(free.begin(), free.end());
+    return free;
+}
+
 std::optional<std::int64_t> GameWorld::grantCard(int player, std::int64_t cardId) {
     if (cardId < 1) return std::nullopt;
     std::lock_guard<std::mutex> lock(mutex_);

@@ -2,6 +2,7 @@
 
 #include "devserver/world/AchievementScripts.h"
 #include "devserver/world/DungeonScripts.h"
+#include "devserver/world/ExchangeScripts.h"
 #include "devserver/world/FriendScripts.h"
 #include "devserver/world/GambleScripts.h"
 #include "devserver/world/GuildAffairsScripts.h"
@@ -291,13 +292,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
 
     answerFromData(server, "qap_shop.php", kShopCommands, world);
     // Each exchange house has its own trade list: the rows filed under the asked type.
-    server.on("qap_shop.php", "get_exchange_list", withSession(world, [world](const GameRequest& request) {
-                  Json::Value reply = world->answer(request.cmd, playerOf(request));
-                  const Json::Value rows = reply["rowsByType"][std::to_string(request.integer("ucExchangeType"))];
-                  reply.removeMember("rowsByType");
-                  reply["rows"] = rows.isArray() ? rows : Json::Value(Json::arrayValue);
-                  return reply;
-              }));
+    installExchangeScripts(server, world);
     answerFromData(server, "vungle.php", {"vungle_reward_receive"}, world);
     answerFromData(server, "qap_social.php", kSocialCommands, world);
     // The social game friends change with the relation commands and are listed as they stand.

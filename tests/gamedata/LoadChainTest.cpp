@@ -133,7 +133,8 @@ TEST_F(LoadChainTest, TheSamplePlayerLoadsIntoAWholeProfile) {
     EXPECT_EQ(profile().GetListMapClear().size(), 4u);
     EXPECT_EQ(profile().GetListMapUsed().size(), 1u);
     EXPECT_EQ(profile().GetMapEventMaps().size(), 1u);
-    EXPECT_EQ(profile().GetListSpecialMap().size(), 2u) << "the ranking map and the special map 2001";
+    EXPECT_EQ(profile().GetListSpecialMap().size(), 3u)
+        << "the ranking map, the special map 2001 and the material dungeon's 2014";
     EXPECT_EQ(data().getZQMapInfoData()->mapClearTable().size(), 4u);
     EXPECT_EQ(data().GetNewAchievement(0), 2);
     EXPECT_EQ(data().GetNewAchievement(1), 2);

@@ -81,8 +81,9 @@ TEST_F(SampleData, MapTablesLoadAndEveryStageAndEnemyExists) {
     maps.initMapData();
     EXPECT_TRUE(unreadableFiles().empty());
 
-    // Eight campaign maps, the ranking field's two, the special map and the guild missions' map.
-    EXPECT_EQ(maps.mapTable().size(), 12u);
+    // Eight campaign maps, the ranking field's two, the special map, the guild missions' map and the
+    // material dungeon's.
+    EXPECT_EQ(maps.mapTable().size(), 13u);
     EXPECT_EQ(maps.fieldTable().size(), 5u);
     std::set<int> zones;
     for (const auto& [id, map] : maps.mapTable()) {
@@ -100,14 +101,14 @@ TEST_F(SampleData, MapTablesLoadAndEveryStageAndEnemyExists) {
         EXPECT_EQ(normal.totals[5], 100) << id;
         EXPECT_EQ(boss.totals[5], 100) << id;
     }
-    EXPECT_EQ(zones, (std::set<int>{1, 2, 3, 1001, 2001, 4001}));
+    EXPECT_EQ(zones, (std::set<int>{1, 2, 3, 1001, 2001, 2014, 4001}));
 
     // The chain from the first map reaches every campaign map once (the ranking maps, the
-    // special map and the guild missions' map stand apart).
+    // special map, the guild missions' map and the material dungeon's stand apart).
     std::set<int> reached;
     for (int id = ZQMapInfoData::kFirstMapId; id != 0 && reached.insert(id).second;)
         id = maps.getBattleMapInfobyKey(id).nextMapId;
-    EXPECT_EQ(reached.size(), maps.mapTable().size() - 4);
+    EXPECT_EQ(reached.size(), maps.mapTable().size() - 5);
     EXPECT_EQ(maps.getNewMapID(), ZQMapInfoData::kFirstMapId);
     EXPECT_NE(maps.getMapSkillNamebyID(1).name, "No skill");
 }

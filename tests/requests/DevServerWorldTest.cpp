@@ -1,6 +1,7 @@
 // The request builders against the development game server in this process, over the real
 // transport: sign-in, the data-load chain, the session checks and texts that try to add fields.
 
+#include <array>
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/value.h>
@@ -506,3 +507,44 @@ TEST(GameWorld, DataFilesTheParserCannotTakeFailToLoadInsteadOfStoppingTheServer
 }
 
 }  // namespace
+
+TEST_F(DevServerWorldTest, AnExchangeTakesWhatItNamesAndWhatTheServerChoosesOnce) {
+    const auto [player, key] = signIn();
+    using Lists = std::array<std::array<long long, 5>, 4>;
+    auto exchange = [&](int trade, const Lists& materials) {
+        return call([&] { net().req_exchangehouse_exchange(target.get(), kCollect, player, key, trade, 1, 0, materials); });
+    };
+    Lists none;
+    for (auto& list : none) list.fill(-1);
+    const std::vector<std::int64_t> fifth = world->freeCardsOf(player, 5);
+    ASSERT_GE(fifth.size(), 2u);
+    const std::int64_t money = world->amountOf(player, "slGameMoney");
+    const std::size_t chosenByServer = world->freeCardsOf(player, 11).size();
+    ASSERT_GE(chosenByServer, 1u);
+
+    Lists foreign = none;
+    foreign[0][0] = 1;
+    foreign[0][1] = 2;
+    EXPECT_EQ(exchange(104, foreign)["slResult"].asInt(), 10720) << "cards not owned";
+    EXPECT_EQ(exchange(104, none)["slResult"].asInt(), 10720) << "no cards named";
+    EXPECT_EQ(world->freeCardsOf(player, 11).size(), chosenByServer) << "a refusal takes nothing";
+    EXPECT_EQ(world->amountOf(player, "slGameMoney"), money);
+
+    Lists mine = none;
+    mine[0][0] = fifth[0];
+    mine[0][1] = fifth[1];
+    const Json::Value made = exchange(104, mine);
+    ASSERT_EQ(made["slResult"].asInt(), 1);
+    EXPECT_EQ(made["Reward"][0]["ucRewardType"].asInt(), 3);
+    EXPECT_EQ(made["Reward"][0]["slParam"].asInt(), 6);
+    EXPECT_EQ(world->amountOf(player, "slGameMoney"), money - 300);
+    EXPECT_EQ(world->freeCardsOf(player, 11).size(), chosenByServer - 1) << "the server's own choice is taken";
+    EXPECT_EQ(world->freeCardsOf(player, 5).size(), fifth.size() - 2);
+    EXPECT_EQ(exchange(104, mine)["slResult"].asInt(), 10720) << "the cards are gone";
+
+    EXPECT_EQ(exchange(103, none)["slResult"].asInt(), 10711) << "made as often as allowed";
+    EXPECT_EQ(exchange(999, none)["slResult"].asInt(), 10710) << "no such trade";
+    Json::Value list = call([&] { net().req_exchangehouse_list(target.get(), kCollect, player, 1); });
+    ASSERT_TRUE(list["rows"].isArray());
+    EXPECT_EQ(list["rows"][0]["ssRewardedCount"].asInt(), 1) << "the list counts the trade made";
+}

@@ -345,12 +345,12 @@ TEST_F(MiddleDialogTest, ChangeReplacesTheScreenClosesTheFloorsTopDownAndFeedsTh
     game_ = GameRecorder();
 
     engine::trace::Capture capture;
-    ZQAbsMiddleDialog* middle = change(screen("SHOP_EXCHANGEHOUSE"), "7:2");
+    ZQAbsMiddleDialog* middle = change(screen("COMMON_BOAST"), "7:2");
     ASSERT_NE(middle, nullptr);
 
     auto* placeholder = dynamic_cast<MiddleDialogPlaceholder*>(middle);
     ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->screenNumber(), 71);
+    EXPECT_EQ(placeholder->screenNumber(), 146);
     EXPECT_EQ(placeholder->parameter(), "7:2");
     EXPECT_EQ(manager().getMiddleParameter(), "7:2");
     EXPECT_EQ(manager().getCurrentMiddleDialog(), middle);
@@ -372,7 +372,7 @@ TEST_F(MiddleDialogTest, ChangeReplacesTheScreenClosesTheFloorsTopDownAndFeedsTh
         if (event.name == "middle_update_data") order.push_back("data " + event.text("parameter"));
     }
     EXPECT_EQ(order,
-              (std::vector<std::string>{"removed MAIN", "floor 3", "floor 1", "changed 71", "data 7:2"}));
+              (std::vector<std::string>{"removed MAIN", "floor 3", "floor 1", "changed 146", "data 7:2"}));
 
     // The screen's buttons reach the main menu's handler first, which hands them on.
     auto* button = dynamic_cast<BaseButton*>(placeholder->childByTag(106));
@@ -381,7 +381,7 @@ TEST_F(MiddleDialogTest, ChangeReplacesTheScreenClosesTheFloorsTopDownAndFeedsTh
     button->getMenuItem()->activate();
     EXPECT_EQ(handler_->tags, std::vector<int>{int(DEFAULTDLG_MIDDLE) + 106});
     ASSERT_EQ(presses.named("middle_button").size(), 1u);
-    EXPECT_EQ(presses.named("middle_button")[0].integer("number"), 71);
+    EXPECT_EQ(presses.named("middle_button")[0].integer("number"), 146);
 
     // A screen element without a tag stands in the middle slot all the same.
     ZQAbsMiddleDialog* untagged =

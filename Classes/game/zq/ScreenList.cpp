@@ -18,6 +18,8 @@
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleTalkMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleExchangeZoneCardSelectMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleExchangeZoneMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQMovingMapMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildCreateMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildGreetingSettingMiddleDialog.h"
@@ -56,6 +58,8 @@
 #include "game/zq/ui/shop/ZQShopSerialNumberMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopGambleMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopExchangeCardSelectMiddleDialog.h"
+#include "game/zq/ui/shop/ZQShopExchangeHouseMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopGambleViewMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyPackageItemMiddleDialog.h"
 #include "game/zq/ui/social/ZQFriendInfoMiddleDialog.h"
@@ -213,4 +217,9 @@ void installScreens() {
     install(registry, "ZQGuildMenuAllianceRequestMiddleDialog", &ZQGuildMenuAllianceRequestMiddleDialog::create);
     install(registry, "ZQGuildMenuAllianceInviteMiddleDialog", &ZQGuildMenuAllianceInviteMiddleDialog::create);
     install(registry, "ZQGuildSearchNSignUpMiddleDialog", &ZQGuildSearchNSignUpMiddleDialog::create);
+    // Exchange houses.
+    install(registry, "ZQShopExchangeHouseMiddleDialog", &ZQShopExchangeHouseMiddleDialog::create);
+    install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);
+    install(registry, "ZQBattleExchangeZoneMiddleDialog", &ZQBattleExchangeZoneMiddleDialog::create);
+    install(registry, "ZQBattleExchangeZoneCardSelectMiddleDialog", &ZQBattleExchangeZoneCardSelectMiddleDialog::create);
 }

@@ -103,6 +103,13 @@ struct _TRADE {
 struct _INFO {
     std::vector<_TRADE> trades;  // in reply order
     std::int32_t availableCount = 0;
+    // The trade and material a card choice is made for, or the trade of the map being entered
+    // (-1 none): set by the list screen, read and reset by its card choice and the battle entry.
+    std::int32_t selectedTrade = -1;
+    std::int32_t selectedMaterial = -1;
+    // True: the list screen asks the server for the list when it opens. The card choice clears it
+    // on leaving, so that the list screen comes back with the kept list and the new choice.
+    bool refetch = true;
     // Set when a battle entry took the chosen trade's materials; the map information screen of an
     // exchange zone clears it, so the next trade starts afresh.
     std::uint8_t materialsSpent = 0;

@@ -82,8 +82,11 @@ void ZQBattleMapInfoMiddleDialog::updateData(const std::string& parameter) {
                                               this, kMapInfoGuide, 0);
     if (opening.backTarget && getElement()) getElement()->SetAttribute("backtarget", *opening.backTarget);
     if (opening.clearMaterialsSpent)
-        if (nsExchangeHouse::_INFO* exchange = data.getExchangeHouseInfo(nsExchangeHouse::kExchangeZone))
+        if (nsExchangeHouse::_INFO* exchange = data.getExchangeHouseInfo(nsExchangeHouse::kExchangeZone)) {
             exchange->materialsSpent = 0;
+            // "Back" shows the kept list with the player's card choices.
+            exchange->refetch = false;
+        }
 
     engine::Node* achieve = child<engine::Node>(this, kAchievePanel);
     screenkit::setChildText(achieve, 300, map.name);

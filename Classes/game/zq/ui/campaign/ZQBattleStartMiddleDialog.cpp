@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Log.h"
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
 #include "game/zq/GameContext.h"
@@ -10,11 +11,11 @@
 #include "game/zq/data/ZQBattleInfo.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/campaign/DungeonEntry.h"
+#include "game/zq/ui/shop/ZQShopExchangeHouseMiddleDialog.h"
 #include "game/zq/ui/kit/CardFace.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
-#include "game/zq/ui/mainmenu/MainMenuStandIn.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "network/CCHttpData.h"
@@ -69,6 +70,14 @@ std::string skillText(const ZQcardInfoData& cards, int skillId) {
     if (skillId <= 0) return screenkit::text("NoSkill");
     const _ST_SKILL_NAME names = cards.getAvatarSkillNamebyID(skillId);
     return SafeFormat::format("%s:%s", names.name, names.script);
+}
+
+// The exchange zone's trade of the map being entered; null when none is chosen.
+const nsExchangeHouse::_TRADE* chosenExchangeTrade(ZQUserGameData& data) {
+    const nsExchangeHouse::_INFO* exchange = data.getExchangeHouseInfo(nsExchangeHouse::kExchangeZone);
+    if (!exchange || exchange->selectedTrade < 0 || exchange->selectedTrade >= static_cast<int>(exchange->trades.size()))
+        return nullptr;
+    return &exchange->trades[static_cast<std::size_t>(exchange->selectedTrade)];
 }
 
 }  // namespace
@@ -303,10 +312,10 @@ void ZQBattleStartMiddleDialog::battleStart() {
     const int zone = maps->getBattleZoneInfobyKey(maps->getCurBattleZoneNum()).zoneNumber;
     const SEL_HttpReply reply = httpreply_selector(ZQBattleStartMiddleDialog::res_dungeon_enter);
     if (DungeonEntry::isExchangeZone(zone)) {
-        // The trade chosen in the exchange zone's screens is not kept yet: no material is sent.
+        // The trade the exchange zone's map tap chose gives the materials.
         network->req_dungeon_enter(this, reply, common->GetPlayerUniqueNumber(), friendNumber, mapId,
-                                   common->GetSecurityKey(), 0, 0, 0, 0, DungeonEntry::materialLists(nullptr),
-                                   m_sDeckIndex);
+                                   common->GetSecurityKey(), 0, 0, 0, 0,
+                                   DungeonEntry::materialLists(chosenExchangeTrade(data)), m_sDeckIndex);
     } else {
         network->req_dungeon_enter(this, reply, common->GetPlayerUniqueNumber(), friendNumber, mapId,
                                    common->GetSecurityKey(), 0, 0, 0, 0, m_sDeckIndex);
@@ -386,7 +395,15 @@ void ZQBattleStartMiddleDialog::applyEntry(const Json::Value& reply) {
     const int stamina = DungeonEntry::applyEntryValues(reply, data);
 
     const int zone = maps->getBattleZoneInfobyKey(maps->getCurBattleZoneNum()).zoneNumber;
-    if (DungeonEntry::isMaterialExchangeZone(zone)) MainMenuStandIn::reachedNothing("expendMaterials");
+    if (DungeonEntry::isMaterialExchangeZone(zone)) {
+        const nsExchangeHouse::_TRADE* trade = chosenExchangeTrade(data);
+        if (!trade) engine::Log::assertion("ZQBattleStartMiddleDialog.cpp", "res_dungeon_enter", 9);
+        ZQShopExchangeHouseMiddleDialog::expendMaterials(trade, getMainMenuDialog());
+        if (nsExchangeHouse::_INFO* exchange = data.getExchangeHouseInfo(nsExchangeHouse::kExchangeZone)) {
+            exchange->materialsSpent = 1;
+            exchange->refetch = true;
+        }
+    }
 
     engine::trace::emit("dungeon_entered", {{"map", mapId},
                                             {"stages", static_cast<int>(battle->stages().size())},

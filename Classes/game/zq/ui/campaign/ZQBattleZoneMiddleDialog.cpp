@@ -73,25 +73,6 @@ void setLabel(const engine::Node* parent, int tag, const std::string& text) {
     screenkit::setChildText(parent, tag, text);
 }
 
-std::string localised(const char* format) {
-    return SafeFormat::format(format, screenkit::text("Locale"));
-}
-
-std::string barPicture(int state) {
-    switch (state) {
-        case kMapStateCleared:
-            return localised("ZQ/%s/Image/ZQ_BattleList_Bar_Clear.png");
-        case kMapStateNewest:
-            return localised("ZQ/%s/Image/ZQ_BattleList_Bar_New.png");
-        case kMapStatePerfectTaken:
-            return localised("ZQ/%s/Image/ZQ_BattleList_Bar_Complete.png");
-        case kMapStateAllCollected:
-            return localised("ZQ/%s/Image/ZQ_BattleList_Bar_Reword.png");
-        default:
-            return "ZQ/Image/zeropoint.png";
-    }
-}
-
 }  // namespace
 
 DefaultDialog* ZQBattleZoneMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
@@ -259,13 +240,13 @@ void ZQBattleZoneMiddleDialog::updateCellData(const _ST_BATTLEMAP_INFO& map, Def
         showChild(cell, kNormalPanel, true);
         setLabel(cell, kCost, SafeFormat::format("%d", map.enterEnergy));
         setLabel(cell, kStages, SafeFormat::format("%d", map.stepCount));
-        if (bar) bar->initWithFile(barPicture(map.state));
+        if (bar) bar->initWithFile(ZoneMapList::stateBarPicture(map.state));
     } else {
         const bool cleared = maps->mapClearTable().count(map.mapId) != 0;
         showChild(cell, kTutorialNew, !cleared);
         showChild(cell, kTutorialCleared, cleared);
         if (bar) {
-            bar->initWithFile(cleared ? barPicture(kMapStatePerfectTaken)
+            bar->initWithFile(cleared ? ZoneMapList::stateBarPicture(kMapStatePerfectTaken)
                                       : SafeFormat::format("ZQ/%s/Image/ZQ_BattleList_Bar_Tutorial%d.png",
                                                            screenkit::text("Locale"), map.mapId - kFirstTutorialMap));
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/zq/data/ZQMapInfoData.h"
+#include "game/zq/ui/kit/ScreenKit.h"
+#include "platform/SafeFormat.h"
 
 const _ST_EVENTMAP* ZoneMapList::runningEvent(const EventTable& events, int mapId, std::int64_t now, int kind) {
     const auto found = events.find(mapId);
@@ -71,4 +73,19 @@ const _ST_BATTLEMAP_INFO* ZoneMapList::mapAtRow(const ZQMapInfoData& maps, int f
 int ZoneMapList::rowCount(const ZQMapInfoData& maps, int field, int zone, const std::vector<int>& specialIds) {
     if (listsSpecialMaps(field)) return static_cast<int>(specialIds.size());
     return maps.getBattleZoneInfoSizebyKey(zone);
+}
+
+std::string ZoneMapList::stateBarPicture(int state) {
+    switch (state) {
+        case kMapStateCleared:
+            return SafeFormat::format("ZQ/%s/Image/ZQ_BattleList_Bar_Clear.png", screenkit::text("Locale"));
+        case kMapStateNewest:
+            return SafeFormat::format("ZQ/%s/Image/ZQ_BattleList_Bar_New.png", screenkit::text("Locale"));
+        case kMapStatePerfectTaken:
+            return SafeFormat::format("ZQ/%s/Image/ZQ_BattleList_Bar_Complete.png", screenkit::text("Locale"));
+        case kMapStateAllCollected:
+            return SafeFormat::format("ZQ/%s/Image/ZQ_BattleList_Bar_Reword.png", screenkit::text("Locale"));
+        default:
+            return "ZQ/Image/zeropoint.png";
+    }
 }

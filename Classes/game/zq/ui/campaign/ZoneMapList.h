@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "game/zq/data/MapProgressRecords.h"
@@ -68,4 +69,7 @@ class ZoneMapList {
     static int rowCount(const ZQMapInfoData& maps, int field, int zone, const std::vector<int>& specialIds);
 
     static bool isCleared(const std::vector<_ST_MAPCLEAR>& clears, int mapId);
+    // The state bar picture of a map state (cleared, newest, perfect reward taken, all
+    // collected), in the string table's locale; the empty picture for any other state.
+    static std::string stateBarPicture(int state);
 };
