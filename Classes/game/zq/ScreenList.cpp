@@ -18,6 +18,7 @@
 #include "game/zq/ui/campaign/ZQBattleStartMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleTalkMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleFieldMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQMovingMapMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildCreateMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildGreetingSettingMiddleDialog.h"
@@ -110,6 +111,7 @@ void installScreens() {
     install(registry, "ZQBattleDailyMissionAttendMiddleDialog", &ZQBattleDailyMissionAttendMiddleDialog::create);
     install(registry, "ZQBattleDailyMissionRankNClearMiddleDialog", &ZQBattleDailyMissionRankNClearMiddleDialog::create);
     install(registry, "ZQBattleZoneMiddleDialog", &ZQBattleZoneMiddleDialog::create);
+    install(registry, "ZQBattleFieldMiddleDialog", &ZQBattleFieldMiddleDialog::create);
     install(registry, "ZQBattleMapInfoMiddleDialog", &ZQBattleMapInfoMiddleDialog::create);
     install(registry, "ZQBattleSelectReinforcementMiddleDialog", &ZQBattleSelectReinforcementMiddleDialog::create);
     install(registry, "ZQBattleReinforcementInfoMiddleDialog", &ZQBattleReinforcementInfoMiddleDialog::create);

@@ -106,6 +106,8 @@ struct _INFO {
     // Set when a battle entry took the chosen trade's materials; the map information screen of an
     // exchange zone clears it, so the next trade starts afresh.
     std::uint8_t materialsSpent = 0;
+    // Set when the list is to be asked for again before it is shown (a zone entered afresh).
+    std::uint8_t refresh = 0;
 };
 
 }  // namespace nsExchangeHouse
