@@ -40,27 +40,6 @@ std::int64_t serverTime() {
     return game().getZQUserCommonData()->GetCurrentDeviceTimeToServerTime();
 }
 
-std::string barPicture(int state) {
-    const char* pattern = nullptr;
-    switch (state) {
-        case 1:
-            pattern = "ZQ/%s/Image/ZQ_BattleList_Bar_New.png";
-            break;
-        case 2:
-            pattern = "ZQ/%s/Image/ZQ_BattleList_Bar_Clear.png";
-            break;
-        case 3:
-            pattern = "ZQ/%s/Image/ZQ_BattleList_Bar_Reword.png";
-            break;
-        case 4:
-            pattern = "ZQ/%s/Image/ZQ_BattleList_Bar_Complete.png";
-            break;
-        default:
-            return "ZQ/Image/zeropoint.png";
-    }
-    return SafeFormat::format(pattern, screenkit::text("Locale"));
-}
-
 }  // namespace
 
 DefaultDialog* ZQBattleFieldMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
@@ -138,7 +117,7 @@ void ZQBattleFieldMiddleDialog::drawListItemCallback(DefaultDialog* cell, int ro
     // Rows of zone number 0 (and empty zones) stay blank.
     if (!zone || zone->zoneNumber <= 0) return;
     screenkit::setChildText(cell, kName, zone->name);
-    if (auto* bar = child<UnitSprite>(cell, kBar)) static_cast<void>(bar->initWithFile(barPicture(zone->state)));
+    if (auto* bar = child<UnitSprite>(cell, kBar)) static_cast<void>(bar->initWithFile(ZoneMapList::stateBarPicture(zone->state, screenkit::text("Locale"))));
     showEventMapType(*zone, cell);
     showSpecialLeftTime(*zone, cell);
 }

@@ -73,23 +73,8 @@ void setLabel(const engine::Node* parent, int tag, const std::string& text) {
     screenkit::setChildText(parent, tag, text);
 }
 
-std::string localised(const char* format) {
-    return SafeFormat::format(format, screenkit::text("Locale"));
-}
-
 std::string barPicture(int state) {
-    switch (state) {
-        case kMapStateCleared:
-            return localised("ZQ/%s/Image/ZQ_BattleList_Bar_Clear.png");
-        case kMapStateNewest:
-            return localised("ZQ/%s/Image/ZQ_BattleList_Bar_New.png");
-        case kMapStatePerfectTaken:
-            return localised("ZQ/%s/Image/ZQ_BattleList_Bar_Complete.png");
-        case kMapStateAllCollected:
-            return localised("ZQ/%s/Image/ZQ_BattleList_Bar_Reword.png");
-        default:
-            return "ZQ/Image/zeropoint.png";
-    }
+    return ZoneMapList::stateBarPicture(state, screenkit::text("Locale"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/zq/data/ZQMapInfoData.h"
+#include "platform/SafeFormat.h"
 
 const _ST_EVENTMAP* ZoneMapList::runningEvent(const EventTable& events, int mapId, std::int64_t now, int kind) {
     const auto found = events.find(mapId);
@@ -77,4 +78,25 @@ const _ST_BATTLEMAP_INFO* ZoneMapList::mapAtRow(const ZQMapInfoData& maps, int f
 int ZoneMapList::rowCount(const ZQMapInfoData& maps, int field, int zone, const std::vector<int>& specialIds) {
     if (listsSpecialMaps(field)) return static_cast<int>(specialIds.size());
     return maps.getBattleZoneInfoSizebyKey(zone);
+}
+
+std::string ZoneMapList::stateBarPicture(int state, const std::string& locale) {
+    const char* pattern = nullptr;
+    switch (state) {
+        case kMapStateNewest:
+            pattern = "ZQ/%s/Image/ZQ_BattleList_Bar_New.png";
+            break;
+        case kMapStateCleared:
+            pattern = "ZQ/%s/Image/ZQ_BattleList_Bar_Clear.png";
+            break;
+        case kMapStateAllCollected:
+            pattern = "ZQ/%s/Image/ZQ_BattleList_Bar_Reword.png";
+            break;
+        case kMapStatePerfectTaken:
+            pattern = "ZQ/%s/Image/ZQ_BattleList_Bar_Complete.png";
+            break;
+        default:
+            return "ZQ/Image/zeropoint.png";
+    }
+    return SafeFormat::format(pattern, locale);
 }

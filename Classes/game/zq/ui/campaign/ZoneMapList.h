@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "game/zq/data/MapProgressRecords.h"
@@ -71,4 +72,8 @@ class ZoneMapList {
     static int rowCount(const ZQMapInfoData& maps, int field, int zone, const std::vector<int>& specialIds);
 
     static bool isCleared(const std::vector<_ST_MAPCLEAR>& clears, int mapId);
+
+    // The state bar of a map's or a zone's row (states 1 newest to 4 perfect reward taken, the
+    // same for both) in the locale's folder; an empty picture for any other state.
+    static std::string stateBarPicture(int state, const std::string& locale);
 };
