@@ -129,4 +129,23 @@ TEST(BattleFieldEventIcons, OneIconABonusTypeRunningOnTheZonesMaps) {
     EXPECT_EQ(BattleFieldList::eventIconTypes(twoMaps, 201, events, {special(8, a, b)}, now), (std::vector<int>{0}));
 }
 
+TEST(BattleFieldRowPress, ExchangeZonesOpenTheirScreenAndARowWithoutTargetNothing) {
+    using Opens = BattleFieldList::RowOpens;
+    const struct {
+        int zone;
+        const char* target;
+        Opens opens;
+    } cases[] = {
+        {2025, "ZQBattle_ZoneMiddleDialog.xml", Opens::ExchangeZone},
+        {2014, "ZQBattle_ZoneMiddleDialog.xml", Opens::ExchangeZone},
+        {2040, "ZQBattle_ZoneMiddleDialog.xml", Opens::ExchangeZone},
+        {2025, "", Opens::Nothing},
+        {2001, "ZQBattle_ZoneMiddleDialog.xml", Opens::Target},
+        {2041, "ZQBattle_ZoneMiddleDialog.xml", Opens::Target},
+        {0, "ZQBattle_ZoneMiddleDialog.xml", Opens::Target},
+        {-1, "ZQBattle_ZoneMiddleDialog.xml", Opens::Nothing},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BattleFieldList::rowOpens(c.zone, c.target), c.opens) << c.zone << c.target;
+}
+
 }  // namespace

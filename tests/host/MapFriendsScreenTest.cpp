@@ -1,7 +1,8 @@
 // The world map's friends and ranking popup and the battle field list on the game's road (the
 // screen driver): a lost answer of either command asked for again as it was, a refused ranking
 // answer closing above the popup that stays usable, a row's button opening that player's
-// profile, and an empty special field saying so and going back.
+// profile, a long touch on a row's card opening its card popup, and an empty special field saying
+// so and going back.
 
 #include "common/ScreenDriver.h"
 #include "common/TempFolder.h"
@@ -118,6 +119,19 @@ TEST(MapFriendsScreen, ARowsButtonOpensThatPlayersProfileComingBackToTheMap) {
             asked.push_back(testing_support::fieldOf(request, "slFriendUniqueNumber"));
     EXPECT_EQ(asked, (std::vector<std::string>{"10101"}));
     EXPECT_NE(run.find("popup_closed", {{"layout", kRanking}}), nullptr);
+}
+
+TEST(MapFriendsScreen, ALongTouchOnARowsCardOpensThatCardsPopup) {
+    // Held on the first row's card frame (Mira's card 3).
+    const ScreenRun run = runKakao(kKakaoMap + kOpenRanking +
+                                   "on world_ranking_list code=0 +10 drag 114 339 114 339 40\n"
+                                   "on card_popup_ready +5 stop\n");
+    ASSERT_EQ(run.result.exitCode, 0);
+    const Json::Value* touched = run.find("world_ranking_card_touched");
+    ASSERT_NE(touched, nullptr);
+    EXPECT_EQ((*touched)["id"].asInt(), 0);
+    EXPECT_EQ((*touched)["card"].asInt(), 3);
+    EXPECT_NE(run.find("card_popup_opened"), nullptr);
 }
 
 TEST(MapFriendsScreen, ALostFriendsAnswerIsAskedForAgainAndARefusalLeavesForTheBackTarget) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "game/zq/ui/campaign/DungeonEntry.h"
 #include "game/zq/ui/campaign/ZoneMapList.h"
 
 namespace {
@@ -71,4 +72,9 @@ std::vector<int> BattleFieldList::eventIconTypes(const _ST_BATTLEZONE_INFO& zone
         }
     }
     return shown;
+}
+
+BattleFieldList::RowOpens BattleFieldList::rowOpens(int zoneNumber, const std::string& target) {
+    if (target.empty() || zoneNumber < 0) return RowOpens::Nothing;
+    return DungeonEntry::isExchangeZone(zoneNumber) ? RowOpens::ExchangeZone : RowOpens::Target;
 }

@@ -36,6 +36,12 @@ class BattleFieldList {
                                             const std::vector<_ST_SPECIALMAP>& specials, std::int64_t now,
                                             std::map<int, LeftTime>& leftTimes);
 
+    // What a row press opens: nothing when the row template names no "target" or the row holds no
+    // zone (number below 0), the exchange-zone screen for the exchange zones whatever the target
+    // says, otherwise the target.
+    enum class RowOpens { Nothing, ExchangeZone, Target };
+    static RowOpens rowOpens(int zoneNumber, const std::string& target);
+
     // The bonus types a zone's row shows, one icon each in this order: for each map in order, the
     // first running period (start < now < end) of a type not shown yet; in the special field only
     // maps whose special opening runs count. Types outside 0 to kBonusTypes - 1 have no icon.

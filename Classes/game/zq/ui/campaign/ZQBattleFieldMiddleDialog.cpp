@@ -5,7 +5,6 @@
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
 #include "game/zq/data/ZQUserGameData.h"
-#include "game/zq/ui/campaign/DungeonEntry.h"
 #include "game/zq/ui/campaign/ZoneMapList.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ScreenKit.h"
@@ -161,11 +160,11 @@ void ZQBattleFieldMiddleDialog::pressRow(int row) {
     const _ST_BATTLEZONE_INFO* zone = zoneOfRow(row);
     engine::trace::emit("battle_field_row_pressed",
                         {{"row", row}, {"zone", zone ? zone->zoneNumber : -1}, {"target", target}});
-    if (target.empty() || !zone || zone->zoneNumber < 0) return;
-    const int number = zone->zoneNumber;
+    const BattleFieldList::RowOpens opens = BattleFieldList::rowOpens(zone ? zone->zoneNumber : -1, target);
+    if (opens == BattleFieldList::RowOpens::Nothing) return;
     ZQUserGameData& data = game();
-    data.getZQMapInfoData()->setCurBattleZoneNum(number);
-    if (DungeonEntry::isExchangeZone(number)) {
+    data.getZQMapInfoData()->setCurBattleZoneNum(zone->zoneNumber);
+    if (opens == BattleFieldList::RowOpens::ExchangeZone) {
         // The exchange-zone screen asks for its trade list again.
         if (nsExchangeHouse::_INFO* trades = data.getExchangeHouseInfo(nsExchangeHouse::kExchangeZone))
             trades->refresh = 1;
