@@ -386,10 +386,9 @@ void ZQMovingMapMiddleDialog::updateMenu() {
         auto* button = child<BaseButton>(tabs, tab);
         if (!button) continue;
         const int place = pvpKind ? tab - 1 : tab;
-        if (auto* holder = child<BaseButton>(tabs, place)) {
-            const TiXmlElement* element = holder->getElement();
-            button->setPosition(static_cast<float>(layout::real(element, "x", 0)), button->position().y);
-        }
+        // Each tab's own laid-out place, so that the move is undone for the other kinds.
+        if (auto* holder = child<BaseButton>(tabs, place))
+            button->setPosition(holder->getElementPosition().x, button->position().y);
     }
     const bool countdown = worldmapranking::countdownShows(m_category);
     screenkit::showChild(popup, kCountdownLabel, countdown);
