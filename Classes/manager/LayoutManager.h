@@ -294,9 +294,11 @@ class LayoutManager : public engine::Ref {
     // and centre anchor, as every popup is built; for popups that stand outside the floors.
     PopupDialog* buildPopup(engine::Node* parent, const engine::MenuCallback& menu, TiXmlElement* element);
 
-    // The waiting popup "ZQNetworkWait.xml" on floor 1 with its seven-frame loading animation.
-    // A missing parent or target logs an assertion line and the popup still opens.
-    PopupDialog* displayNetworkLoadingPopup(engine::Node* parent, engine::Ref* target);
+    // The waiting popup "ZQNetworkWait.xml" on floor 1 (or the floor of priority, above a popup
+    // that stays open) with its seven-frame loading animation. A missing parent or target logs an
+    // assertion line and the popup still opens.
+    PopupDialog* displayNetworkLoadingPopup(engine::Node* parent, engine::Ref* target,
+                                            int priority = PRIORITY_1STFLOOR);
     // The web view popup "ZQWebViewPopup.xml" on the floor of priority, showing url (http(s)
     // only) over the area between its markers 202 and 203.
     PopupDialog* createWebviewPopupDialog(engine::Node* parent, const engine::MenuCallback& menu,

@@ -281,10 +281,9 @@ void LayoutManager::setUnitSpriteinPopupDialog(int tag, const std::string& path)
     setSpriteChild(m_plain.popup.get(), tag, path);
 }
 
-PopupDialog* LayoutManager::displayNetworkLoadingPopup(engine::Node* parent, engine::Ref* target) {
+PopupDialog* LayoutManager::displayNetworkLoadingPopup(engine::Node* parent, engine::Ref* target, int priority) {
     if (!parent || !target) engine::Log::assertion(kAssertFile, "displayNetworkLoadingPopup", 0);
-    PopupDialog* popup = createPriorityPopupDialog(parent, engine::MenuCallback(), "ZQNetworkWait.xml",
-                                                   PRIORITY_1STFLOOR);
+    PopupDialog* popup = createPriorityPopupDialog(parent, engine::MenuCallback(), "ZQNetworkWait.xml", priority);
     setUnitTTFinPriorityPopupDialog(300, StringManager::getStringManager()->getStringValue("NetworkWait"));
     startLoadingAnimation(getCurrentPopupDialog());
     return popup;

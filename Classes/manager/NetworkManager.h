@@ -214,8 +214,10 @@ class NetworkManager : public engine::Ref {
                                 int slAchievementID, unsigned char ucAchieveType, short ssSecurityKey);
     void req_achievement_type_list(engine::Ref* target, SEL_HttpReply selector, int slPlayerUniqueNumber,
                                    unsigned char ucAchieveType);
-    void req_get_ranks_type(engine::Ref* target, SEL_HttpReply selector, int slPlayerUniqueNumber,
-                            unsigned char ucRankType, unsigned char ucRankOption, int slPage, short ssCount);
+    // The rank type is a category code up to 522, sent whole in decimal (its field's name keeps
+    // the 8-bit prefix).
+    void req_get_ranks_type(engine::Ref* target, SEL_HttpReply selector, int slPlayerUniqueNumber, int ucRankType,
+                            unsigned char ucRankOption, int slPage, short ssCount);
     void req_get_rankreward(engine::Ref* target, SEL_HttpReply selector, int slMapInfoID);
     // The nickname's "&" are sent as "[[and]]".
     void req_search_friendrank(engine::Ref* target, SEL_HttpReply selector, int slMapInfoID,

@@ -48,12 +48,11 @@ void NetworkManager::req_achievement_type_list(engine::Ref* target, SEL_HttpRepl
 }
 
 void NetworkManager::req_get_ranks_type(engine::Ref* target, SEL_HttpReply selector, int slPlayerUniqueNumber,
-                                        unsigned char ucRankType, unsigned char ucRankOption, int slPage,
-                                        short ssCount) {
+                                        int ucRankType, unsigned char ucRankOption, int slPage, short ssCount) {
     post(kCompetition,
          RequestBody("get_ranks_type")
              .sl("slPlayerUniqueNumber", slPlayerUniqueNumber)
-             .uc("ucRankType", ucRankType)
+             .integer("ucRankType", ucRankType)
              .uc("ucRankOption", ucRankOption)
              .sl("slPage", slPage)
              .ss("ssCount", ssCount),

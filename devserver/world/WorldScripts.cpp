@@ -15,6 +15,7 @@
 #include "devserver/world/RankingScripts.h"
 #include "devserver/world/RewardScripts.h"
 #include "devserver/world/ShopScripts.h"
+#include "devserver/world/SocialRankScripts.h"
 #include "devserver/world/SettingsScripts.h"
 #include "devserver/world/StaminaScripts.h"
 #include "devserver/world/TeamScripts.h"
@@ -324,6 +325,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installAchievementScripts(server, world);
     installInviteScripts(server, world);
     installTreasureScripts(server, world);
+    installSocialRankScripts(server, world);
     // Last: it adds the ranking maps to the map answers the others give.
     installRankingScripts(server, world);
 }

@@ -215,9 +215,12 @@ const Shape kShapes[] = {
     {"sl and ss and uc at their limits", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_get_ranks_type(t, s, INT_MIN, 0, 255, INT_MAX, -32768); },
      "qap_competition.php", "cmd=get_ranks_type&slPlayerUniqueNumber=-2147483648&ucRankType=0&ucRankOption=255&slPage=2147483647&ssCount=-32768"},
     {"ss and uc wrap past their limits", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) {
-         int tooBig = 256, negative = -1, past = 40000;
-         n.req_get_ranks_type(t, s, P, tooBig, negative, 0, past); },
+         int negative = -1, past = 40000;
+         n.req_get_ranks_type(t, s, P, 0, negative, 0, past); },
      "qap_competition.php", "cmd=get_ranks_type&slPlayerUniqueNumber=10001&ucRankType=0&ucRankOption=255&slPage=0&ssCount=-25536"},
+    // Category codes run past 255 (522 the daily rewards): the rank type is sent whole.
+    {"the rank type is sent whole", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_get_ranks_type(t, s, P, 522, 1, 0, 10); },
+     "qap_competition.php", "cmd=get_ranks_type&slPlayerUniqueNumber=10001&ucRankType=522&ucRankOption=1&slPage=0&ssCount=10"},
     {"sl64 at its limits", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_avatar_consolidate(t, s, P, INT64_MIN, {INT64_MAX, 0, -1, 1}, 32767); },
      "qap_team.php", "cmd=avatar_consolidate&slPlayerUniqueNumber=10001&sl64TargetUnique=-9223372036854775808&ssSecurityKey=32767&sl64VictimUnique1=9223372036854775807&sl64VictimUnique2=0&sl64VictimUnique3=-1&sl64VictimUnique4=1"},
 };

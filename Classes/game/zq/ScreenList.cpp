@@ -20,6 +20,7 @@
 #include "game/zq/ui/campaign/ZQBattleZoneMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleExchangeZoneCardSelectMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQBattleExchangeZoneMiddleDialog.h"
+#include "game/zq/ui/campaign/ZQBattleFieldMiddleDialog.h"
 #include "game/zq/ui/campaign/ZQMovingMapMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildCreateMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildGreetingSettingMiddleDialog.h"
@@ -122,6 +123,7 @@ void installScreens() {
     install(registry, "ZQBattleDailyMissionAttendMiddleDialog", &ZQBattleDailyMissionAttendMiddleDialog::create);
     install(registry, "ZQBattleDailyMissionRankNClearMiddleDialog", &ZQBattleDailyMissionRankNClearMiddleDialog::create);
     install(registry, "ZQBattleZoneMiddleDialog", &ZQBattleZoneMiddleDialog::create);
+    install(registry, "ZQBattleFieldMiddleDialog", &ZQBattleFieldMiddleDialog::create);
     install(registry, "ZQBattleMapInfoMiddleDialog", &ZQBattleMapInfoMiddleDialog::create);
     install(registry, "ZQBattleSelectReinforcementMiddleDialog", &ZQBattleSelectReinforcementMiddleDialog::create);
     install(registry, "ZQBattleReinforcementInfoMiddleDialog", &ZQBattleReinforcementInfoMiddleDialog::create);

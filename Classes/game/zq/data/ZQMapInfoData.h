@@ -96,6 +96,8 @@ class ZQMapInfoData {
     int getMapSkillRemainTriggerTurn() const { return m_nMapSkillRemainTriggerTurn; }
     void setMapSkillRemainTriggerTurn(int turns) { m_nMapSkillRemainTriggerTurn = turns; }
     int getNewMapID() const { return m_nNewMapID; }
+    // The highest cleared map below the tutorial maps; -1 when none is.
+    int getHighestClearMapID() const { return m_nHighestClearMapID; }
 
  private:
     struct MapName {

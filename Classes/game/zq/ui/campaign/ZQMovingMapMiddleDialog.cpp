@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <json/value.h>
+#include <tinyxml.h>
 
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -56,7 +57,7 @@ constexpr int kPvp = 106;
 constexpr int kSpecialMaps = 107;
 constexpr int kZoomIn = 108;
 constexpr int kZoomOut = 109;
-// 110, the ranking popup, is not this screen's: nothing here handles it.
+constexpr int kRanking = 110;
 constexpr int kPresentBox = 111;
 constexpr int kDailyMissions = 112;
 constexpr int kSpecialDungeon = 117;
@@ -125,10 +126,17 @@ DefaultDialog* ZQMovingMapMiddleDialog::create(const MiddleDialogEntry&, MiddleD
 
 ZQMovingMapMiddleDialog::ZQMovingMapMiddleDialog(MiddleDialogArgs&& args)
     : DefaultDialog(args.mainMenuDialog, args.element, args.menuHandler),
-      ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
+      ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {
+    const std::string& locale = screenkit::text("Locale");
+    GameContext* context = GameContext::getCtx();
+    m_pRewardDay = context->getXmlDocWithFile(SafeFormat::format("ZQ/%s/data/ZQ_RankingReward_day.xml", locale), false, false);
+    m_pRewardWeek =
+        context->getXmlDocWithFile(SafeFormat::format("ZQ/%s/data/ZQ_RankingReward_week.xml", locale), false, false);
+}
 
 ZQMovingMapMiddleDialog::~ZQMovingMapMiddleDialog() {
     unschedule(&ZQMovingMapMiddleDialog::schedule_PresentCoolTimeTimer);
+    unschedule(&ZQMovingMapMiddleDialog::schedule_ResetTimeTimer);
     if (m_bObserving) engine::NotificationCenter::instance().removeObserver(this, kStatusNotification);
 }
 
@@ -147,11 +155,10 @@ engine::Node* ZQMovingMapMiddleDialog::remotePanel() const {
     return holder ? holder->childByTag(REMOTEDLG) : nullptr;
 }
 
-void ZQMovingMapMiddleDialog::drawListItemCallback(DefaultDialog*, int, int) {}
-
 // ---- Building the screen --------------------------------------------------------------------
 
 void ZQMovingMapMiddleDialog::updateData(const std::string&) {
+    m_vecFriendsOnMap.clear();
     LayoutManager::getLayoutManager()->setNotiTextbyStringDataKey("strNotiBattleMap", false);
     placePanel();
     setUpMiniMap();
@@ -340,10 +347,18 @@ void ZQMovingMapMiddleDialog::sendMapPackets() {
 void ZQMovingMapMiddleDialog::res_snsfriend_maplist_get(CCHttpData* reply) {
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder("snsfriend_maplist_get")
-            .withHandler(engine::MenuCallback(this, &ZQMovingMapMiddleDialog::menuPopupCallback))
+            .showingErrorsWith([this](const screenkit::ReplyResult& judged, const std::string& text) {
+                // A lost or garbled answer is asked for again; a refusal leaves for the back target.
+                const bool lost = judged.outcome != replycheck::Outcome::Usable;
+                showPopup(kPopup, text, lost ? kFriendsAgain : kBackTarget, 0, true);
+            })
             .run(this, reply);
     engine::trace::emit("world_map_chain", {{"step", "friends"}, {"stored", result.ok()}});
     if (!result.ok()) return;
+    m_vecFriendsOnMap = worldmapranking::placeFriends(JsonRead::member(result.value, "aSNSFriendMapList"),
+                                                      game().getZQUserCommonData()->GetListSNSFriendOnGame(),
+                                                      game().getZQMapInfoData()->getHighestClearMapID());
+    placeFriendIcons();
     refreshMaps();
 }
 
@@ -554,8 +569,10 @@ void ZQMovingMapMiddleDialog::menuCallback(engine::Ref* sender) {
         case kDailyMissions:
             leaveFor(kDailyMissionMenu);
             return;
+        case kRanking:
+            openRankingPopup(true);
+            return;
         default:
-            // The ranking popup (110) is not built yet.
             return;
     }
 }
@@ -581,7 +598,14 @@ void ZQMovingMapMiddleDialog::menuPopupCallback(engine::Ref* sender) {
     engine::RefPtr<engine::Ref> keep(this);
     screenkit::sound(screenkit::kButtonSound);
     const int id = screenkit::actionOf(sender);
-    LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    // A popup above the ranking popup closes alone: the ranking popup becomes current again.
+    PopupDialog* above = layouts->getPriorityPopupDialog(PRIORITY_2NDFLOOR);
+    if (above && above == layouts->getCurrentPopupDialog()) {
+        layouts->removePriorityPopupDialog(this, PRIORITY_2NDFLOOR);
+    } else {
+        layouts->removePriorityPopupDialog(this);
+    }
     switch (id) {
         case kBackTarget: {
             const std::string back = layout::text(getElement(), "backtarget");
@@ -593,6 +617,9 @@ void ZQMovingMapMiddleDialog::menuPopupCallback(engine::Ref* sender) {
             return;
         case kStrategyCardSale:
             leaveFor(kStrategyCardSaleLayout);
+            return;
+        case kRankingAgain:
+            askRanking();
             return;
         case kFriendsAgain:
             openWaiting();

@@ -16,12 +16,26 @@
 // First visit (no map cleared): no status request, the bottom bar and the top bar's back and
 // shop buttons disabled, the panel dead, five tutorial lines and then the arrow over the first
 // zone; only a zone spot leads on. Before each departure into the zone and field screens the map
-// is saved as "ZQ/Image/viewingMap.jpg". GL thread.
+// is saved as "ZQ/Image/viewingMap.jpg".
+//
+// Friends and ranking: the social sign-ins' friends stand on the map as folding icon lists (each
+// marker group's group 2000, lists 200 + i naming their zone), ranked by the map each reached. A
+// friend icon or the panel's 110 opens the ranking popup "ZQ/en/xml/ZQBattleMap_LankingsList.xml":
+// one category a tab (kind, period, sub-period; its code sent as the rank type), the rows
+// numbered with shared ranks and the player's own row below them, the PVP reward tables read from
+// "ZQ/<locale>/data/ZQ_RankingReward_week.xml" and "_day.xml", and the countdown to the running
+// period's reset. A row's button opens that player's profile, which comes back here. GL thread.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <json/value.h>
 
 #include "engine/Ref.h"
+#include "game/zq/data/AvatarRecord.h"
+#include "game/zq/ui/campaign/WorldMapRanking.h"
 #include "manager/MiddleDialogArgs.h"
 #include "manager/MiddleDialogRegistry.h"
 #include "manager/ZQAbsMiddleDialog.h"
@@ -30,10 +44,8 @@
 
 class CCHttpData;
 struct DailyMissionReward;
-namespace Json {
-class Value;
-}
 class MapSprite;
+class TiXmlDocument;
 namespace screenkit {
 struct ReplyResult;
 }
@@ -83,6 +95,26 @@ class ZQMovingMapMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
     void menuEffPopupCallback(engine::Ref* sender);
     void callfunc_EffectEnd();
 
+    // Friends on the map and the ranking popup (ZQMovingMapMiddleDialog_ranking.cpp).
+    // A friend icon's touch (event, its list's first rank, x, y): event 1 opens the ranking.
+    bool targerSpriteSNSCallback(int event, int id, float x, float y);
+    void menuRankingPopupCallback(engine::Ref* sender);
+    void updateMenu();
+    void res_snsfriendrankinglist_get(CCHttpData* reply);
+    void sortRankingListNDrawMyRank();
+    // Fills a player row (part) of row (-1: the player's own panel).
+    void drawUserData(engine::Node* part, int row, const _ST_SNSFRIENDRANKING& player);
+    void drawRewardData(DefaultDialog* cell, int row);
+    // A long touch (event 3) on a card of the ranking popup: id -1 the player's leader, a reward
+    // card's id × 10000, else the row.
+    bool targetSpriteSNSListCallback(int event, int id, float x, float y);
+    void schedule_ResetTimeTimer(float dt);
+
+    const std::vector<_ST_SNSFRIENDONMAP>& friendsOnMap() const { return m_vecFriendsOnMap; }
+    const std::vector<_ST_SNSFRIENDRANKING>& rankingRows() const { return m_vecRanking; }
+    const worldmapranking::Category& rankingCategory() const { return m_category; }
+    std::int64_t resetCountdown() const { return m_nResetCountdown; }
+
     bool isFirstVisit() const { return m_bFirstVisit; }
     int tutorialStep() const { return m_nTutorialStep; }
 
@@ -121,6 +153,27 @@ class ZQMovingMapMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
     void showPresentReady();
     void presentEffectStarted(const Json::Value& reply);
     DailyMissionReward lastGift() const;
+
+    // Friends and ranking.
+    void placeFriendIcons();
+    void openRankingPopup(bool fromPanel);
+    void askRanking();
+    void stopResetCountdown();
+    void openRankingRetry(const std::string& text);
+    PopupDialog* rankingPopup() const;
+    _ST_SNSFRIENDRANKING readRankingRow(const Json::Value& element) const;
+    _ST_SNSFRIENDRANKING ownRankingRow() const;
+    _ST_AVATAR ownLeaderCard() const;
+    const TiXmlElement* rewardTable() const;
+
+    std::vector<_ST_SNSFRIENDONMAP> m_vecFriendsOnMap;
+    std::vector<_ST_SNSFRIENDRANKING> m_vecRanking;
+    Json::Value m_myInfo;
+    worldmapranking::Category m_category;
+    std::unique_ptr<TiXmlDocument> m_pRewardDay;
+    std::unique_ptr<TiXmlDocument> m_pRewardWeek;
+    engine::WeakRef<PopupDialog> m_ranking;
+    std::int64_t m_nResetCountdown = 0;
 
     engine::WeakRef<PopupDialog> m_waiting;
     bool m_bFirstVisit = false;

@@ -28,9 +28,15 @@ ZoneMapList::Stamina ZoneMapList::checkStamina(int stamina, int maximum, int cos
 }
 
 bool ZoneMapList::isOpenSpecialMap(const std::vector<_ST_SPECIALMAP>& specials, int mapId, std::int64_t now) {
-    return std::any_of(specials.begin(), specials.end(), [mapId, now](const _ST_SPECIALMAP& s) {
+    return openSpecialEntry(specials, mapId, now) != nullptr;
+}
+
+const _ST_SPECIALMAP* ZoneMapList::openSpecialEntry(const std::vector<_ST_SPECIALMAP>& specials, int mapId,
+                                                    std::int64_t now) {
+    const auto found = std::find_if(specials.begin(), specials.end(), [mapId, now](const _ST_SPECIALMAP& s) {
         return s.mapId == mapId && s.enabled == 1 && s.startTime < now && now < s.endTime;
     });
+    return found == specials.end() ? nullptr : &*found;
 }
 
 bool ZoneMapList::isCleared(const std::vector<_ST_MAPCLEAR>& clears, int mapId) {

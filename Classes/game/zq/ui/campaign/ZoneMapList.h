@@ -52,6 +52,9 @@ class ZoneMapList {
     // True when specials has an entry of mapId that is enabled (flag 1) and open at now (start <
     // now < end, both strictly).
     static bool isOpenSpecialMap(const std::vector<_ST_SPECIALMAP>& specials, int mapId, std::int64_t now);
+    // The first such entry; null when none is.
+    static const _ST_SPECIALMAP* openSpecialEntry(const std::vector<_ST_SPECIALMAP>& specials, int mapId,
+                                                  std::int64_t now);
 
     // The open special maps of zone, in the zone's order: a map of id 0 is skipped; a map whose
     // prerequisite is not 0 and not cleared is skipped outside the ranking zone. None for zone 0
