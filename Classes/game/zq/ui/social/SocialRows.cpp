@@ -3,6 +3,7 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/kit/CardFace.h"
 #include "game/zq/ui/kit/ScreenKit.h"
+#include "manager/LayoutManager.h"
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseListView.h"
 #include "uicontrol/LayoutElement.h"
@@ -41,6 +42,35 @@ void drawPlayer(engine::Node* panel, const PlayerFigures& player, RowTags tags, 
                 const TargetingCallback& touch) {
     drawLabels(panel, player, tags);
     drawCard(panel, player.cardId, player.overLevel, touchId, touch);
+}
+
+bool answerCardTouch(int event, const std::function<void()>& show) {
+    if (event == 3) {
+        if (show) show();
+        return false;
+    }
+    return event >= 1 && event <= 4;
+}
+
+void showLeaderCard(engine::Node* owner, std::int64_t uniqueNumber, std::int32_t cardId, std::int32_t exp,
+                    std::int32_t overLevel, std::int32_t overSkill, int member) {
+    _ST_AVATAR card;
+    card.uniqueNumber = uniqueNumber;
+    card.cardId = cardId;
+    card.exp = exp;
+    card.overLevel = static_cast<std::uint8_t>(overLevel);
+    card.overSkill = static_cast<std::uint8_t>(overSkill);
+    screenkit::showMemberCardInfo(owner, card, member);
+}
+
+void rebuildList(int cells) {
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    layouts->setListItemRowNumofListview1(cells);
+    if (BaseListView* rows = layouts->getListView1()) {
+        rows->resetBaseListView();
+        rows->dovisit(rows->tag(), 0);
+        rows->setClickEnable(false);
+    }
 }
 
 engine::Node* contentOf(BaseListView* list, int row) {

@@ -5,6 +5,7 @@
 // list. GL thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "uicontrol/TargetingSprite.h"
@@ -44,6 +45,17 @@ void drawCard(engine::Node* panel, std::int32_t cardId, std::int32_t overLevel, 
 // Both in one panel. Missing children are skipped everywhere.
 void drawPlayer(engine::Node* panel, const PlayerFigures& player, RowTags tags, int touchId,
                 const TargetingCallback& touch);
+
+// A leader card's touch as the social lists answer it: a long touch (3) shows the card (show) and
+// claims nothing; a start, a tap and a release after a long touch are claimed; any other refused.
+bool answerCardTouch(int event, const std::function<void()>& show);
+
+// The card popup of a player's leader card over owner (member: the row it reports back).
+void showLeaderCard(engine::Node* owner, std::int64_t uniqueNumber, std::int32_t cardId, std::int32_t exp,
+                    std::int32_t overLevel, std::int32_t overSkill, int member);
+
+// List view 1 rebuilt with cells rows, its own row clicks off: rows act through their buttons.
+void rebuildList(int cells);
 
 // The content (child 45000) of a drawn row of list; null when the row is not drawn.
 engine::Node* contentOf(BaseListView* list, int row);

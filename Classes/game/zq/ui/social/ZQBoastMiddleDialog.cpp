@@ -140,13 +140,7 @@ void ZQBoastMiddleDialog::res_loadsnsfriendlist(CCHttpData* reply) {
                                           {"friends", static_cast<int>(m_vecFriend.size())},
                                           {"rows", static_cast<int>(m_rows.cells())},
                                           {"next", m_rows.nextRow}});
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->setListItemRowNumofListview1(static_cast<int>(m_rows.cells()));
-    if (BaseListView* rows = layouts->getListView1()) {
-        rows->resetBaseListView();
-        rows->dovisit(rows->tag(), 0);
-        rows->setClickEnable(false);
-    }
+    socialrows::rebuildList(static_cast<int>(m_rows.cells()));
 }
 
 void ZQBoastMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int) {
@@ -253,24 +247,15 @@ void ZQBoastMiddleDialog::menuPopupCallback(engine::Ref* sender) {
 }
 
 bool ZQBoastMiddleDialog::targerSpriteCallback(int event, int id, float, float) {
-    if (event == 3) {
-        ShowCardInfo(id);
-        return false;
-    }
-    return event >= 1 && event <= 4;
+    return socialrows::answerCardTouch(event, [this, id] { ShowCardInfo(id); });
 }
 
 void ZQBoastMiddleDialog::ShowCardInfo(int index) {
     if (index < 0 || index >= static_cast<int>(m_vecFriend.size())) return;
-    const _ST_FRIEND& buddy = m_vecFriend[static_cast<std::size_t>(index)];
-    _ST_AVATAR card;
-    card.uniqueNumber = buddy.avatarUniqueNumber;
-    card.cardId = buddy.avatarXmlUnique;
-    card.exp = buddy.avatarExp;
-    card.overLevel = buddy.overLevelAvatar;
-    card.overSkill = buddy.overLevelSkill;
+    const _ST_FRIEND& player = m_vecFriend[static_cast<std::size_t>(index)];
     // The popup belongs to the friend's own row (after the previous-page row from page 2 on).
-    screenkit::showMemberCardInfo(this, card, index + (m_rows.previousRow ? 1 : 0));
+    socialrows::showLeaderCard(this, player.avatarUniqueNumber, player.avatarXmlUnique, player.avatarExp,
+                               player.overLevelAvatar, player.overLevelSkill, index + (m_rows.previousRow ? 1 : 0));
 }
 
 void ZQBoastMiddleDialog::showPopup(const std::string& layout, const std::string& message, int closeRetag) {

@@ -129,13 +129,7 @@ void ZQSocialInviteListMiddleDialog::res_load_invitedata(CCHttpData* reply) {
                                             {"requests", static_cast<int>(m_vecMessage.size())},
                                             {"rows", static_cast<int>(m_rows.cells())},
                                             {"next", m_rows.nextRow}});
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->setListItemRowNumofListview1(static_cast<int>(m_rows.cells()));
-    if (BaseListView* rows = layouts->getListView1()) {
-        rows->resetBaseListView();
-        rows->dovisit(rows->tag(), 0);
-        rows->setClickEnable(false);
-    }
+    socialrows::rebuildList(static_cast<int>(m_rows.cells()));
 }
 
 void ZQSocialInviteListMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int) {
@@ -267,23 +261,14 @@ void ZQSocialInviteListMiddleDialog::menuPopupCallback(engine::Ref* sender) {
 }
 
 bool ZQSocialInviteListMiddleDialog::targerSpriteCallback(int event, int id, float, float) {
-    if (event == 3) {
-        ShowCardInfo(id);
-        return false;
-    }
-    return event >= 1 && event <= 4;
+    return socialrows::answerCardTouch(event, [this, id] { ShowCardInfo(id); });
 }
 
 void ZQSocialInviteListMiddleDialog::ShowCardInfo(int index) {
     if (index < 0 || index >= static_cast<int>(m_vecMessage.size())) return;
-    const _ST_MESSAGE& request = m_vecMessage[static_cast<std::size_t>(index)];
-    _ST_AVATAR card;
-    card.uniqueNumber = request.avatarUniqueNumber;
-    card.cardId = request.avatarXmlUnique;
-    card.exp = request.avatarExp;
-    card.overLevel = static_cast<std::uint8_t>(request.overLevelAvatar);
-    card.overSkill = static_cast<std::uint8_t>(request.overLevelSkill);
-    screenkit::showMemberCardInfo(this, card, index);
+    const _ST_MESSAGE& player = m_vecMessage[static_cast<std::size_t>(index)];
+    socialrows::showLeaderCard(this, player.avatarUniqueNumber, player.avatarXmlUnique, player.avatarExp,
+                               player.overLevelAvatar, player.overLevelSkill, index);
 }
 
 void ZQSocialInviteListMiddleDialog::showPopup(const std::string& message, int closeRetag, bool errorSound) {

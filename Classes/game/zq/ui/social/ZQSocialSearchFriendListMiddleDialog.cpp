@@ -105,13 +105,7 @@ void ZQSocialSearchFriendListMiddleDialog::res_search_friend(CCHttpData* reply) 
     }
     engine::trace::emit("friend_search_results", {{"results", static_cast<int>(m_vecResult.size())}});
     if (m_vecResult.empty()) return showNothingFound();
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->setListItemRowNumofListview1(static_cast<int>(m_vecResult.size()));
-    if (BaseListView* rows = layouts->getListView1()) {
-        rows->resetBaseListView();
-        rows->dovisit(rows->tag(), 0);
-        rows->setClickEnable(false);
-    }
+    socialrows::rebuildList(static_cast<int>(m_vecResult.size()));
 }
 
 void ZQSocialSearchFriendListMiddleDialog::showNothingFound() {
@@ -213,21 +207,12 @@ void ZQSocialSearchFriendListMiddleDialog::menuPopupCallback(engine::Ref* sender
 }
 
 bool ZQSocialSearchFriendListMiddleDialog::targerSpriteCallback(int event, int id, float, float) {
-    if (event == 3) {
-        ShowCardInfo(id);
-        return false;
-    }
-    return event >= 1 && event <= 4;
+    return socialrows::answerCardTouch(event, [this, id] { ShowCardInfo(id); });
 }
 
 void ZQSocialSearchFriendListMiddleDialog::ShowCardInfo(int index) {
     if (index < 0 || index >= static_cast<int>(m_vecResult.size())) return;
     const _ST_FRIEND& player = m_vecResult[static_cast<std::size_t>(index)];
-    _ST_AVATAR card;
-    card.uniqueNumber = player.avatarUniqueNumber;
-    card.cardId = player.avatarXmlUnique;
-    card.exp = player.avatarExp;
-    card.overLevel = player.overLevelAvatar;
-    card.overSkill = player.overLevelSkill;
-    screenkit::showMemberCardInfo(this, card, index);
+    socialrows::showLeaderCard(this, player.avatarUniqueNumber, player.avatarXmlUnique, player.avatarExp,
+                               player.overLevelAvatar, player.overLevelSkill, index);
 }
