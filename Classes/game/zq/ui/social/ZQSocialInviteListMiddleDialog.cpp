@@ -218,7 +218,9 @@ void ZQSocialInviteListMiddleDialog::menuCallback(engine::Ref* sender) {
 }
 
 bool ZQSocialInviteListMiddleDialog::checkIsFriend() {
-    return friendrequests::mayAddFriend(this, m_bBlocked, popups());
+    // A full list names itself first; the blocked refusal is for a list with room.
+    const ZQUserCommonData& common = profile();
+    return friendrequests::mayAddFriend(this, m_bBlocked && common.GetFriendNow() < common.GetFriendMax(), popups());
 }
 
 void ZQSocialInviteListMiddleDialog::res_set_friend_request(CCHttpData* reply) {
