@@ -250,6 +250,19 @@ TEST_F(BoastScreenTest, ABoastedFriendIsNotBoastedTwiceInAVisit) {
     EXPECT_EQ(links, 1);
 }
 
+TEST_F(BoastScreenTest, AFriendWhoBlockedMessagesCannotBeBoastedWhateverTheServerSays) {
+    // Aren (88000101) plays and lets the server show the profile, but blocked Kakao messages.
+    const std::string friends = (driver.folder().path() / "kakao_friends.json").string();
+    std::ofstream(friends) << R"({"app_friends": [{"user_id": "88000101", "nickname": "Mira", "profile_image_url": "",
+                                   "supported_device": true, "message_blocked": true}], "other_friends": []})";
+    driver.options().kakaoFriends = friends;
+    const auto run = driver.run(toBoast("on boast_friends +20 press 0\n"
+                                        "on boast_friends +40 stop\n"));
+    EXPECT_NE(run.find("boast_friends", {{"page", "0"}}), nullptr);
+    EXPECT_EQ(run.find("friend_cool_time"), nullptr) << "the button is off: its press does nothing";
+    EXPECT_EQ(run.find("menu_item_activated", {{"tag", "0"}}), nullptr);
+}
+
 TEST_F(BoastScreenTest, UnderAnotherEditionTheYesOnlyCloses) {
     driver.options().publisher = 2;
     // A new guest has no social-network friends: the pool's first friend is given their type.
