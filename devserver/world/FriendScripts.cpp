@@ -47,8 +47,8 @@ class Friends {
         for (const Json::Value& entry : pool) {
             if (static_cast<std::int64_t>(page.size()) >= count) break;
             if (removed_.count({player, static_cast<int>(integerOf(entry["slPlayerUniqueNumber"]))})) continue;
-            if (type != 0 && integerOf(entry["ssFriendType"]) != type && !(type == kSocialType && social.count(entry["sl64UID"].asString())))
-                continue;
+            const bool socialFriend = type == kSocialType && social.count(entry["sl64UID"].asString()) != 0;
+            if (type != 0 && integerOf(entry["ssFriendType"]) != type && !socialFriend) continue;
             if (seen++ < start) continue;
             Json::Value shown = entry;
             const int buddy = static_cast<int>(integerOf(entry["slPlayerUniqueNumber"]));

@@ -18,11 +18,11 @@
 #include "devserver/world/GameWorld.h"
 #include "game/zq/ui/social/FriendRequests.h"
 #include "game/zq/ui/social/ZQBoastMiddleDialog.h"
-#include "platform/CCKakao.h"
 #include "game/zq/ui/social/ZQFriendInfoMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialInviteListMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialSearchFriendListMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialSearchFriendMiddleDialog.h"
+#include "platform/CCKakao.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ TEST(FriendRequestProfiles, TheProfileOffersOnlyWhatTheRowStillAllows) {
         const Info::Parameter parameter =
             Info::parseParameter(ZQSocialInviteListMiddleDialog::profileParameter(9002, "", 0, accepted));
         EXPECT_EQ(parameter.player, 9002);
-        EXPECT_EQ(Info::buttonsFor(parameter, 9086, 0, false).shown, accepted ? Ids{} : (Ids{106, 108})) << accepted;
+        EXPECT_EQ(Info::buttonsFor(parameter, 9086, 0, false).shown, accepted ? Ids{} : (Ids{106, 108}))
+            << accepted;
     }
 }
 
@@ -91,9 +92,12 @@ std::string toSearch(const std::string& typed, const std::string& then) {
     return testing_support::kakaoHomeRoad() +
            "on home_chain step=banners +30 middle ZQSocial_SearchFriendMiddleDialog.xml\n"
            "on middle_changed name=SOCIAL_SEARCHFRIEND +20 press 340\n"
-           "on middle_changed name=SOCIAL_SEARCHFRIEND +25 type \"" + typed + "\"\n"
+           "on middle_changed name=SOCIAL_SEARCHFRIEND +25 type \"" +
+           typed +
+           "\"\n"
            "on middle_changed name=SOCIAL_SEARCHFRIEND +30 return\n"
-           "on middle_changed name=SOCIAL_SEARCHFRIEND +40 press 105\n" + then;
+           "on middle_changed name=SOCIAL_SEARCHFRIEND +40 press 105\n" +
+           then;
 }
 
 class FriendSearchScreenTest : public ::testing::Test {
@@ -103,14 +107,16 @@ class FriendSearchScreenTest : public ::testing::Test {
 };
 
 TEST_F(FriendSearchScreenTest, TheTypedTextReachesTheServerAsTypedAndNothingFoundLeadsBack) {
-    const auto run = driver.run(toSearch("a&b=c%'x", "on reply_ladder cmd=search_friend +10 press 105\n"
-                                                    "on reply_ladder cmd=search_friend +30 stop\n"));
+    const auto run = driver.run(toSearch("a&b=c%'x",
+                                         "on reply_ladder cmd=search_friend +10 press 105\n"
+                                         "on reply_ladder cmd=search_friend +30 stop\n"));
     const auto asked = run.requestsFor("search_friend");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(fieldOf(asked[0], "wstrFriendNickName"), "a&b=c%'x");
     EXPECT_EQ(fieldOf(asked[0], "slPlayerUniqueNumber"), "10001");
     EXPECT_NE(run.find("popup_text", {{"text", "No player has that nickname."}}), nullptr);
-    EXPECT_EQ(run.events("middle_changed").back()["name"].asString(), "SOCIAL_SEARCHFRIEND") << "its button leads back";
+    EXPECT_EQ(run.events("middle_changed").back()["name"].asString(), "SOCIAL_SEARCHFRIEND")
+        << "its button leads back";
 }
 
 TEST_F(FriendSearchScreenTest, ARefusedRequestShowsItsCodesText) {
@@ -122,11 +128,13 @@ TEST_F(FriendSearchScreenTest, ARefusedRequestShowsItsCodesText) {
         {"errcode:14007", "This player cannot be asked to be your friend."},
     };
     for (const auto& c : cases) {
-        const auto run = driver.run(toSearch("neo", std::string("on friend_search_results +10 fault set_friend_invite ") +
-                                                        c.fault + "#1\n"
-                                                        "on friend_search_results +20 press 1000\n"
-                                                        "on friend_request_sent +10 stop\n"));
-        EXPECT_NE(run.find("friend_request_sent", {{"player", "9086"}, {"sent", "false"}}), nullptr) << c.fault;
+        const auto run = driver.run(
+            toSearch("neo", std::string("on friend_search_results +10 fault set_friend_invite ") + c.fault +
+                                "#1\n"
+                                "on friend_search_results +20 press 1000\n"
+                                "on friend_request_sent +10 stop\n"));
+        EXPECT_NE(run.find("friend_request_sent", {{"player", "9086"}, {"sent", "false"}}), nullptr)
+            << c.fault;
         EXPECT_NE(run.find("popup_text", {{"text", c.text}}), nullptr) << c.fault;
         EXPECT_EQ(run.requestsFor("set_friend_invite").size(), 1u) << c.fault;
     }
@@ -140,7 +148,8 @@ std::string toRequests(const std::string& then) {
            "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
            "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
            "on home_big_banner +5 press 105\n"
-           "on home_chain step=banners +30 middle ZQSocial_InviteListMiddleDialog.xml\n" + then;
+           "on home_chain step=banners +30 middle ZQSocial_InviteListMiddleDialog.xml\n" +
+           then;
 }
 
 class FriendRequestScreenTest : public ::testing::Test {
@@ -153,34 +162,41 @@ class FriendRequestScreenTest : public ::testing::Test {
 };
 
 TEST_F(FriendRequestScreenTest, AFullListAnswerNamesTheMaximumTwice) {
-    const auto run = driver.run(toRequests("on friend_requests +10 fault set_friend_request errcode:14009#1\n"
-                                           "on friend_requests +20 press 1000\n"
-                                           "on friend_request_accepted +10 stop\n"));
-    EXPECT_NE(run.find("friend_request_accepted", {{"player", "9002"}, {"accepted", "false"}, {"blocked", "false"}}),
+    const auto run =
+        driver.run(toRequests("on friend_requests +10 fault set_friend_request errcode:14009#1\n"
+                              "on friend_requests +20 press 1000\n"
+                              "on friend_request_accepted +10 stop\n"));
+    EXPECT_NE(run.find("friend_request_accepted",
+                       {{"player", "9002"}, {"accepted", "false"}, {"blocked", "false"}}),
               nullptr);
-    EXPECT_NE(run.find("popup_text", {{"text", "Your friend list is full (57/57).\nRemove a friend to make room."}}),
+    EXPECT_NE(run.find("popup_text",
+                       {{"text", "Your friend list is full (57/57).\nRemove a friend to make room."}}),
               nullptr);
 }
 
 TEST_F(FriendRequestScreenTest, CannotAddBlocksFurtherAcceptsOnTheScreen) {
-    const auto run = driver.run(toRequests("on friend_requests +10 fault set_friend_request errcode:14010#1\n"
-                                           "on friend_requests +20 press 1000\n"
-                                           "on friend_request_accepted +10 press 105\n"
-                                           "on friend_request_accepted +20 press 1001\n"
-                                           "on friend_add_refused +10 stop\n"));
-    EXPECT_EQ(run.requestsFor("set_friend_request").size(), 1u) << "the second accept never reaches the server";
+    const auto run =
+        driver.run(toRequests("on friend_requests +10 fault set_friend_request errcode:14010#1\n"
+                              "on friend_requests +20 press 1000\n"
+                              "on friend_request_accepted +10 press 105\n"
+                              "on friend_request_accepted +20 press 1001\n"
+                              "on friend_add_refused +10 stop\n"));
+    EXPECT_EQ(run.requestsFor("set_friend_request").size(), 1u)
+        << "the second accept never reaches the server";
     EXPECT_NE(run.find("friend_request_accepted", {{"accepted", "false"}, {"blocked", "true"}}), nullptr);
     EXPECT_NE(run.find("friend_add_refused", {{"text", "AddFriendError3"}}), nullptr);
     int shown = 0;
-    for (const std::string& text : run.popupTexts()) shown += text == "This player cannot be asked to be your friend.";
+    for (const std::string& text : run.popupTexts())
+        shown += text == "This player cannot be asked to be your friend.";
     EXPECT_EQ(shown, 2);
 }
 
 TEST_F(FriendRequestScreenTest, TheAcceptedRowsProfileIsAskedWithoutItsButtons) {
-    const auto run = driver.run(toRequests("on friend_requests +20 press 1000\n"
-                                           "on friend_request_accepted +10 press 105\n"
-                                           "on friend_request_accepted +20 press 0\n"
-                                           "on friend_info_buttons +5 stop\n"));
+    const auto run =
+        driver.run(toRequests("on friend_requests +20 press 1000\n"
+                              "on friend_request_accepted +10 press 105\n"
+                              "on friend_request_accepted +20 press 0\n"
+                              "on friend_info_buttons +5 stop\n"));
     EXPECT_NE(run.find("middle_changed", {{"name", "COMMON_FRIENDINFO"}}), nullptr);
     EXPECT_NE(run.find("friend_info_buttons", {{"shown", ""}}), nullptr) << "accepted: no accept or refuse";
 }
@@ -192,8 +208,10 @@ TEST(BoastParameter, TheCardNameKeepsItsColonsAndOnlyTheBoastingScreensGiveTexts
         const char* name;
         const char* ids;
     } cases[] = {
-        {"ZQShop_GambleViewMiddleDialog.xml:[SS] Phoenix:[26]", "ZQShop_GambleViewMiddleDialog.xml", "[SS] Phoenix", "[26]"},
-        {"ZQBattle_ResultMiddleDialog.xml:Lord: of \"all\":[3]", "ZQBattle_ResultMiddleDialog.xml", "Lord: of \"all\"", "[3]"},
+        {"ZQShop_GambleViewMiddleDialog.xml:[SS] Phoenix:[26]", "ZQShop_GambleViewMiddleDialog.xml",
+         "[SS] Phoenix", "[26]"},
+        {"ZQBattle_ResultMiddleDialog.xml:Lord: of \"all\":[3]", "ZQBattle_ResultMiddleDialog.xml",
+         "Lord: of \"all\"", "[3]"},
         {"ZQBattle_ResultMiddleDialog.xml:Alone", "ZQBattle_ResultMiddleDialog.xml", "Alone", ""},
         // Any other screen sets only the way back.
         {"ZQMainMiddleDialog.xml:Name:[1]", "ZQMainMiddleDialog.xml", "", ""},
@@ -209,8 +227,8 @@ TEST(BoastParameter, TheCardNameKeepsItsColonsAndOnlyTheBoastingScreensGiveTexts
 
 TEST(BoastLink, ANameWithQuotesAndColonsStaysOneValue) {
     const std::string body =
-        CCKakao::linkMessageBody("88000101", "http://127.0.0.1/ZQ/Image/avatar/zq_kakao_invite_200x150.jpg", "Tester",
-                                 "Ann \"the\" Brave: [SS]", nullptr, nullptr);
+        CCKakao::linkMessageBody("88000101", "http://127.0.0.1/ZQ/Image/avatar/zq_kakao_invite_200x150.jpg",
+                                 "Tester", "Ann \"the\" Brave: [SS]", nullptr, nullptr);
     Json::Value link;
     std::string errors;
     std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
@@ -227,7 +245,8 @@ std::string toBoast(const std::string& then) {
     return testing_support::kakaoHomeRoad() +
            "on popup_opened layout=ZQDefualtBannerPopup.xml +5 press 105\n"
            "on home_chain step=banners +30 middle ZQCommon_BoastMiddleDialog.xml "
-           "ZQShop_GambleViewMiddleDialog.xml:Ann:[26]\n" + then;
+           "ZQShop_GambleViewMiddleDialog.xml:Ann:[26]\n" +
+           then;
 }
 
 class BoastScreenTest : public ::testing::Test {
@@ -238,11 +257,12 @@ class BoastScreenTest : public ::testing::Test {
 
 TEST_F(BoastScreenTest, ABoastedFriendIsNotBoastedTwiceInAVisit) {
     // The boasted friend's button is off whatever Kakao answered: a second press sends nothing.
-    const auto run = driver.run(toBoast("on boast_friends +20 press 0\n"
-                                        "on boast_friends +40 press 106\n"
-                                        "on boast_answer +20 press 105\n"
-                                        "on boast_answer +30 press 0\n"
-                                        "on boast_answer +50 stop\n"));
+    const auto run =
+        driver.run(toBoast("on boast_friends +20 press 0\n"
+                           "on boast_friends +40 press 106\n"
+                           "on boast_answer +20 press 105\n"
+                           "on boast_answer +30 press 0\n"
+                           "on boast_answer +50 stop\n"));
     EXPECT_NE(run.find("boast_answer", {{"ok", "true"}}), nullptr);
     EXPECT_EQ(run.events("boast_send").size(), 1u);
     int links = 0;
@@ -253,11 +273,13 @@ TEST_F(BoastScreenTest, ABoastedFriendIsNotBoastedTwiceInAVisit) {
 TEST_F(BoastScreenTest, AFriendWhoBlockedMessagesCannotBeBoastedWhateverTheServerSays) {
     // Aren (88000101) plays and lets the server show the profile, but blocked Kakao messages.
     const std::string friends = (driver.folder().path() / "kakao_friends.json").string();
-    std::ofstream(friends) << R"({"app_friends": [{"user_id": "88000101", "nickname": "Mira", "profile_image_url": "",
+    std::ofstream(friends)
+        << R"({"app_friends": [{"user_id": "88000101", "nickname": "Mira", "profile_image_url": "",
                                    "supported_device": true, "message_blocked": true}], "other_friends": []})";
     driver.options().kakaoFriends = friends;
-    const auto run = driver.run(toBoast("on boast_friends +20 press 0\n"
-                                        "on boast_friends +40 stop\n"));
+    const auto run =
+        driver.run(toBoast("on boast_friends +20 press 0\n"
+                           "on boast_friends +40 stop\n"));
     EXPECT_NE(run.find("boast_friends", {{"page", "0"}}), nullptr);
     EXPECT_EQ(run.find("friend_cool_time"), nullptr) << "the button is off: its press does nothing";
     EXPECT_EQ(run.find("menu_item_activated", {{"tag", "0"}}), nullptr);
@@ -279,16 +301,17 @@ TEST_F(BoastScreenTest, UnderAnotherEditionTheYesOnlyCloses) {
     data["replies"]["getfriendlist"]["friends"][0u]["ssFriendType"] = 1;
     std::ofstream(world / "world.json", std::ios::trunc) << data.toStyledString();
     driver.options().world = world.string();
-    const auto run = driver.run("on start_ready press 50105\n"
-                                "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
-                                "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
-                                "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
-                                "on home_big_banner +5 press 105\n"
-                                "on home_chain step=banners +30 middle ZQCommon_BoastMiddleDialog.xml "
-                                "ZQShop_GambleViewMiddleDialog.xml:Ann:[26]\n"
-                                "on boast_friends +20 press 0\n"
-                                "on boast_friends +40 press 106\n"
-                                "on boast_send +20 stop\n");
+    const auto run = driver.run(
+        "on start_ready press 50105\n"
+        "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
+        "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
+        "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
+        "on home_big_banner +5 press 105\n"
+        "on home_chain step=banners +30 middle ZQCommon_BoastMiddleDialog.xml "
+        "ZQShop_GambleViewMiddleDialog.xml:Ann:[26]\n"
+        "on boast_friends +20 press 0\n"
+        "on boast_friends +40 press 106\n"
+        "on boast_send +20 stop\n");
     EXPECT_NE(run.find("boast_send", {{"sent", "false"}}), nullptr);
     EXPECT_EQ(run.find("boast_answer"), nullptr);
     for (const Json::Value& e : run.events("java_channel")) EXPECT_NE(e["channel"].asInt(), 32);

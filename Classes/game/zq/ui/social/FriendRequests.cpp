@@ -12,7 +12,8 @@ namespace friendrequests {
 
 namespace {
 
-void showPopup(engine::Node* screen, const std::string& message, bool errorSound, const engine::MenuCallback& handler) {
+void showPopup(engine::Node* screen, const std::string& message, bool errorSound,
+               const engine::MenuCallback& handler) {
     screenkit::PopupDescription popup("ZQDefualtPopup.xml");
     popup.withText(message).withHandler(handler);
     if (errorSound) popup.withErrorSound();
@@ -28,7 +29,8 @@ std::string refusalOf(int friendsNow, int friendMax, bool blocked) {
 }
 
 std::string fullListText(int first, int second) {
-    return SafeFormat::format(screenkit::text("AddFriendError1"), first, second) + "\n" + screenkit::text("AddFriendError2");
+    return SafeFormat::format(screenkit::text("AddFriendError1"), first, second) + "\n" +
+           screenkit::text("AddFriendError2");
 }
 
 bool mayAddFriend(engine::Node* screen, bool blocked, const engine::MenuCallback& handler) {
@@ -37,14 +39,17 @@ bool mayAddFriend(engine::Node* screen, bool blocked, const engine::MenuCallback
     const ZQUserCommonData& own = *game->getZQUserCommonData();
     const std::string refusal = refusalOf(own.GetFriendNow(), own.GetFriendMax(), blocked);
     if (refusal.empty()) return true;
-    engine::trace::emit("friend_add_refused", {{"text", refusal}, {"now", own.GetFriendNow()}, {"max", own.GetFriendMax()}});
+    engine::trace::emit("friend_add_refused",
+                        {{"text", refusal}, {"now", own.GetFriendNow()}, {"max", own.GetFriendMax()}});
     showPopup(screen,
-              refusal == "AddFriendError1" ? fullListText(own.GetFriendNow(), own.GetFriendMax()) : screenkit::text(refusal),
+              refusal == "AddFriendError1" ? fullListText(own.GetFriendNow(), own.GetFriendMax())
+                                           : screenkit::text(refusal),
               false, handler);
     return false;
 }
 
-bool accepted(engine::Node* screen, const char* command, CCHttpData* reply, const engine::MenuCallback& handler,
+bool accepted(engine::Node* screen, const char* command, CCHttpData* reply,
+              const engine::MenuCallback& handler,
               const std::function<std::string(std::int64_t code)>& ownText) {
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder(command).withoutResultCheck().withHandler(handler).run(screen, reply);

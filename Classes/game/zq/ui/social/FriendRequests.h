@@ -32,7 +32,8 @@ bool mayAddFriend(engine::Node* screen, bool blocked, const engine::MenuCallback
 // An action's reply: true when the server took it. A refusal shows, with the error sound, the
 // text ownText gives its code (empty: "ErrorCode" with the code), or nothing for code 0; it is
 // traced ("friend_action_refused").
-bool accepted(engine::Node* screen, const char* command, CCHttpData* reply, const engine::MenuCallback& handler,
+bool accepted(engine::Node* screen, const char* command, CCHttpData* reply,
+              const engine::MenuCallback& handler,
               const std::function<std::string(std::int64_t code)>& ownText);
 
 // The text of a refused request's full-list code (the maximum twice) and blocked code (which sets

@@ -21,9 +21,12 @@ constexpr int kRowContent = 45000;
 void drawLabels(engine::Node* panel, const PlayerFigures& player, RowTags tags) {
     ZQUserGameData* data = screenkit::gameData();
     if (!panel || !data) return;
-    screenkit::setChildText(panel, tags.level, SafeFormat::format("%d", data->getZQPlayerData()->getPlayerLevelbyEXP(player.exp)));
+    screenkit::setChildText(
+        panel, tags.level,
+        SafeFormat::format("%d", data->getZQPlayerData()->getPlayerLevelbyEXP(player.exp)));
     screenkit::setChildText(panel, tags.nickName, player.nickName);
-    screenkit::setChildText(panel, tags.grade, data->getZQPlayerData()->getPlayerBttleLevelInfobyEXP(player.pvpExp).name);
+    screenkit::setChildText(panel, tags.grade,
+                            data->getZQPlayerData()->getPlayerBttleLevelInfobyEXP(player.pvpExp).name);
 }
 
 void drawCard(engine::Node* panel, std::int32_t cardId, std::int32_t overLevel, int touchId,

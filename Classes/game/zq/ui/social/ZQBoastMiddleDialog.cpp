@@ -97,8 +97,9 @@ void ZQBoastMiddleDialog::updateData(const std::string& text) {
 void ZQBoastMiddleDialog::askPage() {
     screenkit::ReplyLadder::openWaitingPopup(this);
     NetworkManager::getNetworkManager()->req_loadfriendlist(
-        this, httpreply_selector(ZQBoastMiddleDialog::res_loadsnsfriendlist), profile().GetPlayerUniqueNumber(),
-        static_cast<int>(m_paging.start()), m_paging.askCount(), kSocialFriendType, 1, 0);
+        this, httpreply_selector(ZQBoastMiddleDialog::res_loadsnsfriendlist),
+        profile().GetPlayerUniqueNumber(), static_cast<int>(m_paging.start()), m_paging.askCount(),
+        kSocialFriendType, 1, 0);
 }
 
 void ZQBoastMiddleDialog::res_loadsnsfriendlist(CCHttpData* reply) {
@@ -111,7 +112,8 @@ void ZQBoastMiddleDialog::res_loadsnsfriendlist(CCHttpData* reply) {
     if (!result.ok()) return;
     const Json::Value& v = result.value;
     ZQUserCommonData& common = profile();
-    if (JsonRead::has(v, "slPublisherFriendCount")) common.SetSNSFriendNow(JsonRead::integer(v, "slPublisherFriendCount"));
+    if (JsonRead::has(v, "slPublisherFriendCount"))
+        common.SetSNSFriendNow(JsonRead::integer(v, "slPublisherFriendCount"));
     if (JsonRead::has(v, "ssFriendNow")) common.SetFriendNow(JsonRead::integer(v, "ssFriendNow"));
     const Json::Value& list = JsonRead::member(v, "friend");
     const std::size_t count = list.isArray() ? list.size() : 0;
@@ -150,20 +152,23 @@ void ZQBoastMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int
     if (panel) panel->setVisible(false);
     if (pages) pages->setVisible(false);
     if (row == 0 && m_rows.previousRow) return screenkit::showPageRow(pages, false, row);
-    if (m_rows.nextRow && row + 1 == static_cast<int>(m_rows.cells())) return screenkit::showPageRow(pages, true, row);
+    if (m_rows.nextRow && row + 1 == static_cast<int>(m_rows.cells()))
+        return screenkit::showPageRow(pages, true, row);
     const int index = row - (m_rows.previousRow ? 1 : 0);
-    if (index < 0 || index >= static_cast<int>(m_rows.shown) || index >= static_cast<int>(m_vecFriend.size())) return;
+    if (index < 0 || index >= static_cast<int>(m_rows.shown) || index >= static_cast<int>(m_vecFriend.size()))
+        return;
     const _ST_FRIEND& buddy = m_vecFriend[static_cast<std::size_t>(index)];
     m_mapRowFriend[row] = RowFriend{buddy.playerUniqueNumber, buddy.snsUID, buddy.loginType, buddy.nickName};
     if (!panel) return;
     panel->setVisible(true);
     if (auto* button = child<BaseButton>(panel, kBoastButton)) button->setTagCCMenuItem(row);
     screenkit::enableButton(panel, kBoastButton, buddy.infoOpen && m_setBoasted.count(buddy.snsUID) == 0);
-    socialrows::drawPlayer(panel,
-                           {buddy.exp, buddy.pvpExp, buddy.nickName, buddy.avatarXmlUnique, buddy.overLevelAvatar},
-                           {300, 301, 302}, index, TargetingCallback(this, &ZQBoastMiddleDialog::targerSpriteCallback));
+    socialrows::drawPlayer(
+        panel, {buddy.exp, buddy.pvpExp, buddy.nickName, buddy.avatarXmlUnique, buddy.overLevelAvatar},
+        {300, 301, 302}, index, TargetingCallback(this, &ZQBoastMiddleDialog::targerSpriteCallback));
     if (!buddy.userURL.empty())
-        if (auto* picture = child<BaseSprite>(cell, kPicture)) picture->initWithDownloadedFileOrURL(buddy.userURL.c_str(), nullptr);
+        if (auto* picture = child<BaseSprite>(cell, kPicture))
+            picture->initWithDownloadedFileOrURL(buddy.userURL.c_str(), nullptr);
 }
 
 void ZQBoastMiddleDialog::menuCallback(engine::Ref* sender) {
@@ -186,10 +191,11 @@ void ZQBoastMiddleDialog::pressFriend(int row) {
     if (socialmessage::refusedByCoolTime(this, buddy.player, popups())) return;
     m_strTargetSnsId = buddy.snsUID;
     m_nTargetPlayer = buddy.player;
-    screenkit::openPopup(this, screenkit::PopupDescription(kQuestionLayout)
-                                   .withText(SafeFormat::format(text("SNSMessageCheckBoast"), buddy.nickName.c_str()))
-                                   .withButton(106, kSend)
-                                   .withHandler(popups()));
+    screenkit::openPopup(
+        this, screenkit::PopupDescription(kQuestionLayout)
+                  .withText(SafeFormat::format(text("SNSMessageCheckBoast"), buddy.nickName.c_str()))
+                  .withButton(106, kSend)
+                  .withHandler(popups()));
 }
 
 void ZQBoastMiddleDialog::sendBoast() {
@@ -203,7 +209,8 @@ void ZQBoastMiddleDialog::sendBoast() {
     // The link's body is written as JSON by the bridge, so a name with quotes stays one value.
     CCKakao::sharedKKO()->kkoLinkMessage(this, kakaoresult_selector(ZQBoastMiddleDialog::res_kakaoboast), -1,
                                          m_strTargetSnsId.c_str(), m_strInviteImageUrl.c_str(),
-                                         common.GetNickName().c_str(), m_parameter.cardName.c_str(), nullptr, nullptr);
+                                         common.GetNickName().c_str(), m_parameter.cardName.c_str(), nullptr,
+                                         nullptr);
 }
 
 void ZQBoastMiddleDialog::res_kakaoboast(bool ok, int code, const char* message) {
@@ -212,13 +219,16 @@ void ZQBoastMiddleDialog::res_kakaoboast(bool ok, int code, const char* message)
     m_setBoasted.insert(m_strTargetSnsId);
     for (const auto& [row, buddy] : m_mapRowFriend)
         if (buddy.snsUID == m_strTargetSnsId)
-            screenkit::enableButton(child<engine::Node>(socialrows::contentOf(LayoutManager::getLayoutManager()->getListView1(), row),
-                                                        kFriendPanel),
-                                    kBoastButton, false);
-    const socialmessage::KakaoFailure failure =
-        ok ? socialmessage::KakaoFailure{"SNSMessageSuccess"} : socialmessage::kakaoFailure(code, message, false);
+            screenkit::enableButton(
+                child<engine::Node>(
+                    socialrows::contentOf(LayoutManager::getLayoutManager()->getListView1(), row),
+                    kFriendPanel),
+                kBoastButton, false);
+    const socialmessage::KakaoFailure failure = ok ? socialmessage::KakaoFailure{"SNSMessageSuccess"}
+                                                   : socialmessage::kakaoFailure(code, message, false);
     engine::trace::emit("boast_answer", {{"ok", ok}, {"code", code}, {"text", failure.key}});
-    showPopup(kPopupLayout, text(failure.key), failure.follow == socialmessage::Follow::SignOut ? kSignOut : 0);
+    showPopup(kPopupLayout, text(failure.key),
+              failure.follow == socialmessage::Follow::SignOut ? kSignOut : 0);
 }
 
 void ZQBoastMiddleDialog::menuPopupCallback(engine::Ref* sender) {
@@ -236,7 +246,8 @@ void ZQBoastMiddleDialog::menuPopupCallback(engine::Ref* sender) {
             return;
         case kBack:
             layouts->changeMainMenuMiddleLayout(
-                getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout::text(getElement(), "backtarget")), nullptr);
+                getMainMenuDialog(),
+                layouts->getMainMiddleXmlDocWithFile(layout::text(getElement(), "backtarget")), nullptr);
             return;
         case kRetry:
             askPage();
@@ -255,7 +266,8 @@ void ZQBoastMiddleDialog::ShowCardInfo(int index) {
     const _ST_FRIEND& player = m_vecFriend[static_cast<std::size_t>(index)];
     // The popup belongs to the friend's own row (after the previous-page row from page 2 on).
     socialrows::showLeaderCard(this, player.avatarUniqueNumber, player.avatarXmlUnique, player.avatarExp,
-                               player.overLevelAvatar, player.overLevelSkill, index + (m_rows.previousRow ? 1 : 0));
+                               player.overLevelAvatar, player.overLevelSkill,
+                               index + (m_rows.previousRow ? 1 : 0));
 }
 
 void ZQBoastMiddleDialog::showPopup(const std::string& layout, const std::string& message, int closeRetag) {

@@ -71,7 +71,9 @@ class ZQBoastMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
     void pressFriend(int row);
     void sendBoast();
     void showPopup(const std::string& layout, const std::string& text, int closeRetag = 0);
-    engine::MenuCallback popups() { return engine::MenuCallback(this, &ZQBoastMiddleDialog::menuPopupCallback); }
+    engine::MenuCallback popups() {
+        return engine::MenuCallback(this, &ZQBoastMiddleDialog::menuPopupCallback);
+    }
 
     std::vector<_ST_FRIEND> m_vecFriend;
     std::map<int, RowFriend> m_mapRowFriend;

@@ -70,9 +70,10 @@ ZQSocialInviteListMiddleDialog::ZQSocialInviteListMiddleDialog(MiddleDialogArgs&
     LayoutManager::getLayoutManager()->setListItemRowNumofListview1(0);
 }
 
-std::string ZQSocialInviteListMiddleDialog::profileParameter(int sender, const std::string& snsUID, int loginType,
-                                                             bool accepted) {
-    return SafeFormat::format("%d:%s:%s:%d", sender, kLayout, snsUID.c_str(), loginType) + (accepted ? ":1" : ":0");
+std::string ZQSocialInviteListMiddleDialog::profileParameter(int sender, const std::string& snsUID,
+                                                             int loginType, bool accepted) {
+    return SafeFormat::format("%d:%s:%s:%d", sender, kLayout, snsUID.c_str(), loginType) +
+           (accepted ? ":1" : ":0");
 }
 
 void ZQSocialInviteListMiddleDialog::updateData(const std::string&) {
@@ -105,7 +106,8 @@ void ZQSocialInviteListMiddleDialog::res_load_invitedata(CCHttpData* reply) {
     if (!list.isArray() || (count == 0 && m_paging.page() == 0)) {
         // The last request just refused: its row goes before the popup says there is none.
         if (m_vecMessage.size() == 1)
-            if (engine::Node* content = socialrows::contentOf(LayoutManager::getLayoutManager()->getListView1(), 0))
+            if (engine::Node* content =
+                    socialrows::contentOf(LayoutManager::getLayoutManager()->getListView1(), 0))
                 content->setVisible(false);
         engine::trace::emit("friend_requests", {{"page", m_paging.page()}, {"requests", 0}, {"rows", 0}});
         showPopup(text("strNothing"), kBack);
@@ -143,17 +145,22 @@ void ZQSocialInviteListMiddleDialog::iteratorMessageandDoAction(int row, Default
     if (requestBox) requestBox->setVisible(false);
     if (pageBox) pageBox->setVisible(false);
     if (row == 0 && m_rows.previousRow) return screenkit::showPageRow(pageBox, false, row);
-    if (m_rows.nextRow && row + 1 == static_cast<int>(m_rows.cells())) return screenkit::showPageRow(pageBox, true, row);
+    if (m_rows.nextRow && row + 1 == static_cast<int>(m_rows.cells()))
+        return screenkit::showPageRow(pageBox, true, row);
     const int index = row - (m_rows.previousRow ? 1 : 0);
-    if (index < 0 || index >= static_cast<int>(m_rows.shown) || index >= static_cast<int>(m_vecMessage.size())) return;
+    if (index < 0 || index >= static_cast<int>(m_rows.shown) ||
+        index >= static_cast<int>(m_vecMessage.size()))
+        return;
     const _ST_MESSAGE& request = m_vecMessage[static_cast<std::size_t>(index)];
     // The list's own senders have no login type.
     m_mapRowNote[row] = RowNote{request.playerUniqueNumber, request.snsUID, 0};
     if (!requestBox) return;
     requestBox->setVisible(true);
     if (auto* button = child<BaseButton>(requestBox, kProfileButton)) button->setTagCCMenuItem(row);
-    if (auto* button = child<BaseButton>(requestBox, kAcceptButton)) button->setTagCCMenuItem(row + kAcceptGroup);
-    if (auto* button = child<BaseButton>(requestBox, kRefuseButton)) button->setTagCCMenuItem(row + kRefuseGroup);
+    if (auto* button = child<BaseButton>(requestBox, kAcceptButton))
+        button->setTagCCMenuItem(row + kAcceptGroup);
+    if (auto* button = child<BaseButton>(requestBox, kRefuseButton))
+        button->setTagCCMenuItem(row + kRefuseGroup);
     const bool accepted = m_setAccepted.count(row) != 0;
     screenkit::enableButton(requestBox, kAcceptButton, !accepted);
     screenkit::enableButton(requestBox, kRefuseButton, !accepted);
@@ -161,13 +168,16 @@ void ZQSocialInviteListMiddleDialog::iteratorMessageandDoAction(int row, Default
     updateCellData(requestBox, request, index);
 }
 
-void ZQSocialInviteListMiddleDialog::updateCellData(engine::Node* box, const _ST_MESSAGE& request, int index) {
+void ZQSocialInviteListMiddleDialog::updateCellData(engine::Node* box, const _ST_MESSAGE& request,
+                                                    int index) {
     screenkit::showChild(box, kShownMark, true);
     socialrows::drawLabels(box, {request.exp, request.pvpExp, request.nickName, 0, 0}, {303, 301, 302});
-    socialrows::drawCard(child<engine::Node>(box, kRequestBox), request.avatarXmlUnique, request.overLevelAvatar, index,
+    socialrows::drawCard(child<engine::Node>(box, kRequestBox), request.avatarXmlUnique,
+                         request.overLevelAvatar, index,
                          TargetingCallback(this, &ZQSocialInviteListMiddleDialog::targerSpriteCallback));
     if (!request.userURL.empty() && request.userURL != "NULL")
-        if (auto* picture = child<BaseSprite>(box, kPicture)) picture->initWithDownloadedFileOrURL(request.userURL.c_str(), nullptr);
+        if (auto* picture = child<BaseSprite>(box, kPicture))
+            picture->initWithDownloadedFileOrURL(request.userURL.c_str(), nullptr);
 }
 
 const ZQSocialInviteListMiddleDialog::RowNote* ZQSocialInviteListMiddleDialog::noteOf(int row) const {
@@ -194,8 +204,9 @@ void ZQSocialInviteListMiddleDialog::menuCallback(engine::Ref* sender) {
         if (!note || !checkIsFriend()) return;
         m_nAnsweredRow = id;
         screenkit::ReplyLadder::openWaitingPopup(this);
-        network->req_set_friend_request(this, httpreply_selector(ZQSocialInviteListMiddleDialog::res_set_friend_request),
-                                        common.GetPlayerUniqueNumber(), note->player, common.GetSecurityKey());
+        network->req_set_friend_request(
+            this, httpreply_selector(ZQSocialInviteListMiddleDialog::res_set_friend_request),
+            common.GetPlayerUniqueNumber(), note->player, common.GetSecurityKey());
         return;
     }
     if (group == kRefuseGroup) {
@@ -210,30 +221,34 @@ void ZQSocialInviteListMiddleDialog::menuCallback(engine::Ref* sender) {
     }
     const RowNote* note = noteOf(tag);
     if (!note) return;
-    const std::string parameter = profileParameter(note->player, note->snsUID, note->loginType, m_setAccepted.count(tag) != 0);
+    const std::string parameter =
+        profileParameter(note->player, note->snsUID, note->loginType, m_setAccepted.count(tag) != 0);
     game().getZQSocialData()->SetCurPage(m_paging.page());
     LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(kProfileLayout),
-                                        parameter.c_str());
+    layouts->changeMainMenuMiddleLayout(
+        getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(kProfileLayout), parameter.c_str());
 }
 
 bool ZQSocialInviteListMiddleDialog::checkIsFriend() {
     // A full list names itself first; the blocked refusal is for a list with room.
     const ZQUserCommonData& common = profile();
-    return friendrequests::mayAddFriend(this, m_bBlocked && common.GetFriendNow() < common.GetFriendMax(), popups());
+    return friendrequests::mayAddFriend(this, m_bBlocked && common.GetFriendNow() < common.GetFriendMax(),
+                                        popups());
 }
 
 void ZQSocialInviteListMiddleDialog::res_set_friend_request(CCHttpData* reply) {
-    const bool accepted = friendrequests::accepted(this, "set_friend_request", reply, popups(), [this](std::int64_t code) {
-        return friendrequests::refusalText(code, kFullList, kCannotAdd, &m_bBlocked);
-    });
+    const bool accepted =
+        friendrequests::accepted(this, "set_friend_request", reply, popups(), [this](std::int64_t code) {
+            return friendrequests::refusalText(code, kFullList, kCannotAdd, &m_bBlocked);
+        });
     const RowNote* note = noteOf(m_nAnsweredRow);
     engine::trace::emit("friend_request_accepted", {{"player", note ? note->player : 0},
                                                     {"row", m_nAnsweredRow},
                                                     {"accepted", accepted},
                                                     {"blocked", m_bBlocked}});
     if (!accepted) return;
-    engine::Node* content = socialrows::contentOf(LayoutManager::getLayoutManager()->getListView1(), m_nAnsweredRow);
+    engine::Node* content =
+        socialrows::contentOf(LayoutManager::getLayoutManager()->getListView1(), m_nAnsweredRow);
     engine::Node* box = child<engine::Node>(content, kRequestBox);
     screenkit::enableButton(box, kAcceptButton, false);
     screenkit::enableButton(box, kRefuseButton, false);
@@ -245,7 +260,8 @@ void ZQSocialInviteListMiddleDialog::res_set_friend_request(CCHttpData* reply) {
 }
 
 void ZQSocialInviteListMiddleDialog::res_set_message_invite_remove(CCHttpData* reply) {
-    const bool removed = friendrequests::accepted(this, "set_message_invite_remove", reply, popups(), nullptr);
+    const bool removed =
+        friendrequests::accepted(this, "set_message_invite_remove", reply, popups(), nullptr);
     engine::trace::emit("friend_request_refused", {{"row", m_nAnsweredRow}, {"removed", removed}});
     if (removed) showPopup(text("SocialInviteMessageDelete"), kReload);
 }
@@ -258,7 +274,8 @@ void ZQSocialInviteListMiddleDialog::menuPopupCallback(engine::Ref* sender) {
     layouts->removePriorityPopupDialog(this);
     if (id == kBack)
         layouts->changeMainMenuMiddleLayout(
-            getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout::text(getElement(), "backtarget")), nullptr);
+            getMainMenuDialog(),
+            layouts->getMainMiddleXmlDocWithFile(layout::text(getElement(), "backtarget")), nullptr);
     if (id == kReload) askPage();
 }
 

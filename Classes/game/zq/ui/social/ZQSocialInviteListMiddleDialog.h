@@ -74,7 +74,9 @@ class ZQSocialInviteListMiddleDialog : public DefaultDialog, public ZQAbsMiddleD
     void updateCellData(engine::Node* box, const _ST_MESSAGE& request, int index);
     const RowNote* noteOf(int row) const;
     void showPopup(const std::string& text, int closeRetag = 0, bool errorSound = false);
-    engine::MenuCallback popups() { return engine::MenuCallback(this, &ZQSocialInviteListMiddleDialog::menuPopupCallback); }
+    engine::MenuCallback popups() {
+        return engine::MenuCallback(this, &ZQSocialInviteListMiddleDialog::menuPopupCallback);
+    }
 
     std::vector<_ST_MESSAGE> m_vecMessage;
     std::map<int, RowNote> m_mapRowNote;

@@ -50,7 +50,8 @@ ZQUserCommonData& profile() {
 
 }  // namespace
 
-DefaultDialog* ZQSocialSearchFriendListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
+DefaultDialog* ZQSocialSearchFriendListMiddleDialog::create(const MiddleDialogEntry&,
+                                                            MiddleDialogArgs&& args) {
     auto* screen = new ZQSocialSearchFriendListMiddleDialog(std::move(args));
     if (!screen->init()) {
         screen->release();
@@ -122,18 +123,19 @@ void ZQSocialSearchFriendListMiddleDialog::drawListItemCallback(DefaultDialog* c
     m_mapRowPlayer[row] = player.playerUniqueNumber;
     engine::Node* panel = cell->childByTag(kRowPanel);
     if (auto* button = child<BaseButton>(panel, kProfileButton)) button->setTagCCMenuItem(row);
-    if (auto* button = child<BaseButton>(panel, kRequestButton)) button->setTagCCMenuItem(row + kRequestGroup);
+    if (auto* button = child<BaseButton>(panel, kRequestButton))
+        button->setTagCCMenuItem(row + kRequestGroup);
     if (player.friendType == kAsked) screenkit::showChild(cell, kAskedMark, true);
     if (player.friendType == kFriend) screenkit::showChild(cell, kFriendMark, true);
     if (player.friendType != kFree) screenkit::enableButton(panel, kRequestButton, false);
     screenkit::showChild(cell, kRowFrame, true);
     const socialrows::RowTags tags{panel && panel->childByTag(303) ? 303 : 300, 301, 302};
-    socialrows::drawPlayer(panel,
-                           {player.exp, player.pvpExp, player.nickName, player.avatarXmlUnique, player.overLevelAvatar},
-                           tags, row,
-                           TargetingCallback(this, &ZQSocialSearchFriendListMiddleDialog::targerSpriteCallback));
+    socialrows::drawPlayer(
+        panel, {player.exp, player.pvpExp, player.nickName, player.avatarXmlUnique, player.overLevelAvatar},
+        tags, row, TargetingCallback(this, &ZQSocialSearchFriendListMiddleDialog::targerSpriteCallback));
     if (!player.userURL.empty() && player.userURL != "NULL")
-        if (auto* picture = child<BaseSprite>(cell, kPicture)) picture->initWithDownloadedFileOrURL(player.userURL.c_str(), nullptr);
+        if (auto* picture = child<BaseSprite>(cell, kPicture))
+            picture->initWithDownloadedFileOrURL(player.userURL.c_str(), nullptr);
 }
 
 void ZQSocialSearchFriendListMiddleDialog::menuCallback(engine::Ref* sender) {
@@ -158,7 +160,8 @@ void ZQSocialSearchFriendListMiddleDialog::sendRequest(int row) {
     NetworkManager::getNetworkManager()->req_set_friend_invite(
         this, httpreply_selector(ZQSocialSearchFriendListMiddleDialog::res_set_friend_invite),
         common.GetPlayerUniqueNumber(), m_target.player, "friend invite",
-        SafeFormat::format(text("strPushInviteFriend"), common.GetNickName().c_str()), common.GetSecurityKey());
+        SafeFormat::format(text("strPushInviteFriend"), common.GetNickName().c_str()),
+        common.GetSecurityKey());
 }
 
 void ZQSocialSearchFriendListMiddleDialog::openProfile(int row) {
@@ -167,17 +170,19 @@ void ZQSocialSearchFriendListMiddleDialog::openProfile(int row) {
     if (!player) return;
     const std::string parameter = profileParameter(*player);
     LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(kProfileLayout),
-                                        parameter.c_str());
+    layouts->changeMainMenuMiddleLayout(
+        getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(kProfileLayout), parameter.c_str());
 }
 
 void ZQSocialSearchFriendListMiddleDialog::res_set_friend_invite(CCHttpData* reply) {
-    const bool sent = friendrequests::accepted(this, "set_friend_invite", reply, popups(), [](std::int64_t code) {
-        return friendrequests::refusalText(code, kFullList, kCannotAdd, nullptr);
-    });
-    engine::trace::emit("friend_request_sent", {{"player", m_target.player}, {"row", m_target.row}, {"sent", sent}});
+    const bool sent = friendrequests::accepted(
+        this, "set_friend_invite", reply, popups(),
+        [](std::int64_t code) { return friendrequests::refusalText(code, kFullList, kCannotAdd, nullptr); });
+    engine::trace::emit("friend_request_sent",
+                        {{"player", m_target.player}, {"row", m_target.row}, {"sent", sent}});
     if (!sent) return;
-    engine::Node* content = socialrows::contentOf(LayoutManager::getLayoutManager()->getListView1(), m_target.row);
+    engine::Node* content =
+        socialrows::contentOf(LayoutManager::getLayoutManager()->getListView1(), m_target.row);
     screenkit::enableButton(child<engine::Node>(content, kRowPanel), kRequestButton, false);
     screenkit::showChild(content, kAskedMark, true);
     if (_ST_FRIEND* player = resultOf(m_target.player)) player->friendType = kAsked;
@@ -198,7 +203,8 @@ void ZQSocialSearchFriendListMiddleDialog::menuPopupCallback(engine::Ref* sender
         case kBack:
             layouts->removePriorityPopupDialog(this);
             layouts->changeMainMenuMiddleLayout(
-                getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout::text(getElement(), "backtarget")), nullptr);
+                getMainMenuDialog(),
+                layouts->getMainMiddleXmlDocWithFile(layout::text(getElement(), "backtarget")), nullptr);
             return;
         default:
             layouts->removePriorityPopupDialog(this);

@@ -60,7 +60,9 @@ class ZQSocialSearchFriendListMiddleDialog : public DefaultDialog, public ZQAbsM
     void openProfile(int row);
     _ST_FRIEND* resultOf(int player);
     void showNothingFound();
-    engine::MenuCallback popups() { return engine::MenuCallback(this, &ZQSocialSearchFriendListMiddleDialog::menuPopupCallback); }
+    engine::MenuCallback popups() {
+        return engine::MenuCallback(this, &ZQSocialSearchFriendListMiddleDialog::menuPopupCallback);
+    }
 
     std::vector<_ST_FRIEND> m_vecResult;
     std::map<int, int> m_mapRowPlayer;

@@ -58,24 +58,27 @@ void ZQSocialSearchFriendMiddleDialog::menuCallback(engine::Ref* sender) {
     const std::string typed = box ? box->getEditBoxText() : std::string();
     if (typed.empty()) return;
     const std::string refusal = refusalOf(typed, publisher());
-    engine::trace::emit("friend_search_entry", {{"characters", StringManager::getUTF8_Length(typed)},
-                                                {"refused", refusal}});
+    engine::trace::emit("friend_search_entry",
+                        {{"characters", StringManager::getUTF8_Length(typed)}, {"refused", refusal}});
     if (!refusal.empty()) return refuse(refusal);
     auto* button = screenkit::child<BaseButton>(this, kSearch);
     const std::string target = button ? layout::text(button->getElement(), "target") : std::string();
     if (target.empty()) return;
     LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(target), typed.c_str());
+    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(target),
+                                        typed.c_str());
 }
 
 void ZQSocialSearchFriendMiddleDialog::refuse(const std::string& key) {
     screenkit::openPopup(this, screenkit::PopupDescription(kPopupLayout)
                                    .withText(screenkit::text(key))
                                    .withErrorSound()
-                                   .withHandler(engine::MenuCallback(this, &ZQSocialSearchFriendMiddleDialog::menuPopupCallback)));
+                                   .withHandler(engine::MenuCallback(
+                                       this, &ZQSocialSearchFriendMiddleDialog::menuPopupCallback)));
 }
 
 void ZQSocialSearchFriendMiddleDialog::menuPopupCallback(engine::Ref* sender) {
     screenkit::sound(screenkit::kButtonSound);
-    if (screenkit::actionOf(sender) == kClose) LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
+    if (screenkit::actionOf(sender) == kClose)
+        LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
 }
