@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <json/value.h>
 
@@ -21,6 +22,9 @@ namespace {
 using worldjson::integerOf;
 
 constexpr const char* kListCmd = "getfriendlist";
+// The friend type of the player's social-network friends: besides those the pool gives the type,
+// the pool's friends whose social user id is one of the player's.
+constexpr std::int64_t kSocialType = 1;
 
 class Friends {
  public:
@@ -35,16 +39,27 @@ class Friends {
         const std::int64_t count = std::clamp<std::int64_t>(request.integer("slCount", 0), 0, FriendCodes::kMostFriends);
         const std::int64_t type = request.integer("ucFriendType", 0);
         const std::size_t friends = friendCount(player, pool);
+        const std::vector<std::string> ids = world_->snsFriendIds(player);
+        const std::set<std::string> social(ids.begin(), ids.end());
         Json::Value page(Json::arrayValue);
         std::lock_guard<std::mutex> lock(mutex_);
         std::int64_t seen = 0;
         for (const Json::Value& entry : pool) {
             if (static_cast<std::int64_t>(page.size()) >= count) break;
             if (removed_.count({player, static_cast<int>(integerOf(entry["slPlayerUniqueNumber"]))})) continue;
-            if (type != 0 && integerOf(entry["ssFriendType"]) != type) continue;
+            const bool socialFriend = type == kSocialType && social.count(entry["sl64UID"].asString()) != 0;
+            if (type != 0 && integerOf(entry["ssFriendType"]) != type && !socialFriend) continue;
             if (seen++ < start) continue;
             Json::Value shown = entry;
             const int buddy = static_cast<int>(integerOf(entry["slPlayerUniqueNumber"]));
+            if (gifts_.count({player, buddy, today()})) shown["ucGiftSendFlag"] = 0;
+            page.append(shown);
+        }
+        // The friends made by an accepted request follow the pool (they have no friend type).
+        for (const int buddy : type == 0 ? made_[player] : std::vector<int>{}) {
+            if (static_cast<std::int64_t>(page.size()) >= count) break;
+            if (removed_.count({player, buddy}) || seen++ < start) continue;
+            Json::Value shown = publicRowLocked(buddy);
             if (gifts_.count({player, buddy, today()})) shown["ucGiftSendFlag"] = 0;
             page.append(shown);
         }
@@ -167,13 +182,104 @@ class Friends {
         const int target = asked > 0 && asked <= INT32_MAX ? static_cast<int>(asked) : 0;
         if (target == 0 || target == player || (!world_->hasAnswer("loadplayerinfo", target) && !poolRow(target).isObject()))
             return GameServer::error(FriendCodes::kNoSuchPlayer);
-        if (inPool(player, target)) return GameServer::error(FriendCodes::kInvitedAlready);
-        const std::int64_t most = integerOf(world_->answer("loadplayerinfo", player)["userinfo"]["ssFriendMax"]);
-        const std::size_t friends = friendCount(player, poolOf(world_->answer(kListCmd, player), player));
-        if (static_cast<std::int64_t>(friends) >= most) return GameServer::error(FriendCodes::kFriendListFull);
+        if (isFriend(player, target)) return GameServer::error(FriendCodes::kInvitedAlready);
+        if (listFull(player)) return GameServer::error(FriendCodes::kFriendListFull);
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!invited_.insert({player, target}).second) return GameServer::error(FriendCodes::kInvitedAlready);
+        // A request either way between the two is answered before another goes.
+        if (invitationLocked(target, player) != nullptr || invitationLocked(player, target) != nullptr)
+            return GameServer::error(FriendCodes::kInvitedAlready);
+        invitationsLocked(target).push_back({nextInvitation_++, player, request.text("message")});
         return world_->answer(request.cmd, player);
+    }
+
+    // Players whose nickname holds the searched text (letter case aside), the asking player left
+    // out, each with how it stands to the player ("ucFriendShip": 1 a friend, 0 asked already, 2
+    // free to ask). kNoSuchPlayer when none matches.
+    Json::Value search(const GameRequest& request) {
+        const int player = playerOf(request);
+        const std::string wanted = lowered(request.text("wstrFriendNickName"));
+        if (wanted.empty()) return GameServer::error(GameWorld::kBadField);
+        Json::Value found(Json::arrayValue);
+        for (const int number : knownPlayers()) {
+            if (number == player || found.size() >= FriendCodes::kMostFriends) continue;
+            Json::Value row = publicRow(number);
+            if (lowered(row["wstrNickName"].asString()).find(wanted) == std::string::npos) continue;
+            const bool asked = [&] {
+                std::lock_guard<std::mutex> lock(mutex_);
+                return invitationLocked(number, player) != nullptr || invitationLocked(player, number) != nullptr;
+            }();
+            row["ucFriendShip"] = isFriend(player, number) ? 1 : asked ? 0 : 2;
+            found.append(row);
+        }
+        if (found.empty()) return GameServer::error(FriendCodes::kNoSuchPlayer);
+        Json::Value reply = world_->answer(request.cmd, player);
+        reply["search"] = found;
+        return reply;
+    }
+
+    // The player's friend requests from "slStartCount" on, at most "slCount" (and a page and one),
+    // each with its sender's public figures.
+    Json::Value invitations(const GameRequest& request) {
+        const int player = playerOf(request);
+        Json::Value reply = world_->answer(request.cmd, player);
+        reply.removeMember("from");
+        const std::int64_t start = std::max<std::int64_t>(request.integer("slStartCount", 0), 0);
+        const std::int64_t count = std::clamp<std::int64_t>(request.integer("slCount", 0), 0, FriendCodes::kMostFriends);
+        Json::Value page(Json::arrayValue);
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::vector<Invitation>& all = invitationsLocked(player);
+        for (std::size_t i = static_cast<std::size_t>(std::min<std::int64_t>(start, static_cast<std::int64_t>(all.size())));
+             i < all.size() && static_cast<std::int64_t>(page.size()) < count; ++i) {
+            Json::Value row = publicRowLocked(all[i].sender);
+            row["slMessageUniqueNumber"] = all[i].number;
+            row["slFromPlayerUniqueNumber"] = all[i].sender;
+            row["ssMessageType"] = kInvitationType;
+            row["wstrMessageContent"] = all[i].message;
+            page.append(row);
+        }
+        reply["invite"] = page;
+        return reply;
+    }
+
+    // Accepting the request of "slFriendUniqueNumber": both become friends of each other and the
+    // request is gone. kNoInvitation without one; kAcceptListFull while the player's list is at
+    // its maximum, kSenderListFull while the sender's is.
+    Json::Value accept(const GameRequest& request) {
+        const int player = playerOf(request);
+        const int sender = numberField(request, "slFriendUniqueNumber");
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (invitationLocked(player, sender) == nullptr) return GameServer::error(FriendCodes::kNoInvitation);
+        }
+        if (listFull(player)) return GameServer::error(FriendCodes::kAcceptListFull);
+        if (listFull(sender)) return GameServer::error(FriendCodes::kSenderListFull);
+        const bool already = isFriend(player, sender);
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropInvitationLocked(player, sender);
+        if (!already) {
+            made_[player].push_back(sender);
+            made_[sender].push_back(player);
+        }
+        removed_.erase({player, sender});
+        removed_.erase({sender, player});
+        return world_->answer(request.cmd, player);
+    }
+
+    // Refusing the request of "slFriendUniqueNumber": it is gone (the sender may ask again).
+    Json::Value refuse(const GameRequest& request) {
+        const int player = playerOf(request);
+        const int sender = numberField(request, "slFriendUniqueNumber");
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!dropInvitationLocked(player, sender)) return GameServer::error(FriendCodes::kNoInvitation);
+        return world_->answer(request.cmd, player);
+    }
+
+    // Whether buddy is one of the player's friends: the pool's or one an accepted request made.
+    bool isFriend(int player, int buddy) {
+        if (inPool(player, buddy)) return true;
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::vector<int>& made = made_[player];
+        return !removed_.count({player, buddy}) && std::find(made.begin(), made.end(), buddy) != made.end();
     }
 
  private:
@@ -200,7 +306,99 @@ class Friends {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const Json::Value& entry : pool)
             count += removed_.count({player, static_cast<int>(integerOf(entry["slPlayerUniqueNumber"]))}) == 0;
+        for (const int buddy : made_[player]) count += removed_.count({player, buddy}) == 0;
         return count;
+    }
+
+    // Whether the player's friends reached the maximum of its info ("ssFriendMax").
+    bool listFull(int player) {
+        const std::int64_t most = integerOf(world_->answer("loadplayerinfo", player)["userinfo"]["ssFriendMax"]);
+        return static_cast<std::int64_t>(friendCount(player, poolOf(world_->answer(kListCmd, player), player))) >= most;
+    }
+
+    // One friend request: its number, who asked and the text that came with it.
+    struct Invitation {
+        int number = 0;
+        int sender = 0;
+        std::string message;
+    };
+    static constexpr int kInvitationType = 2;
+
+    // The player's requests; a player file's "invite_get" "from" names those it starts with.
+    std::vector<Invitation>& invitationsLocked(int player) {
+        auto found = invitations_.find(player);
+        if (found != invitations_.end()) return found->second;
+        std::vector<Invitation>& list = invitations_[player];
+        const Json::Value seeded = world_->answer("invite_get", player)["from"];
+        for (const Json::Value& sender : seeded) {
+            const std::int64_t number = integerOf(sender);
+            if (number > 0 && number <= INT32_MAX && number != player)
+                list.push_back({nextInvitation_++, static_cast<int>(number), ""});
+        }
+        return list;
+    }
+
+    const Invitation* invitationLocked(int player, int sender) {
+        for (const Invitation& invitation : invitationsLocked(player))
+            if (invitation.sender == sender) return &invitation;
+        return nullptr;
+    }
+
+    bool dropInvitationLocked(int player, int sender) {
+        std::vector<Invitation>& list = invitationsLocked(player);
+        const auto gone = std::remove_if(list.begin(), list.end(), [sender](const Invitation& i) { return i.sender == sender; });
+        const bool dropped = gone != list.end();
+        list.erase(gone, list.end());
+        return dropped;
+    }
+
+    // What others see of a player: the pool's row, or else a world player's nickname, figures,
+    // open flags and leader card (the first card marked leader, else the first card).
+    Json::Value publicRow(int number) const {
+        const Json::Value row = poolRow(number);
+        if (row.isObject()) return row;
+        Json::Value shown(Json::objectValue);
+        const Json::Value info = world_->answer("loadplayerinfo", number)["userinfo"];
+        shown["slPlayerUniqueNumber"] = number;
+        for (const char* key : {"wstrNickName", "slExp", "slPVPExp", "ucUserInfoOpen", "ucUserPictureOpen"})
+            if (info.isMember(key)) shown[key] = info[key];
+        shown["sl64UID"] = "";
+        shown["ssLoginType"] = 0;
+        shown["ucGiftSendFlag"] = 1;
+        const Json::Value cards = world_->answer("loadavatarinfo", number)["avatar"];
+        Json::Value leader = cards.isArray() && !cards.empty() ? cards[0u] : Json::Value(Json::objectValue);
+        for (const Json::Value& card : cards)
+            if (integerOf(card["ucAvatarLeader"]) == 1) {
+                leader = card;
+                break;
+            }
+        for (const char* key : {"sl64AvatarUniqueNumber", "slAvatarXmlUnique", "slAvatarExp", "ucOverLevelAvatar", "ucOverLevelSkill"})
+            if (leader.isMember(key)) shown[key] = leader[key];
+        return shown;
+    }
+    // publicRow while mutex_ is held (it reads only the world).
+    Json::Value publicRowLocked(int number) const { return publicRow(number); }
+
+    // The world's players and the pool's, in that order, each once.
+    std::vector<int> knownPlayers() const {
+        std::vector<int> numbers = world_->playerNumbers();
+        const Json::Value all = world_->answer(kListCmd, 0)["friends"];
+        for (Json::ArrayIndex i = 0; all.isArray() && i < all.size(); ++i) {
+            const int number = static_cast<int>(integerOf(all[i]["slPlayerUniqueNumber"]));
+            if (number > 0 && std::find(numbers.begin(), numbers.end(), number) == numbers.end()) numbers.push_back(number);
+        }
+        return numbers;
+    }
+
+    static int numberField(const GameRequest& request, const char* field) {
+        const std::int64_t value = request.integer(field, 0);
+        return value > 0 && value <= INT32_MAX ? static_cast<int>(value) : 0;
+    }
+
+    static std::string lowered(std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
     }
 
     std::string nickNameOf(int player) const {
@@ -226,8 +424,10 @@ class Friends {
     std::set<std::tuple<int, int, std::int64_t>> gifts_;
     std::map<std::pair<int, int>, std::time_t> asked_;
     std::set<std::pair<int, int>> removed_;
-    std::set<std::pair<int, int>> invited_;
     std::map<int, Json::Value> poolMail_;
+    std::map<int, std::vector<Invitation>> invitations_;
+    std::map<int, std::vector<int>> made_;
+    int nextInvitation_ = 5001;
 };
 
 }  // namespace
@@ -254,6 +454,18 @@ void installFriendScripts(GameServer& server, std::shared_ptr<GameWorld> world) 
               }));
     server.on("qap_social.php", "set_friend_invite", withKey(world, [friends](const GameRequest& request) {
                   return friends->invite(request);
+              }));
+    server.on("qap_social.php", "search_friend", withSession(world, [friends](const GameRequest& request) {
+                  return friends->search(request);
+              }));
+    server.on("qap_social.php", "invite_get", withSession(world, [friends](const GameRequest& request) {
+                  return friends->invitations(request);
+              }));
+    server.on("qap_social.php", "set_friend_request", withKey(world, [friends](const GameRequest& request) {
+                  return friends->accept(request);
+              }));
+    server.on("qap_social.php", "set_message_invite_remove", withKey(world, [friends](const GameRequest& request) {
+                  return friends->refuse(request);
               }));
     // The player's own cleared maps and cards as before; another player's for the profile.
     const CommandHandler maps = fromData(world);

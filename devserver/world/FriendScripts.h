@@ -5,7 +5,8 @@
 //   - "getfriendlist" (qap_loaddata.php): the reply's "friend" is the part of the pool from
 //     "slStartCount" on, at most "slCount" (and never more than kMostFriends) of them, so that an
 //     answer of 51 tells the game there is a next page; a page past the end is empty. Friend type
-//     ("ucFriendType") 0 lists everyone, any other type the friends of that "ssFriendType".
+//     ("ucFriendType") 0 lists everyone, any other type the friends of that "ssFriendType" (type 1
+//     also the friends whose "sl64UID" is one of the player's social-network friends).
 //     "ucGiftSendFlag" is 0 for a friend the player gave today's gift already; "ssFriendNow" is the
 //     pool's size; "recommend" holds the recommended players only when "ucRecommendFriend" is 1.
 //   - "daily_free_gift_send" (qap_social.php): one gift a day from a player to a friend
@@ -28,7 +29,19 @@
 //     someone not in it).
 //   - "set_friend_invite" (qap_social.php): an invitation to a player the world knows
 //     (kNoSuchPlayer otherwise) who is no friend yet and was not invited before (kInvitedAlready),
-//     while the player's friends are below the info's "ssFriendMax" (kFriendListFull).
+//     while the player's friends are below the info's "ssFriendMax" (kFriendListFull). It lands
+//     in the receiver's friend requests.
+//   - "search_friend" (qap_social.php): the world's players and the pool's whose nickname holds
+//     "wstrFriendNickName" (letter case aside), the player left out, at most kMostFriends, as
+//     "search" rows with "ucFriendShip" (1 a friend, 0 asked already either way, 2 free to ask);
+//     kNoSuchPlayer when none matches, kBadField for an empty text.
+//   - "invite_get" (qap_social.php): the player's friend requests ("invite", a part of them as
+//     "getfriendlist" pages), each with the sender's public figures; a player file's "invite_get"
+//     "from" lists the senders a player starts with.
+//   - "set_friend_request" (qap_social.php): accepting the request of "slFriendUniqueNumber":
+//     both players' lists then hold each other (after the pool). kNoInvitation without such a
+//     request, kAcceptListFull while the player's list is at its maximum, kSenderListFull while
+//     the sender's is. "set_message_invite_remove" refuses it (kNoInvitation without one).
 // A gift or request for someone not in the pool answers kNotAFriend. The social commands pass the
 // identity check with the session's key (withKey); nothing changes on a refusal. A numbered field
 // that is not a whole decimal number counts as 0. Thread-safe.
@@ -45,6 +58,9 @@ struct FriendCodes {
     static constexpr int kNoSuchPlayer = 14000;
     static constexpr int kFriendListFull = 14006;
     static constexpr int kInvitedAlready = 14007;
+    static constexpr int kNoInvitation = 14008;
+    static constexpr int kAcceptListFull = 14009;
+    static constexpr int kSenderListFull = 14010;
     static constexpr int kGiftSentToday = 14011;
     static constexpr int kEmptyMessage = 14012;
     static constexpr int kNoReceiver = 14013;

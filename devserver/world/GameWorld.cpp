@@ -653,4 +653,11 @@ int GameWorld::playerCount() const {
     return static_cast<int>(players_.size());
 }
 
+std::vector<int> GameWorld::playerNumbers() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<int> numbers;
+    for (const auto& [number, player] : players_) numbers.push_back(number);
+    return numbers;
+}
+
 }  // namespace devserver

@@ -317,6 +317,8 @@ class GameWorld {
     // The key of the player's open session (tests).
     std::optional<std::int16_t> sessionKey(int player) const;
     int playerCount() const;
+    // The numbers of the world's players, in increasing order.
+    std::vector<int> playerNumbers() const;
 
  private:
     struct Player {

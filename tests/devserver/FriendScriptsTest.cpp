@@ -7,7 +7,10 @@
 #include <json/value.h>
 
 #include <ctime>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/WorldServer.h"
 #include "devserver/world/FriendScripts.h"
@@ -281,9 +284,169 @@ TEST_F(FriendPoolTest, ARemovedFriendLeavesTheListAndAnInvitationIsCheckedBefore
                       "&title=friend%20invite&message=hi")["errcode"]
             .asInt();
     };
-    // The sample player's list (55 now) is above its maximum of 30.
-    EXPECT_EQ(invite(kSecondFriend), FriendCodes::kFriendListFull);
+    // A removed friend may be asked again (the sample player's 55 are below its maximum of 60; a
+    // full list is FriendRequestTest's).
+    EXPECT_EQ(invite(kSecondFriend), 0);
+    EXPECT_EQ(invite(kSecondFriend), FriendCodes::kInvitedAlready) << "asked already";
     EXPECT_EQ(invite(kFirstFriend), FriendCodes::kInvitedAlready) << "a friend already";
     EXPECT_EQ(invite(77777), FriendCodes::kNoSuchPlayer);
     EXPECT_EQ(invite(kTester), FriendCodes::kNoSuchPlayer);
+}
+
+// Friend requests over the world: a search by nickname, a request landing in the receiver's
+// requests, accepting (both lists then hold each other) and refusing, and each side's maximum.
+namespace {
+
+constexpr int kNeo = 9086;  // a guest one friend below its maximum, asked by Bram and Corvin
+constexpr int kBram = 9002;
+constexpr int kCorvin = 9003;
+
+class FriendRequestTest : public ::testing::Test, protected devserver_test::WorldServer {
+ protected:
+    void SetUp() override {
+        devserver::GameWorldConfig config;
+        config.seed = 5;
+        ASSERT_TRUE(startWorld(config));
+        keys[kTester] = post("qap_login.php", "cmd=login&ssLoginType=2&wstrPlayerID=zqtester&wstrPlayerPW=zqtester-pass")
+                            ["ssSecurityKey"].asInt();
+        for (const int guest : {kNeo, kBram, kCorvin})
+            keys[guest] = post("qap_login.php", "cmd=login&ssLoginType=0&wstrPlayerID=guest-" + std::to_string(guest) +
+                                                    "&wstrPlayerPW=ZQ.guest.signin")["ssSecurityKey"].asInt();
+    }
+
+    Json::Value social(int player, const std::string& fields) {
+        return post("qap_social.php", fields + "&slPlayerUniqueNumber=" + std::to_string(player) +
+                                          "&ssSecurityKey=" + std::to_string(keys[player]));
+    }
+    int code(const Json::Value& reply) { return reply["success"].asString() == "true" ? 0 : reply["errcode"].asInt(); }
+    int invite(int from, int to) {
+        return code(social(from, "cmd=set_friend_invite&slFriendUniqueNumber=" + std::to_string(to) +
+                                     "&title=friend%20invite&message=hi%20there"));
+    }
+    int accept(int player, int sender) {
+        return code(social(player, "cmd=set_friend_request&slFriendUniqueNumber=" + std::to_string(sender)));
+    }
+    int refuse(int player, int sender) {
+        return code(social(player, "cmd=set_message_invite_remove&slFriendUniqueNumber=" + std::to_string(sender)));
+    }
+    Json::Value requests(int player, int start = 0) {
+        return post("qap_social.php", "cmd=invite_get&slPlayerUniqueNumber=" + std::to_string(player) +
+                                          "&slStartCount=" + std::to_string(start) + "&slCount=51");
+    }
+    std::vector<int> sendersOf(int player) {
+        std::vector<int> senders;
+        const Json::Value reply = requests(player);
+        for (const Json::Value& row : reply["invite"]) senders.push_back(row["slPlayerUniqueNumber"].asInt());
+        return senders;
+    }
+    Json::Value search(int player, const std::string& encoded) {
+        return post("qap_social.php", "cmd=search_friend&slPlayerUniqueNumber=" + std::to_string(player) +
+                                          "&wstrFriendNickName=" + encoded);
+    }
+    // Whether the player's friend list (every page) holds buddy.
+    bool lists(int player, int buddy) {
+        for (int start = 0; start < 200; start += 50) {
+            const Json::Value page = post("qap_loaddata.php", "cmd=getfriendlist&slPlayerUniqueNumber=" +
+                                                                  std::to_string(player) + "&slStartCount=" +
+                                                                  std::to_string(start) + "&slCount=51&ucFriendType=0");
+            for (const Json::Value& row : page["friend"])
+                if (row["slPlayerUniqueNumber"].asInt() == buddy) return true;
+        }
+        return false;
+    }
+
+    std::map<int, int> keys;
+};
+
+}  // namespace
+
+TEST_F(FriendRequestTest, ASearchFindsNicknamesHoldingTheTextAndTellsHowEachStands) {
+    const struct {
+        const char* name;
+        std::string encoded;  // as the game sends it
+        int errcode;
+        std::vector<std::pair<int, int>> found;  // player, friendship
+    } cases[] = {
+        {"a world player, letter case aside", "neo", 0, {{kNeo, 2}}},
+        {"a pool friend", "bex", 0, {{20002, 1}}},
+        {"nobody", "zzz", FriendCodes::kNoSuchPlayer, {}},
+        {"the searching player itself is left out", "Tester", FriendCodes::kNoSuchPlayer, {}},
+        {"an escaped ampersand is one text", "a%5B%5Band%5D%5Db%3Dc%25", FriendCodes::kNoSuchPlayer, {}},
+        {"an empty text", "", devserver::GameWorld::kBadField, {}},
+    };
+    for (const auto& c : cases) {
+        const Json::Value reply = search(kTester, c.encoded);
+        EXPECT_EQ(code(reply), c.errcode) << c.name;
+        ASSERT_EQ(reply["search"].size(), c.found.size()) << c.name;
+        for (std::size_t i = 0; i < c.found.size(); ++i) {
+            const Json::Value& row = reply["search"][static_cast<Json::ArrayIndex>(i)];
+            EXPECT_EQ(row["slPlayerUniqueNumber"].asInt(), c.found[i].first) << c.name;
+            EXPECT_EQ(row["ucFriendShip"].asInt(), c.found[i].second) << c.name;
+        }
+    }
+    // A world player's row carries its public figures and its leader card.
+    const Json::Value neo = search(kTester, "Neo")["search"][0u];
+    EXPECT_EQ(neo["wstrNickName"].asString(), "Neo");
+    EXPECT_EQ(neo["slExp"].asInt(), 2400);
+    EXPECT_GT(neo["slAvatarXmlUnique"].asInt(), 0);
+    EXPECT_FALSE(neo.isMember("slGameMoney"));
+    // Asked once, the player shows as asked.
+    ASSERT_EQ(invite(kTester, kNeo), 0);
+    EXPECT_EQ(search(kTester, "neo")["search"][0u]["ucFriendShip"].asInt(), 0);
+}
+
+TEST_F(FriendRequestTest, ARequestLandsInTheReceiversRequestsOnce) {
+    EXPECT_EQ(sendersOf(kNeo), (std::vector<int>{kBram, kCorvin})) << "the player file's requests";
+    ASSERT_EQ(invite(kTester, kNeo), 0);
+    EXPECT_EQ(sendersOf(kNeo), (std::vector<int>{kBram, kCorvin, kTester}));
+    const Json::Value row = requests(kNeo)["invite"][2u];
+    EXPECT_EQ(row["wstrNickName"].asString(), "Tester");
+    EXPECT_EQ(row["wstrMessageContent"].asString(), "hi there");
+    EXPECT_GT(row["slMessageUniqueNumber"].asInt(), 0);
+    EXPECT_EQ(invite(kTester, kNeo), FriendCodes::kInvitedAlready);
+    EXPECT_EQ(invite(kBram, kNeo), FriendCodes::kInvitedAlready) << "asked already by the file";
+    EXPECT_EQ(invite(kNeo, kBram), FriendCodes::kInvitedAlready) << "the other way round too";
+    EXPECT_EQ(requests(kNeo, 3)["invite"].size(), 0u) << "a page past the end";
+}
+
+TEST_F(FriendRequestTest, AnAcceptedRequestMakesBothFriendsOfEachOther) {
+    EXPECT_FALSE(lists(kNeo, kBram));
+    ASSERT_EQ(accept(kNeo, kBram), 0);
+    EXPECT_TRUE(lists(kNeo, kBram));
+    EXPECT_TRUE(lists(kBram, kNeo));
+    EXPECT_EQ(sendersOf(kNeo), (std::vector<int>{kCorvin}));
+    EXPECT_EQ(accept(kNeo, kBram), FriendCodes::kNoInvitation) << "accepted once";
+    EXPECT_EQ(search(kBram, "neo")["search"][0u]["ucFriendShip"].asInt(), 1);
+    EXPECT_EQ(invite(kBram, kNeo), FriendCodes::kInvitedAlready) << "a friend already";
+}
+
+TEST_F(FriendRequestTest, EachSidesMaximumIsKept) {
+    // Neo asks Tester while below its maximum of 57, then its 56 and Bram reach it.
+    ASSERT_EQ(invite(kNeo, kTester), 0);
+    ASSERT_EQ(accept(kNeo, kBram), 0);
+    EXPECT_EQ(accept(kNeo, kCorvin), FriendCodes::kAcceptListFull);
+    EXPECT_EQ(sendersOf(kNeo), (std::vector<int>{kCorvin})) << "a refusal changes nothing";
+    EXPECT_FALSE(lists(kCorvin, kNeo));
+    EXPECT_EQ(invite(kNeo, kCorvin), FriendCodes::kFriendListFull);
+    EXPECT_EQ(accept(kTester, kNeo), FriendCodes::kSenderListFull) << "the sender's list is full now";
+    EXPECT_FALSE(lists(kTester, kNeo));
+    EXPECT_EQ(post("qap_loaddata.php", "cmd=getfriendlist&slPlayerUniqueNumber=9086&slStartCount=0&slCount=51")
+                  ["ssFriendNow"].asInt(),
+              57);
+}
+
+TEST_F(FriendRequestTest, ARefusedRequestIsGoneAndMayComeAgain) {
+    ASSERT_EQ(refuse(kNeo, kBram), 0);
+    EXPECT_EQ(sendersOf(kNeo), (std::vector<int>{kCorvin}));
+    EXPECT_EQ(refuse(kNeo, kBram), FriendCodes::kNoInvitation);
+    EXPECT_EQ(accept(kNeo, kBram), FriendCodes::kNoInvitation);
+    EXPECT_FALSE(lists(kNeo, kBram));
+    EXPECT_EQ(invite(kBram, kNeo), 0) << "asked again";
+}
+
+TEST_F(FriendRequestTest, ChangesNeedTheSessionsKey) {
+    keys[kNeo] = 1;
+    EXPECT_EQ(accept(kNeo, kBram), devserver::GameWorld::kSignInAgain);
+    EXPECT_EQ(refuse(kNeo, kBram), devserver::GameWorld::kSignInAgain);
+    EXPECT_EQ(sendersOf(kNeo).size(), 2u);
 }

@@ -337,6 +337,8 @@ TEST(MiddleScreenTable, EveryLayoutNameGivesItsScreenNumberAndNothingElseDoes) {
 }
 
 TEST_F(MiddleDialogTest, ChangeReplacesTheScreenClosesTheFloorsTopDownAndFeedsTheParameter) {
+    // The boast screen as the placeholder, whose texts and buttons are the change's own.
+    ASSERT_TRUE(MiddleDialogRegistry::instance().install("ZQBoastMiddleDialog", nullptr));
     ASSERT_NE(change(screen("MAIN")), nullptr);
     engine::Node* first = root_->childByTag(DEFAULTDLG_MIDDLE);
     ASSERT_NE(first, nullptr);
@@ -389,6 +391,7 @@ TEST_F(MiddleDialogTest, ChangeReplacesTheScreenClosesTheFloorsTopDownAndFeedsTh
     ASSERT_NE(untagged, nullptr);
     EXPECT_EQ(dynamic_cast<ZQAbsMiddleDialog*>(root_->childByTag(DEFAULTDLG_MIDDLE)), untagged);
     EXPECT_EQ(placeholder->parent(), nullptr);
+    installScreens();
 }
 
 TEST_F(MiddleDialogTest, BadDocumentsLeaveNoScreenAndNothingDangling) {

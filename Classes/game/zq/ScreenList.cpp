@@ -63,10 +63,14 @@
 #include "game/zq/ui/shop/ZQShopExchangeHouseMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopGambleViewMiddleDialog.h"
 #include "game/zq/ui/shop/ZQShopBuyPackageItemMiddleDialog.h"
+#include "game/zq/ui/social/ZQBoastMiddleDialog.h"
 #include "game/zq/ui/social/ZQFriendInfoMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialFriendListMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialInviteGuildMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialInviteListMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialSearchFriendListMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialSearchFriendMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialSendMessageMiddleDialog.h"
 #include "game/zq/ui/team/AchievementFamilies.h"
 #include "game/zq/ui/team/ZQTeamAchievementDialog.h"
@@ -184,6 +188,10 @@ void installScreens() {
     install(registry, "ZQSocialFriendListMiddleDialog", &ZQSocialFriendListMiddleDialog::create);
     install(registry, "ZQSocialSendMessageMiddleDialog", &ZQSocialSendMessageMiddleDialog::create);
     install(registry, "ZQFriendInfoMiddleDialog", &ZQFriendInfoMiddleDialog::create);
+    install(registry, "ZQSocialSearchFriendMiddleDialog", &ZQSocialSearchFriendMiddleDialog::create);
+    install(registry, "ZQSocialSearchFriendListMiddleDialog", &ZQSocialSearchFriendListMiddleDialog::create);
+    install(registry, "ZQSocialInviteListMiddleDialog", &ZQSocialInviteListMiddleDialog::create);
+    install(registry, "ZQBoastMiddleDialog", &ZQBoastMiddleDialog::create);
     // PVP.
     install(registry, "ZQPVPSingleCombatEnemyListMiddleDialog", &ZQPVPSingleCombatEnemyListMiddleDialog::create);
     install(registry, "ZQPVPMainMiddleDialog", &ZQPVPMainMiddleDialog::create);

@@ -14,6 +14,7 @@
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
+#include "game/zq/ui/social/FriendRequests.h"
 #include "game/zq/ui/social/SocialMessage.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
@@ -165,9 +166,7 @@ int ZQFriendInfoMiddleDialog::farthestMap(const Json::Value& reply) {
 }
 
 std::string ZQFriendInfoMiddleDialog::friendRefusal(int friendsNow, int friendMax, bool blocked) {
-    if (blocked) return "AddFriendError3";
-    if (friendsNow >= friendMax) return "AddFriendError1";
-    return {};
+    return friendrequests::refusalOf(friendsNow, friendMax, blocked);
 }
 
 DefaultDialog* ZQFriendInfoMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
@@ -397,15 +396,7 @@ void ZQFriendInfoMiddleDialog::ShowCardInfo(int index) {
 }
 
 bool ZQFriendInfoMiddleDialog::checkIsFriend() {
-    const ZQUserCommonData& own = common();
-    const std::string refusal = friendRefusal(own.GetFriendNow(), own.GetFriendMax(), m_bFriendBlocked);
-    if (refusal.empty()) return true;
-    if (refusal == "AddFriendError1")
-        showPopup(SafeFormat::format(text("AddFriendError1"), int(own.GetFriendNow()), int(own.GetFriendMax())) + "\n" +
-                  text("AddFriendError2"));
-    else
-        showPopup(text(refusal));
-    return false;
+    return friendrequests::mayAddFriend(this, m_bFriendBlocked, popups());
 }
 
 void ZQFriendInfoMiddleDialog::menuCallback(engine::Ref* sender) {
@@ -518,29 +509,11 @@ void ZQFriendInfoMiddleDialog::res_kakaoPleaseLogin(bool ok, int code, const cha
 
 bool ZQFriendInfoMiddleDialog::acceptedAction(const char* command, CCHttpData* reply,
                                               const std::function<std::string(std::int64_t code)>& ownText) {
-    const screenkit::ReplyResult result =
-        screenkit::ReplyLadder(command).withoutResultCheck().withHandler(popups()).run(this, reply);
-    if (!result.ok()) return false;
-    if (JsonRead::text(result.value, "success") == "true") return true;
-    const std::int64_t code = JsonRead::int64(result.value, "errcode");
-    engine::trace::emit("friend_action_refused", {{"cmd", command}, {"code", code}});
-    if (code == 0) return false;
-    std::string message = ownText ? ownText(code) : std::string();
-    if (message.empty()) message = screenkit::codeTextOf("ErrorCode", {code});
-    showPopup(message, 0, true);
-    return false;
+    return friendrequests::accepted(this, command, reply, popups(), ownText);
 }
 
 std::string ZQFriendInfoMiddleDialog::friendRefusalText(std::int64_t code, std::int64_t fullCode, std::int64_t blockedCode) {
-    const ZQUserCommonData& own = common();
-    if (code == fullCode)
-        return SafeFormat::format(text("AddFriendError1"), int(own.GetFriendMax()), int(own.GetFriendMax())) + "\n" +
-               text("AddFriendError2");
-    if (code == blockedCode) {
-        m_bFriendBlocked = true;
-        return text("AddFriendError3");
-    }
-    return {};
+    return friendrequests::refusalText(code, fullCode, blockedCode, &m_bFriendBlocked);
 }
 
 void ZQFriendInfoMiddleDialog::res_set_friend_remove(CCHttpData* reply) {
