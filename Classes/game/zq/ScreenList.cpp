@@ -29,8 +29,10 @@
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPBattleLogMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPListMenuMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPMainMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPResultMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPSingleCombatEnemyListMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPTournamentEnemyListMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPTournamentSelectMaterialMiddleDialog.h"
@@ -178,6 +180,8 @@ void installScreens() {
     install(registry, "ZQPVPInfoListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createInfo);
     install(registry, "ZQPVPTournamentEnemyListMiddleDialog", &ZQPVPTournamentEnemyListMiddleDialog::create);
     install(registry, "ZQPVPTournamentSelectMaterialMiddleDialog", &ZQPVPTournamentSelectMaterialMiddleDialog::create);
+    install(registry, "ZQPVPResultMiddleDialog", &ZQPVPResultMiddleDialog::create);
+    install(registry, "ZQPVPBattleLogMiddleDialog", &ZQPVPBattleLogMiddleDialog::create);
     // Settings.
     install(registry, "ZQETCMiddleDialog", &ZQETCMiddleDialog::create);
     install(registry, "ZQETCHelpListMiddleDialog", &ZQETCHelpListMiddleDialog::create);

@@ -104,9 +104,13 @@ bool showTopBarCount(int count, int capacity) {
 }
 
 bool countTopBarMoney(int from, int to) {
-    auto* money = child<BaseCounter>(rootChild(DEFAULTDLG_TOP), kMoneyCounter);
-    if (!money) return false;
-    money->start(from, to, 0, 0);
+    return countTopBarCounter(kMoneyCounter, from, to);
+}
+
+bool countTopBarCounter(int counter, int from, int to) {
+    auto* shown = child<BaseCounter>(rootChild(DEFAULTDLG_TOP), counter);
+    if (!shown) return false;
+    shown->start(from, to, 0, 0);
     return true;
 }
 

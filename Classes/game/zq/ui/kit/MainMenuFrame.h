@@ -37,5 +37,7 @@ bool showTopBarCount(int count, int capacity);
 
 // The top bar's money counter 402 counts from one amount to another; false without the counter.
 bool countTopBarMoney(int from, int to);
+// Any counter (tag) of the top bar 51000 counts from one amount to another; false without it.
+bool countTopBarCounter(int counter, int from, int to);
 
 }  // namespace screenkit
