@@ -1,0 +1,81 @@
+// The PVP result screen as a player reaches it after a replay, run on the development world: a
+// fight whose PVP exp crosses a battle level plays the level-up popup, refills PVP stamina to the
+// new level's maximum and starts a guide when the popup closes.
+
+#include <gtest/gtest.h>
+
+#include <json/json.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/ScreenDriver.h"
+#include "devserver/world/GameWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// From the start road through the hub to a single combat, its replay and the result popup's
+// button, then the given lines.
+std::string toResult(const std::string& then) {
+    return "on start_ready press 50105\n"
+           "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
+           "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
+           "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
+           "on home_chain step=banners +30 middle ZQPVPMainMiddleDialog.xml\n"
+           "on middle_changed name=PVP_MAIN +20 press 2106\n"
+           "on middle_changed name=PVP_SINGLECOMBAT_LISTMENU +20 tap 422 844\n"
+           "on pvp_enemy_list page=0 +30 press 2\n"
+           "on popup_opened layout=ZQPVPBattleStartPopup.xml +30 press 107\n"
+           "on popup_opened layout=ZQPVPResultPopup.xml +90 press 1105\n" +
+           then;
+}
+
+class PvpResultScreenTest : public ::testing::Test {
+ protected:
+    // A copy of the sample world whose new player starts with pvpExp.
+    void startPlayerAt(int pvpExp) {
+        const fs::path from = devserver::GameWorld::defaultDataDir();
+        const fs::path to = driver.folder().path() / "world";
+        fs::remove_all(to);
+        fs::create_directories(to);
+        for (const auto& entry : fs::directory_iterator(from)) fs::copy_file(entry.path(), to / entry.path().filename());
+        Json::Value player;
+        std::ifstream in(to / "player-10001.json");
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &player, nullptr));
+        player["replies"]["loadplayerinfo"]["userinfo"]["slPVPExp"] = pvpExp;
+        std::ofstream(to / "player-10001.json", std::ios::trunc) << player.toStyledString();
+        driver.options().world = to.string();
+    }
+
+    testing_support::ScreenDriver driver;
+};
+
+TEST_F(PvpResultScreenTest, ALevelCrossedPlaysThePopupRefillsStaminaAndItsCloseStartsAGuide) {
+    // Level 7 ends at 2799: the lost fight's 5 exp reach level 8.
+    startPlayerAt(2797);
+    const auto run = driver.run(toResult("on pvp_level_up +5 screenshot pvp_level_up.png\n"
+                                         "on pvp_level_up +200 press 105\n"
+                                         "on pvp_level_up_closed +20 stop\n"));
+    ASSERT_NE(run.find("pvp_result_screen", {{"booked", "true"}, {"exp", "5"}}), nullptr);
+    const Json::Value* levelUp = run.find("pvp_level_up", {{"level", "7"}, {"new_level", "8"}});
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_EQ((*levelUp)["effect"].asBool(), true);
+    EXPECT_EQ((*levelUp)["rivals"].asInt(), 7);
+    EXPECT_EQ((*levelUp)["stamina_max"].asInt(), 5);
+    EXPECT_EQ((*levelUp)["stamina"].asInt(), 5) << "a level-up refills PVP stamina";
+    EXPECT_NE(run.find("popup_opened", {{"layout", "ZQDummyPopup.xml"}}), nullptr);
+    EXPECT_NE(run.find("pvp_level_up_closed", {}), nullptr) << "the popup's button waits for the effect, then closes it";
+}
+
+TEST_F(PvpResultScreenTest, AGainThatKeepsTheLevelShowsNoPopup) {
+    startPlayerAt(2600);
+    const auto run = driver.run(toResult("on pvp_result_screen booked=true +120 stop\n"));
+    ASSERT_NE(run.find("pvp_result_screen", {{"booked", "true"}}), nullptr);
+    EXPECT_EQ(run.find("pvp_level_up", {}), nullptr);
+    EXPECT_EQ(run.find("popup_opened", {{"layout", "ZQDummyPopup.xml"}}), nullptr);
+}
+
+}  // namespace
