@@ -6,11 +6,13 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "common/ScreenDriver.h"
+#include "devserver/Fault.h"
 #include "devserver/world/GameWorld.h"
 
 namespace {
@@ -76,6 +78,48 @@ TEST_F(PvpResultScreenTest, AGainThatKeepsTheLevelShowsNoPopup) {
     ASSERT_NE(run.find("pvp_result_screen", {{"booked", "true"}}), nullptr);
     EXPECT_EQ(run.find("pvp_level_up", {}), nullptr);
     EXPECT_EQ(run.find("popup_opened", {{"layout", "ZQDummyPopup.xml"}}), nullptr);
+}
+
+// The tournament's shielded holder of material 6001 ends the entry on the result screen; its
+// rematch checks the material first.
+std::string toShieldResult(const std::string& then) {
+    return "on start_ready press 50105\n"
+           "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
+           "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
+           "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
+           "on home_chain step=banners +30 middle ZQPVP_Tournament_EnemyListMiddleDialog.xml 6001\n"
+           "on pvp_enemy_list page=0 +40 press 1\n"
+           "on popup_opened layout=ZQPVPBattleStartPopup.xml +20 press 107\n"
+           "on middle_changed name=PVP_RESULT +20 press 105\n" +
+           then;
+}
+
+TEST_F(PvpResultScreenTest, ATournamentRematchChecksTheMaterialThenShowsTheOpponentAlone) {
+    const auto run = driver.run(toShieldResult("on pvp_rematch +60 stop\n"));
+    const Json::Value* shield = run.find("pvp_shield_trap", {});
+    ASSERT_NE(shield, nullptr);
+    const std::string enemy = (*shield)["opponent"].asString();
+    const auto checks = run.requestsFor("pvp_material_check");
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].field("slMaterialXmlUnique"), "6001");
+    EXPECT_EQ(checks[0].field("slEnemyPlayerUniqueNumber"), enemy);
+    EXPECT_NE(run.find("pvp_rematch", {{"type", "3"}, {"enemy", enemy}}), nullptr);
+    // The list again, with the opponent alone and no second list asked.
+    int lists = 0;
+    for (const Json::Value& e : run.events("middle_changed")) lists += e["name"].asString() == "PVP_TOURNAMENT_ENEMYLIST";
+    EXPECT_EQ(lists, 2);
+    EXPECT_EQ(run.requestsFor("pvp_tournamentenemylist").size(), 1u);
+    EXPECT_EQ(run.rows(40000).value_or(-1), 1);
+}
+
+TEST_F(PvpResultScreenTest, ARefusedMaterialCheckSaysSoAndStaysOnTheResult) {
+    driver.options().faults.emplace_back("pvp_material_check", *devserver::parseFault("errcode:21011"));
+    const auto run = driver.run(toShieldResult("on pvp_rematch +60 stop\n"));
+    const auto texts = run.popupTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "This opponent no longer holds the material."), texts.end());
+    int lists = 0;
+    for (const Json::Value& e : run.events("middle_changed")) lists += e["name"].asString() == "PVP_TOURNAMENT_ENEMYLIST";
+    EXPECT_EQ(lists, 1) << "the refusal leaves the result screen as it was";
 }
 
 }  // namespace
