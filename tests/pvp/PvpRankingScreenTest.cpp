@@ -7,18 +7,15 @@
 #include <json/json.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/ScreenDriver.h"
-#include "devserver/world/GameWorld.h"
+#include "common/WorldCopy.h"
 #include "game/zq/ui/pvp/ZQPVPInfoSingleCombatRankingMiddleDialog.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Ranking = ZQPVPInfoSingleCombatRankingMiddleDialog;
 
 std::string toRanking(const std::string& then) {
@@ -43,17 +40,8 @@ class PvpRankingScreenTest : public ::testing::Test {
  protected:
     // A copy of the sample world whose new player already has rivals.
     void startWithRivals(int rivals) {
-        const fs::path from = devserver::GameWorld::defaultDataDir();
-        const fs::path to = driver.folder().path() / "world";
-        fs::remove_all(to);
-        fs::create_directories(to);
-        for (const auto& entry : fs::directory_iterator(from)) fs::copy_file(entry.path(), to / entry.path().filename());
-        Json::Value player;
-        std::ifstream in(to / "player-10001.json");
-        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &player, nullptr));
-        player["replies"]["loadplayerinfo"]["userinfo"]["slOldEnemyCount"] = rivals;
-        std::ofstream(to / "player-10001.json", std::ios::trunc) << player.toStyledString();
-        driver.options().world = to.string();
+        ASSERT_TRUE(testing_support::editTemplatePlayer(
+            driver, [rivals](Json::Value& replies) { replies["loadplayerinfo"]["userinfo"]["slOldEnemyCount"] = rivals; }));
     }
 
     testing_support::ScreenDriver driver;

@@ -7,17 +7,14 @@
 #include <json/json.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "common/ScreenDriver.h"
+#include "common/WorldCopy.h"
 #include "devserver/Fault.h"
-#include "devserver/world/GameWorld.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // From the start road through the hub to a single combat, its replay and the result popup's
 // button, then the given lines.
@@ -39,17 +36,8 @@ class PvpResultScreenTest : public ::testing::Test {
  protected:
     // A copy of the sample world whose new player starts with pvpExp.
     void startPlayerAt(int pvpExp) {
-        const fs::path from = devserver::GameWorld::defaultDataDir();
-        const fs::path to = driver.folder().path() / "world";
-        fs::remove_all(to);
-        fs::create_directories(to);
-        for (const auto& entry : fs::directory_iterator(from)) fs::copy_file(entry.path(), to / entry.path().filename());
-        Json::Value player;
-        std::ifstream in(to / "player-10001.json");
-        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &player, nullptr));
-        player["replies"]["loadplayerinfo"]["userinfo"]["slPVPExp"] = pvpExp;
-        std::ofstream(to / "player-10001.json", std::ios::trunc) << player.toStyledString();
-        driver.options().world = to.string();
+        ASSERT_TRUE(testing_support::editTemplatePlayer(
+            driver, [pvpExp](Json::Value& replies) { replies["loadplayerinfo"]["userinfo"]["slPVPExp"] = pvpExp; }));
     }
 
     testing_support::ScreenDriver driver;

@@ -20,6 +20,7 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/data/ZQGuideData.h"
+#include "game/zq/ui/kit/CardFace.h"
 #include "game/zq/ui/kit/CardPicker.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/PopupDescription.h"
@@ -369,28 +370,7 @@ void ZQBattleResultMiddleDialog::drawListItemCallback(DefaultDialog* cell, int r
     }
     const std::vector<_ST_AVATAR> cards = result.GetVecAvatar();
     if (row < 0 || row >= static_cast<int>(cards.size())) return;
-    const _ST_AVATAR& card = cards[static_cast<std::size_t>(row)];
-    const ZQcardInfoData& info = *game().getZQcardInfoData();
-    switch (ZQcardInfoData::getCardTypebyID(card.cardId)) {
-        case ZQcardInfoData::kCardKindMaterial:
-        case ZQcardInfoData::kCardKindStrategy: {
-            _ST_BAKE_ITEMCARD bake;
-            bake.cardId = card.cardId;
-            bake.kind = ZQcardInfoData::getCardTypebyID(card.cardId) == ZQcardInfoData::kCardKindStrategy
-                            ? _ST_BAKE_ITEMCARD::kStrategy
-                            : _ST_BAKE_ITEMCARD::kMaterial;
-            bake.scale = 0.33f;
-            picture->initWithDownloadedBakeItemCardFileOrURL(bake);
-            return;
-        }
-        case ZQcardInfoData::kCardKindCharacter: {
-            const int level = info.getCardLevelbyEXP(card.exp, info.getZQcardStatusbyID(card.cardId).levelTable);
-            picture->initWithDownloadedBakeCardFileOrURL(screenkit::bakeCardOf(card, level, 0.25f));
-            return;
-        }
-        default:
-            return;
-    }
+    screenkit::showGainedCard(picture, cards[static_cast<std::size_t>(row)]);
 }
 
 void ZQBattleResultMiddleDialog::ShowCardInfo(int row) {

@@ -10,6 +10,7 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/data/ZQUserPVPData.h"
 #include "game/zq/data/ZQcardInfoData.h"
+#include "game/zq/ui/kit/CardFace.h"
 #include "game/zq/ui/kit/CardPicker.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/PopupDescription.h"
@@ -213,28 +214,8 @@ void ZQPVPResultMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row,
     const _ST_AVATAR& card = game().getZQPVPResultData()->GetRewardCard();
     auto* picture = child<BaseSprite>(cell, kRowPicture);
     if (!picture || row != 0 || card.cardId < 1) return;
-    const ZQcardInfoData& info = *game().getZQcardInfoData();
-    switch (ZQcardInfoData::getCardTypebyID(card.cardId)) {
-        case ZQcardInfoData::kCardKindMaterial:
-        case ZQcardInfoData::kCardKindStrategy: {
-            _ST_BAKE_ITEMCARD bake;
-            bake.cardId = card.cardId;
-            bake.kind = ZQcardInfoData::getCardTypebyID(card.cardId) == ZQcardInfoData::kCardKindStrategy
-                            ? _ST_BAKE_ITEMCARD::kStrategy
-                            : _ST_BAKE_ITEMCARD::kMaterial;
-            bake.scale = 0.33f;
-            picture->initWithDownloadedBakeItemCardFileOrURL(bake);
-            return;
-        }
-        case ZQcardInfoData::kCardKindCharacter: {
-            const int level = info.getCardLevelbyEXP(card.exp, info.getZQcardStatusbyID(card.cardId).levelTable);
-            picture->initWithDownloadedBakeCardFileOrURL(screenkit::bakeCardOf(card, level, 0.25f));
-            return;
-        }
-        default:
-            // A card of another kind has no picture here.
-            return;
-    }
+    // A card of a kind without a picture here draws nothing.
+    screenkit::showGainedCard(picture, card);
 }
 
 void ZQPVPResultMiddleDialog::ShowCardInfo(int row) {
