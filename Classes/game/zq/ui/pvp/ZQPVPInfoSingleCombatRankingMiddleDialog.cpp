@@ -89,8 +89,8 @@ void ZQPVPInfoSingleCombatRankingMiddleDialog::res_pvp_singlecombat_rank_get(CCH
     ZQUserCommonData& common = *game().getZQUserCommonData();
     if (JsonRead::has(v, "OldEnemyNow")) common.SetOldEnemyNow(JsonRead::integer(v, "OldEnemyNow"));
     if (JsonRead::has(v, "slRank")) m_nMyRank = JsonRead::integer(v, "slRank");
-    if (m_nMyRank == 0)
-        if (engine::Node* panel = rankPanel()) panel->setVisible(false);
+    engine::Node* panel = rankPanel();
+    if (m_nMyRank == 0 && panel) panel->setVisible(false);
     const Json::Value& list = JsonRead::member(v, "RankList");
     const std::size_t count = list.isArray() ? list.size() : 0;
     if (count == 0 && list.isArray() && m_paging.page() > 0) {
