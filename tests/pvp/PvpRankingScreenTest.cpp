@@ -88,3 +88,41 @@ TEST_F(PvpRankingScreenTest, ARivalMarkedTwiceIsRefusedByTheServer) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string toRecords(const std::string& then) {
+    return "on start_ready press 50105\n"
+           "on popup_opened layout=ZQDailyLoginBonusPopup.xml +5 press 105\n"
+           "on popup_opened layout=ZQNoticePopupDialog.xml +5 press 105\n"
+           "on popup_opened layout=ZQPVPHistoryPopup.xml +5 press 105\n"
+           "on home_chain step=banners +30 middle ZQPVP_Info_RecordListMiddleDialog.xml\n" +
+           then;
+}
+
+TEST_F(PvpRankingScreenTest, NoRecordSaysSoAndItsButtonGoesToTheHub) {
+    ASSERT_TRUE(testing_support::editTemplatePlayer(driver, [](Json::Value& replies) {
+        replies["pvp_getenemyhistory"]["EnemyHistory"] = Json::Value(Json::arrayValue);
+    }));
+    const auto run = driver.run(toRecords("on pvp_record_list +20 press 105\n"
+                                          "on middle_changed name=PVP_MAIN +10 stop\n"));
+    ASSERT_NE(run.find("pvp_record_list", {{"records", "0"}}), nullptr);
+    const auto texts = run.popupTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "There is nothing to show yet."), texts.end());
+    EXPECT_NE(run.find("middle_changed", {{"name", "PVP_MAIN"}}), nullptr);
+}
+
+TEST_F(PvpRankingScreenTest, RecordsWithMissingKeysAreListedWithTheirDefaults) {
+    ASSERT_TRUE(testing_support::editTemplatePlayer(driver, [](Json::Value& replies) {
+        Json::Value list(Json::arrayValue);
+        list.append(Json::Value(Json::objectValue));
+        list.append(Json::Value());
+        list.append(Json::Value("not a record"));
+        replies["pvp_getenemyhistory"]["EnemyHistory"] = list;
+    }));
+    const auto run = driver.run(toRecords("on pvp_record_list +30 stop\n"));
+    // The null element is skipped; the others read as records of defaults.
+    EXPECT_NE(run.find("pvp_record_list", {{"records", "2"}}), nullptr);
+}
+
+}  // namespace

@@ -30,6 +30,7 @@
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPBattleLogMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPInfoRecordListMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPInfoSingleCombatRankingMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPListMenuMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPMainMiddleDialog.h"
@@ -184,6 +185,7 @@ void installScreens() {
     install(registry, "ZQPVPResultMiddleDialog", &ZQPVPResultMiddleDialog::create);
     install(registry, "ZQPVPBattleLogMiddleDialog", &ZQPVPBattleLogMiddleDialog::create);
     install(registry, "ZQPVPInfoSingleCombatRankingMiddleDialog", &ZQPVPInfoSingleCombatRankingMiddleDialog::create);
+    install(registry, "ZQPVPInfoRecordListMiddleDialog", &ZQPVPInfoRecordListMiddleDialog::create);
     // Settings.
     install(registry, "ZQETCMiddleDialog", &ZQETCMiddleDialog::create);
     install(registry, "ZQETCHelpListMiddleDialog", &ZQETCHelpListMiddleDialog::create);
