@@ -262,6 +262,24 @@ class Tournament {
         return reply;
     }
 
+    // Whether the opponent still holds the material, as the tournament tables say.
+    Json::Value materialCheck(const GameRequest& request) const {
+        const int player = playerOf(request);
+        const Json::Value listAnswer = world_->answer(kTournamentListCmd, player);
+        const std::int64_t material = request.integer("slMaterialXmlUnique", 0);
+        const std::int64_t enemyNumber = request.integer("slEnemyPlayerUniqueNumber", 0);
+        if (!isMaterial(listAnswer, material)) return GameServer::error(PvpCodes::kNotAMaterial);
+        const std::vector<Json::Value> holders = holdersOf(listAnswer, player, material);
+        const bool holds = std::any_of(holders.begin(), holders.end(), [enemyNumber](const Json::Value& e) {
+            return integerOf(e["slPlayerUniqueNumber"]) == enemyNumber;
+        });
+        if (enemyNumber <= 0 || !holds) return GameServer::error(PvpCodes::kUnknownEnemy);
+        Json::Value reply(Json::objectValue);
+        reply["success"] = "true";
+        reply["errcode"] = 0;
+        return reply;
+    }
+
     Json::Value enter(const GameRequest& request) {
         const int player = playerOf(request);
         const Json::Value listAnswer = world_->answer(kTournamentListCmd, player);
@@ -373,6 +391,9 @@ void installPvpScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     server.on("qap_pvp.php", "pvp_entertournament", withKey(world, [tournament](const GameRequest& request) {
                   return tournament->enter(request);
+              }));
+    server.on("qap_pvp.php", "pvp_material_check", withSession(world, [tournament](const GameRequest& request) {
+                  return tournament->materialCheck(request);
               }));
 }
 

@@ -26,6 +26,9 @@
 //     material is protected from the same player for it (kProtected).
 //     Refusals: kNotAMaterial, kSelf, kUnknownEnemy (not a holder), kEmptyDeck, kProtected,
 //     kNoStamina as for the single combat. Nothing changes then.
+//   - "pvp_material_check": whether "slEnemyPlayerUniqueNumber" still holds
+//     "slMaterialXmlUnique" (the rematch's check): success, or kNotAMaterial, or kUnknownEnemy for
+//     a player not among its holders.
 // All pass the session check (the entries with the session's key). Thread-safe.
 
 #include <memory>

@@ -11,6 +11,7 @@
 #include "devserver/world/InviteScripts.h"
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
+#include "devserver/world/PvpRankingScripts.h"
 #include "devserver/world/PvpScripts.h"
 #include "devserver/world/RankingScripts.h"
 #include "devserver/world/RewardScripts.h"
@@ -326,6 +327,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installInviteScripts(server, world);
     installTreasureScripts(server, world);
     installSocialRankScripts(server, world);
+    installPvpRankingScripts(server, world);
     // Last: it adds the ranking maps to the map answers the others give.
     installRankingScripts(server, world);
 }

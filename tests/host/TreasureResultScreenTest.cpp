@@ -1,7 +1,8 @@
 // The treasure result opened as the treasure-card screen opens it (the collect answer's text as
 // its parameter): an answer that is not JSON offers the debug report and still plays the effect
 // (with no card) without closing the offer; a PVP level change leaves the completed count and the
-// guide to the level-up; a long touch on a received card opens its popup and a tap does nothing.
+// guide to the level-up popup, which a touch closes; a long touch on a received card opens its
+// popup and a tap does nothing.
 
 #include "common/ScreenDriver.h"
 
@@ -55,12 +56,17 @@ TEST(TreasureResultScreen, ALevelChangeLeavesTheCountToTheLevelUpAndNoneCountsOn
 
     ScreenDriver again;
     const ScreenRun raised = again.run(toResult(
-        std::string(kCard) + R"(,"PvpInfo":{"RewardPVPExp":100000,"slPVPExp":100000}})", "on treasure_result_effect_end +10 stop\n"));
+        std::string(kCard) + R"(,"PvpInfo":{"RewardPVPExp":100000,"slPVPExp":100000}})",
+        "on treasure_result_effect_end +120 press 105\non treasure_result_level_up_closed +10 stop\n"));
     const Json::Value* after = raised.find("treasure_result_effect_end");
     ASSERT_NE(after, nullptr) << raised.output;
     EXPECT_NE((*after)["level"], (*after)["new_level"]);
     EXPECT_EQ((*after)["completed"].asInt(), counted - 1) << "the level-up's turn: nothing counted";
     EXPECT_EQ((*after)["guide"].asBool(), false);
+    // The PVP level-up popup shows the new level and closes on a touch once its effect has played.
+    EXPECT_EQ((*after)["level_up"].asBool(), true);
+    EXPECT_NE(raised.find("effect_started", {{"motion", "PVPLevelUpEffect"}}), nullptr) << raised.output;
+    EXPECT_NE(raised.find("treasure_result_level_up_closed"), nullptr);
 }
 
 TEST(TreasureResultScreen, ALongTouchOnAReceivedCardOpensItsPopupAndATapDoesNothing) {

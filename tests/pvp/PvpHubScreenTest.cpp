@@ -6,17 +6,14 @@
 
 #include <json/json.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "common/ScreenDriver.h"
-#include "devserver/world/GameWorld.h"
+#include "common/WorldCopy.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // From the home screen (its entry chain's popups closed) to the given middle screen, then the
 // given lines.
@@ -36,17 +33,7 @@ class PvpHubScreenTest : public ::testing::Test {
  protected:
     // A copy of the sample world whose template player's loadplayerinfo reply is changed by edit.
     void editPlayer(const std::function<void(Json::Value& replies)>& edit) {
-        const fs::path from = devserver::GameWorld::defaultDataDir();
-        const fs::path to = driver.folder().path() / "world";
-        fs::remove_all(to);
-        fs::create_directories(to);
-        for (const auto& entry : fs::directory_iterator(from)) fs::copy_file(entry.path(), to / entry.path().filename());
-        Json::Value player;
-        std::ifstream in(to / "player-10001.json");
-        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &player, nullptr));
-        edit(player["replies"]);
-        std::ofstream(to / "player-10001.json", std::ios::trunc) << player.toStyledString();
-        driver.options().world = to.string();
+        ASSERT_TRUE(testing_support::editTemplatePlayer(driver, edit));
     }
 
     testing_support::ScreenDriver driver;

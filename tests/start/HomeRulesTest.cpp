@@ -52,6 +52,8 @@ TEST(HomeRules, HistoryDatesReadTodayDaysBeforeOrNothing) {
         {"2026-01-05 08:00:00", -1},  // today
         {"2026-01-04 18:00:00", 1},   // yesterday, less than a day ago: one day
         {"2026-01-02 09:00:00", 3},
+        {"2026-01-04 03:00:00", 1},   // 30 hours ago
+        {"2026-01-03 07:00:00", 2},   // 50 hours ago
         {"2026-01-05 09:00:00", 0},   // now: nothing
         {"2026-01-06 09:00:00", 0},   // the future: nothing
     };

@@ -38,8 +38,12 @@
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPBattleLogMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPInfoRecordListMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPInfoSingleCombatRankingMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPListMenuMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPMainMiddleDialog.h"
+#include "game/zq/ui/pvp/ZQPVPResultMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPSingleCombatEnemyListMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPTournamentEnemyListMiddleDialog.h"
 #include "game/zq/ui/pvp/ZQPVPTournamentSelectMaterialMiddleDialog.h"
@@ -200,6 +204,10 @@ void installScreens() {
     install(registry, "ZQPVPInfoListMenuMiddleDialog", &ZQPVPListMenuMiddleDialog::createInfo);
     install(registry, "ZQPVPTournamentEnemyListMiddleDialog", &ZQPVPTournamentEnemyListMiddleDialog::create);
     install(registry, "ZQPVPTournamentSelectMaterialMiddleDialog", &ZQPVPTournamentSelectMaterialMiddleDialog::create);
+    install(registry, "ZQPVPResultMiddleDialog", &ZQPVPResultMiddleDialog::create);
+    install(registry, "ZQPVPBattleLogMiddleDialog", &ZQPVPBattleLogMiddleDialog::create);
+    install(registry, "ZQPVPInfoSingleCombatRankingMiddleDialog", &ZQPVPInfoSingleCombatRankingMiddleDialog::create);
+    install(registry, "ZQPVPInfoRecordListMiddleDialog", &ZQPVPInfoRecordListMiddleDialog::create);
     // Settings.
     install(registry, "ZQETCMiddleDialog", &ZQETCMiddleDialog::create);
     install(registry, "ZQETCHelpListMiddleDialog", &ZQETCHelpListMiddleDialog::create);

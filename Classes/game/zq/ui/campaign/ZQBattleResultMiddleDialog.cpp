@@ -20,6 +20,7 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/data/ZQcardInfoData.h"
 #include "game/zq/data/ZQGuideData.h"
+#include "game/zq/ui/kit/CardFace.h"
 #include "game/zq/ui/kit/CardPicker.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/PopupDescription.h"
@@ -369,7 +370,7 @@ void ZQBattleResultMiddleDialog::drawListItemCallback(DefaultDialog* cell, int r
     }
     const std::vector<_ST_AVATAR> cards = result.GetVecAvatar();
     if (row < 0 || row >= static_cast<int>(cards.size())) return;
-    screenkit::showReceivedCard(picture, cards[static_cast<std::size_t>(row)]);
+    screenkit::showGainedCard(picture, cards[static_cast<std::size_t>(row)]);
 }
 
 void ZQBattleResultMiddleDialog::ShowCardInfo(int row) {

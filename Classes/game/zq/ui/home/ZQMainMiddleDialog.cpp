@@ -15,6 +15,7 @@
 #include "game/zq/GameContext.h"
 #include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/home/PvpHistoryView.h"
 #include "game/zq/ui/kit/CardFace.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
@@ -477,39 +478,7 @@ void ZQMainMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int)
 }
 
 void ZQMainMiddleDialog::updateHistoryCellData(DefaultDialog* cell, const _ST_PVP_HISTORY& entry, int row) {
-    // The row's buttons carry the row itself, so a press names the entry whatever the button.
-    for (int tag = 105; tag <= 108; ++tag) {
-        if (auto* button = child<BaseButton>(cell, tag)) {
-            button->setTagCCMenuItem(row);
-            button->setVisible(tag == homerules::historyOutcomeButton(entry.pvpType, entry.actionType));
-        }
-    }
-    setLabel(cell, 300, entry.enemy.nickName);
-    setLabel(cell, 309, SafeFormat::format("%s%d", screenkit::text("strMinAttack"), entry.enemy.minAttack));
-    setLabel(cell, 310, SafeFormat::format("%s%d", screenkit::text("strMaxAttack"), entry.enemy.maxAttack));
-
-    ZQUserGameData* game = screenkit::gameData();
-    engine::Node* face = cell->childByTag(kPanel);
-    if (auto* touch = child<TargetingSprite>(face, 202)) {
-        touch->SetTouchDuration(0.4f);
-        touch->setData(row, layout::text(touch->getElement(), "src"), this,
-                       &ZQMainMiddleDialog::targerSpriteHistoryListCallback);
-    }
-    if (game && entry.enemy.leaderCardId > 0)
-        screenkit::showCardFace(face, game->getZQcardInfoData()->getZQcardInfobyID(entry.enemy.leaderCardId),
-                                {200, 201, 203});
-
-    screenkit::showChild(cell, 204, homerules::historyKindIcon(entry.pvpType) == 204);
-    screenkit::showChild(cell, 205, homerules::historyKindIcon(entry.pvpType) == 205);
-
-    const Timer::Time now = game ? game->getZQUserCommonData()->GetCurrentDeviceTimeToServerTime() : Timer::getCurTime();
-    const int days = homerules::historyDaysAgo(entry.date, now);
-    if (days == -1) setLabel(cell, 306, screenkit::text("dtToday"));
-    if (days > 0) setLabel(cell, 306, SafeFormat::format(screenkit::text("dtDayBefore"), days));
-
-    const std::string& url = entry.enemy.pictureURL;
-    if (!url.empty() && url != "NULL")
-        if (auto* picture = child<BaseSprite>(cell, 202)) picture->initWithDownloadedFileOrURL(url.c_str(), nullptr);
+    pvphistoryview::showRow(cell, entry, row, TargetingCallback(this, &ZQMainMiddleDialog::targerSpriteHistoryListCallback));
 }
 
 bool ZQMainMiddleDialog::targerSpriteHistoryListCallback(int event, int row, float, float) {

@@ -9,6 +9,7 @@
 #include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
+#include "game/zq/ui/home/PvpHistoryView.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
@@ -38,20 +39,11 @@ LayoutManager& layouts() {
     return *LayoutManager::getLayoutManager();
 }
 
-void setLabel(engine::Node* node, int tag, const std::string& text) {
-    if (auto* label = child<UnitTTF>(node, tag)) label->setString(text);
-}
-
 // "rows"[0] of an answer, or null.
 const Json::Value& firstRow(const Json::Value& body) {
     static const Json::Value kNull;
     const Json::Value& rows = JsonRead::array(body, "rows");
     return rows.empty() ? kNull : rows[0u];
-}
-
-bool knownFriend(const std::string& socialId) {
-    ZQUserGameData* game = screenkit::gameData();
-    return game && game->getZQUserCommonData()->GetMapSNSFriendOnGame(socialId) != 0;
 }
 
 }  // namespace
@@ -87,7 +79,7 @@ void ZQMainMiddleDialog::res_pvp_getenemyhistory(CCHttpData* reply) {
     m_vecHistory.clear();
     for (const Json::Value& element : JsonRead::array(result.value, "EnemyHistory")) {
         if (element.isNull()) continue;
-        m_vecHistory.push_back(_ST_PVP_HISTORY::read(element, knownFriend));
+        m_vecHistory.push_back(_ST_PVP_HISTORY::read(element, pvphistoryview::knownFriend));
     }
     const int rows = std::min(static_cast<int>(m_vecHistory.size()), std::max(fresh, 0));
     engine::trace::emit("pvp_history_read", {{"entries", static_cast<int>(m_vecHistory.size())}, {"rows", rows}});
@@ -131,32 +123,6 @@ void ZQMainMiddleDialog::menuHistoryPopupCallback(engine::Ref* sender) {
     }
 }
 
-namespace {
-
-// A tournament entry's detail: the material card taken or lost (group 1000's 200) and the mark of
-// the outcome.
-void showTournamentDetail(PopupDialog* popup, const _ST_PVP_HISTORY& entry) {
-    engine::Node* group = popup->childByTag(1000);
-    if (!group) return;
-    group->setVisible(true);
-    ZQUserGameData* game = screenkit::gameData();
-    const _ST_MATERIALCARD_INFO* card =
-        game && entry.actionData != 0 ? &game->getZQTheOtherCardData()->getZQMaterialCardInfobyID(entry.actionData)
-                                      : nullptr;
-    const bool found = card && card->id != 0;
-    if (found)
-        if (auto* picture = child<BaseSprite>(group, 200)) {
-            picture->initWithFile("ZQ/Image/" + card->image);
-            picture->setScaleX(0.4f);
-            picture->setScaleY(0.39f);
-        }
-    const int mark = homerules::tournamentDetailMark(entry.pvpType, entry.actionType, entry.actionData, found);
-    screenkit::showChild(group, mark, true);
-    engine::trace::emit("pvp_history_detail", {{"type", entry.pvpType}, {"mark", mark}, {"card", found ? card->id : 0}});
-}
-
-}  // namespace
-
 void ZQMainMiddleDialog::showHistoryDetailInfoPopup() {
     const _ST_PVP_HISTORY& entry = m_stSelectedHistory;
     PopupDialog* popup = screenkit::openPopup(
@@ -166,20 +132,7 @@ void ZQMainMiddleDialog::showHistoryDetailInfoPopup() {
             .withButton(105, kCloseDetail)
             .withHandler(engine::MenuCallback(this, &ZQMainMiddleDialog::menuHistoryPopupCallback)));
     if (!popup) return;
-    const bool won = entry.actionType == 1;
-    if (!entry.tournament()) {
-        if (entry.actionData > 0)
-            setLabel(popup, 302, SafeFormat::format(
-                                     screenkit::text(won ? "SinglecombatWinGamemoney" : "SinglecombatLoseGamemoney"),
-                                     entry.actionData));
-        setLabel(popup, 300, SafeFormat::format(screenkit::text("PVPHistoryDesSingleCombat"), entry.enemy.nickName));
-    } else {
-        showTournamentDetail(popup, entry);
-        setLabel(popup, 300, SafeFormat::format(screenkit::text("PVPHistoryDesTournament"), entry.enemy.nickName));
-    }
-    setLabel(popup, 301, screenkit::text("strLastText"));
-    if (engine::Node* mark = popup->childByTag(200)) mark->setVisible(won);
-    if (engine::Node* mark = popup->childByTag(201)) mark->setVisible(entry.actionType == 2);
+    pvphistoryview::showDetail(popup, entry);
 }
 
 // ---- Banner event entry ---------------------------------------------------------------------------

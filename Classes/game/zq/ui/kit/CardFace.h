@@ -6,6 +6,8 @@
 
 #include "engine/Node.h"
 
+class BaseSprite;
+struct _ST_AVATAR;
 struct _ST_ZQ_CARD_INFO;
 
 namespace screenkit {
@@ -19,5 +21,10 @@ struct CardFaceTags {
 
 // Draws the face of info into cell's direct children named by tags; a missing child is skipped.
 void showCardFace(const engine::Node* cell, const _ST_ZQ_CARD_INFO& info, CardFaceTags tags);
+
+// A gained card's picture in a result screen's card row: a material or strategy card as its item
+// card (scale 0.33), a character card as its big card at the level of its experience (0.25).
+// False, drawing nothing, for a null picture, no game or a card of another kind.
+bool showGainedCard(BaseSprite* picture, const _ST_AVATAR& card);
 
 }  // namespace screenkit

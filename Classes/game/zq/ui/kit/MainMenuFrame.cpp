@@ -104,19 +104,15 @@ bool showTopBarCount(int count, int capacity) {
     return true;
 }
 
-namespace {
-
-bool countTopBar(int tag, int from, int to) {
-    auto* counter = child<BaseCounter>(rootChild(DEFAULTDLG_TOP), tag);
-    if (!counter) return false;
-    counter->start(from, to, 0, 0);
+bool countTopBarCounter(int counter, int from, int to) {
+    auto* shown = child<BaseCounter>(rootChild(DEFAULTDLG_TOP), counter);
+    if (!shown) return false;
+    shown->start(from, to, 0, 0);
     return true;
 }
 
-}  // namespace
+bool countTopBarMoney(int from, int to) { return countTopBarCounter(kMoneyCounter, from, to); }
 
-bool countTopBarMoney(int from, int to) { return countTopBar(kMoneyCounter, from, to); }
-
-bool countTopBarPremium(int from, int to) { return countTopBar(kPremiumCounter, from, to); }
+bool countTopBarPremium(int from, int to) { return countTopBarCounter(kPremiumCounter, from, to); }
 
 }  // namespace screenkit

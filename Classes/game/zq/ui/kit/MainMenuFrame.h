@@ -39,5 +39,7 @@ bool showTopBarCount(int count, int capacity);
 bool countTopBarMoney(int from, int to);
 // The same for the premium-currency counter 401.
 bool countTopBarPremium(int from, int to);
+// Any counter (tag) of the top bar 51000 counts from one amount to another; false without it.
+bool countTopBarCounter(int counter, int from, int to);
 
 }  // namespace screenkit

@@ -145,30 +145,6 @@ _ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale) {
     return bake;
 }
 
-void showReceivedCard(BaseSprite* picture, const _ST_AVATAR& card) {
-    ZQUserGameData* game = gameData();
-    if (!picture || !game) return;
-    const int kind = ZQcardInfoData::getCardTypebyID(card.cardId);
-    switch (kind) {
-        case ZQcardInfoData::kCardKindMaterial:
-        case ZQcardInfoData::kCardKindStrategy: {
-            _ST_BAKE_ITEMCARD bake;
-            bake.cardId = card.cardId;
-            bake.kind = kind == ZQcardInfoData::kCardKindStrategy ? _ST_BAKE_ITEMCARD::kStrategy : _ST_BAKE_ITEMCARD::kMaterial;
-            bake.scale = 0.33f;
-            picture->initWithDownloadedBakeItemCardFileOrURL(bake);
-            return;
-        }
-        case ZQcardInfoData::kCardKindCharacter: {
-            const ZQcardInfoData& info = *game->getZQcardInfoData();
-            const int level = info.getCardLevelbyEXP(card.exp, info.getZQcardStatusbyID(card.cardId).levelTable);
-            picture->initWithDownloadedBakeCardFileOrURL(bakeCardOf(card, level, 0.25f));
-            return;
-        }
-        default: return;
-    }
-}
-
 void enableButton(const engine::Node* node, int tag, bool enabled) {
     auto* button = child<BaseButton>(node, tag);
     engine::MenuItem* item = button ? button->getMenuItem() : nullptr;

@@ -97,9 +97,5 @@ void scaleAcrossByLayoutWidth(engine::Node* node);
 void scaleByLayoutSize(engine::Node* node);
 // What composes card's big picture at level and scale: its id, experience and both over-levels.
 _ST_BAKE_CARD bakeCardOf(const _ST_AVATAR& card, int level, float scale);
-// A received card's picture in a result list's cell: a material or strategy card as its item card
-// (scale 0.33), a character card as its big card at the level its experience gives (scale 0.25);
-// a card of another kind, a null picture or no game draws nothing.
-void showReceivedCard(BaseSprite* picture, const _ST_AVATAR& card);
 
 }  // namespace screenkit

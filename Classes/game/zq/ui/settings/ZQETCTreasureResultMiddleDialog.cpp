@@ -15,10 +15,12 @@
 #include "game/zq/data/ZQUserCommonData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/campaign/ZQBattleDailyMissionReward.h"
+#include "game/zq/ui/kit/CardFace.h"
 #include "game/zq/ui/kit/CardPicker.h"
 #include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
+#include "game/zq/ui/pvp/PvpLevelUp.h"
 #include "manager/ActionManager.h"
 #include "manager/LayoutManager.h"
 #include "manager/SoundManager.h"
@@ -206,8 +208,13 @@ void ZQETCTreasureResultMiddleDialog::callfunc_EffectEnd() {
     const int newLevel = levels.getPlayerBttleLevelInfobyEXP(m_nNewExp).level;
     ZQUserCommonData* profile = game->getZQUserCommonData();
     bool guide = false;
-    if (oldLevel == newLevel) {
-        // A level change is the PVP level-up popup's: it neither counts nor guides.
+    bool levelUp = false;
+    if (oldLevel != newLevel) {
+        // A level change shows the PVP level-up instead: it neither counts nor guides.
+        levelUp = PvpLevelUp::showLevelUpEffectPopup(
+            this, m_nOldExp, m_nNewExp,
+            engine::MenuCallback(this, &ZQETCTreasureResultMiddleDialog::menuLevelUpPopupCallback));
+    } else {
         ZQGuideData* guides = game->getZQGuideData();
         if (guides->enableTreasureGuide() && root) {
             guides->showGuidePopup(root, engine::MenuCallback(this, &ZQETCTreasureResultMiddleDialog::menuCallback), this,
@@ -219,12 +226,22 @@ void ZQETCTreasureResultMiddleDialog::callfunc_EffectEnd() {
     engine::trace::emit("treasure_result_effect_end", {{"level", oldLevel},
                                                        {"new_level", newLevel},
                                                        {"guide", guide},
+                                                       {"level_up", levelUp},
                                                        {"completed", profile->GetTreasureCompleteCount()}});
+}
+
+void ZQETCTreasureResultMiddleDialog::menuLevelUpPopupCallback(engine::Ref* sender) {
+    engine::RefPtr<engine::Ref> keep(this);
+    screenkit::sound(screenkit::kButtonSound);
+    if (screenkit::actionOf(sender) != PvpLevelUp::kWindowButton) return;
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    if (DefaultDialog* root = layouts->getRootDialog()) layouts->removePriorityPopupDialog(root, PRIORITY_1STFLOOR);
+    engine::trace::emit("treasure_result_level_up_closed");
 }
 
 void ZQETCTreasureResultMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int) {
     if (row < 0 || static_cast<std::size_t>(row) >= m_vecCards.size()) return;
-    screenkit::showReceivedCard(child<BaseSprite>(cell, kRowPicture), m_vecCards[static_cast<std::size_t>(row)]);
+    screenkit::showGainedCard(child<BaseSprite>(cell, kRowPicture), m_vecCards[static_cast<std::size_t>(row)]);
 }
 
 void ZQETCTreasureResultMiddleDialog::menuCallback(engine::Ref* sender) {

@@ -48,6 +48,8 @@ class ZQETCTreasureResultMiddleDialog : public DefaultDialog, public ZQAbsMiddle
     void drawListItemCallback(DefaultDialog* cell, int row, int number) override;
     // The effect popup's presses: nothing closes it but its own end.
     void menuPopupCallback(engine::Ref* sender);
+    // The PVP level-up popup's window: closes it.
+    void menuLevelUpPopupCallback(engine::Ref* sender);
 
     const std::vector<_ST_AVATAR>& cards() const { return m_vecCards; }
     int treasureId() const { return m_nTreasureId; }
