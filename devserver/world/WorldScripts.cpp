@@ -6,6 +6,7 @@
 #include "devserver/world/GambleScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/InviteScripts.h"
+#include "devserver/world/MailboxScripts.h"
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/PvpScripts.h"
@@ -325,6 +326,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installAchievementScripts(server, world);
     installInviteScripts(server, world);
     installTreasureScripts(server, world);
+    installMailboxScripts(server, world);
     // Last: it adds the ranking maps to the map answers the others give.
     installRankingScripts(server, world);
 }

@@ -364,8 +364,8 @@ TEST_F(RouterTest, WhileTheMenuRunsTheGameReachesItsFrameAndTheChatItsChat) {
 
 TEST_F(RouterTest, ListCellsAndOtherPressesGoToTheCurrentScreen) {
     // A screen that is still the placeholder, which traces what reaches it.
-    writeScreen("router-mailbox.xml", "SOCIAL_MAILBOX");
-    showScreen("router-mailbox.xml");
+    writeScreen("router-standin.xml", "ETC_TREASURERESULT");
+    showScreen("router-standin.xml");
     settle();
     capture_->clear();
     menu()->DrawListItemCallback(nullptr, 3, 1);

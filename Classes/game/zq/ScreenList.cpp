@@ -55,6 +55,7 @@
 #include "game/zq/ui/social/ZQSocialFriendListMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialSendMessageMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialMailboxMiddleDialog.h"
 #include "game/zq/ui/team/AchievementFamilies.h"
 #include "game/zq/ui/team/ZQTeamAchievementDialog.h"
 #include "game/zq/ui/team/ZQTeamAchievementItemDialog.h"
@@ -169,6 +170,7 @@ void installScreens() {
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
     install(registry, "ZQSocialFriendListMiddleDialog", &ZQSocialFriendListMiddleDialog::create);
     install(registry, "ZQSocialSendMessageMiddleDialog", &ZQSocialSendMessageMiddleDialog::create);
+    install(registry, "ZQSocialMailboxMiddleDialog", &ZQSocialMailboxMiddleDialog::create);
     install(registry, "ZQFriendInfoMiddleDialog", &ZQFriendInfoMiddleDialog::create);
     // PVP.
     install(registry, "ZQPVPSingleCombatEnemyListMiddleDialog", &ZQPVPSingleCombatEnemyListMiddleDialog::create);

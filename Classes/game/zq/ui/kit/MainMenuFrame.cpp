@@ -103,10 +103,12 @@ bool showTopBarCount(int count, int capacity) {
     return true;
 }
 
-bool countTopBarMoney(int from, int to) {
-    auto* money = child<BaseCounter>(rootChild(DEFAULTDLG_TOP), kMoneyCounter);
-    if (!money) return false;
-    money->start(from, to, 0, 0);
+bool countTopBarMoney(int from, int to) { return countTopBarCounter(kMoneyCounter, from, to); }
+
+bool countTopBarCounter(int tag, int from, int to) {
+    auto* counter = child<BaseCounter>(rootChild(DEFAULTDLG_TOP), tag);
+    if (!counter) return false;
+    counter->start(from, to, 0, 0);
     return true;
 }
 
