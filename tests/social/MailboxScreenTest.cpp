@@ -160,4 +160,50 @@ TEST_F(MailboxScreenTest, TheAdvertisingPopupSavesOnlyPicturesUnderPlainNamesAnd
     }
 }
 
+// The new account's welcome mail: messages 1 to 4, then the news 5 (a new card's boast), 6 (an
+// answer of kind 2) and 7 (a boast of a kind the point table lacks).
+std::string toMessages(const std::string& then) {
+    return testing_support::kakaoHomeRoad() +
+           "on home_chain step=banners +30 middle ZQSocial_MailBoxMiddleDialog.xml\n" + then;
+}
+
+TEST(MailboxMessages, SelectAllThenOneUncheckedRemovesTheOthersInSlotOrder) {
+    testing_support::ScreenDriver driver;
+    driver.options().publisher = 1;
+    const auto run = driver.run(toMessages("on mailbox_list tab=0 +5 press 45110\n"
+                                           "on mailbox_list tab=0 +10 press 1\n"
+                                           "on mailbox_list tab=0 +15 press 45114\n"
+                                           "on mailbox_list tab=0 entries=1 +5 stop\n"));
+    const auto removed = run.requestsFor("message_multi_remove");
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(testing_support::fieldOf(removed[0], "strMessageUniqueNumberList"), "1:3:4");
+    EXPECT_NE(run.find("mailbox_list", {{"tab", "0"}, {"entries", "1"}}), nullptr);
+}
+
+TEST(MailboxMessages, AMessageIsAnsweredOnTheSendMessageScreen) {
+    testing_support::ScreenDriver driver;
+    driver.options().publisher = 1;
+    const auto run = driver.run(toMessages("on mailbox_list tab=0 +5 press 4000\n"
+                                           "on middle_changed name=SOCIAL_MAILBOX_SENDMESSAGE +5 stop\n"));
+    EXPECT_NE(run.find("middle_changed", {{"name", "SOCIAL_MAILBOX_SENDMESSAGE"}}), nullptr);
+}
+
+TEST(MailboxNews, ABoastIsAnsweredAnAnswerCollectedAndAnUnknownKindDeleted) {
+    testing_support::ScreenDriver driver;
+    driver.options().publisher = 1;
+    const auto run = driver.run(toMessages("on mailbox_list tab=0 +5 press 45109\n"
+                                           "on mailbox_list tab=2 entries=3 +5 press 5000\n"
+                                           "on mailbox_list tab=2 entries=2 +5 press 1000\n"
+                                           "on mailbox_list tab=2 entries=1 +5 press 3000\n"
+                                           "on mailbox_list tab=2 entries=0 +5 stop\n"));
+    const auto collected = run.requestsFor("receive_showoff");
+    ASSERT_EQ(collected.size(), 2u);
+    EXPECT_EQ(testing_support::fieldOf(collected[0], "slMessageUniqueNumber"), "5");
+    EXPECT_EQ(testing_support::fieldOf(collected[1], "slMessageUniqueNumber"), "6");
+    const auto deleted = run.requestsFor("message_remove");
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(testing_support::fieldOf(deleted[0], "slMessageUniqueNumber"), "7");
+    EXPECT_TRUE(run.requestsFor("reply_showoff").empty());
+}
+
 }  // namespace

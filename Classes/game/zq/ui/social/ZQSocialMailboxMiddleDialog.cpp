@@ -466,29 +466,21 @@ void ZQSocialMailboxMiddleDialog::pressRow(int tag) {
 }
 
 void ZQSocialMailboxMiddleDialog::res_receive_showoff(CCHttpData* reply) {
-    const screenkit::ReplyResult result =
-        screenkit::ReplyLadder("receive_showoff").withoutMaintenanceTest().withHandler(popups()).run(this, reply);
-    if (!result.ok()) return;
-    const int points = JsonRead::integer(result.value, "slFriendPoint");
-    if (points > 0) updateRemoteDlg(points);
-    m_chosen.uniqueNumber = 0;
-    req_load_MailBoxData(m_tab);
+    pointsAnswered(screenkit::ReplyLadder("receive_showoff").withoutMaintenanceTest().withHandler(popups()).run(this, reply));
 }
 
 void ZQSocialMailboxMiddleDialog::res_reply_showoff(CCHttpData* reply) {
-    const screenkit::ReplyResult result =
-        screenkit::ReplyLadder("reply_showoff").withoutMaintenanceTest().withHandler(popups()).run(this, reply);
-    if (!result.ok()) return;
-    const int points = JsonRead::integer(result.value, "slFriendPoint");
-    if (points > 0) updateRemoteDlg(points);
-    m_chosen.uniqueNumber = 0;
-    req_load_MailBoxData(m_tab);
+    pointsAnswered(screenkit::ReplyLadder("reply_showoff").withoutMaintenanceTest().withHandler(popups()).run(this, reply));
 }
 
 void ZQSocialMailboxMiddleDialog::res_message_multi_accept(CCHttpData* reply) {
-    const screenkit::ReplyResult result =
-        screenkit::ReplyLadder("message_multi_accept").withoutResultCheck().withHandler(popups()).run(this, reply);
+    pointsAnswered(
+        screenkit::ReplyLadder("message_multi_accept").withoutResultCheck().withHandler(popups()).run(this, reply));
+}
+
+void ZQSocialMailboxMiddleDialog::pointsAnswered(const screenkit::ReplyResult& result) {
     if (!result.ok()) return;
+    // The answer names the player's friend points after the news were taken.
     const int points = JsonRead::integer(result.value, "slFriendPoint");
     if (points > 0) updateRemoteDlg(points);
     m_chosen.uniqueNumber = 0;

@@ -23,6 +23,7 @@
 #include "engine/Ref.h"
 #include "game/zq/data/MailboxRecord.h"
 #include "game/zq/ui/kit/ListPaging.h"
+#include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/social/MailboxRules.h"
 #include "manager/MiddleDialogArgs.h"
 #include "manager/MiddleDialogRegistry.h"
@@ -95,6 +96,7 @@ class ZQSocialMailboxMiddleDialog : public DefaultDialog, public ZQAbsMiddleDial
     void fillCommon(engine::Node* cell, const _ST_MAILBOX& entry);
     void pressRow(int tag);
     void pressHeader(int id);
+    void pointsAnswered(const screenkit::ReplyResult& result);
     void receiveGift();
     void receiveAllGifts();
     void showAdvertisePopup();
