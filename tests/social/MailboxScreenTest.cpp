@@ -105,6 +105,17 @@ TEST_F(MailboxScreenTest, ACardGiftJoinsItsListAndAnOldReceivedGiftIsNotListed) 
     EXPECT_NE(run.find("mailbox_gift_received", {{"kind", "3"}, {"card", "3"}}), nullptr);
 }
 
+TEST_F(MailboxScreenTest, ALongTouchOnAGiftCardShowsTheCardOfItsKind) {
+    // A character, a strategy and a material card.
+    for (const int card : {3, 2001, 6001}) {
+        useGifts(listOf({gift(1, 3, card)}));
+        const auto run = driver.run(toGifts("on mailbox_list tab=1 +10 drag 222 692 222 692 50\n"
+                                            "on mailbox_list tab=1 +70 stop\n"));
+        EXPECT_NE(run.find("card_rebaked", {{"card", std::to_string(card)}}), nullptr) << card;
+        EXPECT_NE(run.find("card_popup_ready"), nullptr) << card;
+    }
+}
+
 TEST_F(MailboxScreenTest, AGiftOfAnUnknownKindOpensAPopupWithoutTextAndChangesNothing) {
     useGifts(listOf({gift(1, 12, 500)}));
     const auto run = driver.run(toGifts("on mailbox_list tab=1 +5 press 1000\n"
