@@ -364,7 +364,7 @@ TEST_F(RouterTest, WhileTheMenuRunsTheGameReachesItsFrameAndTheChatItsChat) {
 
 TEST_F(RouterTest, ListCellsAndOtherPressesGoToTheCurrentScreen) {
     // A screen that is still the placeholder, which traces what reaches it.
-    writeScreen("router-standin.xml", "ETC_TREASURERESULT");
+    writeScreen("router-standin.xml", "PVP_RESULT");
     showScreen("router-standin.xml");
     settle();
     capture_->clear();
