@@ -20,6 +20,7 @@ constexpr int kTopBarTitle = 1000;
 constexpr int kBalanceGroup = 47000;
 constexpr int kBalanceLabel = 300;
 constexpr int kMoneyCounter = 402;
+constexpr int kPremiumCounter = 401;
 
 engine::Node* rootChild(int tag) {
     DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
@@ -103,13 +104,19 @@ bool showTopBarCount(int count, int capacity) {
     return true;
 }
 
-bool countTopBarMoney(int from, int to) { return countTopBarCounter(kMoneyCounter, from, to); }
+namespace {
 
-bool countTopBarCounter(int tag, int from, int to) {
+bool countTopBar(int tag, int from, int to) {
     auto* counter = child<BaseCounter>(rootChild(DEFAULTDLG_TOP), tag);
     if (!counter) return false;
     counter->start(from, to, 0, 0);
     return true;
 }
+
+}  // namespace
+
+bool countTopBarMoney(int from, int to) { return countTopBar(kMoneyCounter, from, to); }
+
+bool countTopBarPremium(int from, int to) { return countTopBar(kPremiumCounter, from, to); }
 
 }  // namespace screenkit

@@ -37,7 +37,7 @@ bool showTopBarCount(int count, int capacity);
 
 // The top bar's money counter 402 counts from one amount to another; false without the counter.
 bool countTopBarMoney(int from, int to);
-// The same for any counter of the top bar (400 friend points, 401 soul stars, 402 game money).
-bool countTopBarCounter(int tag, int from, int to);
+// The same for the premium-currency counter 401.
+bool countTopBarPremium(int from, int to);
 
 }  // namespace screenkit

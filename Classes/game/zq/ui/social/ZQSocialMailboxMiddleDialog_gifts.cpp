@@ -50,9 +50,6 @@ constexpr int kAdvertiseImage = 202;
 constexpr int kBarcodeArea = 203;
 constexpr int kBarcodeImage = 204;
 constexpr int kCouponLabel = 300;
-constexpr int kFriendPointCounter = 400;
-constexpr int kSoulCounter = 401;
-constexpr int kMoneyCounter = 402;
 
 ZQUserGameData& game() { return *GameContext::getCtx()->getZQUserGameData(); }
 
@@ -249,10 +246,10 @@ void ZQSocialMailboxMiddleDialog::showTopBarCounts(const std::vector<DrawCredit:
         const int from = static_cast<int>(change.before), to = static_cast<int>(change.after);
         switch (change.giftKind) {
             case ZQUserGameData::kGiftPremiumCurrency:
-                screenkit::countTopBarCounter(kSoulCounter, from, to);
+                screenkit::countTopBarPremium(from, to);
                 break;
             case ZQUserGameData::kGiftGameMoney:
-                screenkit::countTopBarCounter(kMoneyCounter, from, to);
+                screenkit::countTopBarMoney(from, to);
                 break;
             case ZQUserGameData::kGiftFriendPoint:
                 // The friend points are counted by the mailbox's own counter.
