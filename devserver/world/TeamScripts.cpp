@@ -73,10 +73,6 @@ void installTeamScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     server.on("qap_loaddata.php", "syncgamedata", withSession(world, [world](const GameRequest& request) {
                   return world->syncGameData(playerOf(request));
               }));
-    server.on("qap_social.php", "message_get", withSession(world, [world](const GameRequest& request) {
-                  return world->mailList(playerOf(request), static_cast<int>(request.integer("ucMessageType", 0)),
-                                         request.integer("slStartCount", 0), request.integer("slCount", 0));
-              }));
     server.on("qap_social.php", "message_remove", withKey(world, [world](const GameRequest& request) {
                   return world->removeMail(request.cmd, playerOf(request),
                                            {request.integer("slMessageUniqueNumber", 0)});

@@ -12,9 +12,8 @@
 //   - "HistoryLibrary_Add" (ZQ_HistoryLibrary.php) registers "sl64AvatarUniqueNumber", an owned
 //     card outside every deck, in the history library for its price (GameWorld::registerHistoryCard);
 //   - the card list "loadavatarinfo" lists the cards as they stand (FriendScripts.h answers it);
-//   - "message_get" (qap_social.php) lists the messages of "ucMessageType"'s box from
-//     "slStartCount" on, "slCount" of them; "message_remove" removes "slMessageUniqueNumber",
-//     which the player must own.
+//   - "message_remove" (qap_social.php) removes "slMessageUniqueNumber", which the player must
+//     own (the other mailbox commands, "message_get" among them, are MailboxScripts.h's).
 //
 // A numbered field that is not a whole decimal number, or is given twice, answers kBadField.
 

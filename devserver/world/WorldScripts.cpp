@@ -9,6 +9,7 @@
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/InviteScripts.h"
+#include "devserver/world/MailboxScripts.h"
 #include "devserver/world/MissionScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/PvpRankingScripts.h"
@@ -328,6 +329,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installTreasureScripts(server, world);
     installSocialRankScripts(server, world);
     installPvpRankingScripts(server, world);
+    installMailboxScripts(server, world);
     // Last: it adds the ranking maps to the map answers the others give.
     installRankingScripts(server, world);
 }

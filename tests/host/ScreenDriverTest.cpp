@@ -38,16 +38,16 @@ TEST(ScreenDriver, SampleScreenScriptOpensAScreenPressesItsButtonPrintsItsTreeAn
     const ScreenRun run = driver.layout("ZQMainMenu.xml", picturesInto(script, driver.folder().path().string()));
     ASSERT_EQ(run.result.exitCode, 0) << run.output;
 
-    const long changed = run.indexOf("middle_changed", {{"name", "SOCIAL_MAILBOX"}, {"number", "80"}});
-    const long pressed = run.indexOf("middle_button", {{"number", "80"}, {"tag", "52105"}});
+    const long changed = run.indexOf("middle_changed", {{"name", "GUILD_MENU_BOARD"}, {"number", "138"}});
+    const long pressed = run.indexOf("middle_button", {{"number", "138"}, {"tag", "52105"}});
     const long tree = run.indexOf("widget_tree", {{"tag", "52000"}, {"found", "true"}});
     ASSERT_GE(changed, 0);
     ASSERT_GT(pressed, changed) << "the press reaches the screen standing in the frame";
     ASSERT_GT(tree, pressed);
     const std::string shown = run.trace[tree]["tree"].asString();
-    EXPECT_EQ(shown.rfind("MiddleDialogPlaceholder tag=52000 DEFAULTDLG_MIDDLE name=\"SOCIAL_MAILBOX\"", 0), 0u) << shown;
+    EXPECT_EQ(shown.rfind("MiddleDialogPlaceholder tag=52000 DEFAULTDLG_MIDDLE name=\"GUILD_MENU_BOARD\"", 0), 0u) << shown;
     EXPECT_NE(shown.find("\n  UnitTTF tag=300"), std::string::npos) << "the screen's label, one level down";
-    EXPECT_NE(shown.find("text=\"Mailbox\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("text=\"Guild board\""), std::string::npos) << shown;
     EXPECT_NE(shown.find("BaseButton tag=105"), std::string::npos) << shown;
     ASSERT_EQ(run.screenshots.size(), 1u);
     EXPECT_TRUE(std::filesystem::file_size(run.screenshots[0]) > 0);
@@ -55,7 +55,7 @@ TEST(ScreenDriver, SampleScreenScriptOpensAScreenPressesItsButtonPrintsItsTreeAn
 
 TEST(ScreenDriver, AScriptedPressReachesTheScreenExactlyAsATouchOnTheButtonDoes) {
     ScreenDriver driver;
-    const std::string open = "@2 middle ZQSocial_MailBoxMiddleDialog.xml\n";
+    const std::string open = "@2 middle ZQGuild_MenuBoardMiddleDialog.xml\n";
     const ScreenRun pressed = driver.layout("ZQMainMenu.xml", open + "@10 press 105\n@12 stop\n");
     const Json::Value* tap = pressed.find("widget_tap", {{"tag", "105"}});
     ASSERT_NE(tap, nullptr);

@@ -363,9 +363,10 @@ TEST_F(RouterTest, WhileTheMenuRunsTheGameReachesItsFrameAndTheChatItsChat) {
 }
 
 TEST_F(RouterTest, ListCellsAndOtherPressesGoToTheCurrentScreen) {
-    // A screen that is still the placeholder, which traces what reaches it.
-    writeScreen("router-mailbox.xml", "SOCIAL_MAILBOX");
-    showScreen("router-mailbox.xml");
+    // A screen as the placeholder, which traces what reaches it.
+    ASSERT_TRUE(MiddleDialogRegistry::instance().install("ZQPVPResultMiddleDialog", nullptr));
+    writeScreen("router-standin.xml", "PVP_RESULT");
+    showScreen("router-standin.xml");
     settle();
     capture_->clear();
     menu()->DrawListItemCallback(nullptr, 3, 1);

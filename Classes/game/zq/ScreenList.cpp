@@ -76,6 +76,7 @@
 #include "game/zq/ui/social/ZQSocialSearchFriendListMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialSearchFriendMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialSendMessageMiddleDialog.h"
+#include "game/zq/ui/social/ZQSocialMailboxMiddleDialog.h"
 #include "game/zq/ui/team/AchievementFamilies.h"
 #include "game/zq/ui/team/ZQTeamAchievementDialog.h"
 #include "game/zq/ui/team/ZQTeamAchievementItemDialog.h"
@@ -191,6 +192,7 @@ void installScreens() {
     install(registry, "ZQSocialMiddleDialog", &ZQSocialMiddleDialog::create);
     install(registry, "ZQSocialFriendListMiddleDialog", &ZQSocialFriendListMiddleDialog::create);
     install(registry, "ZQSocialSendMessageMiddleDialog", &ZQSocialSendMessageMiddleDialog::create);
+    install(registry, "ZQSocialMailboxMiddleDialog", &ZQSocialMailboxMiddleDialog::create);
     install(registry, "ZQFriendInfoMiddleDialog", &ZQFriendInfoMiddleDialog::create);
     install(registry, "ZQSocialSearchFriendMiddleDialog", &ZQSocialSearchFriendMiddleDialog::create);
     install(registry, "ZQSocialSearchFriendListMiddleDialog", &ZQSocialSearchFriendListMiddleDialog::create);
