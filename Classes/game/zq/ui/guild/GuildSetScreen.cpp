@@ -1,6 +1,8 @@
 #include "game/zq/ui/guild/GuildSetScreen.h"
 
+#include "game/zq/data/ZQGuildData.h"
 #include "game/zq/ui/guild/GuildScreen.h"
+#include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
@@ -14,6 +16,12 @@
 #include "uicontrol/cclistview/CCListViewCell.h"
 
 namespace guildset {
+
+void showPlayerGoods() {
+    if (ZQGuildData* guild = guildscreen::guildData())
+        screenkit::showTopBarBalance(
+            SafeFormat::format("%s : %d", screenkit::text("strMyMaterialText"), guild->getPlayerGoodsNow()));
+}
 
 namespace {
 constexpr int kListCell = 45000;

@@ -18,6 +18,10 @@ class DefaultDialog;
 
 namespace guildset {
 
+// The top bar's balance: the player's guild goods ("strMyMaterialText : n"); nothing without a
+// guild's data.
+void showPlayerGoods();
+
 // The row a press carries: the tag less its list group (45000 or 46000), else less its thousands.
 int rowOf(engine::Ref* sender);
 

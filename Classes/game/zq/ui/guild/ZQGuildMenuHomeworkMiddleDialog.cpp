@@ -99,10 +99,7 @@ void ZQGuildMenuHomeworkMiddleDialog::askList() {
         game->getZQGuildData()->getGuildUniqueNumber(), game->getZQUserCommonData()->GetPlayerUniqueNumber());
 }
 
-void ZQGuildMenuHomeworkMiddleDialog::updateRemoteDlg() {
-    if (ZQGuildData* guild = guildscreen::guildData())
-        screenkit::showTopBarBalance(SafeFormat::format("%s : %d", text("strMyMaterialText"), guild->getPlayerGoodsNow()));
-}
+void ZQGuildMenuHomeworkMiddleDialog::updateRemoteDlg() { guildset::showPlayerGoods(); }
 
 void ZQGuildMenuHomeworkMiddleDialog::setCurGuildPoliticsList() {
     m_mapPolitics.clear();

@@ -81,10 +81,7 @@ void ZQGuildMenuMissionMiddleDialog::askList() {
         game->getZQGuildData()->getGuildUniqueNumber(), game->getZQUserCommonData()->GetPlayerUniqueNumber());
 }
 
-void ZQGuildMenuMissionMiddleDialog::updateRemoteDlg() {
-    if (ZQGuildData* guild = guildscreen::guildData())
-        screenkit::showTopBarBalance(SafeFormat::format("%s : %d", text("strMyMaterialText"), guild->getPlayerGoodsNow()));
-}
+void ZQGuildMenuMissionMiddleDialog::updateRemoteDlg() { guildset::showPlayerGoods(); }
 
 void ZQGuildMenuMissionMiddleDialog::setCurGuildMissionList() {
     m_mapMissions.clear();
