@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "manager/LayoutManager.h"
 #include "manager/SoundManager.h"
 #include "platform/SafeFormat.h"
 
@@ -17,6 +18,16 @@ ZQAbsMiddleDialog::~ZQAbsMiddleDialog() = default;
 void ZQAbsMiddleDialog::updateData(const std::string&) {}
 
 void ZQAbsMiddleDialog::updateRemoteDlg() {}
+
+void ZQAbsMiddleDialog::changeMiddle(const std::string& layout, const char* parameter) {
+    LayoutManager* layouts = LayoutManager::getLayoutManager();
+    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout),
+                                        parameter && *parameter ? parameter : nullptr);
+}
+
+void ZQAbsMiddleDialog::changeMiddle(const std::string& layout, const std::string& parameter) {
+    changeMiddle(layout, parameter.c_str());
+}
 
 void ZQAbsMiddleDialog::callBackPlaySound(engine::Node*, int number) {
     callBackPlaySound(number);

@@ -37,6 +37,12 @@ class ZQAbsMiddleDialog {
     // Refreshes what the screen shows in the title bar's remote dialog.
     virtual void updateRemoteDlg();
 
+    // Changes the main menu's screen to the one of the layout file (read as
+    // LayoutManager::getMainMiddleXmlDocWithFile reads it), fed parameter (null or empty reads as
+    // none). This screen is then gone: nothing of it may be used after the call.
+    void changeMiddle(const std::string& layout, const char* parameter = nullptr);
+    void changeMiddle(const std::string& layout, const std::string& parameter);
+
     // Plays the screen's sound effect soundPath(number); usable as an action's end callback.
     void callBackPlaySound(engine::Node* node, int number);
     void callBackPlaySound(int number);

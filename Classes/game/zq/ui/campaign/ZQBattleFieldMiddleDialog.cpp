@@ -174,11 +174,6 @@ void ZQBattleFieldMiddleDialog::pressRow(int row) {
     changeMiddle(target);
 }
 
-void ZQBattleFieldMiddleDialog::changeMiddle(const std::string& layout) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout), nullptr);
-}
-
 void ZQBattleFieldMiddleDialog::menuPopupCallback(engine::Ref* sender) {
     engine::RefPtr<engine::Ref> keep(this);
     screenkit::sound(screenkit::kButtonSound);

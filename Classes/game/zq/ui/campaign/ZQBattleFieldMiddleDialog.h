@@ -46,7 +46,6 @@ class ZQBattleFieldMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog
     explicit ZQBattleFieldMiddleDialog(MiddleDialogArgs&& args);
 
     void pressRow(int row);
-    void changeMiddle(const std::string& layout);
 
     std::vector<int> m_vecOpenSpecialRows;
     std::map<int, BattleFieldList::LeftTime> m_mapLeftTimes;

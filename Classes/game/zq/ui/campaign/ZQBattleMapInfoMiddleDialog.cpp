@@ -248,8 +248,3 @@ void ZQBattleMapInfoMiddleDialog::menuPopupCallback(engine::Ref* sender) {
             return;
     }
 }
-
-void ZQBattleMapInfoMiddleDialog::changeMiddle(const std::string& layout, const char* parameter) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout), parameter);
-}

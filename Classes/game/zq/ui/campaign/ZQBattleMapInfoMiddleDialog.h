@@ -45,7 +45,6 @@ class ZQBattleMapInfoMiddleDialog : public DefaultDialog, public ZQAbsMiddleDial
 
     void start();
     void openStory();
-    void changeMiddle(const std::string& layout, const char* parameter = nullptr);
 
     int m_nMapId = 0;
     std::vector<int> m_vecEnemyCards;

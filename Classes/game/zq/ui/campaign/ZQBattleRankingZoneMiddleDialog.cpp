@@ -289,8 +289,3 @@ void ZQBattleRankingZoneMiddleDialog::res_dungeon_cooltime_reset(CCHttpData* rep
                          {"to", static_cast<int>(common->GetRazideRadeCount())}});
     changeMiddle(kReinforcementLayout);
 }
-
-void ZQBattleRankingZoneMiddleDialog::changeMiddle(const std::string& layout, const char* parameter) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout), parameter);
-}

@@ -56,7 +56,6 @@ class ZQBattleRankingZoneMiddleDialog : public DefaultDialog, public ZQAbsMiddle
     void pressEnter();
     void askReset();
     void showPopup(const char* layout, const std::string& text, int button, int id, bool errorSound);
-    void changeMiddle(const std::string& layout, const char* parameter = nullptr);
 
     int m_nMyScore = 0;
     std::int64_t m_nCoolTime = 0;

@@ -505,8 +505,3 @@ void ZQBattleResultMiddleDialog::menuPopupCallback(engine::Ref* sender) {
             return;
     }
 }
-
-void ZQBattleResultMiddleDialog::changeMiddle(const std::string& layout, const char* parameter) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout), parameter);
-}

@@ -87,7 +87,6 @@ class ZQBattleResultMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialo
     void zoneList();
     bool slotsFull();
     void openPopupText(const char* layout, const std::string& text, int buttonId, bool errorSound);
-    void changeMiddle(const std::string& layout, const char* parameter = nullptr);
     void takeSoulStars();
     bool showGuide();
     void startGuide(int guideId);

@@ -264,11 +264,6 @@ void ZQBattleStartMiddleDialog::showPopup(const std::string& text, int buttonId)
                                    .withErrorSound());
 }
 
-void ZQBattleStartMiddleDialog::changeMiddle(const char* layout) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout), nullptr);
-}
-
 void ZQBattleStartMiddleDialog::menuPopupCallback(engine::Ref* sender) {
     engine::RefPtr<engine::Ref> keep(this);
     screenkit::sound(screenkit::kButtonSound);

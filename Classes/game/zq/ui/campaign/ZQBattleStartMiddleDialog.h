@@ -67,7 +67,6 @@ class ZQBattleStartMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog
     void applyEntry(const Json::Value& reply);
     // After the pictures: the map's unseen story, or the saved start of the battle.
     void startBattleOrStory();
-    void changeMiddle(const char* layout);
     void toggleAutoPlay();
     bool mapCleared() const;
 

@@ -321,11 +321,6 @@ void ZQBattleZoneMiddleDialog::showPopup(const char* layout, const std::string& 
                                    .withHandler(engine::MenuCallback(this, &ZQBattleZoneMiddleDialog::menuPopupCallback)));
 }
 
-void ZQBattleZoneMiddleDialog::changeMiddle(const std::string& layout) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout), nullptr);
-}
-
 void ZQBattleZoneMiddleDialog::menuPopupCallback(engine::Ref* sender) {
     engine::RefPtr<engine::Ref> keep(this);
     screenkit::sound(screenkit::kButtonSound);

@@ -78,7 +78,6 @@ class ZQBattleZoneMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog 
     void showEnterError(const screenkit::ReplyResult& result, const std::string& text);
     void applyEntry(const Json::Value& reply);
     void startBattle();
-    void changeMiddle(const std::string& layout);
 
     std::vector<int> m_vecSpecialMapIds;
     std::vector<std::string> m_vecDownload;

@@ -350,11 +350,6 @@ void PvpEnemyListScreen::ShowCardInfo(int member) {
     screenkit::showMemberCardInfo(this, game().getZQPVPTeamData()->GetTeamMember(member), member);
 }
 
-void PvpEnemyListScreen::changeMiddle(const std::string& layout) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout), nullptr);
-}
-
 void PvpEnemyListScreen::menuPopupCallback(engine::Ref* sender) {
     engine::RefPtr<engine::Ref> keep(this);
     screenkit::sound(screenkit::kButtonSound);

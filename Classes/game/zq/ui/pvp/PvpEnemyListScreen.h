@@ -105,7 +105,6 @@ class PvpEnemyListScreen : public DefaultDialog, public ZQAbsMiddleDialog {
     void rebuildList(int which, int rows);
     void drawEnemyRow(DefaultDialog* cell, int row);
     void showPopup(const std::string& layout, const std::string& text, int button, int id, bool errorSound);
-    void changeMiddle(const std::string& layout);
     // The entry's answer judged (the standard failures and the refusals' texts answered); ok
     // leaves the reading to the member.
     screenkit::ReplyResult judgeEntry(const char* command, CCHttpData* reply);

@@ -303,9 +303,3 @@ void ZQPVPResultMiddleDialog::openPopupText(const std::string& text, bool errorS
     if (errorSound) popup.withErrorSound();
     screenkit::openPopup(this, popup);
 }
-
-void ZQPVPResultMiddleDialog::changeMiddle(const std::string& layout, const std::string& parameter) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout),
-                                        parameter.empty() ? nullptr : parameter.c_str());
-}

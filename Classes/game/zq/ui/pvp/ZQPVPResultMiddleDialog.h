@@ -77,7 +77,6 @@ class ZQPVPResultMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
 
     void showTexts();
     void rematch();
-    void changeMiddle(const std::string& layout, const std::string& parameter = std::string());
     void openPopupText(const std::string& text, bool errorSound);
 
     Booking m_booking;

@@ -561,8 +561,3 @@ void ZQFriendInfoMiddleDialog::showPopup(const std::string& message, int closeRe
     if (errorSound) popup.withErrorSound();
     screenkit::openPopup(this, popup);
 }
-
-void ZQFriendInfoMiddleDialog::changeMiddle(const std::string& layout) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout), nullptr);
-}

@@ -123,7 +123,6 @@ class ZQFriendInfoMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog 
     bool checkIsFriend();
     void pressComeBack();
     void showPopup(const std::string& text, int closeRetag = 0, bool errorSound = false);
-    void changeMiddle(const std::string& layout);
     // An action's reply: true when the server took it. A refusal shows, with the error sound, the
     // text ownText gives its code (empty: "ErrorCode"), or nothing for code 0.
     bool acceptedAction(const char* command, CCHttpData* reply,

@@ -455,8 +455,3 @@ void ZQSocialFriendListMiddleDialog::showPopup(const std::string& layout, const 
     if (errorSound) popup.withErrorSound();
     screenkit::openPopup(this, popup);
 }
-
-void ZQSocialFriendListMiddleDialog::changeMiddle(const std::string& layout) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layout), nullptr);
-}

@@ -96,7 +96,6 @@ class ZQSocialFriendListMiddleDialog : public DefaultDialog, public ZQAbsMiddleD
     engine::MenuCallback popups() { return engine::MenuCallback(this, &ZQSocialFriendListMiddleDialog::menuPopupCallback); }
     void showKakaoFailure(int code, const char* text, bool pleaseLogin);
     void showPopup(const std::string& layout, const std::string& text, int closeRetag = 0, bool errorSound = false);
-    void changeMiddle(const std::string& layout);
     bool isSnsFriend(const std::string& snsUID) const;
 
     std::vector<_ST_FRIEND> m_vecFriend;

@@ -521,9 +521,3 @@ void ZQSocialMailboxMiddleDialog::menuPopupCallback(engine::Ref* sender) {
             return;
     }
 }
-
-void ZQSocialMailboxMiddleDialog::changeMiddle(const std::string& layoutFile, const std::string& parameter) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->changeMainMenuMiddleLayout(getMainMenuDialog(), layouts->getMainMiddleXmlDocWithFile(layoutFile),
-                                        parameter.empty() ? nullptr : parameter.c_str());
-}

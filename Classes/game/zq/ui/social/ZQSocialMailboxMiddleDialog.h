@@ -109,7 +109,6 @@ class ZQSocialMailboxMiddleDialog : public DefaultDialog, public ZQAbsMiddleDial
     engine::MenuCallback advertisePopups() {
         return engine::MenuCallback(this, &ZQSocialMailboxMiddleDialog::menuAdvertisePopupCallback);
     }
-    void changeMiddle(const std::string& layout, const std::string& parameter);
 
     std::vector<_ST_MAILBOX> m_entries;
     std::map<int, _ST_MAILBOX> m_rowEntries;

@@ -309,9 +309,3 @@ void ZQTeamAchievementItemDialog::moveTopBarCounter(int tag, int delta) {
     if (DefaultDialog* mainMenu = getMainMenuDialog())
         if (auto* counter = child<BaseCounter>(mainMenu->childByTag(DEFAULTDLG_TOP), tag)) counter->addValue(delta, 0, 0);
 }
-
-void ZQTeamAchievementItemDialog::changeMiddle(const std::string& layout) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    if (DefaultDialog* mainMenu = getMainMenuDialog())
-        layouts->changeMainMenuMiddleLayout(mainMenu, layouts->getMainMiddleXmlDocWithFile(layout), nullptr);
-}

@@ -70,7 +70,6 @@ class ZQTeamAchievementItemDialog : public DefaultDialog, public ZQAbsMiddleDial
     void playCompletionEffect();
     void askReset();
     void confirmReset();
-    void changeMiddle(const std::string& layout);
     // The top bar's counter tag moves by delta (a payment when negative).
     void moveTopBarCounter(int tag, int delta);
     void showError(const std::string& text);
