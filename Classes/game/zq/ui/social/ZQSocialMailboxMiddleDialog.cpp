@@ -117,7 +117,7 @@ void ZQSocialMailboxMiddleDialog::updateData(const std::string&) {
     }
     m_paging.goToPage(0);
     req_load_MailBoxData(kMessages);
-    updateRemoteDlg(0);
+    showFriendPoints(0);
 }
 
 void ZQSocialMailboxMiddleDialog::req_load_MailBoxData(int tab) {
@@ -361,7 +361,7 @@ void ZQSocialMailboxMiddleDialog::setMessageTopSelectBotton(bool enable) {
     }
 }
 
-void ZQSocialMailboxMiddleDialog::updateRemoteDlg(int total) {
+void ZQSocialMailboxMiddleDialog::showFriendPoints(int total) {
     ZQUserCommonData& common = profile();
     DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
     engine::Node* bar = root ? root->childByTag(DEFAULTDLG_TOP) : nullptr;
@@ -482,7 +482,7 @@ void ZQSocialMailboxMiddleDialog::pointsAnswered(const screenkit::ReplyResult& r
     if (!result.ok()) return;
     // The answer names the player's friend points after the news were taken.
     const int points = JsonRead::integer(result.value, "slFriendPoint");
-    if (points > 0) updateRemoteDlg(points);
+    if (points > 0) showFriendPoints(points);
     m_chosen.uniqueNumber = 0;
     req_load_MailBoxData(m_tab);
 }

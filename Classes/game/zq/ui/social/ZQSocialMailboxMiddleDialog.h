@@ -65,7 +65,7 @@ class ZQSocialMailboxMiddleDialog : public DefaultDialog, public ZQAbsMiddleDial
     void initWithDownloadedFile(CCHttpData* reply);
     bool targerSpriteCallback(int event, int index, float x, float y);
     void ShowCardInfo(int index);
-    void updateRemoteDlg(int total);
+    void showFriendPoints(int total);
 
     void setCheckingList(int row);
     void selectAll();

@@ -254,7 +254,7 @@ void ZQSocialMailboxMiddleDialog::showTopBarCounts(const std::vector<DrawCredit:
             case ZQUserGameData::kGiftFriendPoint:
                 // The friend points are counted by the mailbox's own counter.
                 profile().SetFriendPoint(from);
-                updateRemoteDlg(to);
+                showFriendPoints(to);
                 break;
             case ZQUserGameData::kGiftPVEStamina:
                 MainMenuEnv::current().updateMainMenuPVEStamina();
