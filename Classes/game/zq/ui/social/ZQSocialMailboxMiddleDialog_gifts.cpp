@@ -40,7 +40,6 @@ using screenkit::text;
 
 constexpr const char* kPopupLayout = "ZQDefualtPopup.xml";
 constexpr const char* kQuestionLayout = "ZQDefualtPopup2.xml";
-constexpr int kMailBox = 1000;
 constexpr int kCheckPanel = 1000;
 constexpr int kContentPanel = 3000;
 constexpr int kPageBox = 2000;
