@@ -40,6 +40,27 @@ class WorldServer {
         return testing_support::parseJson(r->body);
     }
 
+    // The sample tester's number: it signs in by id and password; every other sample player as
+    // its device's guest.
+    static constexpr int kSampleTester = 10001;
+
+    // Signs a sample player in and returns its session key (a test failure when refused).
+    int signInKey(int player) {
+        const std::string body = player == kSampleTester
+                                     ? "cmd=login&ssLoginType=2&wstrPlayerID=zqtester&wstrPlayerPW=zqtester-pass"
+                                     : "cmd=login&ssLoginType=0&wstrPlayerID=guest-" + std::to_string(player) +
+                                           "&wstrPlayerPW=ZQ.guest.signin";
+        Json::Value reply = post("qap_login.php", body);
+        EXPECT_EQ(reply["success"].asString(), "true") << body;
+        EXPECT_EQ(reply["slPlayerUniqueNumber"].asInt(), player);
+        return reply["ssSecurityKey"].asInt();
+    }
+    // Signs a sample player in and returns the fields naming its session in a command's form.
+    std::string signInFields(int player) {
+        const int key = signInKey(player);
+        return "&slPlayerUniqueNumber=" + std::to_string(player) + "&ssSecurityKey=" + std::to_string(key);
+    }
+
     std::shared_ptr<devserver::GameWorld> world = std::make_shared<devserver::GameWorld>();
     devserver::GameServer server;
     std::unique_ptr<httplib::Client> client;

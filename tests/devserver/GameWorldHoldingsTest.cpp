@@ -53,16 +53,7 @@ class GameWorldHoldingsTest : public ::testing::Test, protected devserver_test::
 
 
     // Signs a player in and returns its key.
-    int signIn(int player) {
-        const std::string body = player == kTester
-                                     ? "cmd=login&ssLoginType=2&wstrPlayerID=zqtester&wstrPlayerPW=zqtester-pass"
-                                     : "cmd=login&ssLoginType=0&wstrPlayerID=guest-" + std::to_string(player) +
-                                           "&wstrPlayerPW=ZQ.guest.signin";
-        Json::Value reply = post("qap_login.php", body);
-        EXPECT_EQ(reply["success"].asString(), "true") << body;
-        EXPECT_EQ(reply["slPlayerUniqueNumber"].asInt(), player);
-        return reply["ssSecurityKey"].asInt();
-    }
+    int signIn(int player) { return signInKey(player); }
 
     // A sale body of the client: ten numbered cards, 0 after the last.
     static std::string saleOf(const char* cmd, const char* field, int player, int key,

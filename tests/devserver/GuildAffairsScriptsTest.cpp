@@ -30,13 +30,7 @@ class GuildAffairsScriptsTest : public ::testing::Test, protected devserver_test
         config.clock = [now = now_] { return *now; };
         ASSERT_TRUE(startWorld(config));
     }
-    std::string signIn(int player) {
-        Json::Value login = post("qap_login.php", "cmd=login&ssLoginType=0&wstrPlayerID=guest-" + std::to_string(player) +
-                                                      "&wstrPlayerPW=ZQ.guest.signin");
-        EXPECT_EQ(login["success"].asString(), "true");
-        return "&slGuildUniqueNumber=1&slPlayerUniqueNumber=" + std::to_string(player) +
-               "&ssSecurityKey=" + std::to_string(login["ssSecurityKey"].asInt());
-    }
+    std::string signIn(int player) { return "&slGuildUniqueNumber=1" + signInFields(player); }
     Json::Value guild(const std::string& cmd, const std::string& session, const std::string& fields = "") {
         return post("qap_guild.php", "cmd=" + cmd + session + fields);
     }

@@ -27,16 +27,7 @@ class GuildListScriptsTest : public ::testing::Test, protected devserver_test::W
         config.seed = 7;
         ASSERT_TRUE(startWorld(config));
     }
-    std::string signIn(int player) {
-        const std::string body = player == kTester
-                                     ? "cmd=login&ssLoginType=2&wstrPlayerID=zqtester&wstrPlayerPW=zqtester-pass"
-                                     : "cmd=login&ssLoginType=0&wstrPlayerID=guest-" + std::to_string(player) +
-                                           "&wstrPlayerPW=ZQ.guest.signin";
-        Json::Value login = post("qap_login.php", body);
-        EXPECT_EQ(login["success"].asString(), "true") << body;
-        return "&slPlayerUniqueNumber=" + std::to_string(player) +
-               "&ssSecurityKey=" + std::to_string(login["ssSecurityKey"].asInt());
-    }
+    std::string signIn(int player) { return signInFields(player); }
     Json::Value guild(const std::string& cmd, const std::string& session, const std::string& fields = "") {
         return post("qap_guild.php", "cmd=" + cmd + session + fields);
     }
