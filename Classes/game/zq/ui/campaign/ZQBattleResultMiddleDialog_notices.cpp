@@ -207,8 +207,7 @@ void ZQBattleResultMiddleDialog::res_set_friend_invite(CCHttpData* reply) {
                                return std::vector<screenkit::TextArgument>{std::int64_t{friendMax}, std::int64_t{friendMax}};
                            },
                            nullptr})
-            .withCodeText({kFriendRefusedCode, "AddFriendError3", [](const Json::Value&) { return std::vector<screenkit::TextArgument>{}; },
-                           nullptr})
+            .withCodeText({kFriendRefusedCode, "AddFriendError3", screenkit::noTextArguments, nullptr})
             .withRetag(kContinue)
             .withHandler(engine::MenuCallback(this, &ZQBattleResultMiddleDialog::menuPopupCallback))
             .showingErrorsWith([this](const screenkit::ReplyResult& judged, const std::string& text) {

@@ -97,9 +97,7 @@ void ZQGuildGreetingSettingMiddleDialog::res_guild_create(CCHttpData* reply) {
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder("guild_create")
             .withPopupForCodeZero()
-            .withCodeText({10012, "strGuildCreateError24Hour", [](const Json::Value&) {
-                               return std::vector<screenkit::TextArgument>{};
-                           }, nullptr})
+            .withCodeText({10012, "strGuildCreateError24Hour", screenkit::noTextArguments, nullptr})
             .withRetag(kNoGuildScreen)
             .withHandler(popups())
             .run(this, reply);

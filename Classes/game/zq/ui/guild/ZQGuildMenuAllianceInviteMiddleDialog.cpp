@@ -30,10 +30,6 @@ constexpr int kFriendBox = 1000;
 constexpr int kPageBox = 2000;
 constexpr const char* kMembersMenuLayout = "ZQGuild_MenuAllianceMenuMiddleDialog.xml";
 
-std::vector<screenkit::TextArgument> noArguments(const Json::Value&) {
-    return {};
-}
-
 }  // namespace
 
 DefaultDialog* ZQGuildMenuAllianceInviteMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
@@ -195,13 +191,14 @@ void ZQGuildMenuAllianceInviteMiddleDialog::menuPopupCallback(engine::Ref* sende
 }
 
 void ZQGuildMenuAllianceInviteMiddleDialog::res_guild_invite_friend(CCHttpData* reply) {
-    const screenkit::ReplyResult result = screenkit::ReplyLadder("guild_invite_friend")
-                                              .withoutMaintenanceTest()
-                                              .withPopupForCodeZero()
-                                              .withCodeText({10012, "strGuildJoinError24Hour", noArguments, nullptr})
-                                              .withCodeText({20000, "strGuildJoinError24Hour", noArguments, nullptr})
-                                              .withHandler(popups())
-                                              .run(this, reply);
+    const screenkit::ReplyResult result =
+        screenkit::ReplyLadder("guild_invite_friend")
+            .withoutMaintenanceTest()
+            .withPopupForCodeZero()
+            .withCodeText({10012, "strGuildJoinError24Hour", screenkit::noTextArguments, nullptr})
+            .withCodeText({20000, "strGuildJoinError24Hour", screenkit::noTextArguments, nullptr})
+            .withHandler(popups())
+            .run(this, reply);
     if (!result.ok()) return;
     for (_ST_FRIEND& candidate : m_vecCandidates)
         if (candidate.playerUniqueNumber == m_target.playerUniqueNumber) candidate.extraValue = 1;

@@ -156,8 +156,7 @@ void ZQGuildMenuAllianceListMiddleDialog::res_set_friend_invite(CCHttpData* repl
                                return std::vector<screenkit::TextArgument>{std::int64_t{friendMax}, std::int64_t{friendMax}};
                            },
                            nullptr})
-            .withCodeText({14007, "AddFriendError3", [](const Json::Value&) { return std::vector<screenkit::TextArgument>{}; },
-                           nullptr})
+            .withCodeText({14007, "AddFriendError3", screenkit::noTextArguments, nullptr})
             // The friend limit's text goes on with its second line.
             .showingErrorsWith([this](const screenkit::ReplyResult& judged, const std::string& shown) {
                 guildscreen::showMessage(this, judged.code == 14006 ? shown + "\n" + text("AddFriendError2") : shown,

@@ -116,8 +116,7 @@ void ZQGuildMenuAllianceMenuMiddleDialog::res_guild_leave(CCHttpData* reply) {
         screenkit::ReplyLadder("guild_leave")
             .withoutMaintenanceTest()
             .withPopupForCodeZero()
-            .withCodeText({10001, "strGuildInBattleError_LeaveGuild",
-                           [](const Json::Value&) { return std::vector<screenkit::TextArgument>{}; }, nullptr})
+            .withCodeText({10001, "strGuildInBattleError_LeaveGuild", screenkit::noTextArguments, nullptr})
             .withHandler(popups())
             .run(this, reply);
     ZQUserGameData* game = gameData();

@@ -124,8 +124,7 @@ void ZQGuildMenuAllianceRequestMiddleDialog::menuPopupCallback(engine::Ref* send
 void ZQGuildMenuAllianceRequestMiddleDialog::res_guild_join_accept(CCHttpData* reply) {
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder("guild_join_accept")
-            .withCodeText({10004, "strGuildMemberJoinErrorAlreayJoined",
-                           [](const Json::Value&) { return std::vector<screenkit::TextArgument>{}; }, nullptr})
+            .withCodeText({10004, "strGuildMemberJoinErrorAlreayJoined", screenkit::noTextArguments, nullptr})
             // Closing a refusal refuses the same applicant.
             .withRetag(kRefuse)
             .withHandler(popups())

@@ -258,9 +258,7 @@ void ZQGuildMenuHomeworkMiddleDialog::res_guild_politics_work(CCHttpData* reply)
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder("guild_politics_work")
             .withPopupForCodeZero()
-            .withCodeText({kLevelTooLow, "strGuildErrorByLevel", [](const Json::Value&) {
-                               return std::vector<screenkit::TextArgument>{};
-                           }, nullptr})
+            .withCodeText({kLevelTooLow, "strGuildErrorByLevel", screenkit::noTextArguments, nullptr})
             .withHandler(popups())
             .run(this, reply);
     ZQUserGameData* game = gameData();

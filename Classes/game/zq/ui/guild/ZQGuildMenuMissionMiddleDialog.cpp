@@ -303,8 +303,7 @@ void ZQGuildMenuMissionMiddleDialog::res_guild_mission_complete(CCHttpData* repl
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder("guild_mission_complete")
             .withoutMaintenanceTest()
-            .withCodeText({kLevelTooLow, "strGuildErrorByLevel",
-                           [](const Json::Value&) { return std::vector<screenkit::TextArgument>{}; }, nullptr})
+            .withCodeText({kLevelTooLow, "strGuildErrorByLevel", screenkit::noTextArguments, nullptr})
             .withRetag(kReload)
             .withHandler(popups())
             .run(this, reply);

@@ -31,10 +31,6 @@ namespace {
 
 constexpr const char* kSearchRowName = "search";
 
-std::vector<screenkit::TextArgument> noArguments(const Json::Value&) {
-    return {};
-}
-
 // The search row's cell (row 0 of list 2); null when not drawn.
 engine::Node* searchRow() {
     return screenkit::listRowContent(LayoutManager::getLayoutManager()->getListView2(), 0);
@@ -211,10 +207,10 @@ void ZQGuildSearchNSignUpMiddleDialog::res_guild_join_request(CCHttpData* reply)
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder("guild_join_request")
             // A player already in a guild is offered the no-guild screen, which leads a member home.
-            .withCodeText({10008, "strGuildAlreadyJoin", noArguments,
+            .withCodeText({10008, "strGuildAlreadyJoin", screenkit::noTextArguments,
                            [this] { guildscreen::open(getMainMenuDialog(), guildscreen::kNoGuildScreen); }})
-            .withCodeText({2627, "strGuildJoinErrorAlreayJoined", noArguments, nullptr})
-            .withCodeText({10012, "strGuildJoinError24Hour", noArguments, nullptr})
+            .withCodeText({2627, "strGuildJoinErrorAlreayJoined", screenkit::noTextArguments, nullptr})
+            .withCodeText({10012, "strGuildJoinError24Hour", screenkit::noTextArguments, nullptr})
             .withHandler(popups())
             .run(this, reply);
     if (!result.ok() || m_nSelected < 0 || m_nSelected >= static_cast<int>(m_vecGuild.size())) return;

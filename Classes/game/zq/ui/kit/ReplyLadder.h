@@ -63,6 +63,11 @@ struct ReplyResult {
 // One argument of a code's text: a number or a text.
 using TextArgument = std::variant<std::int64_t, std::string>;
 
+// The arguments of a code's text whose format takes none (not even the code).
+inline std::vector<TextArgument> noTextArguments(const Json::Value&) {
+    return {};
+}
+
 // A command's own text for one code: the string key, the arguments its format takes from the reply
 // (none given: the code itself), and what the popup's press does besides closing it.
 struct CodeText {

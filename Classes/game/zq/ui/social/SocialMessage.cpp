@@ -114,12 +114,12 @@ void recordKakaoRequest(engine::Node* screen, SEL_HttpReply reply, int friendNum
 }
 
 bool comeBackAnswered(engine::Node* screen, CCHttpData* reply, const engine::MenuCallback& handler) {
-    const auto none = [](const Json::Value&) { return std::vector<screenkit::TextArgument>{}; };
-    const screenkit::ReplyResult result = screenkit::ReplyLadder("request_connect")
-                                              .withCodeText({14510, "strPushPleaseLoginError14510", none, {}})
-                                              .withCodeText({14520, "strPushPleaseLoginError14520", none, {}})
-                                              .withHandler(handler)
-                                              .run(screen, reply);
+    const screenkit::ReplyResult result =
+        screenkit::ReplyLadder("request_connect")
+            .withCodeText({14510, "strPushPleaseLoginError14510", screenkit::noTextArguments, {}})
+            .withCodeText({14520, "strPushPleaseLoginError14520", screenkit::noTextArguments, {}})
+            .withHandler(handler)
+            .run(screen, reply);
     if (!result.ok()) return false;
     ZQUserGameData* game = screenkit::gameData();
     if (game && JsonRead::has(result.value, "slGiftNotReceiveCounter"))

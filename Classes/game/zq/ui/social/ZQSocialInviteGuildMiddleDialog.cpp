@@ -31,10 +31,6 @@ namespace {
 constexpr int kInvitationBox = 1000;
 constexpr int kPageBox = 2000;
 
-std::vector<screenkit::TextArgument> noArguments(const Json::Value&) {
-    return {};
-}
-
 }  // namespace
 
 DefaultDialog* ZQSocialInviteGuildMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
@@ -231,8 +227,8 @@ void ZQSocialInviteGuildMiddleDialog::res_guild_join_accept_invite(CCHttpData* r
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder("guild_join_accept_invite")
             .withoutMaintenanceTest()
-            .withCodeText({2627, "strGuildJoinErrorAlreayJoined", noArguments, nullptr})
-            .withCodeText({10012, "strGuildJoinError24Hour", noArguments, nullptr})
+            .withCodeText({2627, "strGuildJoinErrorAlreayJoined", screenkit::noTextArguments, nullptr})
+            .withCodeText({10012, "strGuildJoinError24Hour", screenkit::noTextArguments, nullptr})
             .withHandler(popups())
             .run(this, reply);
     ZQUserGameData* game = screenkit::gameData();

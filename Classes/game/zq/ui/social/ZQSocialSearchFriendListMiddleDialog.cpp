@@ -85,14 +85,14 @@ void ZQSocialSearchFriendListMiddleDialog::updateData(const std::string& paramet
 }
 
 void ZQSocialSearchFriendListMiddleDialog::res_search_friend(CCHttpData* reply) {
-    const auto none = [](const Json::Value&) { return std::vector<screenkit::TextArgument>{}; };
     // Every popup that ends the search leads back, whichever button is pressed.
-    const screenkit::ReplyResult result = screenkit::ReplyLadder("search_friend")
-                                              .withoutMaintenanceTest()
-                                              .withCodeText({kNoSuchPlayer, "SocialNoSearch", none, {}})
-                                              .withRetag(kBack)
-                                              .withHandler(popups())
-                                              .run(this, reply);
+    const screenkit::ReplyResult result =
+        screenkit::ReplyLadder("search_friend")
+            .withoutMaintenanceTest()
+            .withCodeText({kNoSuchPlayer, "SocialNoSearch", screenkit::noTextArguments, {}})
+            .withRetag(kBack)
+            .withHandler(popups())
+            .run(this, reply);
     if (!result.ok()) return;
     const ZQUserCommonData& common = profile();
     const Json::Value& list = JsonRead::member(result.value, "search");

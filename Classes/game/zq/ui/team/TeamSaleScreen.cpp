@@ -160,7 +160,7 @@ void TeamSaleScreen::answerSale(CCHttpData* reply) {
     };
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder(m_kind.command)
-            .withCodeText({5000, m_kind.staleText, [](const Json::Value&) { return std::vector<screenkit::TextArgument>{}; },
+            .withCodeText({5000, m_kind.staleText, screenkit::noTextArguments,
                            [rebuild] { screenkit::CardSync::send(rebuild); }})
             .withHandler(engine::MenuCallback(this, &TeamSaleScreen::menuPopupCallback))
             .run(popupParent(), reply);

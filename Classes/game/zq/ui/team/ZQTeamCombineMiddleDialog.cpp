@@ -287,7 +287,7 @@ void ZQTeamCombineMiddleDialog::res_avatar_consolidate(CCHttpData* reply) {
     engine::WeakRef<ZQTeamCombineMiddleDialog> self(this);
     const screenkit::ReplyResult result =
         screenkit::ReplyLadder("avatar_consolidate")
-            .withCodeText({15010, "strErrorGameMoney", [](const Json::Value&) { return std::vector<screenkit::TextArgument>{}; }, {}})
+            .withCodeText({15010, "strErrorGameMoney", screenkit::noTextArguments, {}})
             .withHandler(engine::MenuCallback(this, &ZQTeamCombineMiddleDialog::menuPopupCallback))
             .onCardsSynced([self] {
                 ZQUserGameData* game = gameData();
@@ -306,7 +306,8 @@ void ZQTeamCombineMiddleDialog::res_avatar_consolidate(CCHttpData* reply) {
                 ZQUserCommonData* profile = game->getZQUserCommonData();
                 const int before = profile->GetGameMoney();
                 profile->SetGameMoney(JsonRead::integer(judged.value, "slGameMoney"));
-                if (ZQTeamCombineMiddleDialog* screen = self.get()) screen->showMoney(before, profile->GetGameMoney());
+                if (ZQTeamCombineMiddleDialog* screen = self.get())
+                    screen->showMoney(before, profile->GetGameMoney());
             })
             .run(popupParent(), reply);
     if (!result.ok()) return;
