@@ -50,31 +50,35 @@ class GuildTablesTest : public TablesTest {
                   "<U ucUpgradeID=\"1\" wstrTitle=\"Guild level\" wstrContext=\"Grow the guild\">"
                   "<V ucUpgradeLevel=\"2\" wstrTitle=\"Level 2\" wstrEffect=\"More members\"/></U>"
                   "</Info></GuildUpgradeText>");
-        writePack({{"ZQ/data/ZQ_GuildPolitics.xml",
-                    "<GuildPolitics><Info>"
-                    "<R slPoliticID=\"1\" ucPoliticsType=\"1\" ssWorkRewardGuild=\"100\" slWorkSecond=\"600\"/>"
-                    "<R slPoliticID=\"1\" ucPoliticsType=\"9\" ssWorkRewardGuild=\"999\"/>"
-                    "<R slPoliticID=\"2\" ucPoliticsType=\"2\" ucGuildLevelCondition=\"3\"/>"
-                    "</Info></GuildPolitics>"},
-                   {"ZQ/data/ZQ_GuildMissions.xml",
-                    "<GuildMissions><Info>"
-                    "<M slMissionID=\"7\" ucMissionType=\"1\" slConditionMapID=\"3\" ucConditionCount=\"5\"/>"
-                    "<M slMissionID=\"8\" ucMissionType=\"2\"/>"
-                    "</Info></GuildMissions>"},
-                   {"ZQ/data/ZQ_GuildUpgrade.xml",
-                    "<GuildUpgrade><Info>"
-                    "<U ucUpgradeID=\"1\"><V ucUpgradeLevel=\"1\" ucGuildMemberChangeNum=\"99\"/></U>"
-                    "<U ucUpgradeID=\"1\">"
-                    "<V ucUpgradeLevel=\"1\" ucGuildCastleChangeNum=\"1\" ucGuildMasterChangeNum=\"1\" "
-                    "ucGuildMemberChangeNum=\"10\"/>"
-                    "<V ucUpgradeLevel=\"2\" ucGuildSubMasterChangeNum=\"1\" ucGuildMemberChangeNum=\"5\" "
-                    "slConditionGoods=\"5000\"/>"
-                    "<V ucUpgradeLevel=\"3\" ucGuildCastleChangeNum=\"2\" ucGuildPosition1ChangeNum=\"2\" "
-                    "ucGuildMemberChangeNum=\"5\"/>"
-                    "</U>"
-                    "<U ucUpgradeID=\"2\"><V ucUpgradeLevel=\"1\" ucGuildCastleChangeNum=\"255\"/>"
-                    "<V ucUpgradeLevel=\"2\" ucGuildCastleChangeNum=\"2\"/></U>"
-                    "</Info></GuildUpgrade>"}});
+        writePack(
+            {{"ZQ/data/ZQ_GuildPolitics.xml",
+              "<GuildPolitics><Info>"
+              "<R slPoliticID=\"1\" ucPoliticsType=\"1\" ssWorkRewardGuild=\"100\" slWorkSecond=\"600\"/>"
+              "<R slPoliticID=\"1\" ucPoliticsType=\"9\" ssWorkRewardGuild=\"999\"/>"
+              "<R slPoliticID=\"2\" ucPoliticsType=\"2\" ucGuildLevelCondition=\"3\"/>"
+              "</Info></GuildPolitics>"},
+             {"ZQ/data/ZQ_GuildMissions.xml",
+              "<GuildMissions><Info>"
+              "<M slMissionID=\"7\" ucMissionType=\"1\" slConditionMapID=\"3\" ucConditionCount=\"5\"/>"
+              "<M slMissionID=\"8\" ucMissionType=\"2\"/>"
+              "</Info></GuildMissions>"},
+             {"ZQ/data/ZQ_GuildUpgrade.xml",
+              "<GuildUpgrade><Info>"
+              "<U ucUpgradeID=\"1\"><V ucUpgradeLevel=\"1\" ucGuildMemberChangeNum=\"99\"/></U>"
+              "<U ucUpgradeID=\"1\">"
+              "<V ucUpgradeLevel=\"1\" ucGuildCastleChangeNum=\"1\" ucGuildMasterChangeNum=\"1\" "
+              "ucGuildMemberChangeNum=\"10\"/>"
+              "<V ucUpgradeLevel=\"2\" ucGuildSubMasterChangeNum=\"1\" ucGuildMemberChangeNum=\"5\" "
+              "slConditionGoods=\"5000\"/>"
+              "<V ucUpgradeLevel=\"3\" ucGuildCastleChangeNum=\"2\" ucGuildPosition1ChangeNum=\"2\" "
+              "ucGuildMemberChangeNum=\"5\"/>"
+              "</U>"
+              "<U ucUpgradeID=\"2\"><V ucUpgradeLevel=\"1\" ucGuildCastleChangeNum=\"255\"/>"
+              "<V ucUpgradeLevel=\"2\" ucGuildCastleChangeNum=\"2\"/></U>"
+              "<U ucUpgradeID=\"5\"><V ucUpgradeLevel=\"1\" ucGuildCastleChangeNum=\"2\"/>"
+              "<V ucUpgradeLevel=\"2\" ucGuildCastleChangeNum=\"1\"/>"
+              "<V ucUpgradeLevel=\"3\" ucGuildCastleChangeNum=\"1\"/></U>"
+              "</Info></GuildUpgrade>"}});
     }
 };
 
@@ -115,11 +119,23 @@ TEST_F(GuildTablesTest, TablesLoadWithTheirTextsAndDuplicateRules) {
     EXPECT_EQ(level.levels[2].castleCount, 3) << "the running count";
     EXPECT_EQ(guild.getGuildUpgradeByUpgradeID(2).levels[1].castleCount, 1) << "the count is 8-bit";
 
-    const _ST_GUILDUPGRADE unknown = guild.getGuildUpgradeByUpgradeID(5);
+    const _ST_GUILDUPGRADE unknown = guild.getGuildUpgradeByUpgradeID(9);
     EXPECT_EQ(unknown.id, 0);
     EXPECT_EQ(unknown.title, " ");
     EXPECT_TRUE(unknown.levels.empty());
     EXPECT_TRUE(unreadableFiles().empty());
+}
+
+TEST_F(GuildTablesTest, CastleGateCountTakesTheCastleRowOfTheLevelClampedToTheTable) {
+    EXPECT_EQ(ZQGuildData().getCastleGateCount(3), 0) << "no castle rows: no gates";
+    writeTables();
+    ZQGuildData guild;
+    guild.initXmlData();
+    const struct {
+        int level;
+        int gates;
+    } cases[] = {{-1, 0}, {0, 0}, {1, 2}, {2, 3}, {3, 4}, {7, 4}};
+    for (const auto& c : cases) EXPECT_EQ(guild.getCastleGateCount(c.level), c.gates) << "level " << c.level;
 }
 
 TEST_F(GuildTablesTest, PoliticsLinesAreDrawnAmongTheirTypeOnly) {

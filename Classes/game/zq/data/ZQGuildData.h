@@ -216,6 +216,9 @@ class ZQGuildData {
     _ST_GUILDPOLITICSLINE getGuildPoliticsLine(int type);
     // The upgrade, or the default upgrade (id 0, texts " ", no rows) when the id is unknown.
     _ST_GUILDUPGRADE getGuildUpgradeByUpgradeID(int id) const;
+    // The gates of a castle at this level: the castle upgrade's (id 5) row min(level, rows), 1-based;
+    // 0 for a level below 1 or a castle upgrade without rows.
+    std::int32_t getCastleGateCount(int castleLevel) const;
 
  private:
     struct Rules {

@@ -211,3 +211,12 @@ _ST_GUILDUPGRADE ZQGuildData::getGuildUpgradeByUpgradeID(int id) const {
     auto it = m_mapUpgrades.find(id);
     return it == m_mapUpgrades.end() ? _ST_GUILDUPGRADE() : it->second;
 }
+
+std::int32_t ZQGuildData::getCastleGateCount(int castleLevel) const {
+    constexpr int kCastleUpgrade = 5;
+    auto it = m_mapUpgrades.find(kCastleUpgrade);
+    if (castleLevel < 1 || it == m_mapUpgrades.end() || it->second.levels.empty()) return 0;
+    const auto& rows = it->second.levels;
+    const std::size_t row = std::min<std::size_t>(static_cast<std::size_t>(castleLevel), rows.size()) - 1;
+    return rows[row].castleCount;
+}
