@@ -54,8 +54,18 @@ void setChildText(const engine::Node* node, int tag, const std::string& text) {
 
 namespace {
 
+// The screen's list: a list of its own first, else the first list of a panel inside it (layouts
+// may put the list in a panel).
+const TiXmlElement* firstList(const TiXmlElement* node) {
+    if (!node) return nullptr;
+    if (const TiXmlElement* list = node->FirstChildElement("BaseListView")) return list;
+    for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+        if (const TiXmlElement* list = firstList(child)) return list;
+    return nullptr;
+}
+
 const TiXmlElement* listRowTemplate(const TiXmlElement* screen) {
-    const TiXmlElement* list = screen ? screen->FirstChildElement("BaseListView") : nullptr;
+    const TiXmlElement* list = firstList(screen);
     return list ? list->FirstChildElement("DefaultDialog") : nullptr;
 }
 
