@@ -91,7 +91,7 @@ ZQShopExchangeHouseMiddleDialog::~ZQShopExchangeHouseMiddleDialog() {
 }
 
 DefaultDialog* ZQShopExchangeHouseMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopExchangeHouseMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopExchangeHouseMiddleDialog(std::move(args)));
 }
 
 bool ZQShopExchangeHouseMiddleDialog::expendMaterials(const _TRADE* trade, DefaultDialog* mainMenu) {

@@ -140,7 +140,7 @@ ZQShopGambleViewMiddleDialog::ZQShopGambleViewMiddleDialog(MiddleDialogArgs&& ar
 }
 
 DefaultDialog* ZQShopGambleViewMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopGambleViewMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopGambleViewMiddleDialog(std::move(args)));
 }
 
 void ZQShopGambleViewMiddleDialog::showBars(bool shown) {
