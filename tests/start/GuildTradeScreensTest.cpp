@@ -19,6 +19,7 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/guild/ZQGuildMenuExchangeHouseGateMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuExchangeHouseMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuNewsNRankMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuTradeHouseViewMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuUpgradeMiddleDialog.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
@@ -177,6 +178,30 @@ class GuildTradeScreensTest : public MainMenuTest {
     }
     void seconds(float s) { frames(static_cast<int>(s * kFramesPerSecond + 0.5f)); }
 };
+
+TEST_F(GuildTradeScreensTest, ANewsMenuRowOpensItsTargetWithItsRowNumber) {
+    // Three rows leading to screens of their own (stand-ins here).
+    const char* const targets[] = {"news-a.xml", "news-b.xml", "news-c.xml"};
+    const char* const names[] = {"TEAM_ACHIEVEMENT_STORY", "TEAM_ACHIEVEMENT_IDIOM", "TEAM_ACHIEVEMENT_CHRONICLE"};
+    for (int i = 0; i < 3; ++i) writeScreen(targets[i], names[i]);
+    testing_support::TempFolder::writeAll(
+        fs::path(engine::FileSystem::instance().writableRoot()) / ZQGuildMenuNewsNRankMiddleDialog::kLayout,
+        "<?xml version=\"1.0\"?>\n<ROOT><DefaultDialog tag=\"DEFAULTDLG_MIDDLE\" name=\"GUILD_MENU_NEWS_N_RANK\" "
+        "src=\"ZQ/Image/zeropoint.png\"><BaseListView tag=\"BASELISTVIEW1\" src=\"ZQ/Image/zeropoint.png\" w=\"580\" "
+        "h=\"600\" row=\"3\" type=\"one\"><DefaultDialog tag=\"LISTITEMDLG\" src=\"ZQ/Image/zeropoint.png\" w=\"580\" "
+        "h=\"84\" column=\"1\" targetArray=\"news-a.xml:news-b.xml:news-c.xml\"/></BaseListView></DefaultDialog></ROOT>\n");
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        open(ZQGuildMenuNewsNRankMiddleDialog::kLayout, nullptr);
+        ASSERT_EQ(screenName(), "GUILD_MENU_NEWS_N_RANK");
+        pressTag(LISTITEMDLG + row);
+        EXPECT_EQ(screenName(), names[row]);
+        EXPECT_EQ(capture_->named("middle_update_data").back().text("parameter"), std::to_string(row));
+    }
+    open(ZQGuildMenuNewsNRankMiddleDialog::kLayout, nullptr);
+    pressTag(LISTITEMDLG + 3);
+    EXPECT_EQ(screenName(), "GUILD_MENU_NEWS_N_RANK") << "a row the list does not name goes nowhere";
+}
 
 TEST_F(GuildTradeScreensTest, TheGateRefusesTheBuffsAtWarAndNeverTheGoods) {
     answerList(Json::Value(Json::arrayValue));
