@@ -17,6 +17,7 @@
 #include "engine/MenuItem.h"
 #include "game/zq/data/ZQGuildData.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/guild/GuildExchangeRules.h"
 #include "game/zq/ui/guild/ZQGuildMenuExchangeHouseGateMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuExchangeHouseMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuNewsNRankMiddleDialog.h"
@@ -49,8 +50,9 @@ const char* const kLayouts[] = {ZQGuildMenuExchangeHouseGateMiddleDialog::kLayou
                                 "ZQDefualtPopup2.xml",
                                 "ZQDummyPopup.xml",
                                 ZQGuildMenuUpgradeMiddleDialog::kLayout,
-                                ZQGuildMenuUpgradeMiddleDialog::kProgressPopup};
-const char* const kKeys[] = {"strGuildInBattleError_BuffExchange", "strGuildInBattleError_Upgrade", "strUpgradeSuccess", "strExchangeFailed", "strGuildExHouseBuffSuccess",
+                                ZQGuildMenuUpgradeMiddleDialog::kProgressPopup,
+                                "ZQShop_BuyRazideRadeMiddleDialog.xml"};
+const char* const kKeys[] = {"strUseRazideRadeError", "strGuildInBattleError_BuffExchange", "strGuildInBattleError_Upgrade", "strUpgradeSuccess", "strExchangeFailed", "strGuildExHouseBuffSuccess",
                              "NetworkDisconnect", "WebError"};
 
 class GuildTradeScreensTest : public MainMenuTest {
@@ -61,7 +63,10 @@ class GuildTradeScreensTest : public MainMenuTest {
         const fs::path writable = engine::FileSystem::instance().writableRoot();
         std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
                               "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>"
-                              "<String name=\"strExchangeSuccess\" value=\"Got %s\"/>";
+                              "<String name=\"strExchangeSuccess\" value=\"Got %s\"/>"
+                              "<String name=\"strHrText\" value=\"%d h\"/><String name=\"strMinText\" value=\"%d min\"/>"
+                              "<String name=\"strSecText\" value=\"%d s\"/>"
+                              "<String name=\"strGuildExHouseAffectBattleAttack\" value=\"%d attacks\"/>";
         for (const char* key : kKeys) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
         strings += "</GameString></String>\n";
         testing_support::TempFolder::writeAll(writable / "guild-trade-strings.xml", strings);
@@ -201,6 +206,38 @@ TEST_F(GuildTradeScreensTest, ANewsMenuRowOpensItsTargetWithItsRowNumber) {
     open(ZQGuildMenuNewsNRankMiddleDialog::kLayout, nullptr);
     pressTag(LISTITEMDLG + 3);
     EXPECT_EQ(screenName(), "GUILD_MENU_NEWS_N_RANK") << "a row the list does not name goes nowhere";
+}
+
+TEST_F(GuildTradeScreensTest, ABuffsDurationAndACoolTimeReadInHoursMinutesAndSeconds) {
+    const struct {
+        int kind;
+        int count;
+        const char* text;
+    } cases[] = {{80, 5400, "1 h 30 min"}, {81, 3600, "1 h"}, {80, 1800, "30 min"},
+                 {82, 2, "2 attacks"},     {84, 1, "1 attacks"}, {90, 3, "3 h"}};
+    for (const auto& c : cases) EXPECT_EQ(guildexchange::durationText(c.kind, c.count), c.text) << c.kind << " " << c.count;
+    EXPECT_EQ(guildexchange::countdownText(90061), "25 h 1 min 1 s") << "hours not wrapped";
+}
+
+TEST_F(GuildTradeScreensTest, APremiumPriceOneShortOffersTheShopInsteadOfSending) {
+    Json::Value rows(Json::arrayValue);
+    rows.append(row(201, 0, 1, 50, 1));
+    answerList(rows);
+    for (int premium : {49, 50}) {
+        SCOPED_TRACE(premium);
+        profile().SetRazideRadeCount(premium);
+        open(ZQGuildMenuExchangeHouseMiddleDialog::kLayout, "exchange");
+        net().answer("exchange_items", exchanged(1, 1));
+        const int sends = sent("exchange_items");
+        pressTag(LISTITEMDLG);
+        pressPopup(106);
+        EXPECT_EQ(sent("exchange_items"), sends + (premium >= 50 ? 1 : 0));
+        if (premium < 50) {
+            EXPECT_EQ(popupText(), "strUseRazideRadeError");
+            pressPopup(106);
+            EXPECT_EQ(screenName(), "SHOP_BUYRAZIDERADE");
+        }
+    }
 }
 
 TEST_F(GuildTradeScreensTest, TheGateRefusesTheBuffsAtWarAndNeverTheGoods) {
