@@ -441,8 +441,7 @@ void ZQGuildMenuExchangeHouseMiddleDialog::res_exchangehouse_exchange(CCHttpData
     expendMaterial(trade);
     updateRemoteDlg();
     if (m_nMode == 1) {
-        showMessage(screenkit::text("strGuildExHouseBuffSuccess"), false);
-        m_bResultPopup = true;
+        showResult(screenkit::text("strGuildExHouseBuffSuccess"));
         return;
     }
     const float wait = exchangehouse::playResultEffect(this, popups(), m_nResult);
@@ -454,18 +453,20 @@ void ZQGuildMenuExchangeHouseMiddleDialog::res_exchangehouse_exchange(CCHttpData
 
 void ZQGuildMenuExchangeHouseMiddleDialog::callfunc_effectFin() {
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
-    const std::string text = exchangehouse::resultText(m_nResult, m_nRewardKind, m_nRewardParam, 1);
-    showMessage(text, false);
-    m_bResultPopup = true;
+    showResult(exchangehouse::resultText(m_nResult, m_nRewardKind, m_nRewardParam, 1));
 }
 
 void ZQGuildMenuExchangeHouseMiddleDialog::showMessage(const std::string& text, bool closeFirst) {
     if (closeFirst) LayoutManager::getLayoutManager()->removePriorityPopupDialog(this);
+    guildscreen::showMessage(this, text, popups(), kClose);
+}
+
+void ZQGuildMenuExchangeHouseMiddleDialog::showResult(const std::string& text) {
     screenkit::openPopup(this, screenkit::PopupDescription(guildscreen::kMessagePopup)
                                    .withText(text)
                                    .withButton(105, kClose)
-                                   .withHandler(popups())
-                                   .withErrorSound());
+                                   .withHandler(popups()));
+    m_bResultPopup = true;
 }
 
 void ZQGuildMenuExchangeHouseMiddleDialog::callback_CURL_Error(engine::Ref*) {

@@ -76,7 +76,10 @@ class ZQGuildMenuExchangeHouseMiddleDialog : public DefaultDialog, public ZQAbsM
     const nsExchangeHouse::_TRADE* exchanging() const;
     void requestBaseInfo();
     void exchange();
+    // A refusal or error (with the error sound), closing the current popup first when asked.
     void showMessage(const std::string& text, bool closeFirst);
+    // The result of an exchange; its closing decides whether the list comes again.
+    void showResult(const std::string& text);
 
     int m_nMode = 0;
     int m_nExchanging = -1;
