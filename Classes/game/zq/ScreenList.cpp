@@ -35,6 +35,12 @@
 #include "game/zq/ui/guild/ZQGuildSearchNSignUpMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildNamingMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildSelectLocalMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuTradeHouseMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuTradeHouseViewMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuExchangeHouseGateMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuExchangeHouseMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuUpgradeMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuNewsNRankMiddleDialog.h"
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
@@ -242,4 +248,11 @@ void installScreens() {
     install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneMiddleDialog", &ZQBattleExchangeZoneMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneCardSelectMiddleDialog", &ZQBattleExchangeZoneCardSelectMiddleDialog::create);
+    // Guild trade house, upgrades, exchange house and the news menu.
+    install(registry, "ZQGuildMenuTradeHouseMiddleDialog", &ZQGuildMenuTradeHouseMiddleDialog::create);
+    install(registry, "ZQGuildMenuTradeHouseViewMiddleDialog", &ZQGuildMenuTradeHouseViewMiddleDialog::create);
+    install(registry, "ZQGuildMenuExchangeHouseGateMiddleDialog", &ZQGuildMenuExchangeHouseGateMiddleDialog::create);
+    install(registry, "ZQGuildMenuExchangeHouseMiddleDialog", &ZQGuildMenuExchangeHouseMiddleDialog::create);
+    install(registry, "ZQGuildMenuUpgradeMiddleDialog", &ZQGuildMenuUpgradeMiddleDialog::create);
+    install(registry, "ZQGuildMenuNewsNRankMiddleDialog", &ZQGuildMenuNewsNRankMiddleDialog::create);
 }
