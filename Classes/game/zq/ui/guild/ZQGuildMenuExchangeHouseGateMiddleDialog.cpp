@@ -22,7 +22,7 @@ ZQGuildMenuExchangeHouseGateMiddleDialog::ZQGuildMenuExchangeHouseGateMiddleDial
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQGuildMenuExchangeHouseGateMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQGuildMenuExchangeHouseGateMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQGuildMenuExchangeHouseGateMiddleDialog(std::move(args)));
 }
 
 void ZQGuildMenuExchangeHouseGateMiddleDialog::updateData(const std::string&) {

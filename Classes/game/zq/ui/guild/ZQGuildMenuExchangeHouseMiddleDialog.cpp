@@ -117,7 +117,7 @@ ZQGuildMenuExchangeHouseMiddleDialog::~ZQGuildMenuExchangeHouseMiddleDialog() {
 }
 
 DefaultDialog* ZQGuildMenuExchangeHouseMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQGuildMenuExchangeHouseMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQGuildMenuExchangeHouseMiddleDialog(std::move(args)));
 }
 
 engine::MenuCallback ZQGuildMenuExchangeHouseMiddleDialog::popups() {

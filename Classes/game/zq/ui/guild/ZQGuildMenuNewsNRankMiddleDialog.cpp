@@ -21,7 +21,7 @@ ZQGuildMenuNewsNRankMiddleDialog::ZQGuildMenuNewsNRankMiddleDialog(MiddleDialogA
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQGuildMenuNewsNRankMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQGuildMenuNewsNRankMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQGuildMenuNewsNRankMiddleDialog(std::move(args)));
 }
 
 void ZQGuildMenuNewsNRankMiddleDialog::updateData(const std::string&) {

@@ -23,7 +23,7 @@ ZQGuildMenuTradeHouseMiddleDialog::ZQGuildMenuTradeHouseMiddleDialog(MiddleDialo
 }
 
 DefaultDialog* ZQGuildMenuTradeHouseMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQGuildMenuTradeHouseMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQGuildMenuTradeHouseMiddleDialog(std::move(args)));
 }
 
 void ZQGuildMenuTradeHouseMiddleDialog::updateData(const std::string&) {

@@ -53,7 +53,7 @@ ZQGuildMenuTradeHouseViewMiddleDialog::ZQGuildMenuTradeHouseViewMiddleDialog(Mid
 }
 
 DefaultDialog* ZQGuildMenuTradeHouseViewMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQGuildMenuTradeHouseViewMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQGuildMenuTradeHouseViewMiddleDialog(std::move(args)));
 }
 
 engine::MenuCallback ZQGuildMenuTradeHouseViewMiddleDialog::popups() {

@@ -89,7 +89,7 @@ ZQGuildMenuUpgradeMiddleDialog::~ZQGuildMenuUpgradeMiddleDialog() {
 }
 
 DefaultDialog* ZQGuildMenuUpgradeMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQGuildMenuUpgradeMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQGuildMenuUpgradeMiddleDialog(std::move(args)));
 }
 
 engine::MenuCallback ZQGuildMenuUpgradeMiddleDialog::popups() {
