@@ -200,7 +200,7 @@ int GuildWarBook::endCall(int attack, int defense) {
     return 0;
 }
 
-void installGuildWarScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
+std::shared_ptr<GuildWarBook> installGuildWarScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     auto book = std::make_shared<GuildWarBook>(world);
     world->registerWar(GuildWarBook::kSampleAttack, GuildWarBook::kSampleDefense);
 
@@ -243,6 +243,7 @@ void installGuildWarScripts(GameServer& server, std::shared_ptr<GameWorld> world
                   if (war) return finalState(*world, *war);
                   return earlierLog ? (*earlierLog)(request) : GameServer::error(GameWorld::kBadField);
               }));
+    return book;
 }
 
 }  // namespace devserver

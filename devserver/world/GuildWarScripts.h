@@ -84,6 +84,8 @@ class GuildWarBook {
     std::vector<War> wars_;
 };
 
-void installGuildWarScripts(GameServer& server, std::shared_ptr<GameWorld> world);
+// Registers the sample war and the commands above; answers the book the handlers share, for
+// commands that change a war's gates (an attack) to keep theirs in it.
+std::shared_ptr<GuildWarBook> installGuildWarScripts(GameServer& server, std::shared_ptr<GameWorld> world);
 
 }  // namespace devserver

@@ -92,4 +92,17 @@ TEST_F(GuildWarScriptsTest, TheEnterCheckAndTheEndCallFollowTheWar) {
               devserver::GameWorld::kBadField);
 }
 
+TEST_F(GuildWarScriptsTest, AnOccupationReplacesTheGatesHolderOnlyInAWar) {
+    GuildWarBook book(world);
+    EXPECT_FALSE(book.occupy(1, {9002, 1, 1, 3, "Bram", now}));
+    EXPECT_TRUE(book.occupy(4, {20402, 4, 1, 9, "Fern", now + 5}));
+    EXPECT_TRUE(book.occupy(3, {20310, 3, 3, 2, "Cinder", now + 6}));
+    const std::optional<GuildWarBook::War> war = book.warOf(3);
+    ASSERT_TRUE(war);
+    ASSERT_EQ(war->occupants.size(), 3u);
+    EXPECT_EQ(war->occupants[0].player, 20402) << "gate 1 changed hands";
+    EXPECT_EQ(war->occupants[0].since, now + 5);
+    EXPECT_EQ(war->occupants[2].gate, 3);
+}
+
 }  // namespace

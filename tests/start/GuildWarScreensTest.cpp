@@ -281,6 +281,19 @@ TEST_F(GuildWarScreensTest, ABonusStepOfZeroMinutesKeepsTheWholeBonus) {
     EXPECT_EQ(label->string(), "500");
 }
 
+TEST_F(GuildWarScreensTest, TheWarCountdownTurnsRedAtSixtySeconds) {
+    castle(2);
+    auto* field = openBattlefield(war(30, 93));
+    ASSERT_NE(field, nullptr);
+    auto* label = dynamic_cast<engine::LabelTTF*>(field->childByTag(1000)->childByTag(303));
+    ASSERT_NE(label, nullptr);
+    seconds(1);
+    EXPECT_EQ(label->color().g, 255) << label->string();
+    seconds(3);
+    EXPECT_EQ(label->color().g, 0) << label->string();
+    EXPECT_EQ(label->color().r, 255);
+}
+
 TEST_F(GuildWarScreensTest, AGateTapLeadsToTheRightCheck) {
     using Touch = ZQGuildMenuBattleAttackMiddleDialog::GateTouch;
     _ST_GUILDALLIANCE mine;

@@ -220,9 +220,11 @@ void ZQGuildMenuBattleAttackMiddleDialog::drawCountdown(int tag, std::int64_t le
     auto* label = screenkit::child<engine::LabelTTF>(childByTag(kInfoGroup), tag);
     if (!label) return;
     label->setString(guildwar::countdownText(left));
-    const bool red = left <= redAt;
-    label->setColor(red ? engine::Color3B(255, 0, 0) : engine::Color3B(255, 255, 255));
-    if (red && left == redAt) engine::trace::emit("guild_war_countdown_red", {{"label", tag}, {"left", left}});
+    const engine::Color3B red(255, 0, 0);
+    const bool turnsRed = left <= redAt;
+    const bool wasRed = label->color().r == red.r && label->color().g == red.g && label->color().b == red.b;
+    label->setColor(turnsRed ? red : engine::Color3B(255, 255, 255));
+    if (turnsRed && !wasRed) engine::trace::emit("guild_war_countdown_red", {{"label", tag}, {"left", left}});
 }
 
 void ZQGuildMenuBattleAttackMiddleDialog::warOver() {

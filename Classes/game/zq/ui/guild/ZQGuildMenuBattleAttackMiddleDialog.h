@@ -74,6 +74,8 @@ class ZQGuildMenuBattleAttackMiddleDialog : public DefaultDialog, public ZQAbsMi
     void res_guild_battle_end_call(CCHttpData* reply);
     void res_guild_battle_result_newest(CCHttpData* reply);
 
+    // The waiting popup and the battle info request (the refresh, and after an attack's answer).
+    void requestInfo();
     void updateBattleUI();
     void schedule_CoolTimeTimer(float dt);
     void schedule_StartMoveAnimation(float dt);
@@ -103,7 +105,6 @@ class ZQGuildMenuBattleAttackMiddleDialog : public DefaultDialog, public ZQAbsMi
  private:
     explicit ZQGuildMenuBattleAttackMiddleDialog(MiddleDialogArgs&& args);
     engine::MenuCallback popups();
-    void requestInfo();
     void requestWarLog();
     void warOver();
     bool priorityPopupOpen() const;
