@@ -16,8 +16,10 @@
 #include "engine/FileSystem.h"
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"
+#include "chat/ChatData.h"
 #include "game/zq/data/ZQGuildData.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/chat/ZqChat.h"
 #include "game/zq/ui/guild/ZQGuildMenuBattleAttackMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBattleEnterMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBattleMiddleDialog.h"
@@ -292,6 +294,70 @@ TEST_F(GuildWarScreensTest, TheWarCountdownTurnsRedAtSixtySeconds) {
     seconds(3);
     EXPECT_EQ(label->color().g, 0) << label->string();
     EXPECT_EQ(label->color().r, 255);
+}
+
+TEST_F(GuildWarScreensTest, BackFromAFightIntoAWarThatEndedFetchesTheWarLog) {
+    castle(2);
+    guild().setBattleGuildPVP(true);
+    guild().setGuildBattleLogUniqueNumber("880000000007");
+    net().answer("guild_battle_info", noWar());
+    showScreen("ZQGuild_MenuBattleAttackMiddleDialog.xml");
+    settle();
+    EXPECT_FALSE(guild().getBattleGuildPVP()) << "the flag is taken";
+    EXPECT_EQ(popupText(), "strGetGuildBattleResult");
+    pressPopup(105);
+    settle();
+    EXPECT_NE(body("guild_battle_log").find("880000000007"), std::string::npos) << body("guild_battle_log");
+}
+
+TEST_F(GuildWarScreensTest, AnEndCallTooEarlyOffersARefresh) {
+    castle(2);
+    auto* field = openBattlefield(war(100, 101));
+    ASSERT_NE(field, nullptr);
+    seconds(2);
+    EXPECT_EQ(popupText(), "strGetGuildBattleResult");
+    Json::Value early(Json::objectValue);
+    early["slResult"] = 20;
+    net().answer("guild_battle_end_call", Answer::json(early));
+    pressPopup(105);
+    settle();
+    EXPECT_EQ(popupText(), "strGetGuildBattleNotEnd");
+    EXPECT_EQ(sent("guild_battle_log"), 0);
+    const int asked = sent("guild_battle_info");
+    pressPopup(105);
+    settle();
+    EXPECT_EQ(sent("guild_battle_info"), asked + 1);
+}
+
+TEST_F(GuildWarScreensTest, TheChatInputOpensAndClosesWithItsSpacers) {
+    castle(2);
+    auto* field = openBattlefield(war());
+    ASSERT_NE(field, nullptr);
+    ZqChat* chat = ZqChat::current();
+    ASSERT_NE(chat, nullptr);
+    chat->clearChatData();
+    for (int line = 0; line < 4; ++line) {
+        _ST_ChatData data;
+        data.Set(line, "Wren", "", 1, "hello");
+        chat->addChatData(data);
+    }
+    chat->setConnected(true);
+    engine::Node* group = field->childByTag(ZQGuildMenuBattleAttackMiddleDialog::kFieldGroup);
+    ASSERT_NE(group->childByTag(47900), nullptr);
+    EXPECT_FALSE(group->childByTag(47900)->isVisible());
+    field->callback_TV_ClickCell(nullptr);
+    EXPECT_TRUE(group->childByTag(47900)->isVisible());
+    EXPECT_TRUE(group->childByTag(ZQGuildMenuBattleAttackMiddleDialog::kChatSend)->isVisible());
+    EXPECT_EQ(chat->getChatDataCount(), 6u) << "two spacers pad the open table";
+    field->callback_TV_ClickCell(nullptr);
+    EXPECT_FALSE(group->childByTag(47900)->isVisible());
+    EXPECT_EQ(chat->getChatDataCount(), 4u);
+    // With fewer than 4 lines the end of a touch opens it too, without spacers.
+    chat->removeChatDataByIndex(0);
+    field->callback_TV_EndofTouch(nullptr);
+    EXPECT_TRUE(group->childByTag(47900)->isVisible());
+    EXPECT_EQ(chat->getChatDataCount(), 3u);
+    chat->setConnected(false);
 }
 
 TEST_F(GuildWarScreensTest, AGateTapLeadsToTheRightCheck) {

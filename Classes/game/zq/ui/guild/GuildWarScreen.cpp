@@ -1,5 +1,7 @@
 #include "game/zq/ui/guild/GuildWarScreen.h"
 
+#include <utility>
+
 #include "chat/ChatData.h"
 #include "engine/Trace.h"
 #include "game/zq/data/ZQGuildData.h"
@@ -42,9 +44,9 @@ void restoreMenu() {
     SoundManager::getSoundManager()->playBGM(kMenuMusic, 0.5f, true);
 }
 
-void WarChatPanel::start(engine::Node* holder, engine::Node* inputHolder, const std::array<int, 3>& toggle) {
+void WarChatPanel::start(engine::Node* holder, engine::Node* inputHolder, std::vector<int> toggle) {
     input_ = engine::WeakRef<engine::Node>(inputHolder);
-    toggle_ = toggle;
+    toggle_ = std::move(toggle);
     ZqChat* chat = ZqChat::current();
     if (!chat) return;
     using screenkit::child;
@@ -56,14 +58,13 @@ void WarChatPanel::start(engine::Node* holder, engine::Node* inputHolder, const 
 void WarChatPanel::touch() {
     ZqChat* chat = ZqChat::current();
     engine::Node* input = input_.get();
-    if (!chat || !chat->isConnected() || !input) return;
-    engine::Node* first = input->childByTag(toggle_[0]);
+    if (!chat || !chat->isConnected() || !input || toggle_.empty()) return;
+    engine::Node* first = input->childByTag(toggle_.front());
     const bool opening = first ? !first->isVisible() : true;
     for (int tag : toggle_) screenkit::showChild(input, tag, opening);
     if (chat->getChatDataCount() > 3) {
         if (opening) {
-            chat->addChatData(_ST_ChatData::spacer());
-            chat->addChatData(_ST_ChatData::spacer());
+            chat->addSpacerLines(2);
         } else {
             removeSpacers();
         }

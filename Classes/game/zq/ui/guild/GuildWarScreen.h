@@ -3,9 +3,9 @@
 // player's guild and number, the server's time now, the battle info request with its waiting
 // popup, and the compact guild chat panel of the war info and the battlefield. GL thread only.
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "network/CCAsyncHttp.h"
@@ -47,12 +47,12 @@ void requestBattleInfo(engine::Node* screen, engine::Ref* target, SEL_HttpReply 
 void restoreMenu();
 
 // The compact guild chat of a war screen: four mini-chat lines and a guide label, and an input
-// (three nodes shown and hidden together) that a touch on the chat table opens and closes.
+// (its nodes shown and hidden together) that a touch on the chat table opens and closes.
 class WarChatPanel {
  public:
-    // holder has the lines 303, 302, 301, 300 and the guide label 304; inputHolder the three input
-    // nodes toggle.
-    void start(engine::Node* holder, engine::Node* inputHolder, const std::array<int, 3>& toggle);
+    // holder has the lines 303, 302, 301, 300 and the guide label 304; inputHolder the input nodes
+    // toggle, the first of them the edit box, whose visibility tells whether the input is open.
+    void start(engine::Node* holder, engine::Node* inputHolder, std::vector<int> toggle);
     // A touch on the chat table, while the chat is connected: the input opens or closes; with more
     // than 3 lines two spacer lines pad the table while it is open.
     void touch();
@@ -65,7 +65,7 @@ class WarChatPanel {
 
  private:
     engine::WeakRef<engine::Node> input_;
-    std::array<int, 3> toggle_{};
+    std::vector<int> toggle_;
 };
 
 }  // namespace guildwarscreen

@@ -89,7 +89,9 @@ void ZQGuildMenuBattleAttackMiddleDialog::updateData(const std::string&) {
     if (engine::Node* background = childByTag(200)) background->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     startFieldAnimations();
     engine::Node* field = childByTag(kFieldGroup);
-    m_chat.start(field ? field->childByTag(kChatHolder) : nullptr, field, {200, 47900, kChatSend});
+    // The input is the edit box and its send button; the field's picture 200 is its flag, which
+    // stays up while the input is open.
+    m_chat.start(field ? field->childByTag(kChatHolder) : nullptr, field, {47900, kChatSend});
     if (ZqChat* chat = ZqChat::current(); chat && !chat->isConnected())
         MainMenuEnv::current().connectToChatSrv(true, 0, nullptr);
     schedule(&ZQGuildMenuBattleAttackMiddleDialog::schedule_StartMoveAnimation, 5.0f);

@@ -71,7 +71,7 @@ void ZQGuildMenuBattleEnterMiddleDialog::updateData(const std::string&) {
     LayoutManager::getLayoutManager()->setNotiTextbyStringDataKey("strNotiGuild_WarDeclare", false);
     enableEnter(false);
     engine::Node* war = childByTag(kWarGroup);
-    m_chat.start(war ? war->childByTag(1000) : nullptr, this, {205, 47900, 105});
+    m_chat.start(war ? war->childByTag(1000) : nullptr, this, {47900, 205, 105});
     guildwarscreen::requestBattleInfo(this, this,
                                       httpreply_selector(ZQGuildMenuBattleEnterMiddleDialog::res_guild_battle_info));
 }
