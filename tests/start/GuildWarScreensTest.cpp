@@ -41,7 +41,7 @@ const char* const kLayouts[] = {"ZQGuild_MenuBattleMiddleDialog.xml", "ZQGuild_M
                                 "ZQGuildBattleRulePopup.xml"};
 const char* const kKeys[] = {"NetworkDisconnect", "WebError", "NoPermission", "NoGuildBattleNow",
                              "strGetGuildBattleResult", "strGetGuildBattleNotEnd", "strGuildBattleEnterErr",
-                             "strBattleGuildDefenceErr"};
+                             "strBattleGuildDefenceErr", "strBattleGuildRuleTitle"};
 
 constexpr int kMyGuild = 3;
 constexpr int kEnemy = 4;
@@ -205,6 +205,20 @@ TEST_F(GuildWarScreensTest, TheWarInfoEnablesEnterOnlyOnceTheWarStarts) {
     EXPECT_EQ(screenName(), "GUILD_MENU_BATTLE_ATTACK");
 }
 
+TEST_F(GuildWarScreensTest, AnyButtonOfTheRulesGroupOpensTheRules) {
+    net().answer("guild_battle_info", Answer::json(war()));
+    for (int tag : {47000, 47105, 47999}) {
+        showScreen("ZQGuild_MenuBattleEnterMiddleDialog.xml");
+        settle();
+        pressTag(tag);
+        EXPECT_EQ(popupText(), "strBattleGuildRuleTitle") << tag;
+    }
+    showScreen("ZQGuild_MenuBattleEnterMiddleDialog.xml");
+    settle();
+    pressTag(48000);
+    EXPECT_EQ(popupText(), "");
+}
+
 TEST_F(GuildWarScreensTest, AWarGoneBeforeTheAnswerLeadsBackToTheWarMenu) {
     net().answer("guild_battle_info", noWar());
     showScreen("ZQGuild_MenuBattleEnterMiddleDialog.xml");
@@ -358,6 +372,42 @@ TEST_F(GuildWarScreensTest, TheChatInputOpensAndClosesWithItsSpacers) {
     EXPECT_TRUE(group->childByTag(47900)->isVisible());
     EXPECT_EQ(chat->getChatDataCount(), 3u);
     chat->setConnected(false);
+}
+
+TEST_F(GuildWarScreensTest, AFullOccupationEndsTheWarWhenItsTimeIsUp) {
+    castle(2);
+    guild().setGuildCompletelyOccupationSeconds(3);
+    Json::Value reply = war();
+    occupy(reply, kMe, kMyGuild, 1, date(-20));
+    occupy(reply, 9011, kMyGuild, 2, date(-20));
+    reply["info"]["dtCompletelyOccupationDate"] = date(0);
+    auto* field = openBattlefield(reply);
+    ASSERT_NE(field, nullptr);
+    seconds(1);
+    EXPECT_EQ(popupText(), "");
+    seconds(4);
+    EXPECT_EQ(popupText(), "strGetGuildBattleResult");
+}
+
+TEST_F(GuildWarScreensTest, AFailedBattleInfoLeadsToTheWarInfo) {
+    struct Case {
+        Answer answer;
+        const char* text;
+    };
+    Json::Value odd(Json::objectValue);
+    odd["slResult"] = 99;
+    const Case cases[] = {{Answer::dropped(), "NetworkDisconnect"}, {Answer::notFound(), "WebError"},
+                          {Answer::json(odd), "ErrorCode 99"}};
+    for (const Case& c : cases) {
+        net().answer("guild_battle_info", c.answer);
+        showScreen("ZQGuild_MenuBattleAttackMiddleDialog.xml");
+        settle();
+        EXPECT_EQ(popupText(), c.text);
+        net().answer("guild_battle_info", noWar());
+        pressPopup(105);
+        settle();
+        EXPECT_EQ(screenName(), "GUILD_MENU_BATTLE_ENTER") << c.text;
+    }
 }
 
 TEST_F(GuildWarScreensTest, AGateTapLeadsToTheRightCheck) {
