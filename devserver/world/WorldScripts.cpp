@@ -9,6 +9,7 @@
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/GuildTradeScripts.h"
+#include "devserver/world/GuildWarScripts.h"
 #include "devserver/world/InviteScripts.h"
 #include "devserver/world/MailboxScripts.h"
 #include "devserver/world/MissionScripts.h"
@@ -313,6 +314,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
+    installGuildWarScripts(server, world);
     installGuildAffairsScripts(server, world);
     installGuildListScripts(server, world);
     installMissionScripts(server, world);

@@ -41,6 +41,9 @@
 #include "game/zq/ui/guild/ZQGuildMenuExchangeHouseMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuUpgradeMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuNewsNRankMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleAttackMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleEnterMiddleDialog.h"
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
@@ -243,6 +246,10 @@ void installScreens() {
     install(registry, "ZQGuildMenuAllianceRequestMiddleDialog", &ZQGuildMenuAllianceRequestMiddleDialog::create);
     install(registry, "ZQGuildMenuAllianceInviteMiddleDialog", &ZQGuildMenuAllianceInviteMiddleDialog::create);
     install(registry, "ZQGuildSearchNSignUpMiddleDialog", &ZQGuildSearchNSignUpMiddleDialog::create);
+    // Guild war: the war menu, the battlefield and the war info.
+    install(registry, "ZQGuildMenuBattleMiddleDialog", &ZQGuildMenuBattleMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleAttackMiddleDialog", &ZQGuildMenuBattleAttackMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleEnterMiddleDialog", &ZQGuildMenuBattleEnterMiddleDialog::create);
     // Exchange houses.
     install(registry, "ZQShopExchangeHouseMiddleDialog", &ZQShopExchangeHouseMiddleDialog::create);
     install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);
