@@ -27,6 +27,9 @@
 #include "game/zq/ui/guild/ZQGuildInfoMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMainMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceMenuMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBoardMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBoardReplyListMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBoardViewMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuHomeworkMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuMissionMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceInviteMiddleDialog.h"
@@ -242,4 +245,8 @@ void installScreens() {
     install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneMiddleDialog", &ZQBattleExchangeZoneMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneCardSelectMiddleDialog", &ZQBattleExchangeZoneCardSelectMiddleDialog::create);
+    // Guild board, news and rankings.
+    install(registry, "ZQGuildMenuBoardMiddleDialog", &ZQGuildMenuBoardMiddleDialog::create);
+    install(registry, "ZQGuildMenuBoardViewMiddleDialog", &ZQGuildMenuBoardViewMiddleDialog::create);
+    install(registry, "ZQGuildMenuBoardReplyListMiddleDialog", &ZQGuildMenuBoardReplyListMiddleDialog::create);
 }
