@@ -7,6 +7,7 @@
 #include "devserver/world/GambleScripts.h"
 #include "devserver/world/GuildAffairsScripts.h"
 #include "devserver/world/GuildBoardScripts.h"
+#include "devserver/world/GuildNewsRankScripts.h"
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/InviteScripts.h"
@@ -316,6 +317,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installGuildAffairsScripts(server, world);
     installGuildListScripts(server, world);
     installGuildBoardScripts(server, world);
+    installGuildNewsRankScripts(server, world);
     installMissionScripts(server, world);
     installPremiumScripts(server, world);
     installRewardScripts(server, world);

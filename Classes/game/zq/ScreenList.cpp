@@ -30,6 +30,10 @@
 #include "game/zq/ui/guild/ZQGuildMenuBoardMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBoardReplyListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBoardViewMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuNewsListMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuRankLastWeekListMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuRankLastWeekMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuRankMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuHomeworkMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuMissionMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceInviteMiddleDialog.h"
@@ -249,4 +253,8 @@ void installScreens() {
     install(registry, "ZQGuildMenuBoardMiddleDialog", &ZQGuildMenuBoardMiddleDialog::create);
     install(registry, "ZQGuildMenuBoardViewMiddleDialog", &ZQGuildMenuBoardViewMiddleDialog::create);
     install(registry, "ZQGuildMenuBoardReplyListMiddleDialog", &ZQGuildMenuBoardReplyListMiddleDialog::create);
+    install(registry, "ZQGuildMenuNewsListMiddleDialog", &ZQGuildMenuNewsListMiddleDialog::create);
+    install(registry, "ZQGuildMenuRankMiddleDialog", &ZQGuildMenuRankMiddleDialog::create);
+    install(registry, "ZQGuildMenuRankLastWeekMiddleDialog", &ZQGuildMenuRankLastWeekMiddleDialog::create);
+    install(registry, "ZQGuildMenuRankLastWeekListMiddleDialog", &ZQGuildMenuRankLastWeekListMiddleDialog::create);
 }

@@ -18,6 +18,24 @@ constexpr int kPageBox = 2000;
 
 }  // namespace
 
+namespace guildpages {
+
+bool drawPageRow(DefaultDialog* cell, int row, bool previousRow, bool nextRow, int rows, int& index) {
+    engine::Node* pageBox = cell ? cell->childByTag(kPageBox) : nullptr;
+    const bool previous = row == 0 && previousRow;
+    const bool next = nextRow && row + 1 == rows;
+    if (previous || next) {
+        screenkit::showChild(cell, kEntryBox, false);
+        screenkit::showPageRow(pageBox, next, row);
+        return true;
+    }
+    if (pageBox) pageBox->setVisible(false);
+    index = previousRow ? row - 1 : row;
+    return false;
+}
+
+}  // namespace guildpages
+
 GuildBoardScreen::GuildBoardScreen(MiddleDialogArgs&& args)
     : DefaultDialog(args.mainMenuDialog, args.element, args.menuHandler),
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {
@@ -57,17 +75,7 @@ int GuildBoardScreen::showPage(std::size_t count, long long total) {
 }
 
 bool GuildBoardScreen::drawPageRow(DefaultDialog* cell, int row, int& index) const {
-    engine::Node* pageBox = cell ? cell->childByTag(kPageBox) : nullptr;
-    const bool previous = row == 0 && m_nPage > 1;
-    const bool next = m_bMorePages && row + 1 == m_nRows;
-    if (previous || next) {
-        screenkit::showChild(cell, kEntryBox, false);
-        screenkit::showPageRow(pageBox, next, row);
-        return true;
-    }
-    if (pageBox) pageBox->setVisible(false);
-    index = m_nPage > 1 ? row - 1 : row;
-    return false;
+    return guildpages::drawPageRow(cell, row, m_nPage > 1, m_bMorePages, m_nRows, index);
 }
 
 bool GuildBoardScreen::pressPageRow(int tag) {

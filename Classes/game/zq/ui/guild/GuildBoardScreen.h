@@ -27,6 +27,16 @@ namespace screenkit {
 struct ReplyResult;
 }
 
+namespace guildpages {
+
+// Draws row of a paged guild list of rows cells as a page row when it is one (row 0 while
+// previousRow; the last row while nextRow), hiding the cell's entry box 1000, and answers true;
+// otherwise hides the page box 2000, gives the entry's index in index (the row less the previous
+// row) and answers false.
+bool drawPageRow(DefaultDialog* cell, int row, bool previousRow, bool nextRow, int rows, int& index);
+
+}  // namespace guildpages
+
 class GuildBoardScreen : public DefaultDialog, public ZQAbsMiddleDialog {
  public:
     static constexpr int kPageSize = 10;

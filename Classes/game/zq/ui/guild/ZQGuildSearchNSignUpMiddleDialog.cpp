@@ -6,6 +6,7 @@
 #include "game/zq/data/GuildSummary.h"
 #include "game/zq/data/ZQGuildData.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/guild/GuildDetailPopup.h"
 #include "game/zq/ui/guild/GuildMemberListScreen.h"
 #include "game/zq/ui/guild/GuildScreen.h"
 #include "game/zq/ui/kit/PopupDescription.h"
@@ -165,16 +166,8 @@ void ZQGuildSearchNSignUpMiddleDialog::menuCallback(engine::Ref* sender) {
 void ZQGuildSearchNSignUpMiddleDialog::showGuildDetailInfo() {
     if (m_nSelected < 0 || m_nSelected >= static_cast<int>(m_vecGuild.size())) return;
     const _ST_GUILD& guild = m_vecGuild[static_cast<std::size_t>(m_nSelected)];
-    PopupDialog* popup =
-        screenkit::openPopup(this, screenkit::PopupDescription(kDetailPopup).withHandler(popups()));
+    PopupDialog* popup = guilddetail::open(this, guild, popups());
     if (!popup) return;
-    screenkit::setChildText(popup, 300, guild.name);
-    screenkit::setChildText(popup, 301, SafeFormat::format("%s : %s", text("strGuildCaptainText"), guild.masterNickName));
-    screenkit::setChildText(popup, 302, SafeFormat::format(text("strBattleGuildInfoRankingText"), guild.rank));
-    screenkit::setChildText(popup, 303, SafeFormat::format("%s : %d", text("strGuildMaterialText"), guild.goodsNow));
-    screenkit::setChildText(popup, 304, SafeFormat::format("%s : %d/%d", text("strBattleAdultsText"), guild.memberNow,
-                                                           guild.memberMax));
-    screenkit::setChildText(popup, 305, SafeFormat::format(text("strHelloText"), guild.introduce));
     screenkit::setChildText(popup, 306, text("strDoYouWantJoin"));
     engine::trace::emit("guild_search_detail", {{"guild", guild.guildUnique}, {"name", guild.name}});
 }
