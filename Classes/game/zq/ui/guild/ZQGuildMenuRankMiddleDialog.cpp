@@ -1,5 +1,6 @@
 #include "game/zq/ui/guild/ZQGuildMenuRankMiddleDialog.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/Trace.h"
@@ -9,19 +10,16 @@
 #include "game/zq/ui/guild/GuildDetailPopup.h"
 #include "game/zq/ui/guild/GuildMemberListScreen.h"
 #include "game/zq/ui/guild/GuildScreen.h"
-#include "game/zq/ui/guild/ZQGuildSearchNSignUpMiddleDialog.h"
+#include "game/zq/ui/guild/GuildSearchRow.h"
 #include "game/zq/ui/kit/ListRows.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
-#include "manager/StringManager.h"
 #include "network/CCHttpData.h"
 #include "platform/JsonRead.h"
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseButton.h"
-#include "uicontrol/BaseEditBox.h"
-#include "uicontrol/BaseListView.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/PopupDialog.h"
 
@@ -30,10 +28,6 @@ using screenkit::text;
 namespace {
 
 constexpr const char* kSearchRowName = "search";
-
-engine::Node* searchRow() {
-    return screenkit::listRowContent(LayoutManager::getLayoutManager()->getListView2(), 0);
-}
 
 int playerNumber() {
     ZQUserGameData* game = screenkit::gameData();
@@ -66,12 +60,7 @@ engine::MenuCallback ZQGuildMenuRankMiddleDialog::popups() {
 void ZQGuildMenuRankMiddleDialog::updateData(const std::string&) {
     LayoutManager* layouts = LayoutManager::getLayoutManager();
     layouts->setNotiTextbyStringDataKey("strNotiGuild_NewsNRankRank", false);
-    engine::Node* row = searchRow();
-    screenkit::setChildText(row, 300, text("strNameText"));
-    // The search row's buttons report plain ids; the guild rows report their list-cell group.
-    for (int button : {kSearch, kRecommended})
-        if (auto* item = screenkit::child<BaseButton>(row, button)) item->setTagCCMenuItem(button);
-    if (BaseListView* list = layouts->getListView2()) list->setClickEnable(false);
+    guildsearchrow::prepare();
     ZQGuildData* guild = guildscreen::guildData();
     if (!guild) return;
     screenkit::ReplyLadder::openWaitingPopup(this);
@@ -80,19 +69,11 @@ void ZQGuildMenuRankMiddleDialog::updateData(const std::string&) {
 }
 
 void ZQGuildMenuRankMiddleDialog::search() {
-    auto* box = screenkit::child<BaseEditBox>(searchRow(), 340);
-    const std::string typed = box ? box->getEditBoxText() : std::string();
-    if (typed.empty()) return;
-    const int characters = StringManager::getUTF8_Length(typed);
-    const bool sent = characters >= ZQGuildSearchNSignUpMiddleDialog::kShortestSearch;
-    engine::trace::emit("guild_rank_search", {{"characters", characters}, {"sent", sent}});
-    if (!sent) {
-        guildscreen::showMessage(this, text("ChangeTeamNameError3"), popups());
-        return;
-    }
+    const std::optional<std::string> typed = guildsearchrow::typedSearch(this, popups(), "guild_rank_search");
+    if (!typed) return;
     screenkit::ReplyLadder::openWaitingPopup(this);
     NetworkManager::getNetworkManager()->req_guild_info_search_list(
-        this, httpreply_selector(ZQGuildMenuRankMiddleDialog::res_guild_rank_list), playerNumber(), typed);
+        this, httpreply_selector(ZQGuildMenuRankMiddleDialog::res_guild_rank_list), playerNumber(), *typed);
 }
 
 void ZQGuildMenuRankMiddleDialog::res_guild_rank_list(CCHttpData* reply) {

@@ -21,7 +21,7 @@ class CCHttpData;
 class ZQGuildMenuRankMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
  public:
     static constexpr const char* kLayout = "ZQGuild_MenuRankMiddleDialog.xml";
-    // The search row's buttons.
+    // The search row's buttons (GuildSearchRow.h).
     static constexpr int kSearch = 105;
     static constexpr int kRecommended = 106;
 
