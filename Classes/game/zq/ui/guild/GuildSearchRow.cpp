@@ -24,13 +24,13 @@ void prepare() {
     if (BaseListView* list = LayoutManager::getLayoutManager()->getListView2()) list->setClickEnable(false);
 }
 
-std::optional<std::string> typedSearch(engine::Node* parent, const engine::MenuCallback& handler, const char* trace) {
+std::optional<std::string> typedSearch(engine::Node* parent, const engine::MenuCallback& handler) {
     auto* box = screenkit::child<BaseEditBox>(row(), 340);
     const std::string typed = box ? box->getEditBoxText() : std::string();
     if (typed.empty()) return std::nullopt;
     const int characters = StringManager::getUTF8_Length(typed);
     const bool sent = characters >= kShortestSearch;
-    engine::trace::emit(trace, {{"characters", characters}, {"sent", sent}});
+    engine::trace::emit("guild_search", {{"characters", characters}, {"sent", sent}});
     if (!sent) {
         guildscreen::showMessage(parent, screenkit::text("ChangeTeamNameError3"), handler);
         return std::nullopt;

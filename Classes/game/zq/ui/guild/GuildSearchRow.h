@@ -26,7 +26,8 @@ engine::Node* row();
 // The caption, the buttons' plain ids and list 2's cell clicks off.
 void prepare();
 // The typed text to search for; nullopt for an empty box (nothing happens) or a text too short
-// (refused with its popup over parent, presses to handler). Traced as trace (characters, sent).
-std::optional<std::string> typedSearch(engine::Node* parent, const engine::MenuCallback& handler, const char* trace);
+// (refused with its popup over parent, presses to handler). Traced as "guild_search" (characters,
+// sent).
+std::optional<std::string> typedSearch(engine::Node* parent, const engine::MenuCallback& handler);
 
 }  // namespace guildsearchrow

@@ -69,7 +69,7 @@ void ZQGuildMenuRankMiddleDialog::updateData(const std::string&) {
 }
 
 void ZQGuildMenuRankMiddleDialog::search() {
-    const std::optional<std::string> typed = guildsearchrow::typedSearch(this, popups(), "guild_rank_search");
+    const std::optional<std::string> typed = guildsearchrow::typedSearch(this, popups());
     if (!typed) return;
     screenkit::ReplyLadder::openWaitingPopup(this);
     NetworkManager::getNetworkManager()->req_guild_info_search_list(

@@ -84,7 +84,7 @@ void ZQGuildSearchNSignUpMiddleDialog::askRecommended() {
 void ZQGuildSearchNSignUpMiddleDialog::search() {
     ZQUserGameData* game = screenkit::gameData();
     if (!game) return;
-    const std::optional<std::string> typed = guildsearchrow::typedSearch(this, popups(), "guild_search");
+    const std::optional<std::string> typed = guildsearchrow::typedSearch(this, popups());
     if (!typed) return;
     showSearchMark(true);
     screenkit::ReplyLadder::openWaitingPopup(this);
