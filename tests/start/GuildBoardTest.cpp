@@ -229,7 +229,7 @@ TEST_F(GuildBoardTest, APostComesToTheViewAndTheRepliesWholeWhateverItsTextsHold
         EXPECT_NE(body("guild_board_reply_list").find("slBoardUniqueNumber=5&"), std::string::npos);
 
         // Back from the reply list through the top bar opens the same post.
-        replies->backMiddleDialog();
+        pressTop(110);
         settle();
         ASSERT_NE(screen<ZQGuildMenuBoardViewMiddleDialog>(), nullptr);
         EXPECT_EQ(label(300), title);
@@ -323,6 +323,34 @@ TEST_F(GuildBoardTest, ARefusedWriteStaysInWriteModeAndACancelledChangeShowsTheP
     pressTag(ZQGuildMenuBoardViewMiddleDialog::kCancelChange);
     EXPECT_EQ(label(300), "Old");
     EXPECT_EQ(requests("guild_board_modify"), 0);
+}
+
+TEST_F(GuildBoardTest, AModifiedPostOpensWithItsNewTextsAndARemovedOneLeadsBackToTheList) {
+    _ST_GUILDBOARD post;
+    post.boardUnique = 3;
+    post.playerUnique = kPlayer;
+    post.title = "Old";
+    post.content = "Body";
+    guild().setBoardPost(post);
+    open(ZQGuildMenuBoardViewMiddleDialog::kLayout, "3");
+    pressTag(ZQGuildMenuBoardViewMiddleDialog::kModify);
+    box(340)->setEditBoxText("New: 'one'");
+    pressTag(ZQGuildMenuBoardViewMiddleDialog::kSubmitChange);
+    EXPECT_EQ(popupText(), "strModifyBoard");
+    net().answer("guild_board_modify", Answer::json(accepted()));
+    popupPress(screen<ZQGuildMenuBoardViewMiddleDialog>(), ZQGuildMenuBoardViewMiddleDialog::kSendModify);
+    EXPECT_NE(body("guild_board_modify").find("slBoardUniqueNumber=3&"), std::string::npos) << body("guild_board_modify");
+    EXPECT_EQ(label(300), "New: 'one'");
+    EXPECT_EQ(label(301), "Body");
+    EXPECT_EQ(guild().getBoardPost().title, "New: 'one'");
+
+    pressTag(ZQGuildMenuBoardViewMiddleDialog::kRemove);
+    EXPECT_EQ(popupText(), "strDeleteBoard");
+    net().answer("guild_board_remove", Answer::json(accepted()));
+    net().answer("guild_board_list", Answer::json(boardPage(1, 2, 2)));
+    popupPress(screen<ZQGuildMenuBoardViewMiddleDialog>(), ZQGuildMenuBoardViewMiddleDialog::kSendRemove);
+    EXPECT_EQ(requests("guild_board_remove"), 1);
+    EXPECT_EQ(screenName(), "GUILD_MENU_BOARD");
 }
 
 TEST_F(GuildBoardTest, RepliesAreRemovedByTheirOwnRowOnEveryPageAndAnEmptyReplyIsRefused) {
