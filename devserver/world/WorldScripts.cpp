@@ -10,6 +10,7 @@
 #include "devserver/world/GuildNewsRankScripts.h"
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/GuildTradeScripts.h"
 #include "devserver/world/InviteScripts.h"
 #include "devserver/world/MailboxScripts.h"
 #include "devserver/world/MissionScripts.h"
@@ -334,6 +335,8 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installSocialRankScripts(server, world);
     installPvpRankingScripts(server, world);
     installMailboxScripts(server, world);
+    // After the guild and exchange scripts, whose commands it wraps.
+    installGuildTradeScripts(server, world);
     // Last: it adds the ranking maps to the map answers the others give.
     installRankingScripts(server, world);
 }

@@ -42,6 +42,12 @@
 #include "game/zq/ui/guild/ZQGuildSearchNSignUpMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildNamingMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildSelectLocalMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuTradeHouseMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuTradeHouseViewMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuExchangeHouseGateMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuExchangeHouseMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuUpgradeMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuNewsNRankMiddleDialog.h"
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
@@ -257,4 +263,11 @@ void installScreens() {
     install(registry, "ZQGuildMenuRankMiddleDialog", &ZQGuildMenuRankMiddleDialog::create);
     install(registry, "ZQGuildMenuRankLastWeekMiddleDialog", &ZQGuildMenuRankLastWeekMiddleDialog::create);
     install(registry, "ZQGuildMenuRankLastWeekListMiddleDialog", &ZQGuildMenuRankLastWeekListMiddleDialog::create);
+    // Guild trade house, upgrades, exchange house and the news menu.
+    install(registry, "ZQGuildMenuTradeHouseMiddleDialog", &ZQGuildMenuTradeHouseMiddleDialog::create);
+    install(registry, "ZQGuildMenuTradeHouseViewMiddleDialog", &ZQGuildMenuTradeHouseViewMiddleDialog::create);
+    install(registry, "ZQGuildMenuExchangeHouseGateMiddleDialog", &ZQGuildMenuExchangeHouseGateMiddleDialog::create);
+    install(registry, "ZQGuildMenuExchangeHouseMiddleDialog", &ZQGuildMenuExchangeHouseMiddleDialog::create);
+    install(registry, "ZQGuildMenuUpgradeMiddleDialog", &ZQGuildMenuUpgradeMiddleDialog::create);
+    install(registry, "ZQGuildMenuNewsNRankMiddleDialog", &ZQGuildMenuNewsNRankMiddleDialog::create);
 }
