@@ -27,12 +27,7 @@ constexpr int kEmptyMessage = 1000;
 }  // namespace
 
 DefaultDialog* ZQGuildMenuBoardMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuBoardMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuBoardMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuBoardMiddleDialog::ZQGuildMenuBoardMiddleDialog(MiddleDialogArgs&& args)

@@ -34,12 +34,7 @@ engine::Node* writeRow() {
 }  // namespace
 
 DefaultDialog* ZQGuildMenuBoardReplyListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuBoardReplyListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuBoardReplyListMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuBoardReplyListMiddleDialog::ZQGuildMenuBoardReplyListMiddleDialog(MiddleDialogArgs&& args)

@@ -49,12 +49,7 @@ int playerNumber() {
 }  // namespace
 
 DefaultDialog* ZQGuildMenuBoardViewMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuBoardViewMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuBoardViewMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuBoardViewMiddleDialog::ZQGuildMenuBoardViewMiddleDialog(MiddleDialogArgs&& args)

@@ -44,12 +44,7 @@ std::string positionName(int position) {
 }  // namespace
 
 DefaultDialog* ZQGuildMenuNewsListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuNewsListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuNewsListMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuNewsListMiddleDialog::ZQGuildMenuNewsListMiddleDialog(MiddleDialogArgs&& args)

@@ -41,12 +41,7 @@ engine::Node* jumpGroup() {
 }  // namespace
 
 DefaultDialog* ZQGuildMenuRankLastWeekListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuRankLastWeekListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuRankLastWeekListMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuRankLastWeekListMiddleDialog::ZQGuildMenuRankLastWeekListMiddleDialog(MiddleDialogArgs&& args)

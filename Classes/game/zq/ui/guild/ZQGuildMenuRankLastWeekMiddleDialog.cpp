@@ -18,12 +18,7 @@
 using screenkit::text;
 
 DefaultDialog* ZQGuildMenuRankLastWeekMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuRankLastWeekMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuRankLastWeekMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuRankLastWeekMiddleDialog::ZQGuildMenuRankLastWeekMiddleDialog(MiddleDialogArgs&& args)

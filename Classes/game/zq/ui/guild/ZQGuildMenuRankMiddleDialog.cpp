@@ -37,12 +37,7 @@ int playerNumber() {
 }  // namespace
 
 DefaultDialog* ZQGuildMenuRankMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuRankMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuRankMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuRankMiddleDialog::ZQGuildMenuRankMiddleDialog(MiddleDialogArgs&& args)
