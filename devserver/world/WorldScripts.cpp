@@ -8,6 +8,7 @@
 #include "devserver/world/GuildAffairsScripts.h"
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/GuildWarRecordScripts.h"
 #include "devserver/world/InviteScripts.h"
 #include "devserver/world/MailboxScripts.h"
 #include "devserver/world/MissionScripts.h"
@@ -330,6 +331,8 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installSocialRankScripts(server, world);
     installPvpRankingScripts(server, world);
     installMailboxScripts(server, world);
+    // After the guild's own commands: it wraps their war log and guild information.
+    installGuildWarRecordScripts(server, world);
     // Last: it adds the ranking maps to the map answers the others give.
     installRankingScripts(server, world);
 }

@@ -29,6 +29,9 @@
 #include "game/zq/ui/guild/ZQGuildMenuAllianceMenuMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuHomeworkMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuMissionMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleRecordListMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleResultMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleRewardMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceInviteMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceRequestMiddleDialog.h"
@@ -242,4 +245,8 @@ void installScreens() {
     install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneMiddleDialog", &ZQBattleExchangeZoneMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneCardSelectMiddleDialog", &ZQBattleExchangeZoneCardSelectMiddleDialog::create);
+    // Guild war log, records and rewards.
+    install(registry, "ZQGuildMenuBattleResultMiddleDialog", &ZQGuildMenuBattleResultMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleRecordListMiddleDialog", &ZQGuildMenuBattleRecordListMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleRewardMiddleDialog", &ZQGuildMenuBattleRewardMiddleDialog::create);
 }

@@ -152,6 +152,7 @@ struct _ST_GUILDALLIANCE {
     _ST_AVATAR cards[4];
     std::int32_t minAttack = 0;  // "slMinAttack"
     std::int32_t maxAttack = 0;  // "slMaxAttack"
+    std::int32_t rewardGoods = 0;  // "slRewardGoods": the war reward the member is to receive
 };
 
 // The member lists' order: lower position first; equal positions by higher contribution first.
@@ -187,4 +188,17 @@ struct _ST_GUILD {
     std::int32_t goodsNow = 0;         // "slGuildGoodsNow"
     // "slExpectAttackGuildWinGoods" + "slExpectAttackGuildWinGoodsBuff" of the enemy-guild lists.
     std::int32_t expectedWinGoods = 0;
+};
+
+// One past war of the player's guild, as the war records list it: the other guild, the war's log
+// id ("sl64UniqueNumber", a 64-bit number held as text), its dates as sent, and whether the
+// player's guild won and whether it attacked.
+struct _ST_GUILDBATTLERESULT {
+    _ST_GUILD guild;                // the other guild; name holds its display name
+    std::string logId = " ";        // "sl64UniqueNumber"
+    std::string startDate = " ";    // "dtBattleStartDate"
+    std::string endDate = " ";      // "dtBattleEndDate"
+    std::uint8_t won = 0;           // the player's guild won
+    std::uint8_t attacked = 0;      // the player's guild was the attacker
+    std::int32_t guildGoods = 0;    // "slGuildGoodsNow"
 };
