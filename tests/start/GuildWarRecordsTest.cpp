@@ -222,6 +222,17 @@ TEST_F(GuildWarRecordsTest, TheAmountPopupStartsAtOneHundredAndShowsTheGoodsLeft
     EXPECT_EQ(popup(), nullptr) << "a row past the members opens nothing";
 }
 
+TEST_F(GuildWarRecordsTest, ATouchOnTheRowNumberedLikeTheSendButtonOpensThatRow) {
+    std::vector<std::pair<int, int>> members;
+    for (int number = 1; number <= 107; ++number) members.emplace_back(number, 10);
+    Rewards* rewards = openRewards(members);
+    ASSERT_NE(rewards, nullptr);
+    pressTag(45000 + Rewards::kSend);
+    EXPECT_NE(amountBox(), nullptr);
+    EXPECT_EQ(labelText(popup(), 300), "M107:");
+    EXPECT_EQ(sent("guild_battle_reward"), 0);
+}
+
 TEST_F(GuildWarRecordsTest, TheDistributionSendsEveryMembersAmountInListOrder) {
     const struct {
         std::vector<std::pair<int, int>> members;

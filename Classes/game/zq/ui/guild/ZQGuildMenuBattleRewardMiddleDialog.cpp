@@ -19,6 +19,7 @@
 #include "platform/SafeFormat.h"
 #include "uicontrol/BaseEditBox.h"
 #include "uicontrol/BaseListView.h"
+#include "uicontrol/LayoutNames.h"
 #include "uicontrol/PopupDialog.h"
 
 using screenkit::text;
@@ -110,7 +111,10 @@ void ZQGuildMenuBattleRewardMiddleDialog::updateCellData(DefaultDialog* cell, co
 
 void ZQGuildMenuBattleRewardMiddleDialog::menuCallback(engine::Ref* sender) {
     const int id = screenkit::actionOf(sender);
-    if (id == kSend) {
+    const int group = screenkit::tagOf(sender) - id;
+    // A list cell's touch always names a row, even the row numbered like the send button.
+    const bool cell = group == LISTITEMDLG || group == LISTITEMDLG2;
+    if (!cell && id == kSend) {
         ZQUserGameData* game = screenkit::gameData();
         ZQGuildData* guild = guildscreen::guildData();
         if (!game || !guild) return;
