@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Director.h"
+#include "engine/GLView.h"
 #include "engine/Trace.h"
 #include "game/zq/data/ZQGuildData.h"
 #include "game/zq/ui/guild/GuildScreen.h"
@@ -128,7 +129,8 @@ void ZQGuildMenuBattleResultMiddleDialog::placeBackground() {
         background->setPosition(background->position().x, convertToNodeSpace(engine::Vec2(0, 0)).y);
     }
     if (engine::Node* dimmer = childByTag(kDimmer)) {
-        const engine::Size window = engine::Director::instance().winSize();
+        // The window in pixels, as the layout manager's factors are measured.
+        const engine::Size window = engine::Director::instance().glView().frameSize();
         const float layoutScale = LayoutManager::getLayoutManager()->getLayoutScale();
         const float csf = engine::Director::instance().contentScaleFactor();
         // A layout scale of 0 (no screen measured yet) scales nothing.
