@@ -8,6 +8,8 @@
 #include "devserver/world/GuildAffairsScripts.h"
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/GuildTradeScripts.h"
+#include "devserver/world/GuildWarScripts.h"
 #include "devserver/world/GuildWarRecordScripts.h"
 #include "devserver/world/InviteScripts.h"
 #include "devserver/world/MailboxScripts.h"
@@ -313,6 +315,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
+    installGuildWarScripts(server, world);
     installGuildAffairsScripts(server, world);
     installGuildListScripts(server, world);
     installMissionScripts(server, world);
@@ -331,6 +334,8 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installSocialRankScripts(server, world);
     installPvpRankingScripts(server, world);
     installMailboxScripts(server, world);
+    // After the guild and exchange scripts, whose commands it wraps.
+    installGuildTradeScripts(server, world);
     // After the guild's own commands: it wraps their war log and guild information.
     installGuildWarRecordScripts(server, world);
     // Last: it adds the ranking maps to the map answers the others give.

@@ -81,7 +81,12 @@ TEST_F(GuildWarRecordScriptsTest, TheContributionsListTheSampleGuildsMembersWith
     EXPECT_EQ(list["list"][0]["slRewardGoods"].asInt(), 100);
     EXPECT_EQ(list["total"].asInt(), 0);
     EXPECT_FALSE(list.isMember("slGuildUniqueNumber"));
-    EXPECT_EQ(guild("guild_battle_contributions", "&slGuildUniqueNumber=3")["list"].size(), 0u);
+    // Another guild lists its world members, with nothing contributed or proposed.
+    const Json::Value other = guild("guild_battle_contributions", "&slGuildUniqueNumber=3");
+    ASSERT_EQ(other["list"].size(), 1u);
+    EXPECT_EQ(other["list"][0]["slPlayerUniqueNumber"].asInt(), 9010);
+    EXPECT_EQ(other["list"][0]["slRewardGoods"].asInt(), 0);
+    EXPECT_EQ(guild("guild_battle_contributions", "&slGuildUniqueNumber=77")["list"].size(), 0u);
 }
 
 TEST_F(GuildWarRecordScriptsTest, ARewardIsRefusedUnlessItsSenderAndItsAmountsAreSound) {
