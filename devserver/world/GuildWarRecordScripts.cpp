@@ -110,16 +110,23 @@ std::int64_t goodsBefore(const std::optional<CommandHandler>& base, const GameRe
 
 }  // namespace
 
-void installGuildWarRecordScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
+void installGuildWarRecordScripts(GameServer& server, std::shared_ptr<GameWorld> world,
+                                  std::shared_ptr<GuildWarBook> wars) {
     auto book = std::make_shared<RewardBook>();
     const std::optional<CommandHandler> base = server.handler(kGuildScript, "guild_info_base");
 
-    server.on(kGuildScript, "guild_battle_history", withSession(world, [world](const GameRequest& request) {
+    server.on(kGuildScript, "guild_battle_history", withSession(world, [world, wars](const GameRequest& request) {
+                  const int guild = guildField(request);
                   Json::Value reply = world->answer(request.cmd, 0);
-                  const Json::Value data = sampleData(*world, "guild_battle_history", guildField(request));
+                  const Json::Value data = sampleData(*world, "guild_battle_history", guild);
                   reply.removeMember("logs");
                   reply.removeMember("slGuildUniqueNumber");
-                  reply["list"] = data.isObject() ? member(data, "list") : Json::Value(Json::arrayValue);
+                  Json::Value list(Json::arrayValue);
+                  if (wars)
+                      for (const GuildWarBook::War& war : wars->endedWarsOf(guild))
+                          list.append(GuildWarBook::historyRow(*world, war, guild));
+                  for (const Json::Value& row : member(data, "list")) list.append(row);
+                  reply["list"] = list;
                   return reply;
               }));
 

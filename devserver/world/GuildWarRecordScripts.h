@@ -1,8 +1,9 @@
 #pragma once
 // The development game server's answers to a guild's past wars and their rewards ("qap_guild.php"):
 //
-//   - "guild_battle_history" lists the sample guild's wars from the world's data (its
-//     "slGuildUniqueNumber" names the guild; every other guild has none yet);
+//   - "guild_battle_history" lists the guild's wars ended in this world (the war book's, newest
+//     first), then, for the sample guild, its past wars from the world's data (its
+//     "slGuildUniqueNumber" names the guild);
 //   - "guild_battle_log" answers the log of one of those wars ("logs" of the history's data, by
 //     log id) to either guild of the war; any other id goes to the handler registered before
 //     (install after the guild's own war commands);
@@ -21,11 +22,13 @@
 
 #include "devserver/GameServer.h"
 #include "devserver/world/GameWorld.h"
+#include "devserver/world/GuildWarScripts.h"
 
 namespace devserver {
 
 // Registers the commands above and wraps the "guild_battle_log" and "guild_info_base" handlers
-// registered before.
-void installGuildWarRecordScripts(GameServer& server, std::shared_ptr<GameWorld> world);
+// registered before; wars (may be null) are the world's guild wars.
+void installGuildWarRecordScripts(GameServer& server, std::shared_ptr<GameWorld> world,
+                                  std::shared_ptr<GuildWarBook> wars);
 
 }  // namespace devserver

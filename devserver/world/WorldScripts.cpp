@@ -315,7 +315,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
-    installGuildWarScripts(server, world);
+    const std::shared_ptr<GuildWarBook> wars = installGuildWarScripts(server, world);
     installGuildAffairsScripts(server, world);
     installGuildListScripts(server, world);
     installMissionScripts(server, world);
@@ -337,7 +337,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     // After the guild and exchange scripts, whose commands it wraps.
     installGuildTradeScripts(server, world);
     // After the guild's own commands: it wraps their war log and guild information.
-    installGuildWarRecordScripts(server, world);
+    installGuildWarRecordScripts(server, world, wars);
     // Last: it adds the ranking maps to the map answers the others give.
     installRankingScripts(server, world);
 }
