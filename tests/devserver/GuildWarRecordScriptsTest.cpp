@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "common/TempFolder.h"
 #include "common/WorldServer.h"
+#include "devserver/world/GuildWarScripts.h"
 
 namespace {
 
 using devserver::GameWorld;
+using devserver::GuildWarBook;
 
 constexpr int kMaster = 9001;  // position 1 of the sample guild 1
 constexpr int kMember = 9002;  // position 6 of it
@@ -150,6 +154,45 @@ TEST_F(GuildWarRecordScriptsTest, TheSubMasterMayHandOutRewardsToo) {
     std::string error;
     ASSERT_TRUE(world->load(config, &error)) << error;
     EXPECT_EQ(reward(signInFields(kMember), "9001:10.9002:10")["success"].asString(), "true");
+}
+
+class GuildWarHistoryTest : public ::testing::Test, protected devserver_test::WorldServer {
+ protected:
+    void SetUp() override {
+        devserver::GameWorldConfig config;
+        config.seed = 7;
+        config.clock = [this] { return now.load(); };
+        ASSERT_TRUE(startWorld(config));
+    }
+    Json::Value history(int guildNumber) {
+        return post("qap_guild.php", "cmd=guild_battle_history&slGuildUniqueNumber=" + std::to_string(guildNumber))["list"];
+    }
+    std::atomic<std::time_t> now{1'800'000'000};
+};
+
+TEST_F(GuildWarHistoryTest, AWarEndedInTheWorldJoinsBothGuildsHistories) {
+    const std::string member = signInFields(GuildWarBook::kSampleMember);
+    const std::string log =
+        post("qap_guild.php", "cmd=guild_battle_info&slGuildUniqueNumber=3" + member)["info"]["sl64GuildBattleLogUniqueNumber"]
+            .asString();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(history(3).size(), 0u) << "a running war is no record yet";
+    now += GuildWarBook::kLeadSeconds + GuildWarBook::kWarSeconds;
+    ASSERT_EQ(post("qap_guild.php", "cmd=guild_battle_end_call&slAttackGuildUniqueNumber=3&slDefenseGuildUniqueNumber=4" +
+                                        member)["slResult"]
+                  .asInt(),
+              GuildWarBook::kEnded);
+    for (int side : {3, 4}) {
+        SCOPED_TRACE(side);
+        const Json::Value rows = history(side);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]["sl64UniqueNumber"].asString(), log);
+        EXPECT_EQ(rows[0]["slAttackGuildUniqueNumber"].asInt(), 3);
+        EXPECT_EQ(rows[0]["slDefenseGuildUniqueNumber"].asInt(), 4);
+        EXPECT_EQ(rows[0]["ucIsAttackGuildWin"].asInt(), 1);
+        EXPECT_EQ(rows[0]["strAttackGuildName"].asString(), "Ember Vanguard");
+    }
+    EXPECT_EQ(history(1).size(), 3u) << "the sample guild keeps its own";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/Node.h"
 #include "game/zq/data/ZQGuildData.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBattleRecordListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBattleResultMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBattleRewardMiddleDialog.h"
@@ -507,6 +508,22 @@ TEST_F(GuildWarRecordsTest, AnEmptyHistoryShowsNothingAndItsButtonLeadsBack) {
     EXPECT_EQ(popupText(), "strNothing");
     popupPress(screen<Records>(), 106);
     EXPECT_EQ(screenName(), "GUILD_MENU_BATTLE");
+}
+
+TEST_F(GuildWarRecordsTest, TheWarMenusRewardsEntryOpensTheLayoutItsButtonNames) {
+    useSampleLayouts({Log::kWarMenuLayout});
+    Json::Value noWar = success();
+    noWar["slResult"] = 10501;
+    net().answer("guild_battle_info", Answer::json(noWar));
+    net().answer("guild_battle_contributions", Answer::json(contributions({{11, 100}})));
+    open(Log::kWarMenuLayout);
+    ASSERT_EQ(screenName(), "GUILD_MENU_BATTLE");
+    pressTag(5000 + 105);
+    EXPECT_EQ(screenName(), "GUILD_MENU_BATTLE") << "a group without an entry goes nowhere";
+    pressTag(4000 + 105);
+    EXPECT_EQ(screenName(), "GUILD_MENU_BATTLE_REWARD");
+    ASSERT_NE(screen<Rewards>(), nullptr);
+    EXPECT_EQ(screen<Rewards>()->members().size(), 1u);
 }
 
 }  // namespace
