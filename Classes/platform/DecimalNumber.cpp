@@ -17,3 +17,10 @@ double DecimalNumber::leading(std::string_view text) {
     if (error != std::errc() || end == text.data() || !std::isfinite(value)) return 0.0;
     return value;
 }
+
+std::optional<std::int64_t> DecimalNumber::whole(std::string_view text) {
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}

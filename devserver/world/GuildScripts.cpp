@@ -31,7 +31,6 @@ constexpr int kManagers = GameWorld::kSubMaster;
 const OwnGuildChange kOwnGuildChanges[] = {
     {"guild_upgrade_status", {}, kManagers},
     {"guild_buy_orderbook", {}},
-    {"guild_battle_reward", {}},
     {"guild_position_setting", {}, kManagers},
     {"guild_board_modify", {"wstrTitle", "wstrContent"}},
     {"guild_board_write", {"wstrTitle", "wstrContent"}},

@@ -23,7 +23,7 @@
 // Refusals answer {"success":"false","errcode":N} with GameWorld::kGuildMembership,
 // kGuildPosition, kNoSuchWar or kBadField. "guild_info_base" adds the player's membership ("info": "ucJoinGuild" and
 // "slGuildUniqueNumber") to the world's answer. Homework and missions, with their resets, are
-// GuildAffairsScripts.h's.
+// GuildAffairsScripts.h's; past wars, their logs and rewards GuildWarRecordScripts.h's.
 
 #include <memory>
 

@@ -170,6 +170,26 @@ std::optional<GuildWarBook::War> GuildWarBook::warOfLog(const std::string& numbe
     return std::nullopt;
 }
 
+std::vector<GuildWarBook::War> GuildWarBook::endedWarsOf(int guild) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<War> ended;
+    for (auto war = wars_.rbegin(); war != wars_.rend(); ++war)
+        if (war->ended && guild > 0 && (war->attack == guild || war->defense == guild)) ended.push_back(*war);
+    return ended;
+}
+
+Json::Value GuildWarBook::historyRow(const GameWorld& world, const War& war, int guild) {
+    Json::Value row(Json::objectValue);
+    describeGuilds(world, war, row);
+    row["sl64UniqueNumber"] = war.logNumber;
+    // The final state's winner: the attacker.
+    row["ucIsAttackGuildWin"] = 1;
+    const GuildFacts other = factsOf(world, guild == war.attack ? war.defense : war.attack);
+    row["ucGuildLevel"] = other.level;
+    row["ucGuildAreaCode"] = other.areaCode;
+    return row;
+}
+
 bool GuildWarBook::occupy(int guild, const Occupant& occupant) {
     const std::optional<std::pair<int, int>> pair = world_->guildWar(guild);
     if (!pair) return false;

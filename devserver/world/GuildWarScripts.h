@@ -70,6 +70,11 @@ class GuildWarBook {
     std::optional<War> warOf(int guild);
     // The war whose log number is number; none for another number.
     std::optional<War> warOfLog(const std::string& number) const;
+    // The wars of guild ended here (by their end call), newest first.
+    std::vector<War> endedWarsOf(int guild) const;
+    // An ended war as a row of the guild's war history ("guild_battle_history"): the log number,
+    // both guilds, the other guild's level and area, the dates and the result.
+    static Json::Value historyRow(const GameWorld& world, const War& war, int guild);
     // Puts occupant on its gate of the guild's war (replacing the gate's holder). False without a war.
     bool occupy(int guild, const Occupant& occupant);
     // The end call of attack on defense: kEnded (the world's war ended), kNotOver, kAlreadyEnded,

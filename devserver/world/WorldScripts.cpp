@@ -12,6 +12,7 @@
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/GuildTradeScripts.h"
 #include "devserver/world/GuildWarScripts.h"
+#include "devserver/world/GuildWarRecordScripts.h"
 #include "devserver/world/InviteScripts.h"
 #include "devserver/world/MailboxScripts.h"
 #include "devserver/world/MissionScripts.h"
@@ -316,7 +317,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
-    installGuildWarScripts(server, world);
+    const std::shared_ptr<GuildWarBook> wars = installGuildWarScripts(server, world);
     installGuildAffairsScripts(server, world);
     installGuildListScripts(server, world);
     installGuildBoardScripts(server, world);
@@ -339,6 +340,8 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installMailboxScripts(server, world);
     // After the guild and exchange scripts, whose commands it wraps.
     installGuildTradeScripts(server, world);
+    // After the guild's own commands: it wraps their war log and guild information.
+    installGuildWarRecordScripts(server, world, wars);
     // Last: it adds the ranking maps to the map answers the others give.
     installRankingScripts(server, world);
 }

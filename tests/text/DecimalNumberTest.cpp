@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/zq/data/MasterTableXml.h"
@@ -36,6 +38,31 @@ TEST(DecimalNumber, ReadsTheLeadingDecimalNumberAndNeverHexadecimalOrNonFinite) 
     for (const Case& c : cases) {
         EXPECT_EQ(DecimalNumber::leading(c.text), c.value) << c.text;
     }
+}
+
+TEST(DecimalNumber, AWholeNumberIsTheWholeTextAsDecimalDigitsWithinSixtyFourBits) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    const Case cases[] = {
+        {"250", 250},
+        {"0", 0},
+        {"-5", -5},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"12abc", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1.0", std::nullopt},
+        {"1e3", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecimalNumber::whole(c.text), c.value) << c.text;
 }
 
 TEST(DecimalNumber, TableRealAttributesAreDecimal) {

@@ -36,6 +36,9 @@
 #include "game/zq/ui/guild/ZQGuildMenuRankMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuHomeworkMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuMissionMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleRecordListMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleResultMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleRewardMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceInviteMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceRequestMiddleDialog.h"
@@ -277,4 +280,8 @@ void installScreens() {
     install(registry, "ZQGuildMenuExchangeHouseMiddleDialog", &ZQGuildMenuExchangeHouseMiddleDialog::create);
     install(registry, "ZQGuildMenuUpgradeMiddleDialog", &ZQGuildMenuUpgradeMiddleDialog::create);
     install(registry, "ZQGuildMenuNewsNRankMiddleDialog", &ZQGuildMenuNewsNRankMiddleDialog::create);
+    // Guild war log, records and rewards.
+    install(registry, "ZQGuildMenuBattleResultMiddleDialog", &ZQGuildMenuBattleResultMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleRecordListMiddleDialog", &ZQGuildMenuBattleRecordListMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleRewardMiddleDialog", &ZQGuildMenuBattleRewardMiddleDialog::create);
 }

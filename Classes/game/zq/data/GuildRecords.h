@@ -156,6 +156,7 @@ struct _ST_GUILDALLIANCE {
     // occupation-point step it reached since the battlefield's previous refresh (1-based; 0 none).
     std::int64_t occupyDate = 0;
     std::int32_t reachedStep = 0;
+    std::int32_t rewardGoods = 0;  // "slRewardGoods": the war reward the member is to receive
 };
 
 // The member lists' order: lower position first; equal positions by higher contribution first.
@@ -217,4 +218,17 @@ struct _ST_GUILDTBATTLEINFO {
 struct _ST_GATEOCCUPYINFO {
     std::int64_t occupyDate = 0;
     std::int64_t countedSeconds = 0;
+};
+
+// One past war of the player's guild, as the war records list it: the other guild, the war's log
+// id ("sl64UniqueNumber", a 64-bit number held as text), its dates as sent, and whether the
+// player's guild won and whether it attacked.
+struct _ST_GUILDBATTLERESULT {
+    _ST_GUILD guild;                // the other guild; name holds its display name
+    std::string logId = " ";        // "sl64UniqueNumber"
+    std::string startDate = " ";    // "dtBattleStartDate"
+    std::string endDate = " ";      // "dtBattleEndDate"
+    std::uint8_t won = 0;           // the player's guild won
+    std::uint8_t attacked = 0;      // the player's guild was the attacker
+    std::int32_t guildGoods = 0;    // "slGuildGoodsNow"
 };

@@ -64,6 +64,7 @@ _ST_GUILDALLIANCE readMember(const Json::Value& entry, MemberKeys keys, std::int
     if (JsonRead::has(entry, "wstrUserURL")) member.pictureURL = JsonRead::text(entry, "wstrUserURL");
     if (JsonRead::has(entry, "slMinAttack")) member.minAttack = JsonRead::integer(entry, "slMinAttack");
     if (JsonRead::has(entry, "slMaxAttack")) member.maxAttack = JsonRead::integer(entry, "slMaxAttack");
+    if (JsonRead::has(entry, "slRewardGoods")) member.rewardGoods = JsonRead::integer(entry, "slRewardGoods");
     if (JsonRead::has(entry, "dtLoginTime")) member.lastLogin = lastLoginText(JsonRead::text(entry, "dtLoginTime"), now);
     if (JsonRead::has(entry, "wstrNickName")) member.nickName = JsonRead::text(entry, "wstrNickName");
     return member;

@@ -16,6 +16,8 @@
 #include "network/CCAsyncHttp.h"
 #include "platform/JsonRead.h"
 #include "platform/SafeFormat.h"
+#include "uicontrol/BaseButton.h"
+#include "uicontrol/LayoutElement.h"
 
 using screenkit::text;
 
@@ -66,8 +68,13 @@ void ZQGuildMenuBattleMiddleDialog::menuCallback(engine::Ref* sender) {
         case kRecordsGroup:
             changeMiddle(guildwarscreen::kWarRecords);
             return;
-        default:
+        default: {
+            // Any further entry of the layout (the war rewards) leads where its button names.
+            auto* button = screenkit::child<BaseButton>(childByTag(group), kClose);
+            const std::string target = button ? layout::text(button->getElement(), "target") : std::string();
+            if (!target.empty()) changeMiddle(target);
             return;
+        }
     }
 }
 

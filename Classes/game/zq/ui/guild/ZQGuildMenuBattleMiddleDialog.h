@@ -8,6 +8,7 @@
 //         "NoPermission" for the others.
 //   2000  the defence tactics, only while no war runs ("strBattleGuildDefenceErr" otherwise).
 //   3000  the war records.
+//   any other group: the layout its button 105 names ("target"; the war rewards, 4000).
 //
 // The top bar shows the order books available ("strBattleTicketText : n"). GL thread only.
 
