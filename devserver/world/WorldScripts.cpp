@@ -8,6 +8,7 @@
 #include "devserver/world/GuildAffairsScripts.h"
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/GuildWarAttackScripts.h"
 #include "devserver/world/InviteScripts.h"
 #include "devserver/world/MailboxScripts.h"
 #include "devserver/world/MissionScripts.h"
@@ -154,7 +155,6 @@ const std::initializer_list<const char*> kSocialCommands = {
     "set_friend_remove",
 };
 const std::initializer_list<const char*> kPvpCommands = {
-    "pvp_enterguildbattle_attackgate",
     "pvp_avatar_get",
     "pvp_material_check",
     "pvp_singlecombat_rank_get",
@@ -328,6 +328,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installInviteScripts(server, world);
     installTreasureScripts(server, world);
     installSocialRankScripts(server, world);
+    installGuildWarAttackScripts(server, world);
     installPvpRankingScripts(server, world);
     installMailboxScripts(server, world);
     // Last: it adds the ranking maps to the map answers the others give.

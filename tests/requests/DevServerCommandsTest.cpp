@@ -216,14 +216,16 @@ TEST_F(DevServerCommandsTest, WarEndCallIsAcceptedOnlyForAWarASessionRegistered)
     EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, 77, 88, P, key); }),
               GameWorld::kGuildMembership)
         << "only a member of the attacking guild registers";
-    ASSERT_TRUE(world().joinGuild(P, 77));
-    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, 77, 77, P, key); }), GameWorld::kBadField);
-    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, 77, 88, P, key + 1); }),
+    // Only a master or a sub-master declares: the player founds the attacking guild.
+    const int own = world().foundGuild(P);
+    ASSERT_GT(own, 0);
+    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, own, own, P, key); }), GameWorld::kBadField);
+    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, own, 88, P, key + 1); }),
               GameWorld::kSignInAgain);
-    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, 77, 88, P, key); }), 0);
-    EXPECT_EQ(endCall(88, 77), GameWorld::kNoSuchWar) << "the sides are not interchangeable";
-    EXPECT_EQ(endCall(77, 88), 0);
-    EXPECT_EQ(endCall(77, 88), GameWorld::kNoSuchWar) << "a war ends once";
+    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, own, 88, P, key); }), 0);
+    EXPECT_EQ(endCall(88, own), GameWorld::kNoSuchWar) << "the sides are not interchangeable";
+    EXPECT_EQ(endCall(own, 88), 0);
+    EXPECT_EQ(endCall(own, 88), GameWorld::kNoSuchWar) << "a war ends once";
 }
 
 TEST_F(DevServerCommandsTest, BattleLogIdHoldingAnAmpersandArrivesAsOneFieldAndIsRefused) {

@@ -33,6 +33,7 @@
 #include "game/zq/ui/guild/ZQGuildMenuAllianceListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceRequestMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildSearchNSignUpMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleGuildListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildNamingMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildSelectLocalMiddleDialog.h"
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
@@ -237,6 +238,8 @@ void installScreens() {
     install(registry, "ZQGuildMenuAllianceRequestMiddleDialog", &ZQGuildMenuAllianceRequestMiddleDialog::create);
     install(registry, "ZQGuildMenuAllianceInviteMiddleDialog", &ZQGuildMenuAllianceInviteMiddleDialog::create);
     install(registry, "ZQGuildSearchNSignUpMiddleDialog", &ZQGuildSearchNSignUpMiddleDialog::create);
+    // Guild war: the enemy guilds and the declaration.
+    install(registry, "ZQGuildMenuBattleGuildListMiddleDialog", &ZQGuildMenuBattleGuildListMiddleDialog::create);
     // Exchange houses.
     install(registry, "ZQShopExchangeHouseMiddleDialog", &ZQShopExchangeHouseMiddleDialog::create);
     install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);
