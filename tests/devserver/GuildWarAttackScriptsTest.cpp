@@ -110,7 +110,8 @@ TEST_F(GuildWarAttackScriptsTest, AGateIsFoughtForWithTheOwnDeckAndItsWinnerHold
     // Refusals change nothing.
     EXPECT_EQ(attack(master_, 0)["errcode"].asInt(), GameWorld::kBadField);
     EXPECT_EQ(attack(master_, 6)["errcode"].asInt(), GameWorld::kBadField) << "five gates";
-    EXPECT_EQ(attack(master_, 3, 2)["errcode"].asInt(), Codes::kEmptyDeck) << "the sample master's deck 2 is empty";
+    EXPECT_EQ(attack(master_, 3, 3)["errcode"].asInt(), Codes::kEmptyDeck) << "the sample master's deck 3 is empty";
+    EXPECT_EQ(attack(master_, 3, 4)["errcode"].asInt(), Codes::kEmptyDeck) << "three decks";
     setAmount(kMaster, "ssPVPStaminaNow", 0);
     const Json::Value tired = attack(master_, 3);
     EXPECT_EQ(tired["errcode"].asInt(), 20004);
