@@ -69,6 +69,7 @@ TEST_F(GuildWarAttackScriptsTest, OnlyTheMastersDeclareAndADeclarationSpendsAnOr
     const Json::Value declared = declare(master_);
     EXPECT_EQ(declared["slResult"].asInt(), Codes::kDeclared);
     EXPECT_FALSE(declared["sl64GuildBattleLogUniqueNumber"].asString().empty());
+    EXPECT_EQ(declared["slGuildGoodsUse"].asInt(), 300);
     EXPECT_EQ(world->guildWarSide(1), 1);
     EXPECT_EQ(world->guildWarSide(kEnemy), 2);
     EXPECT_EQ(declare(master_, 6)["slResult"].asInt(), Codes::kGuildUnavailable) << "one war at a time";
