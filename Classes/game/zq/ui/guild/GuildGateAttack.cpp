@@ -83,7 +83,7 @@ void GuildGateAttack::popupAction(int id) {
             MainMenuEnv::current().showRecoverPVPEnergyPopup();
             return;
         case kActivatedDeck:
-            if (m_confirm) m_confirm->restoreActivatedDeck();
+            restoreActivatedDeck();
             return;
         case kRefresh:
             battlefield->refreshBattleInfo(GuildGateAttackHost::kNoEffect);
@@ -91,6 +91,10 @@ void GuildGateAttack::popupAction(int id) {
         default:
             return;
     }
+}
+
+void GuildGateAttack::restoreActivatedDeck() {
+    if (m_confirm) m_confirm->restoreActivatedDeck();
 }
 
 void GuildGateAttack::showPopup(const std::string& layout, const std::string& shown, int button, int id) {

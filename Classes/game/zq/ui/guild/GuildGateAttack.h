@@ -57,6 +57,10 @@ class GuildGateAttack : public engine::Ref {
 
     void res_pvp_enterguildbattle_attackgate(CCHttpData* reply);
 
+    // The battlefield goes: a deck browsed and left unused gives the PVP team back to the
+    // activated deck.
+    void restoreActivatedDeck();
+
     // ---- What the attack holds (tests and the trace).
     int shownDeck() const { return m_confirm ? m_confirm->shownDeck() : 0; }
     bool attacking() const { return m_bAttacking; }
