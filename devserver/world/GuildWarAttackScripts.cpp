@@ -11,6 +11,7 @@
 
 #include <json/value.h>
 
+#include "devserver/world/GuildWarScripts.h"
 #include "devserver/world/PvpFight.h"
 #include "devserver/world/WorldScripts.h"
 
@@ -42,20 +43,25 @@ Json::Value result(int code) {
     return reply;
 }
 
-// Who holds a gate: a world player or one of the data's defenders, with the team it defends with.
-struct Holder {
-    int player = 0;
-    int guild = 0;
-    std::string nickName;
-    std::int64_t pvpExp = 0;
-    Json::Value party{Json::arrayValue};
-};
+// The team a gate's holder defends it with: a world player's PVP deck 1, else the data's player
+// of that number ("players": number to "party").
+Json::Value teamOf(const GameWorld& world, const Json::Value& data, int player) {
+    if (world.hasPlayer(player)) return pvpfight::deckOf(world, player, 1);
+    const Json::Value& party = data["players"][std::to_string(player)]["party"];
+    return party.isArray() ? party : Json::Value(Json::arrayValue);
+}
+
+std::int64_t pvpExpOf(const GameWorld& world, const Json::Value& data, int player) {
+    if (world.hasPlayer(player)) return integerOf(world.answer("loadplayerinfo", player)["userinfo"]["slPVPExp"]);
+    return integerOf(data["players"][std::to_string(player)]["slPVPExp"]);
+}
 
 // What the commands change: the wars declared here, the guilds' order books
 // and the gates taken.
 class WarState {
  public:
-    explicit WarState(std::shared_ptr<GameWorld> world) : world_(std::move(world)) {}
+    WarState(std::shared_ptr<GameWorld> world, std::shared_ptr<GuildWarBook> wars)
+        : world_(std::move(world)), wars_(std::move(wars)) {}
 
     Json::Value enemyList(const GameRequest& request) const {
         const int guild = guildField(request, "slGuildUniqueNumber");
@@ -84,13 +90,27 @@ class WarState {
         if (books <= 0) return result(Codes::kNoOrderBook);
         if (!world_->registerWar(attack, defense)) return result(Codes::kGuildUnavailable);
         --books;
-        defending_[attack] = defense;
-        defending_[defense] = defense;
+        // The defending guild's gates are held from the start by the data's defenders.
+        const Json::Value data = world_->answer(kAttackCmd, player);
+        const Json::Value& gates = data["defenders"][std::to_string(defense)];
+        for (const std::string& gate : gates.getMemberNames()) {
+            const int holder = static_cast<int>(integerOf(gates[gate]));
+            const Json::Value team = teamOf(*world_, data, holder);
+            GuildWarBook::Occupant occupant;
+            occupant.player = holder;
+            occupant.guild = defense;
+            occupant.gate = static_cast<int>(integerOf(Json::Value(gate)));
+            occupant.card = team.empty() ? 0 : static_cast<int>(integerOf(team[0]["slAvatarXmlUnique"]));
+            occupant.nickName = data["players"][std::to_string(holder)]["wstrNickName"].asString();
+            occupant.since = world_->worldTime();
+            wars_->occupy(defense, occupant);
+        }
+        const std::optional<GuildWarBook::War> war = wars_->warOf(attack);
         Json::Value reply = world_->answer(kRegistCmd, player);
         reply["success"] = "true";
         reply["slResult"] = Codes::kDeclared;
         if (!reply.isMember("slGuildGoodsUse")) reply["slGuildGoodsUse"] = 0;
-        reply["sl64GuildBattleLogUniqueNumber"] = std::to_string(9100000000LL + attack * 1000LL + defense);
+        if (war) reply["sl64GuildBattleLogUniqueNumber"] = war->logNumber;
         return reply;
     }
 
@@ -120,13 +140,17 @@ class WarState {
         const int guild = world_->guildOf(player);
         const Json::Value data = world_->answer(kAttackCmd, player);
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto defense = defending_.find(guild);
-        if (guild == 0 || defense == defending_.end() || world_->guildWarSide(guild) == 0)
-            return GameServer::error(GameWorld::kNoSuchWar);
+        const std::optional<GuildWarBook::War> war = wars_->warOf(guild);
+        const std::time_t now = world_->worldTime();
+        if (!war || now < war->start || now >= war->end) return GameServer::error(GameWorld::kNoSuchWar);
         const std::int64_t gates = data["ucGateCount"].isIntegral() ? data["ucGateCount"].asInt64() : kDefaultGates;
         const std::int64_t gate = request.integer("ucGateNumber", 0);
-        if (gate < 1 || gate > gates || holdsAGate(defense->second, player)) return GameServer::error(GameWorld::kBadField);
-        const std::optional<Holder> holder = holderOf(data, defense->second, static_cast<int>(gate));
+        const GuildWarBook::Occupant* holder = nullptr;
+        for (const GuildWarBook::Occupant& occupant : war->occupants) {
+            if (occupant.player == player) return GameServer::error(GameWorld::kBadField);
+            if (occupant.gate == gate) holder = &occupant;
+        }
+        if (gate < 1 || gate > gates) return GameServer::error(GameWorld::kBadField);
         if (holder && holder->guild == guild) return GameServer::error(Codes::kHeldByGuildMate);
         const Json::Value party = pvpfight::deckOf(*world_, player, request.integer("ssActiveSlotID", 0));
         if (party.empty()) return GameServer::error(Codes::kEmptyDeck);
@@ -145,15 +169,24 @@ class WarState {
             reply["battlehistory"] = Json::Value(Json::arrayValue);
         } else {
             Json::Value theirs(Json::arrayValue);
-            for (Json::Value member : holder->party) {
+            for (Json::Value member : teamOf(*world_, data, holder->player)) {
                 member["slPlayerUniqueNumber"] = holder->player;
                 member["wstrNickName"] = holder->nickName;
-                member["slPVPExp"] = static_cast<Json::Int64>(holder->pvpExp);
+                member["slPVPExp"] = static_cast<Json::Int64>(pvpExpOf(*world_, data, holder->player));
                 theirs.append(member);
             }
             won = pvpfight::fight(party, theirs, reply);
         }
-        if (won) gates_[{defense->second, static_cast<int>(gate)}] = player;
+        if (won) {
+            GuildWarBook::Occupant taker;
+            taker.player = player;
+            taker.guild = guild;
+            taker.gate = static_cast<int>(gate);
+            taker.card = static_cast<int>(integerOf(party[0]["slAvatarXmlUnique"]));
+            taker.nickName = world_->answer("loadplayerinfo", player)["userinfo"]["wstrNickName"].asString();
+            taker.since = now;
+            wars_->occupy(guild, taker);
+        }
         reply["win"] = won;
         reply["ssPVPStaminaNow"] = static_cast<Json::Int64>(world_->amountOf(player, "ssPVPStaminaNow"));
         reply["dtPVPStaminaUseDate"] = world_->serverTimeText();
@@ -173,50 +206,17 @@ class WarState {
         return it->second;
     }
 
-    // mutex_ held.
-    bool holdsAGate(int defense, int player) const {
-        for (const auto& [gate, holder] : gates_)
-            if (gate.first == defense && holder == player) return true;
-        return false;
-    }
-
-    // The holder of the defending guild's gate: whoever took it, else the data's defender; none
-    // for an empty gate (mutex_ held).
-    std::optional<Holder> holderOf(const Json::Value& data, int defense, int gate) const {
-        Holder holder;
-        const auto taken = gates_.find({defense, gate});
-        if (taken != gates_.end()) {
-            holder.player = taken->second;
-            holder.guild = world_->guildOf(holder.player);
-            const Json::Value info = world_->answer("loadplayerinfo", holder.player)["userinfo"];
-            holder.nickName = info["wstrNickName"].asString();
-            holder.pvpExp = integerOf(info["slPVPExp"]);
-            holder.party = pvpfight::deckOf(*world_, holder.player, 1);
-            return holder;
-        }
-        const Json::Value& entry = data["defenders"][std::to_string(defense)][std::to_string(gate)];
-        if (!entry.isObject() || integerOf(entry["slPlayerUniqueNumber"]) <= 0) return std::nullopt;
-        holder.player = static_cast<int>(integerOf(entry["slPlayerUniqueNumber"]));
-        holder.guild = defense;
-        holder.nickName = entry["wstrNickName"].asString();
-        holder.pvpExp = integerOf(entry["slPVPExp"]);
-        if (entry["party"].isArray()) holder.party = entry["party"];
-        return holder;
-    }
-
     std::shared_ptr<GameWorld> world_;
+    std::shared_ptr<GuildWarBook> wars_;
     std::mutex mutex_;
     std::map<int, int> books_;
-    // Each guild at war declared here: the guild whose castle the war is fought at.
-    std::map<int, int> defending_;
-    // (defending guild, gate) to the player who took it.
-    std::map<std::pair<int, int>, int> gates_;
 };
 
 }  // namespace
 
-void installGuildWarAttackScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
-    auto state = std::make_shared<WarState>(world);
+void installGuildWarAttackScripts(GameServer& server, std::shared_ptr<GameWorld> world,
+                                  std::shared_ptr<GuildWarBook> wars) {
+    auto state = std::make_shared<WarState>(world, std::move(wars));
     server.on(kGuildScript, kListCmd,
               withSession(world, [state](const GameRequest& request) { return state->enemyList(request); }));
     server.on(kGuildScript, kRegistCmd,

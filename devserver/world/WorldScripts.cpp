@@ -9,6 +9,8 @@
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/GuildWarAttackScripts.h"
+#include "devserver/world/GuildTradeScripts.h"
+#include "devserver/world/GuildWarScripts.h"
 #include "devserver/world/InviteScripts.h"
 #include "devserver/world/MailboxScripts.h"
 #include "devserver/world/MissionScripts.h"
@@ -312,6 +314,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
+    const std::shared_ptr<GuildWarBook> wars = installGuildWarScripts(server, world);
     installGuildAffairsScripts(server, world);
     installGuildListScripts(server, world);
     installMissionScripts(server, world);
@@ -328,9 +331,11 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installInviteScripts(server, world);
     installTreasureScripts(server, world);
     installSocialRankScripts(server, world);
-    installGuildWarAttackScripts(server, world);
+    installGuildWarAttackScripts(server, world, wars);
     installPvpRankingScripts(server, world);
     installMailboxScripts(server, world);
+    // After the guild and exchange scripts, whose commands it wraps.
+    installGuildTradeScripts(server, world);
     // Last: it adds the ranking maps to the map answers the others give.
     installRankingScripts(server, world);
 }

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <atomic>
+#include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/WorldServer.h"
 #include "devserver/world/GuildWarAttackScripts.h"
+#include "devserver/world/GuildWarScripts.h"
 
 namespace {
 
@@ -18,13 +22,14 @@ using Codes = devserver::GuildWarAttackCodes;
 
 constexpr int kMaster = 9001;  // master of the sample guild 1 (one order book)
 constexpr int kMember = 9002;  // a plain member of it
-constexpr int kEnemy = 5;      // a candidate whose gates 1, 3 and 4 have defenders in the data
+constexpr int kEnemy = 5;      // a candidate whose gates 1 and 2 have defenders in the data
 
 class GuildWarAttackScriptsTest : public ::testing::Test, protected devserver_test::WorldServer {
  protected:
     void SetUp() override {
         devserver::GameWorldConfig config;
         config.seed = 7;
+        config.clock = [this] { return now.load(); };
         ASSERT_TRUE(startWorld(config));
         master_ = signInFields(kMaster);
     }
@@ -52,6 +57,7 @@ class GuildWarAttackScriptsTest : public ::testing::Test, protected devserver_te
     }
 
     std::string master_;
+    std::atomic<std::time_t> now{1'800'000'000};
 };
 
 TEST_F(GuildWarAttackScriptsTest, TheListLeavesOutTheAskingGuildAndGuildsAtWar) {
@@ -104,27 +110,30 @@ TEST_F(GuildWarAttackScriptsTest, AnOrderBookCostsSoulStarsUpToTheGuildsMaximum)
 }
 
 TEST_F(GuildWarAttackScriptsTest, AGateIsFoughtForWithTheOwnDeckAndItsWinnerHoldsIt) {
-    EXPECT_EQ(attack(master_, 3)["errcode"].asInt(), GameWorld::kNoSuchWar) << "no war yet";
+    using devserver::GuildWarBook;
+    EXPECT_EQ(attack(master_, 2)["errcode"].asInt(), GameWorld::kNoSuchWar) << "no war yet";
     ASSERT_EQ(declare(master_)["slResult"].asInt(), Codes::kDeclared);
+    EXPECT_EQ(attack(master_, 2)["errcode"].asInt(), GameWorld::kNoSuchWar) << "before the war's start";
+    now += GuildWarBook::kLeadSeconds;
     setAmount(kMaster, "ssPVPStaminaNow", 3);
 
     // Refusals change nothing.
     EXPECT_EQ(attack(master_, 0)["errcode"].asInt(), GameWorld::kBadField);
     EXPECT_EQ(attack(master_, 6)["errcode"].asInt(), GameWorld::kBadField) << "five gates";
-    EXPECT_EQ(attack(master_, 3, 3)["errcode"].asInt(), Codes::kEmptyDeck) << "the sample master's deck 3 is empty";
-    EXPECT_EQ(attack(master_, 3, 4)["errcode"].asInt(), Codes::kEmptyDeck) << "three decks";
+    EXPECT_EQ(attack(master_, 2, 3)["errcode"].asInt(), Codes::kEmptyDeck) << "the sample master's deck 3 is empty";
+    EXPECT_EQ(attack(master_, 2, 4)["errcode"].asInt(), Codes::kEmptyDeck) << "three decks";
     setAmount(kMaster, "ssPVPStaminaNow", 0);
-    const Json::Value tired = attack(master_, 3);
+    const Json::Value tired = attack(master_, 2);
     EXPECT_EQ(tired["errcode"].asInt(), 20004);
     EXPECT_EQ(tired["ssPVPStaminaNow"].asInt(), 0);
     setAmount(kMaster, "ssPVPStaminaNow", 3);
 
     // A held gate is a fight against its defender's team; the answer names the defender first.
-    const Json::Value fought = attack(master_, 3);
+    const Json::Value fought = attack(master_, 2, 2);
     ASSERT_EQ(fought["success"].asString(), "true") << fought.toStyledString();
     ASSERT_EQ(fought["enemylist"].size(), 3u);
     EXPECT_EQ(fought["enemylist"][0]["slPlayerUniqueNumber"].asInt(), 9021);
-    EXPECT_EQ(fought["enemylist"][0]["wstrNickName"].asString(), "Wren");
+    EXPECT_EQ(fought["enemylist"][0]["wstrNickName"].asString(), "Brisa");
     EXPECT_EQ(fought["mypartylist"].size(), 2u);
     EXPECT_GT(fought["battlehistory"].size(), 0u);
     EXPECT_EQ(fought["ssPVPStaminaNow"].asInt(), 2);
@@ -134,14 +143,24 @@ TEST_F(GuildWarAttackScriptsTest, AGateIsFoughtForWithTheOwnDeckAndItsWinnerHold
     // A gate held by a guild mate is refused; an empty gate is taken without a fight.
     const std::string member = signInFields(kMember);
     if (won) {
-        EXPECT_EQ(attack(member, 3)["errcode"].asInt(), Codes::kHeldByGuildMate);
+        EXPECT_EQ(attack(member, 2)["errcode"].asInt(), Codes::kHeldByGuildMate);
     }
-    const Json::Value empty = attack(member, 2);
+    const Json::Value empty = attack(member, 3);
     ASSERT_EQ(empty["success"].asString(), "true");
     EXPECT_EQ(empty["enemylist"].size(), 0u);
     EXPECT_TRUE(empty["win"].asBool());
     EXPECT_EQ(attack(member, 5)["errcode"].asInt(), GameWorld::kBadField) << "one gate held at a time";
 
+    // The battle info shows the gates as the attacks left them.
+    const Json::Value info = guild("guild_battle_info", member, "&slGuildUniqueNumber=1");
+    std::map<int, int> holders;
+    for (const Json::Value& t : info["tactics"]) holders[t["ucGateNumber"].asInt()] = t["slPlayerUniqueNumber"].asInt();
+    EXPECT_EQ(holders[1], 9020);
+    EXPECT_EQ(holders[2], won ? kMaster : 9021);
+    EXPECT_EQ(holders[3], kMember);
+
+    now += GuildWarBook::kWarSeconds;
+    EXPECT_EQ(attack(master_, 4)["errcode"].asInt(), GameWorld::kNoSuchWar) << "after the war's end";
 }
 
 }  // namespace

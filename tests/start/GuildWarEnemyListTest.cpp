@@ -121,12 +121,12 @@ TEST_F(GuildWarEnemyListTest, OnlyGuildsWithKnownGoodsAndSomethingToWinAreListed
     Json::Value losing = candidate(10, "Debt Hall");
     losing["slExpectAttackGuildWinGoods"] = 50;
     losing["slExpectAttackGuildWinGoodsBuff"] = -60;
-    Screen* list = openWith(listOf({candidate(5, "Ember Watch"), noGoods, Json::Value(), nothingToWin, onlyTheBuff, losing}));
+    Screen* list = openWith(listOf({candidate(5, "Ashen Wardens"), noGoods, Json::Value(), nothingToWin, onlyTheBuff, losing}));
     ASSERT_NE(list, nullptr);
     std::vector<int> shown;
     for (const _ST_GUILD& g : list->candidates()) shown.push_back(g.guildUnique);
     EXPECT_EQ(shown, (std::vector<int>{5, 6}));
-    EXPECT_EQ(list->candidates()[0].name, "[ /strBattleText]Ember Watch(Lv.3)");
+    EXPECT_EQ(list->candidates()[0].name, "[ /strBattleText]Ashen Wardens(Lv.3)");
     EXPECT_EQ(list->candidates()[0].expectedWinGoods, 1020);
     EXPECT_EQ(list->candidates()[1].expectedWinGoods, 90);
     EXPECT_NE(body("guild_battle_enemy_list").find("slGuildUniqueNumber=1"), std::string::npos);
@@ -136,7 +136,7 @@ TEST_F(GuildWarEnemyListTest, ARowOpensTheDetailsOnlyWhileDeclarationsAreLeft) {
     for (int used : {4, 5}) {
         SCOPED_TRACE(used);
         guild().setOrderBookUsedCount(used);  // the rules' default maximum is 5
-        ASSERT_NE(openWith(listOf({candidate(5, "Ember Watch")})), nullptr);
+        ASSERT_NE(openWith(listOf({candidate(5, "Ashen Wardens")})), nullptr);
         pressTag(0);
         if (used < 5) {
             EXPECT_EQ(popupLabel(301), "master Corvin");
@@ -158,7 +158,7 @@ TEST_F(GuildWarEnemyListTest, EachDeclarationAnswerShowsItsTextAndLeadsOn) {
         const char* after;  // the screen its press leads to ("": stays, the list asked again)
         int books;          // the order books stored after the answer
     } cases[] = {
-        {1, "war on [ /strBattleText]Ember Watch(Lv.3)\n\nstrGuildBattleStart2", 105, "GUILD_MENU_BATTLE_ENTER", 2},
+        {1, "war on [ /strBattleText]Ashen Wardens(Lv.3)\n\nstrGuildBattleStart2", 105, "GUILD_MENU_BATTLE_ENTER", 2},
         {10407, "uses 5", 105, "GUILD_INFO", 2},
         {10401, "NoPermission", 105, "GUILD_INFO", 2},
         {10402, "strBattleGuildRegistErr", 105, "", 2},
@@ -169,7 +169,7 @@ TEST_F(GuildWarEnemyListTest, EachDeclarationAnswerShowsItsTextAndLeadsOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
         guild().setOrderBook(2);
-        ASSERT_NE(openWith(listOf({candidate(5, "Ember Watch")})), nullptr);
+        ASSERT_NE(openWith(listOf({candidate(5, "Ashen Wardens")})), nullptr);
         Json::Value answer = withResult(c.result);
         answer["slGuildGoodsUse"] = 400;
         answer["sl64GuildBattleLogUniqueNumber"] = "9100000001005";
@@ -203,7 +203,7 @@ TEST_F(GuildWarEnemyListTest, EachDeclarationAnswerShowsItsTextAndLeadsOn) {
 }
 
 TEST_F(GuildWarEnemyListTest, AnOrderBookIsBoughtOnlyWhenTheSoulStarsPayForIt) {
-    ASSERT_NE(openWith(listOf({candidate(5, "Ember Watch")})), nullptr);
+    ASSERT_NE(openWith(listOf({candidate(5, "Ashen Wardens")})), nullptr);
     Json::Value prices(Json::objectValue);
     Json::Value price(Json::objectValue);
     price["ID"] = Screen::kOrderBookPriceId;
@@ -219,7 +219,7 @@ TEST_F(GuildWarEnemyListTest, AnOrderBookIsBoughtOnlyWhenTheSoulStarsPayForIt) {
     settle();
     EXPECT_EQ(screenName(), "SHOP_BUYRAZIDERADE");
 
-    ASSERT_NE(openWith(listOf({candidate(5, "Ember Watch")})), nullptr);
+    ASSERT_NE(openWith(listOf({candidate(5, "Ashen Wardens")})), nullptr);
     game().getZQUserCommonData()->SetRazideRadeCount(10);
     Json::Value bought = withResult(1);
     bought["ssOrderBook"] = 3;

@@ -48,12 +48,7 @@ std::vector<_ST_GUILD> ZQGuildMenuBattleGuildListMiddleDialog::readCandidates(co
 }
 
 DefaultDialog* ZQGuildMenuBattleGuildListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuBattleGuildListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuBattleGuildListMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuBattleGuildListMiddleDialog::ZQGuildMenuBattleGuildListMiddleDialog(MiddleDialogArgs&& args)
