@@ -6,6 +6,8 @@
 #include "devserver/world/FriendScripts.h"
 #include "devserver/world/GambleScripts.h"
 #include "devserver/world/GuildAffairsScripts.h"
+#include "devserver/world/GuildBoardScripts.h"
+#include "devserver/world/GuildNewsRankScripts.h"
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/GuildWarAttackScripts.h"
@@ -317,6 +319,8 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     const std::shared_ptr<GuildWarBook> wars = installGuildWarScripts(server, world);
     installGuildAffairsScripts(server, world);
     installGuildListScripts(server, world);
+    installGuildBoardScripts(server, world);
+    installGuildNewsRankScripts(server, world);
     installMissionScripts(server, world);
     installPremiumScripts(server, world);
     installRewardScripts(server, world);
