@@ -30,7 +30,6 @@ struct OwnGuildChange {
 constexpr int kManagers = GameWorld::kSubMaster;
 const OwnGuildChange kOwnGuildChanges[] = {
     {"guild_upgrade_status", {}, kManagers},
-    {"guild_buy_orderbook", {}},
     {"guild_position_setting", {}, kManagers},
     {"guild_board_modify", {"wstrTitle", "wstrContent"}},
     {"guild_board_write", {"wstrTitle", "wstrContent"}},
@@ -58,7 +57,7 @@ const OwnGuildChange kOwnGuildChanges[] = {
 const std::initializer_list<const char*> kPlainCommands = {
     "guild_battle_history",       "guild_battle_contributions",
     "guild_battle_result_newest", "guild_battle_enter_check",
-    "guild_battle_info",          "guild_battle_enemy_list",
+    "guild_battle_info",
     "guild_position_count",       "guild_board_reply_list",
     "guild_board_list",           "guild_week_guild_rank_list",
     "guild_week_rank_info",       "guild_distribution_history",
@@ -323,15 +322,6 @@ void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
                   info["slAttackGuildUniqueNumber"] = side == 1 ? guild : 0;
                   info["slDefenseGuildUniqueNumber"] = side == 2 ? guild : 0;
                   return reply;
-              }));
-
-    server.on(kGuildScript, "guild_battle_regist", withSession(world, [world](const GameRequest& request) {
-                  const int attack = guildField(request, "slAttackGuildUniqueNumber");
-                  const int defense = guildField(request, "slDefenseGuildUniqueNumber");
-                  if (attack == 0 || world->guildOf(playerOf(request)) != attack)
-                      return GameServer::error(GameWorld::kGuildMembership);
-                  if (!world->registerWar(attack, defense)) return GameServer::error(GameWorld::kBadField);
-                  return world->answer(request.cmd, playerOf(request));
               }));
 
     server.on(kGuildScript, "guild_battle_end_call", withSession(world, [world](const GameRequest& request) {

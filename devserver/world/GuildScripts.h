@@ -15,8 +15,8 @@
 //   - "guild_create" founds a guild for a player without one and answers its number;
 //   - "guild_member_list" answers the sample members the world does not contradict and the
 //     world's own members of the guild;
-//   - "guild_battle_regist" needs a member of the attacking guild and registers the war;
-//     "guild_battle_end_call", which names no player, is accepted only for a registered war;
+//   - "guild_battle_end_call", which names no player, is accepted only for a registered war
+//     (declarations, order books and gate attacks are GuildWarAttackScripts.h's);
 //   - names, board posts, replies and notices must not be empty, and the battle log's number must
 //     be a whole decimal 64-bit number.
 //

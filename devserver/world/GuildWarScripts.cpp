@@ -26,16 +26,26 @@ const GuildFacts kSampleGuilds[] = {
     {GuildWarBook::kSampleDefense, "Tidewatch", 4, 2, 2},
 };
 
+// The world's guild rows: the guild list's, then the war candidates' (which may name a castle level).
+Json::Value guildRows(const GameWorld& world) {
+    Json::Value rows = world.answer("guild_info_base_list", 0)["list"];
+    if (!rows.isArray()) rows = Json::Value(Json::arrayValue);
+    const Json::Value candidates = world.answer("guild_battle_enemy_list", 0)["list"];
+    for (const Json::Value& entry : candidates) rows.append(entry);
+    return rows;
+}
+
 GuildFacts factsOf(const GameWorld& world, int guild) {
     for (const GuildFacts& facts : kSampleGuilds)
         if (facts.guild == guild) return facts;
     GuildFacts facts{guild, "", 1, 0, 1};
-    const Json::Value list = world.answer("guild_info_base_list", 0)["list"];
+    const Json::Value list = guildRows(world);
     for (const Json::Value& entry : list) {
         if (!entry.isObject() || !entry["slGuildUniqueNumber"].isIntegral() || entry["slGuildUniqueNumber"].asInt() != guild)
             continue;
         facts.level = entry["ucGuildLevel"].isIntegral() ? entry["ucGuildLevel"].asInt() : 1;
         facts.areaCode = entry["ucGuildAreaCode"].isIntegral() ? entry["ucGuildAreaCode"].asInt() : 0;
+        if (entry["ucCastleLevel"].isIntegral()) facts.castleLevel = entry["ucCastleLevel"].asInt();
     }
     return facts;
 }
@@ -43,7 +53,8 @@ GuildFacts factsOf(const GameWorld& world, int guild) {
 std::string nameOf(const GameWorld& world, int guild) {
     const GuildFacts facts = factsOf(world, guild);
     if (facts.name[0] != '\0') return facts.name;
-    for (const Json::Value& entry : world.answer("guild_info_base_list", 0)["list"])
+    const Json::Value list = guildRows(world);
+    for (const Json::Value& entry : list)
         if (entry.isObject() && entry["slGuildUniqueNumber"].isIntegral() && entry["slGuildUniqueNumber"].asInt() == guild &&
             entry["wstrGuildName"].isString())
             return entry["wstrGuildName"].asString();

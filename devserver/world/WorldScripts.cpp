@@ -10,6 +10,7 @@
 #include "devserver/world/GuildNewsRankScripts.h"
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/GuildWarAttackScripts.h"
 #include "devserver/world/GuildTradeScripts.h"
 #include "devserver/world/GuildWarScripts.h"
 #include "devserver/world/GuildWarRecordScripts.h"
@@ -159,7 +160,6 @@ const std::initializer_list<const char*> kSocialCommands = {
     "set_friend_remove",
 };
 const std::initializer_list<const char*> kPvpCommands = {
-    "pvp_enterguildbattle_attackgate",
     "pvp_avatar_get",
     "pvp_material_check",
     "pvp_singlecombat_rank_get",
@@ -336,6 +336,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installInviteScripts(server, world);
     installTreasureScripts(server, world);
     installSocialRankScripts(server, world);
+    installGuildWarAttackScripts(server, world, wars);
     installPvpRankingScripts(server, world);
     installMailboxScripts(server, world);
     // After the guild and exchange scripts, whose commands it wraps.

@@ -221,22 +221,24 @@ TEST_F(DevServerCommandsTest, WarEndCallIsAcceptedOnlyForAWarASessionRegistered)
     EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, 77, 88, P, key); }),
               GameWorld::kGuildMembership)
         << "only a member of the attacking guild registers";
-    ASSERT_TRUE(world().joinGuild(P, 77));
-    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, 77, 77, P, key); }), GameWorld::kBadField);
-    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, 77, 88, P, key + 1); }),
+    // Only a master or a sub-master declares: the player founds the attacking guild.
+    const int own = world().foundGuild(P);
+    ASSERT_GT(own, 0);
+    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, own, own, P, key); }), GameWorld::kBadField);
+    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, own, 88, P, key + 1); }),
               GameWorld::kSignInAgain);
-    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, 77, 88, P, key); }), 0);
-    EXPECT_EQ(endCall(88, 77), GameWorld::kNoSuchWar) << "the sides are not interchangeable";
+    EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, own, 88, P, key); }), 0);
+    EXPECT_EQ(endCall(88, own), GameWorld::kNoSuchWar) << "the sides are not interchangeable";
     auto endResult = [&](int attack, int defense) {
         return call([&] { n.req_guild_battle_end_call(t, kCollect, attack, defense); })["slResult"].asInt();
     };
-    EXPECT_EQ(endCall(77, 88), 0);
-    EXPECT_EQ(endResult(77, 88), 20) << "a war that still runs does not end";
-    EXPECT_NE(world().guildWarSide(77), 0);
+    EXPECT_EQ(endCall(own, 88), 0);
+    EXPECT_EQ(endResult(own, 88), 20) << "a war that still runs does not end";
+    EXPECT_NE(world().guildWarSide(own), 0);
     worldNow += 3600;
-    EXPECT_EQ(endResult(77, 88), 1);
-    EXPECT_EQ(world().guildWarSide(77), 0);
-    EXPECT_EQ(endResult(77, 88), 10) << "a war ends once";
+    EXPECT_EQ(endResult(own, 88), 1);
+    EXPECT_EQ(world().guildWarSide(own), 0);
+    EXPECT_EQ(endResult(own, 88), 10) << "a war ends once";
 }
 
 TEST_F(DevServerCommandsTest, BattleLogIdHoldingAnAmpersandArrivesAsOneFieldAndIsRefused) {

@@ -178,6 +178,23 @@ TEST_F(CardPictureDownloadTest, ARunThatMayGiveUpRetriesOrFinishesWithoutTheRest
     EXPECT_EQ(fetch_.asked.size(), 3u) << "nothing more is fetched";
 }
 
+TEST_F(CardPictureDownloadTest, AGivingUpOfItsOwnRunsInsteadOfTheFinish) {
+    const std::filesystem::path assets = std::filesystem::path(ZQ_BINARY_DIR) / "resources" / "assets";
+    std::filesystem::copy(assets / "ZQDefualtPopup2.xml", engine::FileSystem::instance().writableRoot() + "ZQDefualtPopup2.xml",
+                          std::filesystem::copy_options::overwrite_existing);
+    fetch_.atOnce["ZQ_UI_cardImage_1.jpg"] = false;
+    int givenUp = 0;
+    const auto run = CardPictureDownload::startOrGiveUp(owner_.get(), names(2), [this] { ++finishes_; }, "Lost",
+                                                        fetch_.fetch(), [&givenUp] { ++givenUp; });
+    EXPECT_EQ(popupText(), "Lost");
+    pressPopup(105);
+    EXPECT_EQ(givenUp, 1);
+    EXPECT_EQ(finishes_, 0) << "the battle does not start";
+    EXPECT_TRUE(run->finished());
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(fetch_.asked.size(), 1u);
+}
+
 TEST_F(CardPictureDownloadTest, AGoneOwnerTakesTheFinishWithIt) {
     auto run = start(names(2));
     owner_->removeFromParent();

@@ -43,6 +43,7 @@
 #include "game/zq/ui/guild/ZQGuildMenuAllianceListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceRequestMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildSearchNSignUpMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleGuildListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildNamingMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildSelectLocalMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuTradeHouseMiddleDialog.h"
@@ -260,6 +261,8 @@ void installScreens() {
     install(registry, "ZQGuildMenuBattleMiddleDialog", &ZQGuildMenuBattleMiddleDialog::create);
     install(registry, "ZQGuildMenuBattleAttackMiddleDialog", &ZQGuildMenuBattleAttackMiddleDialog::create);
     install(registry, "ZQGuildMenuBattleEnterMiddleDialog", &ZQGuildMenuBattleEnterMiddleDialog::create);
+    // Guild war: the enemy guilds and the declaration.
+    install(registry, "ZQGuildMenuBattleGuildListMiddleDialog", &ZQGuildMenuBattleGuildListMiddleDialog::create);
     // Exchange houses.
     install(registry, "ZQShopExchangeHouseMiddleDialog", &ZQShopExchangeHouseMiddleDialog::create);
     install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);

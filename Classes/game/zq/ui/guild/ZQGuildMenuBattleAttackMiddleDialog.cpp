@@ -58,6 +58,7 @@ ZQGuildMenuBattleAttackMiddleDialog::~ZQGuildMenuBattleAttackMiddleDialog() {
     notices.removeObserver(this, SimpleChatCell::kClickNotice);
     notices.removeObserver(this, ZQTableView::kEndOfTouch);
     guildwarscreen::WarChatPanel::removeSpacers();
+    if (m_attack) m_attack->restoreActivatedDeck();
 }
 
 DefaultDialog* ZQGuildMenuBattleAttackMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
@@ -288,6 +289,22 @@ void ZQGuildMenuBattleAttackMiddleDialog::checkDefenceTower() {
 
 void ZQGuildMenuBattleAttackMiddleDialog::showBattleTeamConfirm() {
     engine::trace::emit("guild_war_team_confirm", {{"gate", m_nChosenGate}, {"stamina", m_nStaminaNeed}, {"win_points", m_nWinPoints}, {"lose_points", m_nLosePoints}});
+    if (!m_attack) m_attack = GuildGateAttack::create(*this);
+    m_attack->showBattleTeamConfirm();
+}
+
+void ZQGuildMenuBattleAttackMiddleDialog::refreshBattleInfo(PendingEffect pending) {
+    // The answer plays the pending effect unless the gate's occupant names another.
+    if (pending != kNoEffect) {
+        m_bReturning = true;
+        m_nPendingOccupy = pending;
+    }
+    requestInfo();
+}
+
+void ZQGuildMenuBattleAttackMiddleDialog::stopCountdownForReplay() {
+    unschedule(&ZQGuildMenuBattleAttackMiddleDialog::schedule_CoolTimeTimer);
+    m_bReturning = true;
 }
 
 void ZQGuildMenuBattleAttackMiddleDialog::menuCallback(engine::Ref* sender) {
@@ -343,6 +360,12 @@ void ZQGuildMenuBattleAttackMiddleDialog::menuPopupCallback(engine::Ref* sender)
         case kFetchWarLog:
             layouts->removePriorityPopupDialog(this);
             requestWarLog();
+            return;
+        case GuildGateAttack::kAttack:
+        case GuildGateAttack::kRecover:
+        case GuildGateAttack::kActivatedDeck:
+            layouts->removePriorityPopupDialog(this);
+            if (m_attack) m_attack->popupAction(id);
             return;
         case kEndCall: {
             layouts->removePriorityPopupDialog(this);

@@ -14,7 +14,8 @@
 //
 // Buttons: 105 to the war menu, 106 to the party editor (whose back target returns here), 107
 // refresh, 109 the PVP stamina recovery, 114 chat send. A tap on a gate runs the gate checks;
-// an attack the player may make ends in showBattleTeamConfirm. GL thread only.
+// an attack the player may make ends in showBattleTeamConfirm, from which the gate attack
+// (GuildGateAttack) runs on this screen as its host. GL thread only.
 
 #include <cstdint>
 #include <map>
@@ -25,6 +26,8 @@
 
 #include "engine/Random.h"
 #include "game/zq/data/GuildRecords.h"
+#include "game/zq/ui/guild/GuildGateAttack.h"
+#include "game/zq/ui/guild/GuildGateAttackHost.h"
 #include "game/zq/ui/guild/GuildWarScreen.h"
 #include "manager/MiddleDialogArgs.h"
 #include "manager/MiddleDialogRegistry.h"
@@ -33,7 +36,7 @@
 
 class CCHttpData;
 
-class ZQGuildMenuBattleAttackMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog {
+class ZQGuildMenuBattleAttackMiddleDialog : public DefaultDialog, public ZQAbsMiddleDialog, public GuildGateAttackHost {
  public:
     static constexpr int kInfoGroup = 1000;
     static constexpr int kFieldGroup = 2000;
@@ -82,7 +85,7 @@ class ZQGuildMenuBattleAttackMiddleDialog : public DefaultDialog, public ZQAbsMi
     void refreshCurBonusMaterial();
     bool targerSpriteCallback(int event, int id, float x, float y);
     void checkDefenceTower();
-    // The team confirm of an attack on the chosen gate.
+    // The team confirm of an attack on the chosen gate (the gate attack, GuildGateAttack).
     void showBattleTeamConfirm();
     void showGuildBattleEffect();
     void showBattleBGAnimation(double fraction);
@@ -100,7 +103,13 @@ class ZQGuildMenuBattleAttackMiddleDialog : public DefaultDialog, public ZQAbsMi
     bool holdsGate() const { return m_bHoldsGate; }
     int refreshCounter() const { return m_nRefreshCount; }
     bool resultMode() const { return m_bResultMode; }
-    int chosenGate() const { return m_nChosenGate; }
+    // ---- What the gate attack asks of the battlefield (GuildGateAttackHost).
+    engine::Node* attackScreen() override { return this; }
+    int chosenGate() const override { return m_nChosenGate; }
+    int staminaNeed() const override { return m_nStaminaNeed; }
+    void refreshBattleInfo(PendingEffect pending) override;
+    void stopCountdownForReplay() override;
+    GuildGateAttack* gateAttack() const { return m_attack.get(); }
 
  private:
     explicit ZQGuildMenuBattleAttackMiddleDialog(MiddleDialogArgs&& args);
@@ -146,6 +155,7 @@ class ZQGuildMenuBattleAttackMiddleDialog : public DefaultDialog, public ZQAbsMi
     int m_nRefreshCount = kFirstRefreshTicks;
     int m_nChosenGate = 0;
     guildwarscreen::WarChatPanel m_chat;
+    engine::RefPtr<GuildGateAttack> m_attack;
     // The move animation's own stream, seeded once: its draws are cosmetic.
     engine::Rand48 m_moveRandom;
 };

@@ -51,11 +51,13 @@ engine::RefPtr<CardPictureDownload> CardPictureDownload::start(engine::Node* own
 
 engine::RefPtr<CardPictureDownload> CardPictureDownload::startOrGiveUp(engine::Node* owner,
                                                                        std::vector<std::string> names, Finish finish,
-                                                                       std::string failText, Fetch fetch) {
+                                                                       std::string failText, Fetch fetch,
+                                                                       Finish givenUp) {
     auto run = engine::RefPtr<CardPictureDownload>::adopt(
         new CardPictureDownload(owner, std::move(names), std::move(finish), true, std::move(fetch)));
     run->canGiveUp_ = true;
     run->giveUpText_ = std::move(failText);
+    run->givenUp_ = std::move(givenUp);
     run->begin();
     return run;
 }
@@ -167,6 +169,13 @@ void CardPictureDownload::givingUpPressed(engine::Ref* sender) {
     LayoutManager::getLayoutManager()->removePriorityPopupDialog(owner);
     traceState("given_up", index_, total(), names_[static_cast<std::size_t>(index_)]);
     engine::RefPtr<CardPictureDownload> keep(this);
+    if (givenUp_) {
+        finished_ = true;
+        finish_ = nullptr;
+        Finish done = std::move(givenUp_);
+        done();
+        return;
+    }
     finish();
 }
 

@@ -48,9 +48,11 @@ class CardPictureDownload : public engine::Ref {
     // As start with the progress popup, for pictures a screen can do without: a failed picture's
     // popup ("ZQDefualtPopup2.xml" with failText) offers giving up (its first button) besides
     // fetching it again (its second). Given up, the run finishes without the names left, whose
-    // cards then show their placeholders (traced state "given_up").
+    // cards then show their placeholders (traced state "given_up"); with givenUp, that runs
+    // instead of finish (the screen goes another way).
     static engine::RefPtr<CardPictureDownload> startOrGiveUp(engine::Node* owner, std::vector<std::string> names,
-                                                             Finish finish, std::string failText, Fetch fetch = {});
+                                                             Finish finish, std::string failText, Fetch fetch = {},
+                                                             Finish givenUp = {});
 
     // The name being fetched (its position) and the number of names.
     int index() const { return index_; }
@@ -82,6 +84,7 @@ class CardPictureDownload : public engine::Ref {
     // Set: a failure offers giving up, with this text.
     std::string giveUpText_;
     bool canGiveUp_ = false;
+    Finish givenUp_;
     std::vector<std::string> names_;
     Finish finish_;
     bool progressPopup_;

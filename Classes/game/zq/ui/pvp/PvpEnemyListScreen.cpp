@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/ActionInterval.h"
 #include "engine/MenuItem.h"
 #include "engine/Trace.h"
 #include "game/zq/GameContext.h"
@@ -15,6 +14,7 @@
 #include "game/zq/ui/campaign/DungeonEntry.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ScreenKit.h"
+#include "game/zq/ui/pvp/PvpTeamConfirm.h"
 #include "manager/LayoutManager.h"
 #include "network/CCHttpData.h"
 #include "platform/JsonRead.h"
@@ -24,8 +24,6 @@
 #include "uicontrol/BaseListView.h"
 #include "uicontrol/BaseSprite.h"
 #include "uicontrol/LayoutElement.h"
-#include "uicontrol/TargetingSprite.h"
-#include "uicontrol/UnitTTF.h"
 
 namespace {
 
@@ -33,19 +31,12 @@ using screenkit::child;
 
 constexpr const char* kPopupLayout = "ZQDefualtPopup.xml";
 constexpr const char* kQuestionLayout = "ZQDefualtPopup2.xml";
-constexpr const char* kConfirmLayout = "ZQPVPBattleStartPopup.xml";
 constexpr int kTopBar = 51000;
 constexpr int kTopBarGroup = 1000;
 constexpr int kAttackPanel = 47000;
-constexpr int kStaminaCounter = 404;
-constexpr int kStaminaCountdown = 332;
 constexpr int kRowPanel = 1000;
 constexpr int kPagePanel = 2000;
 constexpr int kCardFrame = 1000;
-constexpr int kDeckPanel = 2000;
-constexpr int kSlotPanel = 1000;
-constexpr int kSwipeArea = 200;
-constexpr float kTouchSeconds = 0.4f;
 
 engine::Node* topBar() {
     DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
@@ -61,12 +52,6 @@ std::string keyAndNumber(const char* key, int number) {
 
 ZQUserGameData& PvpEnemyListScreen::game() {
     return *GameContext::getCtx()->getZQUserGameData();
-}
-
-int PvpEnemyListScreen::deckAfterSwipe(int deck, int dx) {
-    if (dx > kSwipeDistance && deck > 1) return deck - 1;
-    if (dx < -kSwipeDistance && deck < kDecks) return deck + 1;
-    return deck;
 }
 
 PvpEnemyListScreen::PvpEnemyListScreen(MiddleDialogArgs&& args, screenkit::ListPaging paging)
@@ -236,118 +221,13 @@ bool PvpEnemyListScreen::refusalLeaves(std::int64_t) const {
 }
 
 void PvpEnemyListScreen::showBattleTeamConfirm() {
-    PopupDialog* popup = screenkit::openPopup(
-        this, screenkit::PopupDescription(kConfirmLayout)
-                  .withText(screenkit::text("PVPTeamCheck"))
-                  .withHandler(engine::MenuCallback(this, &PvpEnemyListScreen::menuPopupCallback)));
-    m_confirm.reset(popup);
-    m_sShownDeck = game().getZQUserCommonData()->GetActivatedPVPDeckIndex();
-    if (m_sShownDeck < 1 || m_sShownDeck > kDecks) m_sShownDeck = 1;
+    m_confirm = PvpTeamConfirm::create();
+    PopupDialog* popup = m_confirm->open(this, engine::MenuCallback(this, &PvpEnemyListScreen::menuPopupCallback));
     if (!popup) return;
-    engine::Node* deckPanel = popup->childByTag(kDeckPanel);
-    if (deckPanel) deckPanel->setVisible(true);
-    screenkit::blink(child<engine::Node>(deckPanel, 203));
-    screenkit::blink(child<engine::Node>(deckPanel, 204));
-    m_nSwipe = 0;
-    m_nPanelWidth = 0;
-    if (auto* area = child<TargetingSprite>(deckPanel, kSwipeArea)) {
-        area->SetTouchDuration(kTouchSeconds);
-        area->setData(0, layout::text(area->getElement(), "src"), this, &PvpEnemyListScreen::targerTeamBGCallback);
-        m_nPanelWidth = static_cast<int>(area->contentSize().width);
-    }
-    updateMultiDeckInfo();
     const auto enemy = std::find_if(m_vecEnemy.begin(), m_vecEnemy.end(), [this](const _ST_PVP_ENEMY& e) {
         return e.playerUniqueNumber == m_nSelectedEnemy;
     });
     if (enemy != m_vecEnemy.end()) showExpectedMoney(popup, *enemy);
-}
-
-void PvpEnemyListScreen::setCurTeamMamber() {
-    ZQTeamData* team = game().getZQPVPTeamData();
-    for (int i = 0; i < 4; ++i) team->SetTeamMember(i, team->GetUnitCards(m_sShownDeck - 1, i), -1);
-}
-
-void PvpEnemyListScreen::updateMultiDeckInfo() {
-    PopupDialog* popup = m_confirm.get();
-    if (!popup) return;
-    engine::Node* deckPanel = popup->childByTag(kDeckPanel);
-    screenkit::setChildText(deckPanel, 300,
-                            SafeFormat::format("%s %d/%d", screenkit::text("strTextTeam"), int(m_sShownDeck), kDecks));
-    screenkit::showChild(deckPanel, 203, m_sShownDeck != 1);
-    screenkit::showChild(deckPanel, 204, m_sShownDeck != kDecks);
-    setCurTeamMamber();
-    engine::trace::emit("pvp_deck_shown", {{"deck", int(m_sShownDeck)}});
-
-    ZQUserGameData& data = game();
-    ZQTeamData* team = data.getZQPVPTeamData();
-    const ZQcardInfoData& cards = *data.getZQcardInfoData();
-    engine::Node* slots = popup->childByTag(kSlotPanel);
-    for (int i = 0; i < 4; ++i) {
-        engine::Node* slot = child<engine::Node>(slots, kSlotPanel + 1000 * i);
-        if (!slot) continue;
-        const _ST_AVATAR card = team->GetTeamMember(i);
-        if (card.cardId <= 0) {
-            for (int tag : {200, 201, 203}) screenkit::resetChildPicture(slot, tag);
-            for (int tag : {300, 301, 302}) screenkit::resetChildText(slot, tag);
-            screenkit::setChildText(slot, 330, std::string());
-            continue;
-        }
-        const _ST_ZQ_CARD_INFO& info = cards.getZQcardInfobyID(card.cardId);
-        const int level = cards.getCardLevelbyEXP(card.exp, cards.getZQcardStatusbyID(card.cardId).levelTable);
-        if (auto* face = child<BaseSprite>(slot, 200))
-            face->initWithDownloadedFaceFileOrURL(info.smallIcon, "ZQ_a0.png", nullptr, nullptr);
-        if (auto* touch = child<TargetingSprite>(slot, 202)) {
-            touch->SetTouchDuration(kTouchSeconds);
-            touch->setData(i, layout::text(touch->getElement(), "src"), this, &PvpEnemyListScreen::targerSpriteCallback);
-        }
-        if (auto* label = child<UnitTTF>(slot, 301)) {
-            label->setString(screenkit::codeTextOf("LevelString", {std::int64_t{level}}));
-            label->setColor(level == info.levelMax ? engine::Color3B{255, 0, 0} : engine::Color3B{0, 0, 0});
-        }
-        screenkit::setChildText(slot, 302, screenkit::codeTextOf("CostString", {std::int64_t{info.cost}}));
-        screenkit::setChildText(slot, 300, cards.getwstrCardNamebyID(card.cardId));
-        screenkit::showArrayPicture(slot, 201, info.element - 1);
-        if (auto* rank = child<BaseSprite>(slot, 203))
-            rank->initWithFile(SafeFormat::format("ZQ/Image/ZQ_CardFaceRank_%d.png", int(info.rank)));
-        screenkit::setChildText(slot, 330, card.overLevel != 0 ? SafeFormat::format("+%d", int(card.overLevel)) : "");
-    }
-}
-
-bool PvpEnemyListScreen::targerTeamBGCallback(int event, int, float x, float) {
-    if (event == 1) {
-        m_nSwipe = static_cast<int>(x);
-        return true;
-    }
-    if (event != 2 || m_nPanelWidth <= 1) return false;
-    const int dx = static_cast<int>(x) - m_nSwipe;
-    m_nSwipe = 0;
-    const int deck = deckAfterSwipe(m_sShownDeck, dx);
-    if (deck == m_sShownDeck) return false;
-    const int direction = deck < m_sShownDeck ? 1 : -1;
-    m_sShownDeck = static_cast<short>(deck);
-    updateMultiDeckInfo();
-    // The members slide in from the side the swipe came from.
-    if (PopupDialog* popup = m_confirm.get()) {
-        if (engine::Node* slots = popup->childByTag(kSlotPanel)) {
-            const engine::Vec2 home = slots->position();
-            slots->stopAllActions();
-            slots->setPosition({home.x - direction * m_nPanelWidth / 2.0f, home.y});
-            slots->runAction(engine::MoveTo::create(0.2f, home));
-        }
-    }
-    return false;
-}
-
-bool PvpEnemyListScreen::targerSpriteCallback(int event, int member, float, float) {
-    if (event == 3) {
-        ShowCardInfo(member);
-        return false;
-    }
-    return event == 1 || event == 2 || event == 4;
-}
-
-void PvpEnemyListScreen::ShowCardInfo(int member) {
-    screenkit::showMemberCardInfo(this, game().getZQPVPTeamData()->GetTeamMember(member), member);
 }
 
 void PvpEnemyListScreen::menuPopupCallback(engine::Ref* sender) {
@@ -373,8 +253,7 @@ void PvpEnemyListScreen::menuPopupCallback(engine::Ref* sender) {
             MainMenuEnv::current().showRecoverPVPEnergyPopup();
             return;
         case kActivatedDeck:
-            m_sShownDeck = common->GetActivatedPVPDeckIndex();
-            setCurTeamMamber();
+            if (m_confirm) m_confirm->restoreActivatedDeck();
             return;
         default:
             return;
@@ -398,24 +277,16 @@ void PvpEnemyListScreen::showEnterError(const screenkit::ReplyResult& result, co
     // Transport failures leave for the back target; a refusal only closes its popup unless the
     // member says it leaves too.
     if (result.outcome != replycheck::Outcome::Usable) return showPopup(kPopupLayout, text, 105, kBack, true);
-    if (result.code == PvpEnterReply::kNoStamina) {
-        PvpEnterReply::readStaminaRefusal(result.value, *game().getZQUserCommonData());
-        engine::Node* countdown = child<engine::Node>(topBar(), kStaminaCountdown);
-        if (countdown && !countdown->isVisible()) MainMenuEnv::current().updateMainMenuPVPStamina();
-    }
+    if (result.code == PvpEnterReply::kNoStamina) PvpTeamConfirm::answerStaminaRefusal(result.value);
     showPopup(kPopupLayout, text, 105, refusalLeaves(result.code) ? kBack : kClose, true);
 }
 
 void PvpEnemyListScreen::storeFightStart(const Json::Value& reply, E_PVP_BATTLE_TYPE type) {
     ZQUserGameData& data = game();
     ZQUserCommonData* common = data.getZQUserCommonData();
-    common->SetActivatedPVPDeckIndex(m_sShownDeck);
+    common->SetActivatedPVPDeckIndex(shownDeck());
     const int before = common->GetPVPStaminaNow();
-    if (auto* counter = child<BaseCounter>(topBar(), kStaminaCounter)) {
-        counter->setTextFormat("%d/%d");
-        counter->setDuration(0.3f);
-        counter->start(before, before - m_nStaminaCost, common->GetPVPStaminaMax(), 0);
-    }
+    PvpTeamConfirm::countStamina(before, before - m_nStaminaCost, common->GetPVPStaminaMax());
     PvpEnterReply::readStamina(reply, *common);
     ZQPVPResultData* result = data.getZQPVPResultData();
     PvpEnterReply::readRewards(reply, type, *data.getZQcardInfoData(), *result);

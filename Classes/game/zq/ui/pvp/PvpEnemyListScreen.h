@@ -26,6 +26,7 @@
 #include "game/zq/ui/kit/CardPictureDownload.h"
 #include "game/zq/ui/kit/ListPaging.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
+#include "game/zq/ui/pvp/PvpTeamConfirm.h"
 #include "manager/MiddleDialogArgs.h"
 #include "manager/ZQAbsMiddleDialog.h"
 #include "uicontrol/BaseDialog.h"
@@ -39,16 +40,11 @@ class PvpEnemyListScreen : public DefaultDialog, public ZQAbsMiddleDialog {
     // Popup button ids: close, leave for the back target, fight, the PVP recovery, the activated deck.
     enum PopupAction : int { kClose = 105, kBack = 106, kFight = 107, kRecover = 108, kActivatedDeck = 112 };
     static constexpr int kDefaultStaminaCost = 5;
-    static constexpr int kDecks = 3;
-    // A release this many points or less from its start is a tap, not a swipe.
-    static constexpr int kSwipeDistance = 100;
 
-    // The deck a release dx points from its touch's start shows after deck (1 to 3): a swipe
-    // right (more than kSwipeDistance) the previous deck, left the next; a tap, or a swipe past
-    // the first or the last deck, keeps it.
-    static int deckAfterSwipe(int deck, int dx);
+    // The deck a swipe of dx points shows after deck (PvpTeamConfirm's rule).
+    static int deckAfterSwipe(int deck, int dx) { return PvpTeamConfirm::deckAfterSwipe(deck, dx); }
     // Whether the PVP stamina now pays for a fight of cost.
-    static bool enoughStamina(int now, int cost) { return now >= cost; }
+    static bool enoughStamina(int now, int cost) { return PvpTeamConfirm::enoughStamina(now, cost); }
 
     void updateRemoteDlg() override;
     // Page rows and opponent rows of list view 1.
@@ -58,17 +54,12 @@ class PvpEnemyListScreen : public DefaultDialog, public ZQAbsMiddleDialog {
     // Asks for the opponents of the current page.
     virtual void updateEnemyList() = 0;
 
+    // The team confirmation (PvpTeamConfirm) for the selected opponent.
     void showBattleTeamConfirm();
-    void updateMultiDeckInfo();
-    // PVP team members 0 to 3 from the shown deck.
-    void setCurTeamMamber();
-    bool targerTeamBGCallback(int event, int id, float x, float y);
-    bool targerSpriteCallback(int event, int member, float x, float y);
-    void ShowCardInfo(int member);
 
     // ---- What the screen holds (tests and the trace).
     int selectedEnemy() const { return m_nSelectedEnemy; }
-    int shownDeck() const { return m_sShownDeck; }
+    int shownDeck() const { return m_confirm ? m_confirm->shownDeck() : 0; }
     int staminaCost() const { return m_nStaminaCost; }
     const screenkit::ListPaging& paging() const { return m_paging; }
     const screenkit::PageRows& pageRows() const { return m_rows; }
@@ -127,7 +118,6 @@ class PvpEnemyListScreen : public DefaultDialog, public ZQAbsMiddleDialog {
     // The opponent the first opponent row shows.
     std::size_t m_nFirstShown = 0;
     int m_nStaminaCost = kDefaultStaminaCost;
-    short m_sShownDeck = 0;
     bool m_bEntering = false;
     std::vector<std::string> m_vecDownload;
 
@@ -135,8 +125,6 @@ class PvpEnemyListScreen : public DefaultDialog, public ZQAbsMiddleDialog {
     void showEnterError(const screenkit::ReplyResult& result, const std::string& text);
     void startReplay();
 
-    int m_nSwipe = 0;
-    int m_nPanelWidth = 0;
     engine::RefPtr<screenkit::CardPictureDownload> m_download;
-    engine::WeakRef<PopupDialog> m_confirm;
+    engine::RefPtr<PvpTeamConfirm> m_confirm;
 };

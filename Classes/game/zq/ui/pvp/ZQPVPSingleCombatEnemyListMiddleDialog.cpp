@@ -182,7 +182,7 @@ bool ZQPVPSingleCombatEnemyListMiddleDialog::sendEntry() {
     screenkit::ReplyLadder::openWaitingPopup(this);
     NetworkManager::getNetworkManager()->req_pvp_entersinglecombat(
         this, httpreply_selector(ZQPVPSingleCombatEnemyListMiddleDialog::res_pvp_entersinglecombat),
-        common->GetPlayerUniqueNumber(), m_nSelectedEnemy, m_sShownDeck, common->GetSecurityKey());
+        common->GetPlayerUniqueNumber(), m_nSelectedEnemy, shownDeck(), common->GetSecurityKey());
     return true;
 }
 
@@ -205,7 +205,7 @@ void ZQPVPSingleCombatEnemyListMiddleDialog::applyFight(const Json::Value& reply
     pvp->SetShowResult(true);
 
     engine::trace::emit("pvp_entered", {{"enemy", m_nSelectedEnemy},
-                                        {"deck", int(m_sShownDeck)},
+                                        {"deck", int(shownDeck())},
                                         {"rounds", static_cast<int>(pvp->GetPVPBattleHistories().size())},
                                         {"won", won},
                                         {"pictures", static_cast<int>(m_vecDownload.size())},

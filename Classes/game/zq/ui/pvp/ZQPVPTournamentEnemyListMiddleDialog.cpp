@@ -139,7 +139,7 @@ bool ZQPVPTournamentEnemyListMiddleDialog::sendEntry() {
     screenkit::ReplyLadder::openWaitingPopup(this);
     NetworkManager::getNetworkManager()->req_pvp_entertournament(
         this, httpreply_selector(ZQPVPTournamentEnemyListMiddleDialog::res_pvp_entertournament),
-        common->GetPlayerUniqueNumber(), m_nSelectedEnemy, m_nMaterial, m_sShownDeck, common->GetSecurityKey());
+        common->GetPlayerUniqueNumber(), m_nSelectedEnemy, m_nMaterial, shownDeck(), common->GetSecurityKey());
     return true;
 }
 
@@ -168,7 +168,7 @@ void ZQPVPTournamentEnemyListMiddleDialog::applyFight(const Json::Value& reply) 
     const bool won = PvpEnterReply::won(reply);
     pvp->SetPVPResult(won);
     engine::trace::emit("pvp_entered", {{"enemy", m_nSelectedEnemy},
-                                        {"deck", int(m_sShownDeck)},
+                                        {"deck", int(shownDeck())},
                                         {"material", m_nMaterial},
                                         {"rounds", static_cast<int>(pvp->GetPVPBattleHistories().size())},
                                         {"won", won},
