@@ -7,6 +7,7 @@
 #include "devserver/world/GambleScripts.h"
 #include "devserver/world/GuildAffairsScripts.h"
 #include "devserver/world/GuildListScripts.h"
+#include "devserver/world/GuildManageScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/InviteScripts.h"
 #include "devserver/world/MailboxScripts.h"
@@ -314,6 +315,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installGuildScripts(server, world);
     installGuildAffairsScripts(server, world);
     installGuildListScripts(server, world);
+    installGuildManageScripts(server, world);
     installMissionScripts(server, world);
     installPremiumScripts(server, world);
     installRewardScripts(server, world);

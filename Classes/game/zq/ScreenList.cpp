@@ -29,6 +29,12 @@
 #include "game/zq/ui/guild/ZQGuildMenuAllianceMenuMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuHomeworkMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuMissionMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleDefenceAllianceMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleDefenceMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuManageAllianceMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuManageDistributionMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuManageMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuManageSelectPositionMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceInviteMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceRequestMiddleDialog.h"
@@ -242,4 +248,11 @@ void installScreens() {
     install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneMiddleDialog", &ZQBattleExchangeZoneMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneCardSelectMiddleDialog", &ZQBattleExchangeZoneCardSelectMiddleDialog::create);
+    // Guild management and the war defence.
+    install(registry, "ZQGuildMenuManageMiddleDialog", &ZQGuildMenuManageMiddleDialog::create);
+    install(registry, "ZQGuildMenuManageAllianceMiddleDialog", &ZQGuildMenuManageAllianceMiddleDialog::create);
+    install(registry, "ZQGuildMenuManageSelectPositionMiddleDialog", &ZQGuildMenuManageSelectPositionMiddleDialog::create);
+    install(registry, "ZQGuildMenuManageDistributionMiddleDialog", &ZQGuildMenuManageDistributionMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleDefenceMiddleDialog", &ZQGuildMenuBattleDefenceMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleDefenceAllianceMiddleDialog", &ZQGuildMenuBattleDefenceAllianceMiddleDialog::create);
 }
