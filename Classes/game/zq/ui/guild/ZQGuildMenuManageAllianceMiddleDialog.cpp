@@ -109,7 +109,7 @@ void ZQGuildMenuManageAllianceMiddleDialog::drawListItemCallback(DefaultDialog* 
     drawLeaderFace(cell, row, member);
     // Whatever the leader card, only a player ranked above the member may act on the row.
     const int own = game ? game->getZQGuildData()->getPosition() : 0;
-    screenkit::showChild(cell, 105, guildmanage::ranksAbove(own, member.position) || member.playerUnique == ownNumber());
+    screenkit::showChild(cell, 105, guildmanage::ranksAbove(own, member.position));
     if (auto* button = screenkit::child<BaseButton>(cell, 105)) button->setTagCCMenuItem(rowTag(row));
 }
 
