@@ -19,7 +19,6 @@
 #include "network/CCHttpData.h"
 #include "platform/JsonRead.h"
 #include "platform/SafeFormat.h"
-#include "uicontrol/BaseButton.h"
 #include "uicontrol/PopupDialog.h"
 
 using screenkit::text;
@@ -98,19 +97,11 @@ void ZQGuildMenuBattleDefenceAllianceMiddleDialog::res_guild_member_list(CCHttpD
 }
 
 void ZQGuildMenuBattleDefenceAllianceMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int) {
+    drawMemberCell(cell, row);
     if (!cell || row < 0 || row >= static_cast<int>(m_vecMembers.size())) return;
-    const _ST_GUILDALLIANCE& member = m_vecMembers[static_cast<std::size_t>(row)];
-    ZQUserGameData* game = screenkit::gameData();
-    screenkit::setChildText(cell, 300, guildmembers::titleOf(member));
-    screenkit::setChildText(cell, 301, SafeFormat::format("%d", member.contributions));
-    screenkit::setChildText(cell, 302, member.lastLogin);
-    if (game) {
-        screenkit::setChildText(cell, 303, game->getZQPlayerData()->getPlayerBttleLevelInfobyEXP(member.pvpExp).name);
-        screenkit::setChildText(cell, 304, SafeFormat::format("%d", game->getZQPlayerData()->getPlayerLevelbyEXP(member.pveExp)));
-    }
-    if (member.gateNumber > 0) screenkit::setChildText(cell, 304, text("strCastleGate" + std::to_string(member.gateNumber)));
-    drawLeaderFace(cell, row, member);
-    if (auto* button = screenkit::child<BaseButton>(cell, 105)) button->setTagCCMenuItem(rowTag(row));
+    // A keeper shows the gate it keeps instead of its level.
+    const int gate = m_vecMembers[static_cast<std::size_t>(row)].gateNumber;
+    if (gate > 0) screenkit::setChildText(cell, 304, text("strCastleGate" + std::to_string(gate)));
 }
 
 void ZQGuildMenuBattleDefenceAllianceMiddleDialog::menuCallback(engine::Ref* sender) {
