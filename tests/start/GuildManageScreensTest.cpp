@@ -56,7 +56,8 @@ const char* const kLayouts[] = {ZQGuildMenuManageMiddleDialog::kLayout,
 const char* const kKeys[] = {"NetworkDisconnect", "WebError", "NetworkWait", "NoPermissionManage", "NoPermission",
                              "strGuildInBattleError_Destribution", "strUseGameGuildMaterialError", "strCurPosition",
                              "strSelectPositionError10300", "strDeportError1", "strGuildChangeInfoText",
-                             "strSettingGuildAlliance", "strBattleAdultsText", "strGuildDistributionCoolTime"};
+                             "strSettingGuildAlliance", "strBattleAdultsText", "strGuildDistributionCoolTime",
+                             "strBattleGuildDefenceErr"};
 
 Json::Value accepted() {
     Json::Value reply(Json::objectValue);
@@ -517,6 +518,51 @@ TEST_F(GuildManageScreensTest, AGateIsClearedWithKeeperZeroAndFilledFromThePicke
     EXPECT_NE(body("guild_manage_tactics_setting").find("slKeeperUniqueNumber=20101&ucGateNumber=2"), std::string::npos)
         << body("guild_manage_tactics_setting");
     EXPECT_EQ(screenName(), "GUILD_MENU_BATTLE_DEFENCE");
+}
+
+TEST_F(GuildManageScreensTest, ReplyFaultsShowTheirPopupsAndDrawNoKeepers) {
+    useSampleLevels();
+    guild().setGuildUpgradeLevel(kGuildUpgradeCastle, 2);
+    Json::Value refused = accepted();
+    refused["ucResult"] = 0;
+    const struct {
+        const char* name;
+        Answer answer;
+        const char* text;
+    } cases[] = {
+        {"ucResult 0", Answer::json(refused), "ErrorCode 0"},
+        {"404", Answer::notFound(), "WebError"},
+        {"dropped", Answer::dropped(), "NetworkDisconnect"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net().reset();
+        net().answer("guild_info_tactics", c.answer);
+        open(ZQGuildMenuBattleDefenceMiddleDialog::kLayout);
+        EXPECT_EQ(popupText(), c.text);
+        auto* defence = screen<ZQGuildMenuBattleDefenceMiddleDialog>();
+        ASSERT_NE(defence, nullptr);
+        EXPECT_TRUE(defence->keepers().empty());
+        pressPopup(105);
+    }
+    // A refused keeper change names the war; a refused position count leads back.
+    Json::Value atWar(Json::objectValue);
+    atWar["slResult"] = 10001;
+    net().answer("guild_info_tactics", Answer::json(tactics(1)));
+    open(ZQGuildMenuBattleDefenceMiddleDialog::kLayout);
+    auto* defence = screen<ZQGuildMenuBattleDefenceMiddleDialog>();
+    ASSERT_NE(defence, nullptr);
+    defence->targerSpriteCallback(2, 1, 0, 0);
+    net().answer("guild_manage_tactics_setting", Answer::json(atWar));
+    popupPress(defence, ZQGuildMenuBattleDefenceMiddleDialog::kClearKeeper);
+    EXPECT_EQ(popupText(), "strBattleGuildDefenceErr");
+    pressPopup(105);
+    EXPECT_EQ(screenName(), "GUILD_MENU_BATTLE_DEFENCE");
+    net().answer("guild_position_count", Answer::refused(3));
+    open(ZQGuildMenuManageDistributionMiddleDialog::kLayout);
+    EXPECT_EQ(popupText(), "ErrorCode 3");
+    pressPopup(105);
+    EXPECT_EQ(screenName(), "GUILD_MENU_MANAGE") << "the count's error leads back";
 }
 
 }  // namespace
