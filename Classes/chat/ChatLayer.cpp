@@ -442,6 +442,10 @@ void ChatLayer::addChatData(const _ST_ChatData& line) {
     }
 }
 
+void ChatLayer::addSpacerLines(std::size_t count) {
+    for (std::size_t n = 0; n < count; ++n) history_.push_back(_ST_ChatData::spacer());
+}
+
 bool ChatLayer::removeChatDataByIndex(std::size_t i) {
     if (i >= history_.size()) return false;
     history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -123,6 +123,9 @@ class ChatLayer : public engine::Ref {
 
     // History, oldest first.
     void addChatData(const _ST_ChatData& line);
+    // Appends count spacer lines after the history's lines (a compact view's padding while its
+    // input is open); a line added later takes their place as addChatData says.
+    void addSpacerLines(std::size_t count);
     void clearChatData() { history_.clear(); }
     std::size_t getChatDataCount() const { return history_.size(); }
     // Null when i is out of range.

@@ -1,6 +1,7 @@
 #include "manager/MiddleDialogRegistry.h"
 
 #include "manager/MiddleDialogPlaceholder.h"
+#include "uicontrol/BaseDialog.h"
 
 namespace {
 
@@ -220,4 +221,12 @@ bool MiddleDialogRegistry::isInstalled(const MiddleDialogEntry& entry) const {
 
 DefaultDialog* MiddleDialogRegistry::create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) const {
     return creatorOf(entry)(entry, std::move(args));
+}
+
+DefaultDialog* handOverMiddleDialog(DefaultDialog* screen) {
+    if (screen && !screen->init()) {
+        screen->release();
+        return nullptr;
+    }
+    return screen;
 }

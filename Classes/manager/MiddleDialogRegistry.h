@@ -23,6 +23,10 @@ struct MiddleDialogEntry;
 // built (the document then goes with the arguments).
 using MiddleDialogCreator = DefaultDialog* (*)(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);
 
+// A creator's last step: the new screen initialised and handed over with its one reference, or null
+// (the screen released) when it cannot be initialised or there is none.
+DefaultDialog* handOverMiddleDialog(DefaultDialog* screen);
+
 struct MiddleDialogEntry {
     const char* layoutName;
     int number;

@@ -613,6 +613,13 @@ int GameWorld::guildWarSide(int guild) const {
     return 0;
 }
 
+std::optional<std::pair<int, int>> GameWorld::guildWar(int guild) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& war : wars_)
+        if (war.first == guild || war.second == guild) return war;
+    return std::nullopt;
+}
+
 int GameWorld::guildMemberCount(int guild) const {
     if (guild <= 0) return 0;
     std::lock_guard<std::mutex> lock(mutex_);

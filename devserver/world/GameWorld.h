@@ -300,6 +300,8 @@ class GameWorld {
     bool endWar(int attack, int defense);
     // The guild's side in a registered war: 1 it attacks, 2 it defends, 0 no war.
     int guildWarSide(int guild) const;
+    // The registered war the guild fights (attacking guild, defending guild); none without one.
+    std::optional<std::pair<int, int>> guildWar(int guild) const;
     // The world's players in the guild (0 for none or guild <= 0).
     int guildMemberCount(int guild) const;
     // The numbers of the world's players in the guild, lowest first (none for guild <= 0).

@@ -9,6 +9,8 @@
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildManageScripts.h"
 #include "devserver/world/GuildScripts.h"
+#include "devserver/world/GuildTradeScripts.h"
+#include "devserver/world/GuildWarScripts.h"
 #include "devserver/world/InviteScripts.h"
 #include "devserver/world/MailboxScripts.h"
 #include "devserver/world/MissionScripts.h"
@@ -313,6 +315,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
               }));
     answerFromData(server, "qap_pvp.php", kPvpCommands, world);
     installGuildScripts(server, world);
+    installGuildWarScripts(server, world);
     installGuildAffairsScripts(server, world);
     installGuildListScripts(server, world);
     installGuildManageScripts(server, world);
@@ -332,6 +335,8 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installSocialRankScripts(server, world);
     installPvpRankingScripts(server, world);
     installMailboxScripts(server, world);
+    // After the guild and exchange scripts, whose commands it wraps.
+    installGuildTradeScripts(server, world);
     // Last: it adds the ranking maps to the map answers the others give.
     installRankingScripts(server, world);
 }

@@ -7,6 +7,8 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <atomic>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -32,6 +34,7 @@ class DevServerCommandsTest : public ::testing::Test {
         devserver::DevServersConfig config;
         config.dataDir = std::string(ZQ_BINARY_DIR) + "/tests/requests/no-downloads";
         config.world.seed = 7;
+        config.world.clock = [this] { return worldNow.load(); };
         ASSERT_TRUE(servers.start(config)) << servers.lastError();
         const std::string base = servers.gameBaseUrl();
         // Plain http on loopback: the sign-in with a password goes there only in development.
@@ -52,6 +55,8 @@ class DevServerCommandsTest : public ::testing::Test {
 
     NetworkManager& net() { return *NetworkManager::getNetworkManager(); }
     devserver::GameWorld& world() { return *servers.world(); }
+    // The world's clock, which a test may move on.
+    std::atomic<std::time_t> worldNow{std::time(nullptr)};
 
     // Sends what build queues and returns the last answer as JSON (null when none came).
     Json::Value call(const std::function<void()>& build) {
@@ -222,8 +227,16 @@ TEST_F(DevServerCommandsTest, WarEndCallIsAcceptedOnlyForAWarASessionRegistered)
               GameWorld::kSignInAgain);
     EXPECT_EQ(errcode([&] { n.req_guild_battle_regist(t, kCollect, 77, 88, P, key); }), 0);
     EXPECT_EQ(endCall(88, 77), GameWorld::kNoSuchWar) << "the sides are not interchangeable";
+    auto endResult = [&](int attack, int defense) {
+        return call([&] { n.req_guild_battle_end_call(t, kCollect, attack, defense); })["slResult"].asInt();
+    };
     EXPECT_EQ(endCall(77, 88), 0);
-    EXPECT_EQ(endCall(77, 88), GameWorld::kNoSuchWar) << "a war ends once";
+    EXPECT_EQ(endResult(77, 88), 20) << "a war that still runs does not end";
+    EXPECT_NE(world().guildWarSide(77), 0);
+    worldNow += 3600;
+    EXPECT_EQ(endResult(77, 88), 1);
+    EXPECT_EQ(world().guildWarSide(77), 0);
+    EXPECT_EQ(endResult(77, 88), 10) << "a war ends once";
 }
 
 TEST_F(DevServerCommandsTest, BattleLogIdHoldingAnAmpersandArrivesAsOneFieldAndIsRefused) {

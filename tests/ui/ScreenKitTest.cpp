@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "UiFixture.h"
 #include "common/PopupTraceLines.h"
 #include "engine/MenuItem.h"
@@ -276,3 +278,29 @@ TEST_F(ScreenKitTest, SoundPlaysTheNumberedEffectOnceAndNothingForAMissingFile) 
 }
 
 }  // namespace
+
+TEST_F(ScreenKitTest, ListRowAttributeReadsTheRowOfTheScreensListAlsoInsideAPanel) {
+    struct Case {
+        const char* layout;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"<D><BaseListView><DefaultDialog target=\"own.xml\"/></BaseListView></D>", "own.xml"},
+        {"<D><DefaultDialog><BaseListView><DefaultDialog "
+         "target=\"panel.xml\"/></BaseListView></DefaultDialog></D>",
+         "panel.xml"},
+        {"<D><DefaultDialog><BaseListView><DefaultDialog "
+         "target=\"inner.xml\"/></BaseListView></DefaultDialog>"
+         "<BaseListView><DefaultDialog target=\"own.xml\"/></BaseListView></D>",
+         "own.xml"},
+        {"<D><DefaultDialog/></D>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        TiXmlDocument document;
+        document.Parse(c.layout);
+        ASSERT_FALSE(document.Error());
+        EXPECT_EQ(screenkit::listRowAttribute(document.RootElement(), "target"), c.target);
+    }
+    EXPECT_EQ(screenkit::listRowAttribute(nullptr, "target"), "");
+}

@@ -41,6 +41,15 @@
 #include "game/zq/ui/guild/ZQGuildSearchNSignUpMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildNamingMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildSelectLocalMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuTradeHouseMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuTradeHouseViewMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuExchangeHouseGateMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuExchangeHouseMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuUpgradeMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuNewsNRankMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleAttackMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleEnterMiddleDialog.h"
 #include "game/zq/ui/home/ZQJHVMainSNSInviteMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainMiddleDialog.h"
 #include "game/zq/ui/home/ZQMainSNSInviteMiddleDialog.h"
@@ -243,11 +252,22 @@ void installScreens() {
     install(registry, "ZQGuildMenuAllianceRequestMiddleDialog", &ZQGuildMenuAllianceRequestMiddleDialog::create);
     install(registry, "ZQGuildMenuAllianceInviteMiddleDialog", &ZQGuildMenuAllianceInviteMiddleDialog::create);
     install(registry, "ZQGuildSearchNSignUpMiddleDialog", &ZQGuildSearchNSignUpMiddleDialog::create);
+    // Guild war: the war menu, the battlefield and the war info.
+    install(registry, "ZQGuildMenuBattleMiddleDialog", &ZQGuildMenuBattleMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleAttackMiddleDialog", &ZQGuildMenuBattleAttackMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleEnterMiddleDialog", &ZQGuildMenuBattleEnterMiddleDialog::create);
     // Exchange houses.
     install(registry, "ZQShopExchangeHouseMiddleDialog", &ZQShopExchangeHouseMiddleDialog::create);
     install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneMiddleDialog", &ZQBattleExchangeZoneMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneCardSelectMiddleDialog", &ZQBattleExchangeZoneCardSelectMiddleDialog::create);
+    // Guild trade house, upgrades, exchange house and the news menu.
+    install(registry, "ZQGuildMenuTradeHouseMiddleDialog", &ZQGuildMenuTradeHouseMiddleDialog::create);
+    install(registry, "ZQGuildMenuTradeHouseViewMiddleDialog", &ZQGuildMenuTradeHouseViewMiddleDialog::create);
+    install(registry, "ZQGuildMenuExchangeHouseGateMiddleDialog", &ZQGuildMenuExchangeHouseGateMiddleDialog::create);
+    install(registry, "ZQGuildMenuExchangeHouseMiddleDialog", &ZQGuildMenuExchangeHouseMiddleDialog::create);
+    install(registry, "ZQGuildMenuUpgradeMiddleDialog", &ZQGuildMenuUpgradeMiddleDialog::create);
+    install(registry, "ZQGuildMenuNewsNRankMiddleDialog", &ZQGuildMenuNewsNRankMiddleDialog::create);
     // Guild management and the war defence.
     install(registry, "ZQGuildMenuManageMiddleDialog", &ZQGuildMenuManageMiddleDialog::create);
     install(registry, "ZQGuildMenuManageAllianceMiddleDialog", &ZQGuildMenuManageAllianceMiddleDialog::create);

@@ -152,6 +152,10 @@ struct _ST_GUILDALLIANCE {
     _ST_AVATAR cards[4];
     std::int32_t minAttack = 0;  // "slMinAttack"
     std::int32_t maxAttack = 0;  // "slMaxAttack"
+    // A gate occupant of a guild war: since when it holds its gate ("dtOccupyDate") and the
+    // occupation-point step it reached since the battlefield's previous refresh (1-based; 0 none).
+    std::int64_t occupyDate = 0;
+    std::int32_t reachedStep = 0;
 };
 
 // The member lists' order: lower position first; equal positions by higher contribution first.
@@ -187,4 +191,30 @@ struct _ST_GUILD {
     std::int32_t goodsNow = 0;         // "slGuildGoodsNow"
     // "slExpectAttackGuildWinGoods" + "slExpectAttackGuildWinGoodsBuff" of the enemy-guild lists.
     std::int32_t expectedWinGoods = 0;
+};
+
+// One guild war as the player's guild sees it: the enemy is whichever of the two guilds is not
+// the player's. Filled from the war replies (guildwar::readWarInfo); numbers 0, flags false and
+// the name " " until then. Dates are seconds since the epoch.
+struct _ST_GUILDTBATTLEINFO {
+    std::int32_t enemyGuildUnique = 0;  // "slAttackGuildUniqueNumber" or "slDefenseGuildUniqueNumber"
+    std::int32_t enemyGuildLevel = 0;   // "ucDefenseGuildLevel" / "ucAttackGuildLevel", then "ucGuildLevel"
+    std::uint8_t enemyAreaCode = 0;     // "ucDefenseGuildAreaCode" / "ucAttackGuildAreaCode", then "ucGuildAreaCode"
+    std::int32_t gateCount = 0;         // the defending castle's gates
+    std::int32_t winGoods = 0;          // what the player's guild gains if it wins
+    std::int32_t bonusGoods = 0;        // the attacker's victory bonus at the war start
+    std::int32_t loseGoods = 0;         // what the player's guild loses if it loses
+    std::string enemyGuildName = " ";   // "strDefenseGuildName" or "strAttackGuildName"
+    std::int64_t startDate = 0;         // "dtBattleStartDate"
+    std::int64_t endDate = 0;           // "dtBattleEndDate"
+    bool attackBuff = false;            // "ucAttackBuffStatus"
+    bool attackGoodsBuff = false;       // "ucAttackGoodsBuffStatus"
+    bool defenceBuff = false;           // "ucDefenseBuffStatus"
+};
+
+// What the battlefield last saw of one gate: the occupation date and the seconds of that
+// occupation already counted (whole ticks), which decide whether the gate shows a get-point effect.
+struct _ST_GATEOCCUPYINFO {
+    std::int64_t occupyDate = 0;
+    std::int64_t countedSeconds = 0;
 };

@@ -25,7 +25,7 @@ ZQBattleDailyMission1On1MiddleDialog::ZQBattleDailyMission1On1MiddleDialog(Middl
     : ZQBattleDailyMissionScreen(std::move(args), "nc_res_quest_status_get_1on1", nullptr) {}
 
 DefaultDialog* ZQBattleDailyMission1On1MiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return handOver(new ZQBattleDailyMission1On1MiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQBattleDailyMission1On1MiddleDialog(std::move(args)));
 }
 
 void ZQBattleDailyMission1On1MiddleDialog::sendStatusRequest() {

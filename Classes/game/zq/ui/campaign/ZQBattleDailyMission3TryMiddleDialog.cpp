@@ -36,7 +36,7 @@ ZQBattleDailyMission3TryMiddleDialog::ZQBattleDailyMission3TryMiddleDialog(Middl
     : ZQBattleDailyMissionScreen(std::move(args), "nc_res_goal_status_get_3try", "strNotiBattle_DailyMission3Try") {}
 
 DefaultDialog* ZQBattleDailyMission3TryMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return handOver(new ZQBattleDailyMission3TryMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQBattleDailyMission3TryMiddleDialog(std::move(args)));
 }
 
 void ZQBattleDailyMission3TryMiddleDialog::resetToday() {

@@ -36,7 +36,7 @@ ZQBattleDailyMissionAttendMiddleDialog::ZQBattleDailyMissionAttendMiddleDialog(M
     : ZQBattleDailyMissionScreen(std::move(args), "nc_res_goal_status_get_attend", "strNotiBattle_DailyMissionAttend") {}
 
 DefaultDialog* ZQBattleDailyMissionAttendMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return handOver(new ZQBattleDailyMissionAttendMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQBattleDailyMissionAttendMiddleDialog(std::move(args)));
 }
 
 void ZQBattleDailyMissionAttendMiddleDialog::resetToday() {

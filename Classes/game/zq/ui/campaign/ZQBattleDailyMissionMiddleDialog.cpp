@@ -39,7 +39,7 @@ ZQBattleDailyMissionMiddleDialog::ZQBattleDailyMissionMiddleDialog(MiddleDialogA
 }
 
 DefaultDialog* ZQBattleDailyMissionMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return handOver(new ZQBattleDailyMissionMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQBattleDailyMissionMiddleDialog(std::move(args)));
 }
 
 void ZQBattleDailyMissionMiddleDialog::sendStatusRequest() {

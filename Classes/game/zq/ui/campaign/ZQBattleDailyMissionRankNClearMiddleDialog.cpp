@@ -34,7 +34,7 @@ ZQBattleDailyMissionRankNClearMiddleDialog::ZQBattleDailyMissionRankNClearMiddle
                                  "strNotiBattle_DailyMissionRankNClear") {}
 
 DefaultDialog* ZQBattleDailyMissionRankNClearMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return handOver(new ZQBattleDailyMissionRankNClearMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQBattleDailyMissionRankNClearMiddleDialog(std::move(args)));
 }
 
 void ZQBattleDailyMissionRankNClearMiddleDialog::sendStatusRequest() {

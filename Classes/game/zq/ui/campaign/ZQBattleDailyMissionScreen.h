@@ -58,14 +58,6 @@ class ZQBattleDailyMissionScreen : public DefaultDialog, public ZQAbsMiddleDialo
  protected:
     ZQBattleDailyMissionScreen(MiddleDialogArgs&& args, const char* notification, const char* noticeKey);
 
-    // The registry's creator's end: the screen initialised and handed over with one reference, or
-    // null (and released) when it cannot be.
-    static DefaultDialog* handOver(ZQBattleDailyMissionScreen* screen) {
-        if (screen->init()) return screen;
-        screen->release();
-        return nullptr;
-    }
-
     // Opens the waiting popup, makes the screen the receiver's error handler and sends the kind's
     // status request.
     void askStatus();

@@ -33,7 +33,7 @@ ZQBattleDailyMissionTodayMiddleDialog::ZQBattleDailyMissionTodayMiddleDialog(Mid
 }
 
 DefaultDialog* ZQBattleDailyMissionTodayMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return handOver(new ZQBattleDailyMissionTodayMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQBattleDailyMissionTodayMiddleDialog(std::move(args)));
 }
 
 void ZQBattleDailyMissionTodayMiddleDialog::sendStatusRequest() {

@@ -8,5 +8,5 @@ ZQBattleExchangeZoneCardSelectMiddleDialog::ZQBattleExchangeZoneCardSelectMiddle
                                0) {}
 
 DefaultDialog* ZQBattleExchangeZoneCardSelectMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQBattleExchangeZoneCardSelectMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQBattleExchangeZoneCardSelectMiddleDialog(std::move(args)));
 }

@@ -61,7 +61,7 @@ ZQBattleExchangeZoneMiddleDialog::ZQBattleExchangeZoneMiddleDialog(MiddleDialogA
 }
 
 DefaultDialog* ZQBattleExchangeZoneMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQBattleExchangeZoneMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQBattleExchangeZoneMiddleDialog(std::move(args)));
 }
 
 engine::Node* ZQBattleExchangeZoneMiddleDialog::popupParent() {

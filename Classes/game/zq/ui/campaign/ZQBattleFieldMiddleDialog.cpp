@@ -42,12 +42,7 @@ std::int64_t serverTime() {
 }  // namespace
 
 DefaultDialog* ZQBattleFieldMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQBattleFieldMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQBattleFieldMiddleDialog(std::move(args)));
 }
 
 ZQBattleFieldMiddleDialog::ZQBattleFieldMiddleDialog(MiddleDialogArgs&& args)

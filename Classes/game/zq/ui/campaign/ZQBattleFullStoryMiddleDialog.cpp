@@ -46,12 +46,7 @@ engine::Node* rootBackground() {
 }  // namespace
 
 DefaultDialog* ZQBattleFullStoryMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQBattleFullStoryMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQBattleFullStoryMiddleDialog(std::move(args)));
 }
 
 ZQBattleFullStoryMiddleDialog::ZQBattleFullStoryMiddleDialog(MiddleDialogArgs&& args)

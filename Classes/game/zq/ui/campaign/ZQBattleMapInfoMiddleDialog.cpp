@@ -50,12 +50,7 @@ bool mapCleared(const ZQUserCommonData& common, int mapId) {
 }  // namespace
 
 DefaultDialog* ZQBattleMapInfoMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQBattleMapInfoMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQBattleMapInfoMiddleDialog(std::move(args)));
 }
 
 ZQBattleMapInfoMiddleDialog::ZQBattleMapInfoMiddleDialog(MiddleDialogArgs&& args)

@@ -63,7 +63,7 @@ int playerLevel(int exp) {
 }  // namespace
 
 DefaultDialog* ZQBattleRankingListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQBattleRankingListMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQBattleRankingListMiddleDialog(std::move(args)));
 }
 
 ZQBattleRankingListMiddleDialog::ZQBattleRankingListMiddleDialog(MiddleDialogArgs&& args)

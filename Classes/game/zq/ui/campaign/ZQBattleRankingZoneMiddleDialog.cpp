@@ -60,7 +60,7 @@ ZQUserGameData& game() {
 }  // namespace
 
 DefaultDialog* ZQBattleRankingZoneMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQBattleRankingZoneMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQBattleRankingZoneMiddleDialog(std::move(args)));
 }
 
 ZQBattleRankingZoneMiddleDialog::ZQBattleRankingZoneMiddleDialog(MiddleDialogArgs&& args)

@@ -36,12 +36,7 @@ std::string skillName(const ZQcardInfoData& cards, int skillId) {
 }  // namespace
 
 DefaultDialog* ZQBattleReinforcementInfoMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQBattleReinforcementInfoMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQBattleReinforcementInfoMiddleDialog(std::move(args)));
 }
 
 ZQBattleReinforcementInfoMiddleDialog::ZQBattleReinforcementInfoMiddleDialog(MiddleDialogArgs&& args)

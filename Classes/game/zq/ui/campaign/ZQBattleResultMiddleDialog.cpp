@@ -98,12 +98,7 @@ void putNumber(engine::Node* effect, int n, const char* font, int value) {
 }  // namespace
 
 DefaultDialog* ZQBattleResultMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQBattleResultMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQBattleResultMiddleDialog(std::move(args)));
 }
 
 ZQBattleResultMiddleDialog::ZQBattleResultMiddleDialog(MiddleDialogArgs&& args)

@@ -32,12 +32,7 @@ constexpr float kFadeIn = 0.5f;
 }  // namespace
 
 DefaultDialog* ZQBattleScenarioMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQBattleScenarioMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQBattleScenarioMiddleDialog(std::move(args)));
 }
 
 ZQBattleScenarioMiddleDialog::ZQBattleScenarioMiddleDialog(MiddleDialogArgs&& args)

@@ -62,12 +62,7 @@ void tint(engine::Node* node, int tag) {
 }  // namespace
 
 DefaultDialog* ZQBattleSelectReinforcementMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQBattleSelectReinforcementMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQBattleSelectReinforcementMiddleDialog(std::move(args)));
 }
 
 ZQBattleSelectReinforcementMiddleDialog::ZQBattleSelectReinforcementMiddleDialog(MiddleDialogArgs&& args)

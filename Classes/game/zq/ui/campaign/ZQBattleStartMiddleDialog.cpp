@@ -83,12 +83,7 @@ const nsExchangeHouse::_TRADE* chosenExchangeTrade(ZQUserGameData& data) {
 }  // namespace
 
 DefaultDialog* ZQBattleStartMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQBattleStartMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQBattleStartMiddleDialog(std::move(args)));
 }
 
 ZQBattleStartMiddleDialog::ZQBattleStartMiddleDialog(MiddleDialogArgs&& args)

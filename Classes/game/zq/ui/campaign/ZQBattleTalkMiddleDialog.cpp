@@ -42,12 +42,7 @@ constexpr float kFadeIn = 0.5f;
 }  // namespace
 
 DefaultDialog* ZQBattleTalkMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQBattleTalkMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQBattleTalkMiddleDialog(std::move(args)));
 }
 
 ZQBattleTalkMiddleDialog::ZQBattleTalkMiddleDialog(MiddleDialogArgs&& args)

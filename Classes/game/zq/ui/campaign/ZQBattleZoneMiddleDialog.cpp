@@ -76,12 +76,7 @@ void setLabel(const engine::Node* parent, int tag, const std::string& text) {
 }  // namespace
 
 DefaultDialog* ZQBattleZoneMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQBattleZoneMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQBattleZoneMiddleDialog(std::move(args)));
 }
 
 ZQBattleZoneMiddleDialog::ZQBattleZoneMiddleDialog(MiddleDialogArgs&& args)

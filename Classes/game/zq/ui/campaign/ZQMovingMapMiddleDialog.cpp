@@ -116,12 +116,7 @@ int zoneOf(const engine::Node* widget) {
 }  // namespace
 
 DefaultDialog* ZQMovingMapMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQMovingMapMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQMovingMapMiddleDialog(std::move(args)));
 }
 
 ZQMovingMapMiddleDialog::ZQMovingMapMiddleDialog(MiddleDialogArgs&& args)

@@ -34,12 +34,7 @@ ZQGuildCreateMiddleDialog::ZQGuildCreateMiddleDialog(MiddleDialogArgs&& args)
 }
 
 DefaultDialog* ZQGuildCreateMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildCreateMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildCreateMiddleDialog(std::move(args)));
 }
 
 bool ZQGuildCreateMiddleDialog::inGuild() const {

@@ -28,12 +28,7 @@ ZQGuildGreetingSettingMiddleDialog::ZQGuildGreetingSettingMiddleDialog(MiddleDia
 }
 
 DefaultDialog* ZQGuildGreetingSettingMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildGreetingSettingMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildGreetingSettingMiddleDialog(std::move(args)));
 }
 
 bool ZQGuildGreetingSettingMiddleDialog::inGuild() const {

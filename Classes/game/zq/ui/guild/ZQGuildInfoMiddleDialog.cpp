@@ -83,12 +83,7 @@ ZQGuildInfoMiddleDialog::~ZQGuildInfoMiddleDialog() {
 }
 
 DefaultDialog* ZQGuildInfoMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildInfoMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildInfoMiddleDialog(std::move(args)));
 }
 
 engine::MenuCallback ZQGuildInfoMiddleDialog::popups() {

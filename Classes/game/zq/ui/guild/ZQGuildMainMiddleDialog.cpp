@@ -54,12 +54,7 @@ ZQGuildMainMiddleDialog::~ZQGuildMainMiddleDialog() {
 }
 
 DefaultDialog* ZQGuildMainMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMainMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMainMiddleDialog(std::move(args)));
 }
 
 engine::MenuCallback ZQGuildMainMiddleDialog::popups() {

@@ -33,12 +33,7 @@ constexpr const char* kMembersMenuLayout = "ZQGuild_MenuAllianceMenuMiddleDialog
 }  // namespace
 
 DefaultDialog* ZQGuildMenuAllianceInviteMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuAllianceInviteMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuAllianceInviteMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuAllianceInviteMiddleDialog::ZQGuildMenuAllianceInviteMiddleDialog(MiddleDialogArgs&& args)

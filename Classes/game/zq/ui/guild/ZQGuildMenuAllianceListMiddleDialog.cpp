@@ -23,12 +23,7 @@
 using screenkit::text;
 
 DefaultDialog* ZQGuildMenuAllianceListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuAllianceListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuAllianceListMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuAllianceListMiddleDialog::ZQGuildMenuAllianceListMiddleDialog(MiddleDialogArgs&& args)

@@ -27,12 +27,7 @@ ZQGuildMenuAllianceMenuMiddleDialog::ZQGuildMenuAllianceMenuMiddleDialog(MiddleD
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQGuildMenuAllianceMenuMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuAllianceMenuMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuAllianceMenuMiddleDialog(std::move(args)));
 }
 
 engine::MenuCallback ZQGuildMenuAllianceMenuMiddleDialog::popups() {

@@ -21,12 +21,7 @@
 using screenkit::text;
 
 DefaultDialog* ZQGuildMenuAllianceRequestMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuAllianceRequestMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuAllianceRequestMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuAllianceRequestMiddleDialog::ZQGuildMenuAllianceRequestMiddleDialog(MiddleDialogArgs&& args)

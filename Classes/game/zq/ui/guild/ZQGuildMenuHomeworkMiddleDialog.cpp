@@ -61,12 +61,7 @@ void after(engine::Node* node, float delay, engine::FiniteTimeAction* action) {
 }  // namespace
 
 DefaultDialog* ZQGuildMenuHomeworkMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuHomeworkMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuHomeworkMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuHomeworkMiddleDialog::ZQGuildMenuHomeworkMiddleDialog(MiddleDialogArgs&& args)

@@ -48,12 +48,7 @@ const guildreset::Ids kResetIds = {ZQGuildMenuMissionMiddleDialog::kConfirmReset
 }  // namespace
 
 DefaultDialog* ZQGuildMenuMissionMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildMenuMissionMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildMenuMissionMiddleDialog(std::move(args)));
 }
 
 ZQGuildMenuMissionMiddleDialog::ZQGuildMenuMissionMiddleDialog(MiddleDialogArgs&& args)

@@ -31,12 +31,7 @@ ZQGuildNamingMiddleDialog::ZQGuildNamingMiddleDialog(MiddleDialogArgs&& args)
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQGuildNamingMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildNamingMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildNamingMiddleDialog(std::move(args)));
 }
 
 void ZQGuildNamingMiddleDialog::updateData(const std::string&) {

@@ -46,12 +46,7 @@ void showSearchMark(bool visible) {
 }  // namespace
 
 DefaultDialog* ZQGuildSearchNSignUpMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildSearchNSignUpMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildSearchNSignUpMiddleDialog(std::move(args)));
 }
 
 ZQGuildSearchNSignUpMiddleDialog::ZQGuildSearchNSignUpMiddleDialog(MiddleDialogArgs&& args)

@@ -19,12 +19,7 @@ ZQGuildSelectLocalMiddleDialog::ZQGuildSelectLocalMiddleDialog(MiddleDialogArgs&
 }
 
 DefaultDialog* ZQGuildSelectLocalMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQGuildSelectLocalMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQGuildSelectLocalMiddleDialog(std::move(args)));
 }
 
 void ZQGuildSelectLocalMiddleDialog::updateData(const std::string&) {

@@ -41,12 +41,7 @@ std::string storedText(ZQUserGameData& game, const char* key) {
 }  // namespace
 
 DefaultDialog* ZQJHVMainSNSInviteMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQJHVMainSNSInviteMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQJHVMainSNSInviteMiddleDialog(std::move(args)));
 }
 
 ZQJHVMainSNSInviteMiddleDialog::ZQJHVMainSNSInviteMiddleDialog(MiddleDialogArgs&& args)

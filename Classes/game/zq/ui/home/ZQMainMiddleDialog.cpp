@@ -91,12 +91,7 @@ ZQMainMiddleDialog::~ZQMainMiddleDialog() {
 }
 
 DefaultDialog* ZQMainMiddleDialog::create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) {
-    auto* screen = new ZQMainMiddleDialog(entry, std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQMainMiddleDialog(entry, std::move(args)));
 }
 
 engine::Node* ZQMainMiddleDialog::panel() const {

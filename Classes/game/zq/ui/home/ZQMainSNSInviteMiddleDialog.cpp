@@ -63,12 +63,7 @@ void greyItem(engine::MenuItem* item) {
 }  // namespace
 
 DefaultDialog* ZQMainSNSInviteMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQMainSNSInviteMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQMainSNSInviteMiddleDialog(std::move(args)));
 }
 
 ZQMainSNSInviteMiddleDialog::ZQMainSNSInviteMiddleDialog(MiddleDialogArgs&& args)

@@ -1,5 +1,8 @@
 #include "game/zq/ui/kit/ScreenKit.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <tinyxml.h>
 
 #include "uicontrol/BakeCardRecords.h"
@@ -9,6 +12,7 @@
 #include "uicontrol/UnitTTF.h"
 #include "uicontrol/ZQPoupupCardInfo.h"
 
+#include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Ref.h"
@@ -54,8 +58,18 @@ void setChildText(const engine::Node* node, int tag, const std::string& text) {
 
 namespace {
 
+// The screen's list: a list of its own first, else the first list of a panel inside it (layouts
+// may put the list in a panel).
+const TiXmlElement* firstList(const TiXmlElement* node) {
+    if (!node) return nullptr;
+    if (const TiXmlElement* list = node->FirstChildElement("BaseListView")) return list;
+    for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+        if (const TiXmlElement* list = firstList(child)) return list;
+    return nullptr;
+}
+
 const TiXmlElement* listRowTemplate(const TiXmlElement* screen) {
-    const TiXmlElement* list = screen ? screen->FirstChildElement("BaseListView") : nullptr;
+    const TiXmlElement* list = firstList(screen);
     return list ? list->FirstChildElement("DefaultDialog") : nullptr;
 }
 
@@ -98,6 +112,16 @@ void showArrayPicture(const engine::Node* node, int tag, int index) {
     if (picture && StringManager::getStringManager()->getStringByIndex(layout::text(picture->getElement(), "srcArray"),
                                                                        file, index))
         picture->initWithFile(file);
+}
+
+void showLater(engine::Node* node, float wait, float fade) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setVisible(false);
+    std::vector<engine::FiniteTimeAction*> steps = {engine::DelayTime::create(std::max(0.0f, wait)),
+                                                    engine::Show::create()};
+    if (fade > 0) steps.push_back(engine::FadeIn::create(fade));
+    node->runAction(engine::Sequence::create(steps));
 }
 
 void blink(engine::Node* node) {

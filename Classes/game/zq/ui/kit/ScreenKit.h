@@ -86,6 +86,9 @@ void showArrayPicture(const engine::Node* node, int tag, int index);
 // without a card (id below 1) or without a game.
 void showMemberCardInfo(engine::Node* owner, const _ST_AVATAR& card, int member);
 
+// node hidden now (its actions stopped), shown after wait seconds (0 below 0), fading in over fade
+// seconds (no fade when 0 or less); nothing for null.
+void showLater(engine::Node* node, float wait, float fade);
 // node blinks for ever: a wait of 0.2 s, a fade out and a fade in of 0.5 s each (its other
 // actions stop); nothing for null.
 void blink(engine::Node* node);

@@ -95,12 +95,7 @@ std::string actionText(const _ST_PVP_BATTLE_HISTORY& record, const std::string& 
 }  // namespace
 
 DefaultDialog* ZQPVPBattleLogMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQPVPBattleLogMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQPVPBattleLogMiddleDialog(std::move(args)));
 }
 
 ZQPVPBattleLogMiddleDialog::ZQPVPBattleLogMiddleDialog(MiddleDialogArgs&& args)

@@ -32,12 +32,7 @@ ZQUserGameData& game() {
 }  // namespace
 
 DefaultDialog* ZQPVPInfoRecordListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQPVPInfoRecordListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQPVPInfoRecordListMiddleDialog(std::move(args)));
 }
 
 ZQPVPInfoRecordListMiddleDialog::ZQPVPInfoRecordListMiddleDialog(MiddleDialogArgs&& args)

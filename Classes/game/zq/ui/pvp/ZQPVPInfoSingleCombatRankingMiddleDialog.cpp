@@ -50,12 +50,7 @@ engine::Node* rankPanel() {
 }  // namespace
 
 DefaultDialog* ZQPVPInfoSingleCombatRankingMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQPVPInfoSingleCombatRankingMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQPVPInfoSingleCombatRankingMiddleDialog(std::move(args)));
 }
 
 ZQPVPInfoSingleCombatRankingMiddleDialog::ZQPVPInfoSingleCombatRankingMiddleDialog(MiddleDialogArgs&& args)

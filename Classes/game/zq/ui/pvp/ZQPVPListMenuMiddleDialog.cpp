@@ -43,12 +43,7 @@ ZQPVPListMenuMiddleDialog::ZQPVPListMenuMiddleDialog(const Menu& menu, MiddleDia
 }
 
 DefaultDialog* ZQPVPListMenuMiddleDialog::create(const Menu& menu, MiddleDialogArgs&& args) {
-    auto* screen = new ZQPVPListMenuMiddleDialog(menu, std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQPVPListMenuMiddleDialog(menu, std::move(args)));
 }
 
 DefaultDialog* ZQPVPListMenuMiddleDialog::createSingleCombat(const MiddleDialogEntry&, MiddleDialogArgs&& args) {

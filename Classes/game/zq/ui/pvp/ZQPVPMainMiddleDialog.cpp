@@ -39,12 +39,7 @@ ZQPVPMainMiddleDialog::ZQPVPMainMiddleDialog(MiddleDialogArgs&& args)
 }
 
 DefaultDialog* ZQPVPMainMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQPVPMainMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQPVPMainMiddleDialog(std::move(args)));
 }
 
 void ZQPVPMainMiddleDialog::updateData(const std::string&) {

@@ -61,12 +61,7 @@ ZQUserGameData& game() {
 }  // namespace
 
 DefaultDialog* ZQPVPResultMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQPVPResultMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQPVPResultMiddleDialog(std::move(args)));
 }
 
 ZQPVPResultMiddleDialog::ZQPVPResultMiddleDialog(MiddleDialogArgs&& args)

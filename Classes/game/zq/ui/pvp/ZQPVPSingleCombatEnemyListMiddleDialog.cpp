@@ -39,12 +39,7 @@ constexpr int kQuestDone = 203;
 }  // namespace
 
 DefaultDialog* ZQPVPSingleCombatEnemyListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQPVPSingleCombatEnemyListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQPVPSingleCombatEnemyListMiddleDialog(std::move(args)));
 }
 
 ZQPVPSingleCombatEnemyListMiddleDialog::ZQPVPSingleCombatEnemyListMiddleDialog(MiddleDialogArgs&& args)

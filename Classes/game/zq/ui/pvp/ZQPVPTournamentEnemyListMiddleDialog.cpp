@@ -54,12 +54,7 @@ int cardIdOf(const std::string& text) {
 }  // namespace
 
 DefaultDialog* ZQPVPTournamentEnemyListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQPVPTournamentEnemyListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQPVPTournamentEnemyListMiddleDialog(std::move(args)));
 }
 
 ZQPVPTournamentEnemyListMiddleDialog::ZQPVPTournamentEnemyListMiddleDialog(MiddleDialogArgs&& args)

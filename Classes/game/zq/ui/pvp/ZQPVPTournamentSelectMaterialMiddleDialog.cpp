@@ -90,12 +90,7 @@ bool visible(const engine::Node* parent, int tag) {
 }  // namespace
 
 DefaultDialog* ZQPVPTournamentSelectMaterialMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQPVPTournamentSelectMaterialMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQPVPTournamentSelectMaterialMiddleDialog(std::move(args)));
 }
 
 ZQPVPTournamentSelectMaterialMiddleDialog::ZQPVPTournamentSelectMaterialMiddleDialog(MiddleDialogArgs&& args)

@@ -12,12 +12,7 @@ ZQETCHelpContentsMiddleDialog::ZQETCHelpContentsMiddleDialog(MiddleDialogArgs&& 
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQETCHelpContentsMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQETCHelpContentsMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQETCHelpContentsMiddleDialog(std::move(args)));
 }
 
 void ZQETCHelpContentsMiddleDialog::updateData(const std::string& parameter) {

@@ -16,12 +16,7 @@ ZQETCHelpListMiddleDialog::ZQETCHelpListMiddleDialog(MiddleDialogArgs&& args)
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQETCHelpListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQETCHelpListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQETCHelpListMiddleDialog(std::move(args)));
 }
 
 void ZQETCHelpListMiddleDialog::updateData(const std::string&) {

@@ -74,12 +74,7 @@ ZQETCMembercenterMiddleDialog::ZQETCMembercenterMiddleDialog(MiddleDialogArgs&& 
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQETCMembercenterMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQETCMembercenterMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQETCMembercenterMiddleDialog(std::move(args)));
 }
 
 int ZQETCMembercenterMiddleDialog::loginType() const {

@@ -42,12 +42,7 @@ ZQETCMiddleDialog::ZQETCMiddleDialog(MiddleDialogArgs&& args)
 }
 
 DefaultDialog* ZQETCMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQETCMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQETCMiddleDialog(std::move(args)));
 }
 
 void ZQETCMiddleDialog::buildRows(int publisher) {

@@ -33,12 +33,7 @@ ZQETCNoticeMiddleDialog::ZQETCNoticeMiddleDialog(MiddleDialogArgs&& args)
 ZQETCNoticeMiddleDialog::~ZQETCNoticeMiddleDialog() = default;
 
 DefaultDialog* ZQETCNoticeMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQETCNoticeMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQETCNoticeMiddleDialog(std::move(args)));
 }
 
 void ZQETCNoticeMiddleDialog::LoadNoticeXml() {

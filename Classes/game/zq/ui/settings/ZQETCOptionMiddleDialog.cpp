@@ -61,12 +61,7 @@ ZQETCOptionMiddleDialog::ZQETCOptionMiddleDialog(MiddleDialogArgs&& args)
 }
 
 DefaultDialog* ZQETCOptionMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQETCOptionMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQETCOptionMiddleDialog(std::move(args)));
 }
 
 engine::Node* ZQETCOptionMiddleDialog::panel() const {

@@ -46,12 +46,7 @@ constexpr int kCardChild = 6;
 }  // namespace
 
 DefaultDialog* ZQETCTreasureResultMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQETCTreasureResultMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQETCTreasureResultMiddleDialog(std::move(args)));
 }
 
 ZQETCTreasureResultMiddleDialog::ZQETCTreasureResultMiddleDialog(MiddleDialogArgs&& args)

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/MenuItem.h"
+#include "game/zq/ui/campaign/ZQBattleDailyMissionReward.h"
+#include "manager/ActionManager.h"
+#include "manager/SoundManager.h"
+#include "uicontrol/PopupDialog.h"
 #include "engine/Trace.h"
 #include "game/zq/data/ZQGuildData.h"
 #include "game/zq/data/ZQTheOtherCardData.h"
@@ -340,6 +345,34 @@ std::string fillCardPictureAndName(engine::Node* cell, int cardId) {
     }
     screenkit::setChildText(cell, 300, name);
     return name;
+}
+
+float playResultEffect(engine::Node* parent, const engine::MenuCallback& handler, int result) {
+    const char* effect = nullptr;
+    if (result == 1) {
+        SoundManager::getSoundManager()->playEffect("ZQ/Sound/ZQ_FXM_ExchangeSuccess.mp3", 1.0f, false);
+        effect = "ExchangeSuccessEffect";
+    } else if (result == 2) {
+        SoundManager::getSoundManager()->playEffect("ZQ/Sound/ZQ_FXM_ExchangeFail.mp3", 1.0f, false);
+        effect = "ExchangeFailEffect";
+    } else {
+        return -1;
+    }
+    PopupDialog* popup =
+        LayoutManager::getLayoutManager()->createPriorityPopupDialog(parent, handler, "ZQDummyPopup.xml", PRIORITY_1STFLOOR);
+    float length = 0;
+    engine::Node* node = ZQ::ActionManager::getActionManager()->startEffectStop("ZQ/effect/MenuEffect.xml", effect,
+                                                                               &length, false, false, 0, 1.0f);
+    if (node && popup) {
+        engine::Node* holder = popup->childByTag(202);
+        (holder ? holder : static_cast<engine::Node*>(popup))->addChild(node, 0, 1);
+        popup->setPosition(popup->position().x, popup->position().y + 50);
+        screenkit::showChild(popup, 1000, true);
+        if (engine::MenuItem* item = ZQBattleDailyMissionReward::coverWindow(popup)) item->setOpacity(200);
+    } else {
+        length = 0.2f;
+    }
+    return length + 0.3f;
 }
 
 }  // namespace exchangehouse

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "game/zq/data/AvatarRecord.h"
 #include "game/zq/data/ExchangeHouse.h"
 
@@ -81,6 +82,13 @@ std::vector<std::int64_t> toggleChoice(std::vector<std::int64_t> chosen, std::in
 // Opens the card choice screen layout for material slot of trade row of list (its selected trade
 // and material set first). Traced as "exchange_choice_opened".
 void openCardChoice(nsExchangeHouse::_INFO& list, int row, int slot, DefaultDialog* mainMenu, const char* layout);
+
+// The success (result 1) or failure (result 2) effect of an exchange: its sound and motion of
+// "ZQ/effect/MenuEffect.xml" in the blocking popup "ZQDummyPopup.xml" on parent (the window
+// covered, buttons to handler). Returns the seconds until the result popup is due (the motion's
+// length, or 0.2 s without a motion, plus 0.3 s); nothing and a negative value for any other
+// result.
+float playResultEffect(engine::Node* parent, const engine::MenuCallback& handler, int result);
 
 // Colours of a material cell (picture 201, labels 301 and 302) by whether it is satisfied.
 void colourMaterialCell(engine::Node* cell, bool satisfied);

@@ -11,14 +11,6 @@
 
 namespace shopscreen {
 
-DefaultDialog* handOver(DefaultDialog* screen) {
-    if (screen && !screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
-}
-
 engine::Node* popupParent(DefaultDialog* mainMenu, engine::Node* screen) {
     return mainMenu ? static_cast<engine::Node*>(mainMenu) : screen;
 }

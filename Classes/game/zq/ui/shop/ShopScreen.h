@@ -24,9 +24,6 @@ constexpr int kMoneyCounter = 402;
 // The seconds a top-bar counter takes to count to a new balance.
 constexpr float kCountSeconds = 0.3f;
 
-// The registry's creator's last step: the screen once initialised, or null (the screen released).
-DefaultDialog* handOver(DefaultDialog* screen);
-
 // The node a screen's popups open on: the main-menu dialog, else the screen itself.
 engine::Node* popupParent(DefaultDialog* mainMenu, engine::Node* screen);
 

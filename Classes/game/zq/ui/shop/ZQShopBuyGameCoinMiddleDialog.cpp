@@ -32,7 +32,7 @@ ZQShopBuyGameCoinMiddleDialog::ZQShopBuyGameCoinMiddleDialog(MiddleDialogArgs&& 
     : ShopOfferMiddleDialog(std::move(args), kNames) {}
 
 DefaultDialog* ZQShopBuyGameCoinMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopBuyGameCoinMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopBuyGameCoinMiddleDialog(std::move(args)));
 }
 
 void ZQShopBuyGameCoinMiddleDialog::send(const ZQUserCommonData& profile) {

@@ -50,7 +50,7 @@ ZQShopBuyPackageItemMiddleDialog::ZQShopBuyPackageItemMiddleDialog(MiddleDialogA
 }
 
 DefaultDialog* ZQShopBuyPackageItemMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopBuyPackageItemMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopBuyPackageItemMiddleDialog(std::move(args)));
 }
 
 engine::Node* ZQShopBuyPackageItemMiddleDialog::popupParent() {

@@ -86,12 +86,7 @@ ZQShopBuyRazideRadeMiddleDialog::ZQShopBuyRazideRadeMiddleDialog(MiddleDialogArg
 }
 
 DefaultDialog* ZQShopBuyRazideRadeMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQShopBuyRazideRadeMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQShopBuyRazideRadeMiddleDialog(std::move(args)));
 }
 
 engine::Node* ZQShopBuyRazideRadeMiddleDialog::popupParent() {

@@ -8,5 +8,5 @@ ZQShopExchangeCardSelectMiddleDialog::ZQShopExchangeCardSelectMiddleDialog(Middl
                                ZQShopExchangeHouseMiddleDialog::kLayout, kGuide) {}
 
 DefaultDialog* ZQShopExchangeCardSelectMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopExchangeCardSelectMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopExchangeCardSelectMiddleDialog(std::move(args)));
 }

@@ -49,10 +49,6 @@ constexpr int kRewardCell = 5000;
 constexpr int kTouchTarget = 200;
 constexpr int kChoiceMark = 203;
 constexpr int kPercentMark = 203;
-constexpr const char* kMotionFile = "ZQ/effect/MenuEffect.xml";
-constexpr const char* kEffectPopup = "ZQDummyPopup.xml";
-constexpr float kEffectTail = 0.3f;
-constexpr float kNoEffectSeconds = 0.2f;
 constexpr float kLeaveDelay = 0.1f;
 
 const engine::Color3B kRemainingText(6, 179, 14);
@@ -91,7 +87,7 @@ ZQShopExchangeHouseMiddleDialog::~ZQShopExchangeHouseMiddleDialog() {
 }
 
 DefaultDialog* ZQShopExchangeHouseMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopExchangeHouseMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopExchangeHouseMiddleDialog(std::move(args)));
 }
 
 bool ZQShopExchangeHouseMiddleDialog::expendMaterials(const _TRADE* trade, DefaultDialog* mainMenu) {
@@ -156,34 +152,11 @@ void ZQShopExchangeHouseMiddleDialog::callback_res_exchangehouse_list(engine::Re
 
 void ZQShopExchangeHouseMiddleDialog::playEffect() {
     m_bEffectPending = false;
-    const char* effect = nullptr;
-    if (m_nResult == 1) {
-        SoundManager::getSoundManager()->playEffect("ZQ/Sound/ZQ_FXM_ExchangeSuccess.mp3", 1.0f, false);
-        effect = "ExchangeSuccessEffect";
-    } else if (m_nResult == 2) {
-        SoundManager::getSoundManager()->playEffect("ZQ/Sound/ZQ_FXM_ExchangeFail.mp3", 1.0f, false);
-        effect = "ExchangeFailEffect";
-    } else {
-        return;
-    }
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    PopupDialog* popup = layouts->createPriorityPopupDialog(
-        popupParent(), engine::MenuCallback(this, &ZQShopExchangeHouseMiddleDialog::menuPopupCallback), kEffectPopup,
-        PRIORITY_1STFLOOR);
-    float length = 0;
-    engine::Node* node =
-        ZQ::ActionManager::getActionManager()->startEffectStop(kMotionFile, effect, &length, false, false, 0, 1.0f);
-    if (node && popup) {
-        engine::Node* holder = popup->childByTag(202);
-        (holder ? holder : static_cast<engine::Node*>(popup))->addChild(node, 0, 1);
-        popup->setPosition(popup->position().x, popup->position().y + 50);
-        screenkit::showChild(popup, 1000, true);
-        if (engine::MenuItem* item = ZQBattleDailyMissionReward::coverWindow(popup)) item->setOpacity(200);
-    } else {
-        length = kNoEffectSeconds;
-    }
+    const float wait = exchangehouse::playResultEffect(
+        popupParent(), engine::MenuCallback(this, &ZQShopExchangeHouseMiddleDialog::menuPopupCallback), m_nResult);
+    if (wait < 0) return;
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(length + kEffectTail),
+        {engine::DelayTime::create(wait),
          engine::CallFunc::create(engine::CallFuncCallback(this, &ZQShopExchangeHouseMiddleDialog::callfunc_effectFin))}));
 }
 

@@ -30,7 +30,7 @@ ZQShopExpansionSlotMiddleDialog::ZQShopExpansionSlotMiddleDialog(MiddleDialogArg
     : ShopOfferMiddleDialog(std::move(args), kNames) {}
 
 DefaultDialog* ZQShopExpansionSlotMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopExpansionSlotMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopExpansionSlotMiddleDialog(std::move(args)));
 }
 
 void ZQShopExpansionSlotMiddleDialog::updateData(const std::string& parameter) {

@@ -199,7 +199,7 @@ ZQShopGambleMiddleDialog::ZQShopGambleMiddleDialog(MiddleDialogArgs&& args)
 }
 
 DefaultDialog* ZQShopGambleMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopGambleMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopGambleMiddleDialog(std::move(args)));
 }
 
 engine::Node* ZQShopGambleMiddleDialog::popupParent() {

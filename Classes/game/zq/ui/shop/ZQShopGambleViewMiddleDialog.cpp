@@ -17,6 +17,7 @@
 #include "game/zq/ui/campaign/ZQBattleDailyMissionReward.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "game/zq/ui/shop/GambleDraw.h"
+#include "game/zq/ui/shop/GambleReveal.h"
 #include "game/zq/ui/shop/ShopScreen.h"
 #include "game/zq/ui/shop/ZQShopGambleMiddleDialog.h"
 #include "game/zq/ui/team/TeamCardEffect.h"
@@ -74,63 +75,6 @@ std::pair<std::string, std::string> deckOf(int kind) {
             SafeFormat::format("ZQ/Image/ZQ_EFF_Gotcha_RazideRade_%s.png", colour)};
 }
 
-// The picture on a motion child (tag 1 under it, made when missing).
-BaseSprite* pictureOn(engine::Node* node) {
-    if (!node) return nullptr;
-    auto* picture = dynamic_cast<BaseSprite*>(node->childByTag(1));
-    if (!picture) {
-        picture = UnitSprite::create(nullptr, nullptr);
-        if (picture) node->addChild(picture, 0, 1);
-    }
-    return picture;
-}
-
-// A record's composed picture on sprite at scale (character cards at characterScale).
-void drawRecord(BaseSprite* sprite, const _ST_AVATAR& record, float scale, float characterScale) {
-    ZQUserGameData* game = gameData();
-    if (!sprite || !game || record.cardId < 1) return;
-    const ZQcardInfoData& cards = *game->getZQcardInfoData();
-    switch (ZQcardInfoData::getCardTypebyID(record.cardId)) {
-        case ZQcardInfoData::kCardKindMaterial:
-        case ZQcardInfoData::kCardKindStrategy: {
-            _ST_BAKE_ITEMCARD bake;
-            bake.cardId = record.cardId;
-            bake.kind = ZQcardInfoData::getCardTypebyID(record.cardId) == ZQcardInfoData::kCardKindMaterial
-                            ? _ST_BAKE_ITEMCARD::kMaterial
-                            : _ST_BAKE_ITEMCARD::kStrategy;
-            bake.scale = scale;
-            sprite->initWithDownloadedBakeItemCardFileOrURL(bake);
-            break;
-        }
-        case ZQcardInfoData::kCardKindCharacter: {
-            const int level = cards.getCardLevelbyEXP(record.exp, cards.getZQcardInfobyID(record.cardId).levelTable);
-            sprite->initWithDownloadedBakeCardFileOrURL(screenkit::bakeCardOf(record, level, characterScale));
-            break;
-        }
-        case ZQcardInfoData::kCardKindShopItem: {
-            _ST_BAKE_SHOP_ITEMCARD bake;
-            bake.giftType = static_cast<std::int32_t>(record.uniqueNumber);
-            bake.count = record.exp;
-            bake.scale = scale;
-            sprite->initWithDownloadedBakeShopItemCardFile(bake);
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-// Hidden now, then shown after wait, fading in over fade (no fade when 0).
-void reveal(engine::Node* node, float wait, float fade) {
-    if (!node) return;
-    node->stopAllActions();
-    node->setVisible(false);
-    std::vector<engine::FiniteTimeAction*> steps = {engine::DelayTime::create(std::max(0.0f, wait)),
-                                                    engine::Show::create()};
-    if (fade > 0) steps.push_back(engine::FadeIn::create(fade));
-    node->runAction(engine::Sequence::create(steps));
-}
-
 }  // namespace
 
 ZQShopGambleViewMiddleDialog::ZQShopGambleViewMiddleDialog(MiddleDialogArgs&& args)
@@ -140,7 +84,7 @@ ZQShopGambleViewMiddleDialog::ZQShopGambleViewMiddleDialog(MiddleDialogArgs&& ar
 }
 
 DefaultDialog* ZQShopGambleViewMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopGambleViewMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopGambleViewMiddleDialog(std::move(args)));
 }
 
 void ZQShopGambleViewMiddleDialog::showBars(bool shown) {
@@ -265,8 +209,8 @@ void ZQShopGambleViewMiddleDialog::showGachaEffectPopup() {
     if (total > 1) {
         screenkit::setChildText(popup, kSkipText, screenkit::text("GambleSkip"));
         screenkit::setChildText(popup, kCountText, SafeFormat::format("( %d / %d )", 1, total));
-        reveal(childOf(popup, kSkipText), length - 1.8f, 0.4f);
-        reveal(childOf(popup, kCountText), length - 1.8f, 0.4f);
+        screenkit::showLater(childOf(popup, kSkipText), length - 1.8f, 0.4f);
+        screenkit::showLater(childOf(popup, kCountText), length - 1.8f, 0.4f);
     } else {
         screenkit::showChild(popup, kSkipText, false);
         screenkit::showChild(popup, kCountText, false);
@@ -281,32 +225,22 @@ void ZQShopGambleViewMiddleDialog::showRecord(const _ST_AVATAR& record, float le
     if (!popup || !effect || !game) return;
     engine::Node* node = childOf(effect, kRecordNode);
     const bool character = ZQcardInfoData::getCardTypebyID(record.cardId) == ZQcardInfoData::kCardKindCharacter;
-    drawRecord(pictureOn(node), record, 1.0f, 0.75f);
-    if (!first) reveal(pictureOn(node), 0.1f, 0.4f);
+    gamblereveal::drawRecord(gamblereveal::pictureOn(node), record, 1.0f, 0.75f);
+    if (!first) screenkit::showLater(gamblereveal::pictureOn(node), 0.1f, 0.4f);
     if (!character || record.cardId < 1) return;
     const _ST_ZQ_CARD_INFO& info = game->getZQcardInfoData()->getZQcardInfobyID(record.cardId);
-    const std::string& label = ZQcardInfoData::getCardRank(info.rank);
-    const std::string& locale = screenkit::text("Locale");
     screenkit::showChild(popup, kRankBase, true);
-    auto* text = child<BaseSprite>(popup, kRankText);
-    auto* mark = child<BaseSprite>(popup, kRankMark);
-    bool withMark = false;
-    if (label == "SS") {
-        if (text) text->initWithFile(SafeFormat::format("ZQ/%s/Image/ZQ_EFF_Gain_SS_Text.png", locale));
-    } else if (!label.empty()) {
-        if (text) text->initWithFile(SafeFormat::format("ZQ/%s/Image/ZQ_EFF_Gain_%c_Text.png", locale, label[0]));
-        if (label.size() > 1 && mark) {
-            mark->initWithFile(SafeFormat::format("ZQ/%s/Image/ZQ_EFF_Gain_Mark_%c.png", locale, label[1]));
-            withMark = true;
-        }
-    }
+    const gamblereveal::RankLetters letters = gamblereveal::showRankLetters(popup, info.rank);
+    BaseSprite* text = letters.text;
+    BaseSprite* mark = letters.mark;
+    const bool withMark = mark != nullptr;
     if (first) {
-        reveal(text, length - 1.8f, 0.4f);
-        if (withMark) reveal(mark, length - 1.8f, 0.4f);
+        screenkit::showLater(text, length - 1.8f, 0.4f);
+        if (withMark) screenkit::showLater(mark, length - 1.8f, 0.4f);
         return;
     }
-    reveal(text, 0.4f, 0);
-    if (withMark) reveal(mark, 0.4f, 0.4f);
+    screenkit::showLater(text, 0.4f, 0);
+    if (withMark) screenkit::showLater(mark, 0.4f, 0.4f);
     if (info.rankGroup >= DrawCredit::kRarityThreshold) {
         engine::Node* holder = childOf(effect, kRareNode);
         float rareLength = 0;
@@ -344,7 +278,7 @@ void ZQShopGambleViewMiddleDialog::changeCardEffect() {
     if (!popup || m_nRevealIndex < 0 || m_nRevealIndex >= total) return;
     const _ST_AVATAR& record = m_vecRecords[static_cast<std::size_t>(m_nRevealIndex)];
     if (engine::Node* effect = m_effect.get())
-        if (engine::Node* picture = pictureOn(effect->childByTag(kRecordNode))) {
+        if (engine::Node* picture = gamblereveal::pictureOn(effect->childByTag(kRecordNode))) {
             picture->stopAllActions();
             picture->setVisible(false);
         }
@@ -409,7 +343,7 @@ void ZQShopGambleViewMiddleDialog::updateCellData(DefaultDialog* cell, int index
     if (!cell || index < 0 || static_cast<std::size_t>(index) >= m_vecRecords.size()) return;
     const _ST_AVATAR& record = m_vecRecords[static_cast<std::size_t>(index)];
     if (record.cardId < 1) return;
-    drawRecord(child<BaseSprite>(cell, kPicture), record, 0.33f, 0.25f);
+    gamblereveal::drawRecord(child<BaseSprite>(cell, kPicture), record, 0.33f, 0.25f);
 }
 
 void ZQShopGambleViewMiddleDialog::ShowCardInfo(int index) {

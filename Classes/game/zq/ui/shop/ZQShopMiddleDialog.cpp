@@ -63,7 +63,7 @@ ZQShopMiddleDialog::ZQShopMiddleDialog(MiddleDialogArgs&& args)
 }
 
 DefaultDialog* ZQShopMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopMiddleDialog(std::move(args)));
 }
 
 std::vector<ZQShopMiddleDialog::Row> ZQShopMiddleDialog::rowsOf(const std::string& sources, const std::string& targets,

@@ -26,7 +26,7 @@ ZQShopRecoverListMiddleDialog::ZQShopRecoverListMiddleDialog(MiddleDialogArgs&& 
 }
 
 DefaultDialog* ZQShopRecoverListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopRecoverListMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopRecoverListMiddleDialog(std::move(args)));
 }
 
 void ZQShopRecoverListMiddleDialog::updateData(const std::string&) {

@@ -24,7 +24,7 @@ ZQShopRecoverPvEEnergyMiddleDialog::ZQShopRecoverPvEEnergyMiddleDialog(MiddleDia
     : ShopRecoverEnergyMiddleDialog(std::move(args), kPool) {}
 
 DefaultDialog* ZQShopRecoverPvEEnergyMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopRecoverPvEEnergyMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopRecoverPvEEnergyMiddleDialog(std::move(args)));
 }
 
 void ZQShopRecoverPvEEnergyMiddleDialog::send(const ZQUserCommonData& profile, short amount) {

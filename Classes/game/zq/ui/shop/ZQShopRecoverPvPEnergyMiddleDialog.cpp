@@ -24,7 +24,7 @@ ZQShopRecoverPvPEnergyMiddleDialog::ZQShopRecoverPvPEnergyMiddleDialog(MiddleDia
     : ShopRecoverEnergyMiddleDialog(std::move(args), kPool) {}
 
 DefaultDialog* ZQShopRecoverPvPEnergyMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopRecoverPvPEnergyMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopRecoverPvPEnergyMiddleDialog(std::move(args)));
 }
 
 void ZQShopRecoverPvPEnergyMiddleDialog::send(const ZQUserCommonData& profile, short amount) {

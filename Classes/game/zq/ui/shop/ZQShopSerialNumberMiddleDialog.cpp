@@ -33,7 +33,7 @@ ZQShopSerialNumberMiddleDialog::ZQShopSerialNumberMiddleDialog(MiddleDialogArgs&
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQShopSerialNumberMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    return shopscreen::handOver(new ZQShopSerialNumberMiddleDialog(std::move(args)));
+    return handOverMiddleDialog(new ZQShopSerialNumberMiddleDialog(std::move(args)));
 }
 
 engine::Node* ZQShopSerialNumberMiddleDialog::popupParent() {

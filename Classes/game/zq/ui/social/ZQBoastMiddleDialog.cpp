@@ -66,12 +66,7 @@ ZQBoastMiddleDialog::Parameter ZQBoastMiddleDialog::parseParameter(const std::st
 }
 
 DefaultDialog* ZQBoastMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQBoastMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQBoastMiddleDialog(std::move(args)));
 }
 
 ZQBoastMiddleDialog::ZQBoastMiddleDialog(MiddleDialogArgs&& args)

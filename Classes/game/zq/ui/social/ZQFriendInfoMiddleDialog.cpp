@@ -170,12 +170,7 @@ std::string ZQFriendInfoMiddleDialog::friendRefusal(int friendsNow, int friendMa
 }
 
 DefaultDialog* ZQFriendInfoMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQFriendInfoMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQFriendInfoMiddleDialog(std::move(args)));
 }
 
 ZQFriendInfoMiddleDialog::ZQFriendInfoMiddleDialog(MiddleDialogArgs&& args)

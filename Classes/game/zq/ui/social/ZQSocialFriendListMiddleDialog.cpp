@@ -79,12 +79,7 @@ engine::Node* tabCell() {
 }  // namespace
 
 DefaultDialog* ZQSocialFriendListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQSocialFriendListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQSocialFriendListMiddleDialog(std::move(args)));
 }
 
 ZQSocialFriendListMiddleDialog::ZQSocialFriendListMiddleDialog(MiddleDialogArgs&& args)

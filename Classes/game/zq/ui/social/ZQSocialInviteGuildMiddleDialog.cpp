@@ -34,12 +34,7 @@ constexpr int kPageBox = 2000;
 }  // namespace
 
 DefaultDialog* ZQSocialInviteGuildMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQSocialInviteGuildMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQSocialInviteGuildMiddleDialog(std::move(args)));
 }
 
 ZQSocialInviteGuildMiddleDialog::ZQSocialInviteGuildMiddleDialog(MiddleDialogArgs&& args)

@@ -50,12 +50,7 @@ ZQUserCommonData& profile() {
 }  // namespace
 
 DefaultDialog* ZQSocialInviteListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQSocialInviteListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQSocialInviteListMiddleDialog(std::move(args)));
 }
 
 ZQSocialInviteListMiddleDialog::ZQSocialInviteListMiddleDialog(MiddleDialogArgs&& args)

@@ -78,12 +78,7 @@ void setItemTag(const engine::Node* node, int button, int tag) {
 }  // namespace
 
 DefaultDialog* ZQSocialMailboxMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQSocialMailboxMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQSocialMailboxMiddleDialog(std::move(args)));
 }
 
 ZQSocialMailboxMiddleDialog::ZQSocialMailboxMiddleDialog(MiddleDialogArgs&& args)

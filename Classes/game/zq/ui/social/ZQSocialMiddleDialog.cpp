@@ -36,12 +36,7 @@ ZQSocialMiddleDialog::ZQSocialMiddleDialog(MiddleDialogArgs&& args)
 }
 
 DefaultDialog* ZQSocialMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQSocialMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQSocialMiddleDialog(std::move(args)));
 }
 
 std::vector<ZQSocialMiddleDialog::_ROW_INFO> ZQSocialMiddleDialog::rowsFor(int publisher) {

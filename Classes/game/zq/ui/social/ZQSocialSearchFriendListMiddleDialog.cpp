@@ -52,12 +52,7 @@ ZQUserCommonData& profile() {
 
 DefaultDialog* ZQSocialSearchFriendListMiddleDialog::create(const MiddleDialogEntry&,
                                                             MiddleDialogArgs&& args) {
-    auto* screen = new ZQSocialSearchFriendListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQSocialSearchFriendListMiddleDialog(std::move(args)));
 }
 
 ZQSocialSearchFriendListMiddleDialog::ZQSocialSearchFriendListMiddleDialog(MiddleDialogArgs&& args)

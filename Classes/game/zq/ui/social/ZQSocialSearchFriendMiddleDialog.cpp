@@ -28,12 +28,7 @@ int publisher() {
 }  // namespace
 
 DefaultDialog* ZQSocialSearchFriendMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQSocialSearchFriendMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQSocialSearchFriendMiddleDialog(std::move(args)));
 }
 
 ZQSocialSearchFriendMiddleDialog::ZQSocialSearchFriendMiddleDialog(MiddleDialogArgs&& args)

@@ -52,12 +52,7 @@ ZQSocialSendMessageMiddleDialog::Parameter ZQSocialSendMessageMiddleDialog::pars
 }
 
 DefaultDialog* ZQSocialSendMessageMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQSocialSendMessageMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQSocialSendMessageMiddleDialog(std::move(args)));
 }
 
 ZQSocialSendMessageMiddleDialog::ZQSocialSendMessageMiddleDialog(MiddleDialogArgs&& args)

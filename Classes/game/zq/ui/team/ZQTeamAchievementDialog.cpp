@@ -21,12 +21,7 @@ ZQTeamAchievementDialog::ZQTeamAchievementDialog(MiddleDialogArgs&& args)
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQTeamAchievementDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamAchievementDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamAchievementDialog(std::move(args)));
 }
 
 void ZQTeamAchievementDialog::updateData(const std::string&) {

@@ -79,12 +79,7 @@ ZQTeamAchievementItemDialog::ZQTeamAchievementItemDialog(const AchievementFamily
 DefaultDialog* ZQTeamAchievementItemDialog::create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) {
     const AchievementFamilyScreens* family = achievementfamilies::byClass(entry.className ? entry.className : "");
     if (!family) return nullptr;
-    auto* screen = new ZQTeamAchievementItemDialog(*family, std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamAchievementItemDialog(*family, std::move(args)));
 }
 
 void ZQTeamAchievementItemDialog::updateData(const std::string&) {

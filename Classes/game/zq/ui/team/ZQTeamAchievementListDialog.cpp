@@ -58,12 +58,7 @@ ZQTeamAchievementListDialog::ZQTeamAchievementListDialog(const AchievementFamily
 DefaultDialog* ZQTeamAchievementListDialog::create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args) {
     const AchievementFamilyScreens* family = achievementfamilies::byClass(entry.className ? entry.className : "");
     if (!family) return nullptr;
-    auto* screen = new ZQTeamAchievementListDialog(*family, std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamAchievementListDialog(*family, std::move(args)));
 }
 
 std::string ZQTeamAchievementListDialog::rewardIconFile(int rewardKind) {

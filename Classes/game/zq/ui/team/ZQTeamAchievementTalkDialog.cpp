@@ -46,11 +46,7 @@ DefaultDialog* ZQTeamAchievementTalkDialog::create(const MiddleDialogEntry& entr
     for (const Family& family : kFamilies) {
         if (name != family.talkClass) continue;
         auto* screen = new ZQTeamAchievementTalkDialog(family, std::move(args));
-        if (!screen->init()) {
-            screen->release();
-            return nullptr;
-        }
-        return screen;
+        return handOverMiddleDialog(screen);
     }
     return nullptr;
 }

@@ -59,11 +59,7 @@ DefaultDialog* ZQTeamAchievementViewDialog::create(const MiddleDialogEntry& entr
     for (const Family& family : kFamilies) {
         if (name != family.viewClass) continue;
         auto* screen = new ZQTeamAchievementViewDialog(family, std::move(args));
-        if (!screen->init()) {
-            screen->release();
-            return nullptr;
-        }
-        return screen;
+        return handOverMiddleDialog(screen);
     }
     return nullptr;
 }

@@ -67,12 +67,7 @@ ZQTeamCombineMiddleDialog::ZQTeamCombineMiddleDialog(MiddleDialogArgs&& args)
 ZQTeamCombineMiddleDialog::~ZQTeamCombineMiddleDialog() = default;
 
 DefaultDialog* ZQTeamCombineMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamCombineMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamCombineMiddleDialog(std::move(args)));
 }
 
 void ZQTeamCombineMiddleDialog::updateData(const std::string&) {

@@ -65,12 +65,7 @@ ZQTeamEvolutionMiddleDialog::ZQTeamEvolutionMiddleDialog(MiddleDialogArgs&& args
 }
 
 DefaultDialog* ZQTeamEvolutionMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamEvolutionMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamEvolutionMiddleDialog(std::move(args)));
 }
 
 void ZQTeamEvolutionMiddleDialog::updateData(const std::string&) {

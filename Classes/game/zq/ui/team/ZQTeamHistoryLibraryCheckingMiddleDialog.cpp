@@ -67,12 +67,7 @@ ZQTeamHistoryLibraryCheckingMiddleDialog::ZQTeamHistoryLibraryCheckingMiddleDial
 }
 
 DefaultDialog* ZQTeamHistoryLibraryCheckingMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamHistoryLibraryCheckingMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamHistoryLibraryCheckingMiddleDialog(std::move(args)));
 }
 
 void ZQTeamHistoryLibraryCheckingMiddleDialog::updateData(const std::string& parameter) {

@@ -46,12 +46,7 @@ ZQTeamHistoryLibraryMiddleDialog::ZQTeamHistoryLibraryMiddleDialog(MiddleDialogA
 }
 
 DefaultDialog* ZQTeamHistoryLibraryMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamHistoryLibraryMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamHistoryLibraryMiddleDialog(std::move(args)));
 }
 
 void ZQTeamHistoryLibraryMiddleDialog::updateData(const std::string&) {

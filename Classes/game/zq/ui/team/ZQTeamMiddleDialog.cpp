@@ -36,12 +36,7 @@ ZQTeamMiddleDialog::ZQTeamMiddleDialog(MiddleDialogArgs&& args)
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQTeamMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamMiddleDialog(std::move(args)));
 }
 
 std::optional<FeatureGate> ZQTeamMiddleDialog::gateOf(int row) {

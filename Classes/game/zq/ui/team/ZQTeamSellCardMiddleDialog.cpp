@@ -34,12 +34,7 @@ ZQTeamSellCardMiddleDialog::ZQTeamSellCardMiddleDialog(MiddleDialogArgs&& args)
 }
 
 DefaultDialog* ZQTeamSellCardMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamSellCardMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamSellCardMiddleDialog(std::move(args)));
 }
 
 std::vector<_ST_AVATAR> ZQTeamSellCardMiddleDialog::listed() const {

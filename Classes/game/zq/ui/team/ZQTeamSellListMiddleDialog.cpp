@@ -13,12 +13,7 @@ ZQTeamSellListMiddleDialog::ZQTeamSellListMiddleDialog(MiddleDialogArgs&& args)
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQTeamSellListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamSellListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamSellListMiddleDialog(std::move(args)));
 }
 
 void ZQTeamSellListMiddleDialog::updateData(const std::string&) {

@@ -30,12 +30,7 @@ ZQTeamSellSecretPlanMiddleDialog::ZQTeamSellSecretPlanMiddleDialog(MiddleDialogA
 }
 
 DefaultDialog* ZQTeamSellSecretPlanMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamSellSecretPlanMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamSellSecretPlanMiddleDialog(std::move(args)));
 }
 
 std::vector<_ST_AVATAR> ZQTeamSellSecretPlanMiddleDialog::listed() const {

@@ -27,12 +27,7 @@ ZQTeamSlotCardMiddleDialog::~ZQTeamSlotCardMiddleDialog() {
 }
 
 DefaultDialog* ZQTeamSlotCardMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamSlotCardMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamSlotCardMiddleDialog(std::move(args)));
 }
 
 std::size_t ZQTeamSlotCardMiddleDialog::entryCount() const {

@@ -12,12 +12,7 @@ ZQTeamSlotListMiddleDialog::ZQTeamSlotListMiddleDialog(MiddleDialogArgs&& args)
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQTeamSlotListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamSlotListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamSlotListMiddleDialog(std::move(args)));
 }
 
 void ZQTeamSlotListMiddleDialog::updateData(const std::string&) {

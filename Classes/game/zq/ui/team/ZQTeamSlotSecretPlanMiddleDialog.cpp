@@ -11,10 +11,5 @@ const TeamItemSlotScreen::Kind kKind{_ST_BAKE_ITEMCARD::kStrategy, "strNotiSecre
 ZQTeamSlotSecretPlanMiddleDialog::ZQTeamSlotSecretPlanMiddleDialog(MiddleDialogArgs&& args) : TeamItemSlotScreen(std::move(args), kKind) {}
 
 DefaultDialog* ZQTeamSlotSecretPlanMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamSlotSecretPlanMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamSlotSecretPlanMiddleDialog(std::move(args)));
 }

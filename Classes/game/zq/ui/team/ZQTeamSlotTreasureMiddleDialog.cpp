@@ -11,10 +11,5 @@ const TeamItemSlotScreen::Kind kKind{_ST_BAKE_ITEMCARD::kMaterial, "strNotiTreas
 ZQTeamSlotTreasureMiddleDialog::ZQTeamSlotTreasureMiddleDialog(MiddleDialogArgs&& args) : TeamItemSlotScreen(std::move(args), kKind) {}
 
 DefaultDialog* ZQTeamSlotTreasureMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamSlotTreasureMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamSlotTreasureMiddleDialog(std::move(args)));
 }

@@ -29,12 +29,7 @@ ZQTeamTableCardMiddleDialog::ZQTeamTableCardMiddleDialog(MiddleDialogArgs&& args
 }
 
 DefaultDialog* ZQTeamTableCardMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamTableCardMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamTableCardMiddleDialog(std::move(args)));
 }
 
 std::size_t ZQTeamTableCardMiddleDialog::entryCount() const {

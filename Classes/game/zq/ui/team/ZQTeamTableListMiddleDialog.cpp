@@ -10,12 +10,7 @@ ZQTeamTableListMiddleDialog::ZQTeamTableListMiddleDialog(MiddleDialogArgs&& args
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQTeamTableListMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamTableListMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamTableListMiddleDialog(std::move(args)));
 }
 
 void ZQTeamTableListMiddleDialog::updateData(const std::string&) {

@@ -21,12 +21,7 @@ ZQTeamTableSecretPlanCardMiddleDialog::ZQTeamTableSecretPlanCardMiddleDialog(Mid
 }
 
 DefaultDialog* ZQTeamTableSecretPlanCardMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamTableSecretPlanCardMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamTableSecretPlanCardMiddleDialog(std::move(args)));
 }
 
 void ZQTeamTableSecretPlanCardMiddleDialog::updateData(const std::string&) {

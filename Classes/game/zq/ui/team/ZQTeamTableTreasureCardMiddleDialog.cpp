@@ -40,12 +40,7 @@ ZQTeamTableTreasureCardMiddleDialog::ZQTeamTableTreasureCardMiddleDialog(MiddleD
 }
 
 DefaultDialog* ZQTeamTableTreasureCardMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTeamTableTreasureCardMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTeamTableTreasureCardMiddleDialog(std::move(args)));
 }
 
 void ZQTeamTableTreasureCardMiddleDialog::updateData(const std::string&) {

@@ -92,11 +92,7 @@ DefaultDialog* ZQTeamUnitOrganizationCardSelectMiddleDialog::create(const Middle
     auto* screen = new ZQTeamUnitOrganizationCardSelectMiddleDialog(std::move(args));
     LayoutManager::getLayoutManager()->setListItemRowNumofListview1(
         CardPicker::rowsFor(static_cast<std::size_t>(screen->cardCount() + screen->blankCells())));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(screen);
 }
 
 bool ZQTeamUnitOrganizationCardSelectMiddleDialog::pvp() const {

@@ -92,11 +92,7 @@ DefaultDialog* ZQTeamUnitOrganizationMiddleDialog::create(const MiddleDialogEntr
             if (TiXmlElement* element = screen->getElement()) element->SetAttribute("backtarget", kGuildWarBack);
     }
     LayoutManager::getLayoutManager()->setNextMiddleDialogXml("");
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(screen);
 }
 
 bool ZQTeamUnitOrganizationMiddleDialog::pvp() const {

@@ -67,12 +67,7 @@ ZQTutorialSelelctAvatarMiddleDialog::ZQTutorialSelelctAvatarMiddleDialog(MiddleD
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQTutorialSelelctAvatarMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTutorialSelelctAvatarMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTutorialSelelctAvatarMiddleDialog(std::move(args)));
 }
 
 void ZQTutorialSelelctAvatarMiddleDialog::updateData(const std::string&) {

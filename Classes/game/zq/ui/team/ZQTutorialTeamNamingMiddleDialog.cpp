@@ -50,12 +50,7 @@ ZQTutorialTeamNamingMiddleDialog::ZQTutorialTeamNamingMiddleDialog(MiddleDialogA
       ZQAbsMiddleDialog(args.mainMenuDialog, std::move(args.document)) {}
 
 DefaultDialog* ZQTutorialTeamNamingMiddleDialog::create(const MiddleDialogEntry&, MiddleDialogArgs&& args) {
-    auto* screen = new ZQTutorialTeamNamingMiddleDialog(std::move(args));
-    if (!screen->init()) {
-        screen->release();
-        return nullptr;
-    }
-    return screen;
+    return handOverMiddleDialog(new ZQTutorialTeamNamingMiddleDialog(std::move(args)));
 }
 
 ZQTutorialTeamNamingMiddleDialog::NameCheck ZQTutorialTeamNamingMiddleDialog::checkName(const std::string& name,
