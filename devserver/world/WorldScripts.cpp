@@ -6,6 +6,8 @@
 #include "devserver/world/FriendScripts.h"
 #include "devserver/world/GambleScripts.h"
 #include "devserver/world/GuildAffairsScripts.h"
+#include "devserver/world/GuildBoardScripts.h"
+#include "devserver/world/GuildNewsRankScripts.h"
 #include "devserver/world/GuildListScripts.h"
 #include "devserver/world/GuildManageScripts.h"
 #include "devserver/world/GuildScripts.h"
@@ -318,6 +320,8 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installGuildWarScripts(server, world);
     installGuildAffairsScripts(server, world);
     installGuildListScripts(server, world);
+    installGuildBoardScripts(server, world);
+    installGuildNewsRankScripts(server, world);
     installGuildManageScripts(server, world);
     installMissionScripts(server, world);
     installPremiumScripts(server, world);

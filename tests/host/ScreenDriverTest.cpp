@@ -11,6 +11,7 @@
 #include <string>
 
 #include "devserver/world/GameWorld.h"
+#include "manager/MiddleDialogRegistry.h"
 
 namespace {
 
@@ -31,31 +32,38 @@ std::string picturesInto(std::string script, const std::string& folder) {
     return script;
 }
 
+// The stand-in's row is the placeholder's however the process installed screens before.
+void takeOutStandIn() {
+    static_cast<void>(MiddleDialogRegistry::instance().install("ZQBoastMiddleDialog", nullptr));
+}
+
 TEST(ScreenDriver, SampleScreenScriptOpensAScreenPressesItsButtonPrintsItsTreeAndTakesAPicture) {
+    takeOutStandIn();
     ScreenDriver driver;
     const std::string script = sample("screen_driver.script");
     ASSERT_NE(script.find("@12 widgets 52000"), std::string::npos);
     const ScreenRun run = driver.layout("ZQMainMenu.xml", picturesInto(script, driver.folder().path().string()));
     ASSERT_EQ(run.result.exitCode, 0) << run.output;
 
-    const long changed = run.indexOf("middle_changed", {{"name", "GUILD_MENU_BOARD"}, {"number", "138"}});
-    const long pressed = run.indexOf("middle_button", {{"number", "138"}, {"tag", "52105"}});
+    const long changed = run.indexOf("middle_changed", {{"name", "COMMON_BOAST"}, {"number", "146"}});
+    const long pressed = run.indexOf("middle_button", {{"number", "146"}, {"tag", "52105"}});
     const long tree = run.indexOf("widget_tree", {{"tag", "52000"}, {"found", "true"}});
     ASSERT_GE(changed, 0);
     ASSERT_GT(pressed, changed) << "the press reaches the screen standing in the frame";
     ASSERT_GT(tree, pressed);
     const std::string shown = run.trace[tree]["tree"].asString();
-    EXPECT_EQ(shown.rfind("MiddleDialogPlaceholder tag=52000 DEFAULTDLG_MIDDLE name=\"GUILD_MENU_BOARD\"", 0), 0u) << shown;
+    EXPECT_EQ(shown.rfind("MiddleDialogPlaceholder tag=52000 DEFAULTDLG_MIDDLE name=\"COMMON_BOAST\"", 0), 0u) << shown;
     EXPECT_NE(shown.find("\n  UnitTTF tag=300"), std::string::npos) << "the screen's label, one level down";
-    EXPECT_NE(shown.find("text=\"Guild board\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("text=\"Stand-in screen\""), std::string::npos) << shown;
     EXPECT_NE(shown.find("BaseButton tag=105"), std::string::npos) << shown;
     ASSERT_EQ(run.screenshots.size(), 1u);
     EXPECT_TRUE(std::filesystem::file_size(run.screenshots[0]) > 0);
 }
 
 TEST(ScreenDriver, AScriptedPressReachesTheScreenExactlyAsATouchOnTheButtonDoes) {
+    takeOutStandIn();
     ScreenDriver driver;
-    const std::string open = "@2 middle ZQGuild_MenuBoardMiddleDialog.xml\n";
+    const std::string open = "@2 middle ZQScreenDriverStandIn.xml\n";
     const ScreenRun pressed = driver.layout("ZQMainMenu.xml", open + "@10 press 105\n@12 stop\n");
     const Json::Value* tap = pressed.find("widget_tap", {{"tag", "105"}});
     ASSERT_NE(tap, nullptr);

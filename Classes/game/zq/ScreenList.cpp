@@ -27,6 +27,13 @@
 #include "game/zq/ui/guild/ZQGuildInfoMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMainMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceMenuMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBoardMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBoardReplyListMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBoardViewMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuNewsListMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuRankLastWeekListMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuRankLastWeekMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuRankMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuHomeworkMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuMissionMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBattleDefenceAllianceMiddleDialog.h"
@@ -261,6 +268,14 @@ void installScreens() {
     install(registry, "ZQShopExchangeCardSelectMiddleDialog", &ZQShopExchangeCardSelectMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneMiddleDialog", &ZQBattleExchangeZoneMiddleDialog::create);
     install(registry, "ZQBattleExchangeZoneCardSelectMiddleDialog", &ZQBattleExchangeZoneCardSelectMiddleDialog::create);
+    // Guild board, news and rankings.
+    install(registry, "ZQGuildMenuBoardMiddleDialog", &ZQGuildMenuBoardMiddleDialog::create);
+    install(registry, "ZQGuildMenuBoardViewMiddleDialog", &ZQGuildMenuBoardViewMiddleDialog::create);
+    install(registry, "ZQGuildMenuBoardReplyListMiddleDialog", &ZQGuildMenuBoardReplyListMiddleDialog::create);
+    install(registry, "ZQGuildMenuNewsListMiddleDialog", &ZQGuildMenuNewsListMiddleDialog::create);
+    install(registry, "ZQGuildMenuRankMiddleDialog", &ZQGuildMenuRankMiddleDialog::create);
+    install(registry, "ZQGuildMenuRankLastWeekMiddleDialog", &ZQGuildMenuRankLastWeekMiddleDialog::create);
+    install(registry, "ZQGuildMenuRankLastWeekListMiddleDialog", &ZQGuildMenuRankLastWeekListMiddleDialog::create);
     // Guild trade house, upgrades, exchange house and the news menu.
     install(registry, "ZQGuildMenuTradeHouseMiddleDialog", &ZQGuildMenuTradeHouseMiddleDialog::create);
     install(registry, "ZQGuildMenuTradeHouseViewMiddleDialog", &ZQGuildMenuTradeHouseViewMiddleDialog::create);

@@ -21,6 +21,7 @@
 
 #include "engine/Callback.h"
 #include "engine/Random.h"
+#include "game/zq/data/GuildBoardPost.h"
 #include "game/zq/data/GuildRecords.h"
 
 namespace engine {
@@ -141,6 +142,10 @@ class ZQGuildData {
     void setGuildBattlePVPResult(std::uint8_t result) { m_ucBattlePVPResult = result; }
     std::int32_t getLastViewPageCount() const { return m_nLastViewPage; }
     void setLastViewPageCount(std::int32_t page) { m_nLastViewPage = page; }
+    // The board post the board screens hand to each other (the one opened last); kept by the
+    // reset, as the last viewed page is not.
+    const _ST_GUILDBOARD& getBoardPost() const { return m_boardPost; }
+    void setBoardPost(const _ST_GUILDBOARD& post) { m_boardPost = post; }
     bool getIsGuildBattleUse() const { return m_bGuildBattleUse; }
     void setIsGuildBattleUse(bool use) { m_bGuildBattleUse = use; }
     bool getIsGuildBarterUse() const { return m_bGuildBarterUse; }
@@ -276,6 +281,7 @@ class ZQGuildData {
     std::uint8_t m_ucSelectedGate = 0;
     std::uint8_t m_arrUpgradeLevel[kGuildUpgradeCount] = {0, 0, 0, 0, 0};
     std::int32_t m_nLastViewPage = 0;
+    _ST_GUILDBOARD m_boardPost;
     std::uint8_t m_ucBattlePVPResult = 0;
     bool m_bGuildBattleUse = false;
     bool m_bGuildBarterUse = false;

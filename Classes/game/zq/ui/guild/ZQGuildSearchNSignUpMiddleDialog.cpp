@@ -1,12 +1,15 @@
 #include "game/zq/ui/guild/ZQGuildSearchNSignUpMiddleDialog.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/Trace.h"
 #include "game/zq/data/GuildSummary.h"
 #include "game/zq/data/ZQGuildData.h"
 #include "game/zq/data/ZQUserGameData.h"
+#include "game/zq/ui/guild/GuildDetailPopup.h"
 #include "game/zq/ui/guild/GuildMemberListScreen.h"
+#include "game/zq/ui/guild/GuildSearchRow.h"
 #include "game/zq/ui/guild/GuildScreen.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ListRows.h"
@@ -30,11 +33,6 @@ using screenkit::text;
 namespace {
 
 constexpr const char* kSearchRowName = "search";
-
-// The search row's cell (row 0 of list 2); null when not drawn.
-engine::Node* searchRow() {
-    return screenkit::listRowContent(LayoutManager::getLayoutManager()->getListView2(), 0);
-}
 
 // The top bar's search mark (47000 of its 1000).
 void showSearchMark(bool visible) {
@@ -63,14 +61,8 @@ engine::MenuCallback ZQGuildSearchNSignUpMiddleDialog::popups() {
 }
 
 void ZQGuildSearchNSignUpMiddleDialog::updateData(const std::string&) {
-    LayoutManager* layouts = LayoutManager::getLayoutManager();
-    layouts->setNotiTextbyStringDataKey("strNotiGuild_Join", false);
-    engine::Node* row = searchRow();
-    screenkit::setChildText(row, 300, text("strNameText"));
-    // The search row's buttons report plain ids; the guild rows report their list-cell group.
-    for (int button : {kSearch, kRecommended})
-        if (auto* item = screenkit::child<BaseButton>(row, button)) item->setTagCCMenuItem(button);
-    if (BaseListView* list = layouts->getListView2()) list->setClickEnable(false);
+    LayoutManager::getLayoutManager()->setNotiTextbyStringDataKey("strNotiGuild_Join", false);
+    guildsearchrow::prepare();
     askRecommended();
 }
 
@@ -85,22 +77,15 @@ void ZQGuildSearchNSignUpMiddleDialog::askRecommended() {
 }
 
 void ZQGuildSearchNSignUpMiddleDialog::search() {
-    auto* box = screenkit::child<BaseEditBox>(searchRow(), 340);
     ZQUserGameData* game = screenkit::gameData();
-    if (!box || !game) return;
-    const std::string typed = box->getEditBoxText();
-    if (typed.empty()) return;
-    const int characters = StringManager::getUTF8_Length(typed);
-    engine::trace::emit("guild_search", {{"characters", characters}, {"sent", characters >= kShortestSearch}});
-    if (characters < kShortestSearch) {
-        guildscreen::showMessage(this, text("ChangeTeamNameError3"), popups());
-        return;
-    }
+    if (!game) return;
+    const std::optional<std::string> typed = guildsearchrow::typedSearch(this, popups());
+    if (!typed) return;
     showSearchMark(true);
     screenkit::ReplyLadder::openWaitingPopup(this);
     NetworkManager::getNetworkManager()->req_guild_info_search_list(
         this, httpreply_selector(ZQGuildSearchNSignUpMiddleDialog::res_guild_info_base_list),
-        game->getZQUserCommonData()->GetPlayerUniqueNumber(), typed);
+        game->getZQUserCommonData()->GetPlayerUniqueNumber(), *typed);
 }
 
 void ZQGuildSearchNSignUpMiddleDialog::res_guild_info_base_list(CCHttpData* reply) {
@@ -160,16 +145,8 @@ void ZQGuildSearchNSignUpMiddleDialog::menuCallback(engine::Ref* sender) {
 void ZQGuildSearchNSignUpMiddleDialog::showGuildDetailInfo() {
     if (m_nSelected < 0 || m_nSelected >= static_cast<int>(m_vecGuild.size())) return;
     const _ST_GUILD& guild = m_vecGuild[static_cast<std::size_t>(m_nSelected)];
-    PopupDialog* popup =
-        screenkit::openPopup(this, screenkit::PopupDescription(kDetailPopup).withHandler(popups()));
+    PopupDialog* popup = guilddetail::open(this, guild, popups());
     if (!popup) return;
-    screenkit::setChildText(popup, 300, guild.name);
-    screenkit::setChildText(popup, 301, SafeFormat::format("%s : %s", text("strGuildCaptainText"), guild.masterNickName));
-    screenkit::setChildText(popup, 302, SafeFormat::format(text("strBattleGuildInfoRankingText"), guild.rank));
-    screenkit::setChildText(popup, 303, SafeFormat::format("%s : %d", text("strGuildMaterialText"), guild.goodsNow));
-    screenkit::setChildText(popup, 304, SafeFormat::format("%s : %d/%d", text("strBattleAdultsText"), guild.memberNow,
-                                                           guild.memberMax));
-    screenkit::setChildText(popup, 305, SafeFormat::format(text("strHelloText"), guild.introduce));
     screenkit::setChildText(popup, 306, text("strDoYouWantJoin"));
     engine::trace::emit("guild_search_detail", {{"guild", guild.guildUnique}, {"name", guild.name}});
 }

@@ -28,9 +28,6 @@ class ZQGuildSearchNSignUpMiddleDialog : public DefaultDialog, public ZQAbsMiddl
     // Popup ids.
     enum PopupAction : int { kClose = 105, kJoin = 106, kNoGuildScreen = 107 };
     static constexpr const char* kLayout = "ZQGuild_SearchNSignUpMiddleDialog.xml";
-    static constexpr const char* kDetailPopup = "ZQGuildDetailInfoPopup.xml";
-    // The shortest search text sent, in characters.
-    static constexpr int kShortestSearch = 3;
 
     static DefaultDialog* create(const MiddleDialogEntry& entry, MiddleDialogArgs&& args);
     std::string className() const override { return "ZQGuildSearchNSignUpMiddleDialog"; }

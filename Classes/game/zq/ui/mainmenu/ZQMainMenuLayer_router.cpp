@@ -8,6 +8,7 @@
 #include "game/zq/data/MainMenuEnv.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/chat/ZqChat.h"
+#include "game/zq/ui/guild/ZQGuildMenuBoardReplyListMiddleDialog.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ReplyLadder.h"
 #include "game/zq/ui/kit/ScreenKit.h"
@@ -207,7 +208,12 @@ void ZQMainMenuLayer::pressBack(const std::string& backTarget) {
         req_party_change(backTarget);
     } else if (name == kBoardReplyScreen) {
         // The board's reply list goes back to its post itself.
-        MainMenuStandIn::reachedNothing("backMiddleDialog");
+        auto* replies = dynamic_cast<ZQGuildMenuBoardReplyListMiddleDialog*>(layouts->getCurrentMiddleDialogNode());
+        if (replies) {
+            replies->backMiddleDialog();
+        } else {
+            MainMenuStandIn::reachedNothing("backMiddleDialog");
+        }
     } else {
         changeThroughRefreshGate(backTarget);
     }
