@@ -1671,7 +1671,7 @@ const Sample kSamples[] = {
      {"guild_search.png", "guild_search_owl.png", "guild_search_detail.png", "guild_join_requested.png"}},
     {"GuildMasterGivesAPositionAndDistributesGoods", "zq-host",
      "run --fresh --lockstep --publisher 2 --player 9001 --script host/samples/guild_manage.script",
-     "the management menu from the guild home's members menu, the members, a member's position picker with each "
+     "the management menu from the guild home, the members, a member's position picker with each "
      "position's members and capacity, position 3 given; the war menu's defence: the castle's two gates, a keeper "
      "named on gate 2 from the keeper picker; then the distribution: 100 goods for each of the six ordinary "
      "members sent and the guild's goods 600 lower",
