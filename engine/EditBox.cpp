@@ -171,7 +171,7 @@ bool EditBox::containsTouch(Touch* touch) const {
 }
 
 bool EditBox::ccTouchBegan(Touch* touch) {
-    if (!isVisible()) return false;
+    if (!isVisible() || !enabled_) return false;
     for (const Node* n = parent(); n; n = n->parent()) {
         if (!n->isVisible()) return false;
     }

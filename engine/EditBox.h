@@ -80,6 +80,9 @@ class EditBox : public Node, public IMEDelegate, public TouchDelegate {
     void setTouchPriority(int priority);
     int touchPriority() const { return touchPriority_; }
     bool isEditing() const { return editing_; }
+    // A disabled box takes no touch (a tap does not start editing); enabled by default.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
     // Starts and ends editing as a tap and the return key do.
     void beginEditing();
     void endEditing();
@@ -121,6 +124,7 @@ class EditBox : public Node, public IMEDelegate, public TouchDelegate {
     KeyboardReturnType returnType_ = KeyboardReturnType::Default;
     int maxLength_ = 0;
     int touchPriority_ = 0;
+    bool enabled_ = true;
     bool editing_ = false;
     Scale9Sprite* background_ = nullptr;  // children: owned by the tree
     LabelTTF* label_ = nullptr;

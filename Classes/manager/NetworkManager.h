@@ -17,6 +17,7 @@
 // Thread: GL thread only. The transport copies the body before a builder returns.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -478,9 +479,10 @@ class NetworkManager : public engine::Ref {
                                  int slPlayerUniqueNumber, unsigned char ucGachaType, short ssSecurityKey);
     void req_guild_status_up(engine::Ref* target, SEL_HttpReply selector, int slGuildUniqueNumber,
                              int slPlayerUniqueNumber, unsigned char ucSkillID, short ssSecurityKey);
-    // The six goods are sent as ssGoods1 to ssGoods6.
+    // The six goods are sent as ssGoods1 to ssGoods6, each the whole 32-bit amount a member of
+    // that position receives (a 16-bit field would cut an amount the screen allows).
     void req_guild_manage_distribution(engine::Ref* target, SEL_HttpReply selector, int slGuildUniqueNumber,
-                                       int slPlayerUniqueNumber, const std::array<short, 6>& ssGoods,
+                                       int slPlayerUniqueNumber, const std::array<std::int32_t, 6>& ssGoods,
                                        short ssSecurityKey);
     void req_guild_manage_delegation_master(engine::Ref* target, SEL_HttpReply selector,
                                             int slGuildUniqueNumber, int slPlayerUniqueNumber,

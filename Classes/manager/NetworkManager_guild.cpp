@@ -314,9 +314,9 @@ void NetworkManager::req_guild_status_up(engine::Ref* target, SEL_HttpReply sele
 
 void NetworkManager::req_guild_manage_distribution(engine::Ref* target, SEL_HttpReply selector,
                                                    int slGuildUniqueNumber, int slPlayerUniqueNumber,
-                                                   const std::array<short, 6>& ssGoods, short ssSecurityKey) {
+                                                   const std::array<std::int32_t, 6>& ssGoods, short ssSecurityKey) {
     RequestBody body = guildPlayer("guild_manage_distribution", slGuildUniqueNumber, slPlayerUniqueNumber);
-    for (std::size_t i = 0; i < ssGoods.size(); ++i) body.ss("ssGoods" + std::to_string(i + 1), ssGoods[i]);
+    for (std::size_t i = 0; i < ssGoods.size(); ++i) body.integer("ssGoods" + std::to_string(i + 1), ssGoods[i]);
     body.ss("ssSecurityKey", ssSecurityKey);
     post(kGuild, body, target, selector);
 }

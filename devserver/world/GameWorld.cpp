@@ -638,6 +638,29 @@ std::vector<int> GameWorld::guildMembers(int guild) const {
     return members;
 }
 
+bool GameWorld::setGuildPosition(int player, int guild, int position) {
+    if (position < kMaster || position > kMember) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = players_.find(player);
+    if (it == players_.end() || guild <= 0 || it->second.guild != guild) return false;
+    it->second.guildPosition = position;
+    return true;
+}
+
+std::int64_t GameWorld::guildGoods(int guild, std::int64_t startingGoods) {
+    if (guild <= 0) return 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return guildGoods_.try_emplace(guild, startingGoods).first->second;
+}
+
+std::optional<std::int64_t> GameWorld::changeGuildGoods(int guild, std::int64_t delta, std::int64_t startingGoods) {
+    if (guild <= 0) return std::nullopt;
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::int64_t& goods = guildGoods_.try_emplace(guild, startingGoods).first->second;
+    if (goods + delta < 0) return std::nullopt;
+    return goods += delta;
+}
+
 bool GameWorld::hasPlayer(int player) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return players_.count(player) != 0;

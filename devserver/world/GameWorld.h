@@ -306,6 +306,15 @@ class GameWorld {
     int guildMemberCount(int guild) const;
     // The numbers of the world's players in the guild, lowest first (none for guild <= 0).
     std::vector<int> guildMembers(int guild) const;
+    // Gives a player of guild another position (1..6). False, changing nothing, for a player not
+    // in that guild or a position outside 1..6.
+    bool setGuildPosition(int player, int guild, int position);
+    // The guild's goods, kept from the first time a command asks on: startingGoods (the goods its
+    // information shows) until something changes them. 0 for guild <= 0.
+    std::int64_t guildGoods(int guild, std::int64_t startingGoods);
+    // Adds delta (a payment when negative) to the guild's goods and answers the new amount; nullopt,
+    // changing nothing, for guild <= 0 or a payment larger than the goods.
+    std::optional<std::int64_t> changeGuildGoods(int guild, std::int64_t delta, std::int64_t startingGoods);
     // Whether the world holds a player of that number.
     bool hasPlayer(int player) const;
 
@@ -360,6 +369,7 @@ class GameWorld {
     std::map<std::string, int> snsPlayers_;
     std::map<int, std::int16_t> sessions_;
     std::set<std::pair<int, int>> wars_;
+    std::map<int, std::int64_t> guildGoods_;
     std::mt19937 keys_;
     // The evolution table ("evolution.json"; empty without the file).
     struct Evolution {

@@ -89,7 +89,6 @@ struct GuildAffairs {
     std::map<int, std::set<int>> registered;                // players by mission
     Resets politicsResets;
     Resets missionResets;
-    std::optional<std::int64_t> guildGoods;
     std::map<int, std::int64_t> playerGoods;
     std::map<int, std::int64_t> contributions;
 };
@@ -139,7 +138,7 @@ class Affairs {
             return GameServer::error(kCoolingDown);
         progress = std::min(kFullProgress, progress + task->percent);
         affairs.workedAt[{player, task->id}] = now;
-        const std::int64_t guildGoods = addGuildGoods(affairs, player, task->rewardGuild);
+        const std::int64_t guildGoods = addGuildGoods(guild, player, task->rewardGuild);
         const std::int64_t playerGoods = addPlayerGoods(affairs, player, task->rewardPlayer, task->contributions);
         Json::Value reply = GameServer::success();
         Json::Value& politics = reply["politics"];
@@ -195,7 +194,7 @@ class Affairs {
             int& clears = affairs.clears[mission.id];
             if (clears >= mission.count) continue;
             if (++clears < mission.count) continue;
-            addGuildGoods(affairs, player, mission.rewardGuild);
+            addGuildGoods(guild, player, mission.rewardGuild);
             addPlayerGoods(affairs, player, mission.rewardPlayer, mission.contributions);
             reply["slGuildGoods"] = mission.rewardGuild;
             reply["slGuildPlayerGoods"] = mission.rewardPlayer;
@@ -246,7 +245,6 @@ class Affairs {
         const auto found = guilds_.find(guild);
         if (guild <= 0 || found == guilds_.end() || !info.isObject()) return;
         const GuildAffairs& affairs = found->second;
-        if (affairs.guildGoods) info["slGuildGoodsNow"] = static_cast<Json::Int64>(*affairs.guildGoods);
         if (const auto goods = affairs.playerGoods.find(player); goods != affairs.playerGoods.end())
             info["slPlayerGoodsNow"] = static_cast<Json::Int64>(goods->second);
         if (const auto points = affairs.contributions.find(player); points != affairs.contributions.end())
@@ -283,9 +281,10 @@ class Affairs {
         return it->second;
     }
 
-    std::int64_t addGuildGoods(GuildAffairs& affairs, int player, int amount) {
-        if (!affairs.guildGoods) affairs.guildGoods = worldjson::integerOf(member(guildInfo(player), "slGuildGoodsNow"));
-        return *affairs.guildGoods += amount;
+    // The guild's goods are the world's (distributions and upgrades spend the same goods).
+    std::int64_t addGuildGoods(int guild, int player, int amount) {
+        const std::int64_t start = worldjson::integerOf(member(guildInfo(player), "slGuildGoodsNow"));
+        return world_->changeGuildGoods(guild, amount, start).value_or(world_->guildGoods(guild, start));
     }
 
     std::int64_t addPlayerGoods(GuildAffairs& affairs, int player, int goods, int contribution) {

@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kGuildScript = "qap_guild.php";
 
 // Changes to the player's own guild, the texts each one must not leave empty, and the lowest
-// position (the highest number) that may make it: management, resets, upgrades and the guild's
-// own texts are the master's and the sub-master's, handing the guild over the master's.
+// position (the highest number) that may make it: upgrades and the guild's own texts are the
+// master's and the sub-master's (management is GuildManageScripts').
 struct OwnGuildChange {
     const char* cmd;
     std::vector<const char*> requiredTexts;
@@ -30,7 +30,6 @@ struct OwnGuildChange {
 constexpr int kManagers = GameWorld::kSubMaster;
 const OwnGuildChange kOwnGuildChanges[] = {
     {"guild_upgrade_status", {}, kManagers},
-    {"guild_position_setting", {}, kManagers},
     {"guild_board_modify", {"wstrTitle", "wstrContent"}},
     {"guild_board_write", {"wstrTitle", "wstrContent"}},
     {"guild_board_reply_write", {"wstrReply"}},
@@ -38,10 +37,6 @@ const OwnGuildChange kOwnGuildChanges[] = {
     {"guild_board_remove", {}},
     {"guild_barter_avatar", {}},
     {"guild_status_up", {}, kManagers},
-    {"guild_manage_distribution", {}, kManagers},
-    {"guild_manage_delegation_master", {}, GameWorld::kMaster},
-    {"guild_manage_member_deport", {}, kManagers},
-    {"guild_manage_tactics_setting", {}, kManagers},
     {"guild_politics_complete", {}},
     {"guild_politics_regist", {}},
     {"guild_mission_complete", {}},
@@ -57,12 +52,11 @@ const OwnGuildChange kOwnGuildChanges[] = {
 const std::initializer_list<const char*> kPlainCommands = {
     "guild_battle_history",       "guild_battle_contributions",
     "guild_battle_result_newest", "guild_battle_enter_check",
-    "guild_battle_info",
-    "guild_position_count",       "guild_board_reply_list",
+    "guild_battle_info",          "guild_board_reply_list",
     "guild_board_list",           "guild_week_guild_rank_list",
     "guild_week_rank_info",       "guild_distribution_history",
     "guild_message_list",         "guild_rank_list",
-    "guild_notice_list",          "guild_info_tactics",
+    "guild_notice_list",
     "guild_create_message_receive",
     "guild_create_message_send",
 };
@@ -87,20 +81,6 @@ bool isDecimal64(const std::string& text) {
     std::strtoll(text.c_str(), &end, 10);
     return errno == 0 && end != text.c_str() && *end == '\0' &&
            text.find_first_of(" \t\n") == std::string::npos;
-}
-
-// The six amounts of a distribution ("ssGoods1".."ssGoods6", one a position) are whole numbers
-// from 0 to the guild's goods ("slGuildGoodsNow" of the guild's information).
-bool distributionAmountsFit(const GameRequest& request, const Json::Value& guildInfo) {
-    const Json::Value& goods = guildInfo["info"]["slGuildGoodsNow"];
-    const std::int64_t available = goods.isIntegral() ? goods.asInt64() : 0;
-    for (int position = 1; position <= GameWorld::kMember; ++position) {
-        const std::string name = "ssGoods" + std::to_string(position);
-        if (!isDecimal64(request.text(name))) return false;
-        const std::int64_t amount = request.integer(name, -1);
-        if (amount < 0 || amount > available) return false;
-    }
-    return true;
 }
 
 // Founding a guild: the premium price (paid action 26 of the sample price table) and the
@@ -184,15 +164,12 @@ void installGuildScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     for (const OwnGuildChange& change : kOwnGuildChanges) {
         std::vector<const char*> required = change.requiredTexts;
         const int lowest = change.lowestPosition;
-        const bool distribution = std::string(change.cmd) == "guild_manage_distribution";
-        CommandHandler handler = [world, required, lowest, distribution](const GameRequest& request) {
+        CommandHandler handler = [world, required, lowest](const GameRequest& request) {
             const int guild = guildField(request, "slGuildUniqueNumber");
             const int player = playerOf(request);
             if (guild == 0 || world->guildOf(player) != guild) return GameServer::error(GameWorld::kGuildMembership);
             if (world->guildPositionOf(player) > lowest) return GameServer::error(GameWorld::kGuildPosition);
             if (anyEmpty(request, required)) return GameServer::error(GameWorld::kBadField);
-            if (distribution && !distributionAmountsFit(request, world->answer("guild_info_base", player)))
-                return GameServer::error(GameWorld::kBadField);
             return world->answer(request.cmd, playerOf(request));
         };
         server.on(kGuildScript, change.cmd, withKey(world, std::move(handler)));

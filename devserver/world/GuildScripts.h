@@ -5,13 +5,12 @@
 // guild are GuildListScripts'. On top of that
 // the commands that change state are checked against the world's guilds rather than trusted:
 //
-//   - a command that changes the player's own guild (board, notices, settings, members, politics,
-//     missions, upgrades, distribution, barter, leaving) needs the player to be a member of the
+//   - a command that changes the player's own guild (board, notices, settings, politics,
+//     missions, upgrades, barter, leaving) needs the player to be a member of the
 //     "slGuildUniqueNumber" it names;
-//   - management (members, positions, tactics, distribution), upgrades and
-//     the guild's own texts (information, notices) need the master or the sub-master, handing
-//     the guild over the master (GameWorld::kGuildPosition otherwise); a distribution's six
-//     amounts ("ssGoods1".."ssGoods6") are whole numbers from 0 to the guild's goods;
+//   - upgrades and the guild's own texts (information, notices) need the master or the
+//     sub-master (GameWorld::kGuildPosition otherwise); management (members, positions, tactics,
+//     distribution) is GuildManageScripts.h's;
 //   - "guild_create" founds a guild for a player without one and answers its number;
 //   - "guild_member_list" answers the sample members the world does not contradict and the
 //     world's own members of the guild;

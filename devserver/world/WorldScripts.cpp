@@ -9,6 +9,7 @@
 #include "devserver/world/GuildBoardScripts.h"
 #include "devserver/world/GuildNewsRankScripts.h"
 #include "devserver/world/GuildListScripts.h"
+#include "devserver/world/GuildManageScripts.h"
 #include "devserver/world/GuildScripts.h"
 #include "devserver/world/GuildWarAttackScripts.h"
 #include "devserver/world/GuildTradeScripts.h"
@@ -322,6 +323,7 @@ void installWorldScripts(GameServer& server, std::shared_ptr<GameWorld> world) {
     installGuildListScripts(server, world);
     installGuildBoardScripts(server, world);
     installGuildNewsRankScripts(server, world);
+    installGuildManageScripts(server, world);
     installMissionScripts(server, world);
     installPremiumScripts(server, world);
     installRewardScripts(server, world);

@@ -22,6 +22,7 @@
 #include "devserver/GameServer.h"
 #include "devserver/RequestLog.h"
 #include "devserver/world/GameWorld.h"
+#include "devserver/world/GuildManageScripts.h"
 #include "devserver/world/PremiumScripts.h"
 #include "devserver/world/RewardScripts.h"
 #include "devserver/world/StaminaScripts.h"
@@ -528,7 +529,7 @@ TEST_F(GameWorldHoldingsTest, GuildManagementIsTheMastersAndDistributionsStayWit
     const int memberKey = signIn(kMember);
     auto deport = [&](int player, int key) {
         return post("qap_guild.php", "cmd=guild_manage_member_deport&slGuildUniqueNumber=1&slPlayerUniqueNumber=" +
-                                         std::to_string(player) + "&slMemberUniqueNumber=10001&ssSecurityKey=" +
+                                         std::to_string(player) + "&slDeportUniqueNumber=20106&ssSecurityKey=" +
                                          std::to_string(key));
     };
     EXPECT_EQ(world->guildPositionOf(kMember), GameWorld::kMember);
@@ -544,9 +545,9 @@ TEST_F(GameWorldHoldingsTest, GuildManagementIsTheMastersAndDistributionsStayWit
         for (int i = 1; i <= 6; ++i) body += "&ssGoods" + std::to_string(i) + "=" + (i == 1 ? goods : "0");
         return post("qap_guild.php", body + "&ssSecurityKey=" + std::to_string(masterKey));
     };
+    for (const char* bad : {"-1", "1x", ""}) EXPECT_EQ(distribute(bad)["errcode"].asInt(), GameWorld::kBadField) << bad;
+    EXPECT_EQ(distribute("999999")["errcode"].asInt(), devserver::guildmanage::kNotEnoughGoods) << "more than the goods";
     EXPECT_EQ(distribute("100")["success"].asString(), "true");
-    for (const char* bad : {"-1", "999999", "1x", ""})
-        EXPECT_EQ(distribute(bad)["errcode"].asInt(), GameWorld::kBadField) << bad;
 }
 
 TEST_F(GameWorldHoldingsTest, AGuestSignInReachesOnlyGuestAccounts) {

@@ -71,6 +71,8 @@ const Shape kGuildShapes[] = {
      "qap_guild.php", "cmd=guild_manage_tactics_setting&slGuildUniqueNumber=77&slPlayerUniqueNumber=10001&slKeeperUniqueNumber=20002&ucGateNumber=3&ssSecurityKey=-1234"},
     {"guild_manage_distribution sends six goods", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_guild_manage_distribution(t, s, G, P, {1, 0, 3, -4, 0, 32767}, K); },
      "qap_guild.php", "cmd=guild_manage_distribution&slGuildUniqueNumber=77&slPlayerUniqueNumber=10001&ssGoods1=1&ssGoods2=0&ssGoods3=3&ssGoods4=-4&ssGoods5=0&ssGoods6=32767&ssSecurityKey=-1234"},
+    {"guild_manage_distribution sends amounts past 16 bits whole", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_guild_manage_distribution(t, s, G, P, {40000, 0, 0, 0, 0, 2147483647}, K); },
+     "qap_guild.php", "cmd=guild_manage_distribution&slGuildUniqueNumber=77&slPlayerUniqueNumber=10001&ssGoods1=40000&ssGoods2=0&ssGoods3=0&ssGoods4=0&ssGoods5=0&ssGoods6=2147483647&ssSecurityKey=-1234"},
     {"guild_distribution_history", [](NetworkManager& n, engine::Ref* t, SEL_HttpReply s) { n.req_guild_distribution_history(t, s, 100000000077LL, G); },
      "qap_guild.php", "cmd=guild_distribution_history&sl64UniqueNumber=100000000077&slGuildUniqueNumber=77"},
     // The board: texts taken before the key, sent after it, unescaped.

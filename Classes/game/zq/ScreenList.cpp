@@ -39,6 +39,12 @@
 #include "game/zq/ui/guild/ZQGuildMenuBattleRecordListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBattleResultMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBattleRewardMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleDefenceAllianceMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuBattleDefenceMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuManageAllianceMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuManageDistributionMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuManageMiddleDialog.h"
+#include "game/zq/ui/guild/ZQGuildMenuManageSelectPositionMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceInviteMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuAllianceRequestMiddleDialog.h"
@@ -287,4 +293,11 @@ void installScreens() {
     install(registry, "ZQGuildMenuBattleResultMiddleDialog", &ZQGuildMenuBattleResultMiddleDialog::create);
     install(registry, "ZQGuildMenuBattleRecordListMiddleDialog", &ZQGuildMenuBattleRecordListMiddleDialog::create);
     install(registry, "ZQGuildMenuBattleRewardMiddleDialog", &ZQGuildMenuBattleRewardMiddleDialog::create);
+    // Guild management and the war defence.
+    install(registry, "ZQGuildMenuManageMiddleDialog", &ZQGuildMenuManageMiddleDialog::create);
+    install(registry, "ZQGuildMenuManageAllianceMiddleDialog", &ZQGuildMenuManageAllianceMiddleDialog::create);
+    install(registry, "ZQGuildMenuManageSelectPositionMiddleDialog", &ZQGuildMenuManageSelectPositionMiddleDialog::create);
+    install(registry, "ZQGuildMenuManageDistributionMiddleDialog", &ZQGuildMenuManageDistributionMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleDefenceMiddleDialog", &ZQGuildMenuBattleDefenceMiddleDialog::create);
+    install(registry, "ZQGuildMenuBattleDefenceAllianceMiddleDialog", &ZQGuildMenuBattleDefenceAllianceMiddleDialog::create);
 }

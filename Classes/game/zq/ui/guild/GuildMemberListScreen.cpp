@@ -13,6 +13,8 @@
 #include "manager/LayoutManager.h"
 #include "manager/NetworkManager.h"
 #include "network/CCHttpData.h"
+#include "platform/SafeFormat.h"
+#include "uicontrol/BaseButton.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/PopupDialog.h"
 
@@ -106,4 +108,19 @@ void GuildMemberListScreen::hideFirstRow() {
 void GuildMemberListScreen::drawLeaderFace(DefaultDialog* cell, int row, const _ST_GUILDALLIANCE& member) {
     guildmembers::drawCardFace(cell ? cell->childByTag(1000) : nullptr, member.leader, row,
                                TargetingCallback(this, &GuildMemberListScreen::targerSpriteCallback), member.pictureURL);
+}
+
+void GuildMemberListScreen::drawMemberCell(DefaultDialog* cell, int row) {
+    if (!cell || row < 0 || row >= static_cast<int>(m_vecMembers.size())) return;
+    const _ST_GUILDALLIANCE& member = m_vecMembers[static_cast<std::size_t>(row)];
+    ZQUserGameData* game = screenkit::gameData();
+    screenkit::setChildText(cell, 300, guildmembers::titleOf(member));
+    screenkit::setChildText(cell, 301, SafeFormat::format("%d", member.contributions));
+    screenkit::setChildText(cell, 302, member.lastLogin);
+    if (game) {
+        screenkit::setChildText(cell, 303, game->getZQPlayerData()->getPlayerBttleLevelInfobyEXP(member.pvpExp).name);
+        screenkit::setChildText(cell, 304, SafeFormat::format("%d", game->getZQPlayerData()->getPlayerLevelbyEXP(member.pveExp)));
+    }
+    drawLeaderFace(cell, row, member);
+    if (auto* button = screenkit::child<BaseButton>(cell, 105)) button->setTagCCMenuItem(rowTag(row));
 }

@@ -62,6 +62,10 @@ class GuildMemberListScreen : public DefaultDialog, public ZQAbsMiddleDialog {
     void hideFirstRow();
     // The member's leader card face in group 1000 of cell, touch id row.
     void drawLeaderFace(DefaultDialog* cell, int row, const _ST_GUILDALLIANCE& member);
+    // The member cell of row: "[position]nickname" 300, contribution 301, last login 302, battle
+    // grade 303, level 304, the leader card face and button 105 carrying the row's tag. Nothing for
+    // a null cell or a row that holds no member.
+    void drawMemberCell(DefaultDialog* cell, int row);
     engine::MenuCallback popups();
 
     std::vector<_ST_GUILDALLIANCE> m_vecMembers;

@@ -3,11 +3,14 @@
 #include <tinyxml.h>
 
 #include "engine/Trace.h"
+#include "game/zq/data/ZQGuildData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/chat/ZqChat.h"
+#include "game/zq/ui/kit/MainMenuFrame.h"
 #include "game/zq/ui/kit/PopupDescription.h"
 #include "game/zq/ui/kit/ScreenKit.h"
 #include "manager/LayoutManager.h"
+#include "platform/SafeFormat.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/LayoutElement.h"
 #include "uicontrol/LayoutNames.h"
@@ -58,6 +61,19 @@ void showTitlePicture(const std::string& path) {
     DefaultDialog* root = LayoutManager::getLayoutManager()->getRootDialog();
     engine::Node* top = root ? root->childByTag(DEFAULTDLG_TOP) : nullptr;
     if (auto* title = screenkit::child<UnitSprite>(top ? top->childByTag(1000) : nullptr, 202)) title->initWithFile(path);
+}
+
+void showGuildGoods() {
+    if (ZQGuildData* guild = guildData())
+        screenkit::showTopBarBalance(SafeFormat::format("%s : %d", screenkit::text("strGuildMaterialText"), guild->getGuildGoodsNow()));
+}
+
+void forgetGuild() {
+    ZQUserGameData* game = screenkit::gameData();
+    if (!game) return;
+    game->getZQUserCommonData()->SetIsJoinGuild(false);
+    game->getZQGuildData()->initData();
+    leaveGuildRoom();
 }
 
 void leaveGuildRoom() {

@@ -57,6 +57,13 @@ void showTitlePicture(const std::string& path);
 // names the title of changing the info ("titlename"); nothing otherwise or for a null root.
 void titleForChangingInfo(TiXmlElement* root);
 
+// The guild's goods in the top bar ("%s : %d" of "strGuildMaterialText"); nothing without a game.
+void showGuildGoods();
+
+// The player is out of the guild: no longer in one, the guild data reset, the chat out of the
+// guild room. Nothing without a game.
+void forgetGuild();
+
 // When the chat is connected and sits in a guild room: leaves it. Traced as "guild_chat_exit".
 void leaveGuildRoom();
 

@@ -68,18 +68,7 @@ void ZQGuildMenuAllianceListMiddleDialog::res_guild_member_list(CCHttpData* repl
 }
 
 void ZQGuildMenuAllianceListMiddleDialog::drawListItemCallback(DefaultDialog* cell, int row, int) {
-    if (!cell || row < 0 || row >= static_cast<int>(m_vecMembers.size())) return;
-    const _ST_GUILDALLIANCE& member = m_vecMembers[static_cast<std::size_t>(row)];
-    ZQUserGameData* game = screenkit::gameData();
-    screenkit::setChildText(cell, 300, guildmembers::titleOf(member));
-    screenkit::setChildText(cell, 301, SafeFormat::format("%d", member.contributions));
-    screenkit::setChildText(cell, 302, member.lastLogin);
-    if (game) {
-        screenkit::setChildText(cell, 303, game->getZQPlayerData()->getPlayerBttleLevelInfobyEXP(member.pvpExp).name);
-        screenkit::setChildText(cell, 304, SafeFormat::format("%d", game->getZQPlayerData()->getPlayerLevelbyEXP(member.pveExp)));
-    }
-    drawLeaderFace(cell, row, member);
-    if (auto* button = screenkit::child<BaseButton>(cell, 105)) button->setTagCCMenuItem(rowTag(row));
+    drawMemberCell(cell, row);
 }
 
 void ZQGuildMenuAllianceListMiddleDialog::menuCallback(engine::Ref* sender) {

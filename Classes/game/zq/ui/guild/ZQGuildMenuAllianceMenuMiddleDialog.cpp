@@ -114,12 +114,9 @@ void ZQGuildMenuAllianceMenuMiddleDialog::res_guild_leave(CCHttpData* reply) {
             .withCodeText({10001, "strGuildInBattleError_LeaveGuild", screenkit::noTextArguments, nullptr})
             .withHandler(popups())
             .run(this, reply);
-    ZQUserGameData* game = gameData();
-    if (!result.ok() || !game) return;
-    game->getZQUserCommonData()->SetIsJoinGuild(false);
-    game->getZQGuildData()->initData();
+    if (!result.ok() || !gameData()) return;
+    guildscreen::forgetGuild();
     guildscreen::showMessage(this, screenkit::text("strGuildExitSuccess"), popups(), kHome);
-    guildscreen::leaveGuildRoom();
 }
 
 void ZQGuildMenuAllianceMenuMiddleDialog::menuPopupCallback(engine::Ref* sender) {
