@@ -41,7 +41,8 @@ Json::Value enter(GameWorld& world, const GameRequest& request, std::atomic<int>
     }
     // An exchange zone's map takes its materials: the cards sent, those the server chooses and
     // the amounts.
-    for (const Json::Value& row : world.answer("material_dungeon_getlist", player)["Material_Dungeon_List"]["rows"]) {
+    const Json::Value zones = world.answer("material_dungeon_getlist", player);
+    for (const Json::Value& row : zones["Material_Dungeon_List"]["rows"]) {
         if (!row.isObject() || std::to_string(row["slMapXmlUnique"].asInt64()) != map) continue;
         std::vector<std::int64_t> taken;
         if (!takeTradeMaterials(world, player, row, request, taken)) {
