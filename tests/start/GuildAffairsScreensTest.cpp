@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <string>
 
-#include "common/TempFolder.h"
 #include "engine/FileSystem.h"
 #include "engine/MenuItem.h"
 #include "game/zq/data/ZQGuildData.h"
@@ -21,10 +20,9 @@
 #include "game/zq/ui/guild/ZQGuildMenuHomeworkMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuMissionMiddleDialog.h"
 #include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
 #include "platform/CCPackFileSystem.h"
 #include "platform/Timer.h"
-#include "start/MainMenuFixture.h"
+#include "start/GuildScreenTest.h"
 #include "tools/ZipBuilder.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseListView.h"
@@ -33,8 +31,6 @@
 
 namespace start_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kLayouts[] = {"ZQGuild_MenuHomeworkMiddleDialog.xml", "ZQGuild_MenuMissionMiddleDialog.xml",
                                 "ZQGuildHomeWorkInfoPopup.xml",         "ZQDefualtPopup.xml",
@@ -53,22 +49,17 @@ std::string politicsTable(int tasks) {
     return "<GuildPolitics><Info>" + rows + "</Info></GuildPolitics>";
 }
 
-class GuildAffairsScreensTest : public MainMenuTest {
+class GuildAffairsScreensTest : public GuildScreenTest {
  protected:
     void SetUp() override {
-        MainMenuTest::SetUp();
+        GuildScreenTest::SetUp();
         useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>"
-                              "<String name=\"strGuildInitPoliticsAsk\" value=\"Ask %s left %d\"/>"
-                              "<String name=\"strGuildInitPoliticsAsk_noRollback\" value=\"Ask once %s left %d\"/>"
-                              "<String name=\"strGiftType0\" value=\"stars\"/>"
-                              "<String name=\"strGuildMissionMove\" value=\"Go to %s\"/>";
-        for (const char* key : kKeys) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
-        strings += "</GameString></String>\n";
-        testing_support::TempFolder::writeAll(writable / "guild-affairs-strings.xml", strings);
-        StringManager::getStringManager()->initData((writable / "guild-affairs-strings.xml").string(), false);
+        loadStrings({{"ErrorCode", "ErrorCode %d"},
+                     {"strGuildInitPoliticsAsk", "Ask %s left %d"},
+                     {"strGuildInitPoliticsAsk_noRollback", "Ask once %s left %d"},
+                     {"strGiftType0", "stars"},
+                     {"strGuildMissionMove", "Go to %s"}},
+                    {std::begin(kKeys), std::end(kKeys)});
         giveCard();
         ZQGuildData& guild = *game().getZQGuildData();
         guild.setGuildUniqueNumber(1);
@@ -92,10 +83,6 @@ class GuildAffairsScreensTest : public MainMenuTest {
         if (!maps.empty()) game().getZQMapInfoData()->initMapData();
         CCPackFileSystem::getPackageManager()->zip_close();
     }
-    template <class Screen>
-    Screen* screen() const {
-        return dynamic_cast<Screen*>(LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode());
-    }
     int listRows() const {
         BaseListView* list = LayoutManager::getLayoutManager()->getListView1();
         return list ? list->getRows() : -1;
@@ -115,7 +102,6 @@ class GuildAffairsScreensTest : public MainMenuTest {
         }
         return Answer::json(reply);
     }
-    ZQUserCommonData& profile() { return *game().getZQUserCommonData(); }
 };
 
 TEST_F(GuildAffairsScreensTest, FifteenTasksGiveSixteenRowsAndAPressPastTheResetRowDoesNothing) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
 #include "engine/FileSystem.h"
 #include "engine/Node.h"
 #include "game/zq/data/GuildBoardPost.h"
@@ -22,8 +21,7 @@
 #include "game/zq/ui/guild/ZQGuildMenuBoardReplyListMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBoardViewMiddleDialog.h"
 #include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
-#include "start/MainMenuFixture.h"
+#include "start/GuildScreenTest.h"
 #include "uicontrol/BaseEditBox.h"
 #include "uicontrol/BaseListView.h"
 #include "uicontrol/UnitTTF.h"
@@ -32,8 +30,6 @@
 
 namespace start_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kLayouts[] = {ZQGuildMenuBoardMiddleDialog::kLayout, ZQGuildMenuBoardViewMiddleDialog::kLayout,
                                 ZQGuildMenuBoardReplyListMiddleDialog::kLayout, "ZQGuild_InfoMiddleDialog.xml",
@@ -79,49 +75,18 @@ Json::Value replyPage(int first, int count, int total) {
     return reply;
 }
 
-Json::Value accepted() {
-    Json::Value reply(Json::objectValue);
-    reply["success"] = "true";
-    return reply;
-}
-
-class GuildBoardTest : public MainMenuTest {
+class GuildBoardTest : public GuildScreenTest {
  protected:
     void SetUp() override {
-        MainMenuTest::SetUp();
+        GuildScreenTest::SetUp();
         useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>";
-        for (const char* key : kKeys) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
-        strings += "</GameString></String>\n";
-        testing_support::TempFolder::writeAll(writable / "guild-board-strings.xml", strings);
-        StringManager::getStringManager()->initData((writable / "guild-board-strings.xml").string(), false);
+        loadStrings({{"ErrorCode", "ErrorCode %d"}}, {std::begin(kKeys), std::end(kKeys)});
         giveCard();
         game().SetRefreshTime();
         ASSERT_NE(openMenu(), nullptr);
-        game().getZQUserCommonData()->SetPlayerUniqueNumber(kPlayer);
+        profile().SetPlayerUniqueNumber(kPlayer);
         guild().setGuildUniqueNumber(1);
         guild().setPosition(6);
-    }
-    ZQGuildData& guild() { return *game().getZQGuildData(); }
-    template <class T>
-    T* screen() const {
-        return dynamic_cast<T*>(LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode());
-    }
-    void open(const std::string& file, const std::string& parameter = "") {
-        LayoutManager* layouts = LayoutManager::getLayoutManager();
-        layouts->changeMainMenuMiddleLayout(layouts->getRootDialog(), layouts->getMainMiddleXmlDocWithFile(file),
-                                            parameter.empty() ? nullptr : parameter.c_str());
-        settle();
-    }
-    template <class T>
-    void popupPress(T* target, int id) {
-        ASSERT_NE(target, nullptr);
-        engine::RefPtr<engine::Node> pressed = engine::RefPtr<engine::Node>::adopt(new engine::Node());
-        pressed->setTag(id);
-        target->menuPopupCallback(pressed.get());
-        settle();
     }
     engine::Node* shown(int tag) const {
         DefaultDialog* middle = LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode();

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
 #include "common/UiProbe.h"
 #include "engine/FileSystem.h"
 #include "engine/Node.h"
@@ -16,14 +15,11 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/guild/GuildGateAttack.h"
 #include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
-#include "start/MainMenuFixture.h"
+#include "start/GuildScreenTest.h"
 #include "uicontrol/PopupDialog.h"
 
 namespace start_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kBattlefield = "ZQGuild_MenuBattleAttackMiddleDialog.xml";
 constexpr const char* kCommand = "pvp_enterguildbattle_attackgate";
@@ -70,29 +66,22 @@ Json::Value fight(bool defended) {
     return reply;
 }
 
-class GuildGateAttackTest : public MainMenuTest {
+class GuildGateAttackTest : public GuildScreenTest {
  protected:
     void SetUp() override {
-        MainMenuTest::SetUp();
+        GuildScreenTest::SetUp();
         useSampleLayouts({"ZQPVPBattleStartPopup.xml", "ZQDefualtPopup2.xml", "ZQNetworkDownloading.xml"});
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>"
-                              "<String name=\"strBattleGuildBattlePointWin\" value=\"win +\"/>"
-                              "<String name=\"strBattleGuildBattlePointLose\" value=\"lose +\"/>"
-                              "<String name=\"strBattleGuildBattleNeedPoint\" value=\"need \"/>";
-        for (const char* key : {"NetworkDisconnect", "WebError", "NetworkWait", "PVPTeamCheck", "strTextTeam",
-                                "NoPvpEnergyGotoShop", "strEnterErrorPVP", "BattleStartFail", "FullVersionDownLoading"})
-            strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
-        strings += "</GameString></String>\n";
-        testing_support::TempFolder::writeAll(writable / "gate-attack-strings.xml", strings);
-        StringManager::getStringManager()->initData((writable / "gate-attack-strings.xml").string(), false);
+        loadStrings({{"ErrorCode", "ErrorCode %d"},
+                     {"strBattleGuildBattlePointWin", "win +"},
+                     {"strBattleGuildBattlePointLose", "lose +"},
+                     {"strBattleGuildBattleNeedPoint", "need "}},
+                    {"NetworkDisconnect", "WebError", "NetworkWait", "PVPTeamCheck", "strTextTeam",
+                     "NoPvpEnergyGotoShop", "strEnterErrorPVP", "BattleStartFail", "FullVersionDownLoading"});
         giveCard();
         writeScreen(kBattlefield, "GUILD_MENU_BATTLE_ATTACK");
         game().SetRefreshTime();
         ASSERT_NE(openMenu(), nullptr);
-        showScreen(kBattlefield);
-        settle();
+        open(kBattlefield);
         battlefield_.screen = LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode();
         ASSERT_NE(battlefield_.screen, nullptr);
         attack_ = GuildGateAttack::create(battlefield_);
@@ -101,9 +90,8 @@ class GuildGateAttackTest : public MainMenuTest {
     }
     void TearDown() override {
         attack_.reset();
-        MainMenuTest::TearDown();
+        GuildScreenTest::TearDown();
     }
-    ZQUserCommonData& profile() { return *game().getZQUserCommonData(); }
     // The confirmation opened and swiped by dx from deck `deck`.
     void confirmOnDeck(int deck, int dx = 0) {
         profile().SetActivatedPVPDeckIndex(static_cast<short>(deck));

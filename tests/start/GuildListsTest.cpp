@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
 #include "common/TimeZoneGuard.h"
 #include "engine/FileSystem.h"
 #include "engine/MenuItem.h"
@@ -25,10 +24,9 @@
 #include "game/zq/ui/guild/ZQGuildSearchNSignUpMiddleDialog.h"
 #include "game/zq/ui/social/ZQSocialInviteGuildMiddleDialog.h"
 #include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
 #include "manager/ZQAbsMiddleDialog.h"
 #include "platform/Timer.h"
-#include "start/MainMenuFixture.h"
+#include "start/GuildScreenTest.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseEditBox.h"
 #include "uicontrol/BaseListView.h"
@@ -39,8 +37,6 @@
 
 namespace start_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kLayouts[] = {"ZQSocial_InviteGuildMiddleDialog.xml",        "ZQGuildDetailInfoPopup.xml",
                                 "ZQGuild_MenuAllianceListMiddleDialog.xml",    "ZQGuild_MenuAllianceRequestMiddleDialog.xml",
@@ -73,12 +69,6 @@ Json::Value rows(const char* key, int count, int members = 5) {
     return reply;
 }
 
-Json::Value accepted() {
-    Json::Value reply(Json::objectValue);
-    reply["success"] = "true";
-    return reply;
-}
-
 Json::Value member(int number, int position, int contribution) {
     Json::Value entry(Json::objectValue);
     entry["slPlayerUniqueNumber"] = number;
@@ -88,43 +78,19 @@ Json::Value member(int number, int position, int contribution) {
     return entry;
 }
 
-class GuildListsTest : public MainMenuTest {
+class GuildListsTest : public GuildScreenTest {
  protected:
     void SetUp() override {
-        MainMenuTest::SetUp();
+        GuildScreenTest::SetUp();
         useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>"
-                              "<String name=\"dtDayBefore\" value=\"%d days ago\"/>";
-        for (const char* key : kKeys) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
-        strings += "</GameString></String>\n";
-        testing_support::TempFolder::writeAll(writable / "guild-list-strings.xml", strings);
-        StringManager::getStringManager()->initData((writable / "guild-list-strings.xml").string(), false);
+        loadStrings({{"ErrorCode", "ErrorCode %d"}, {"dtDayBefore", "%d days ago"}},
+                    {std::begin(kKeys), std::end(kKeys)});
         giveCard();
         game().SetRefreshTime();
         ASSERT_NE(openMenu(), nullptr);
         guild().setGuildUniqueNumber(1);
         guild().setPosition(1);
         guild().setGuildMemberMax(15);
-    }
-    ZQUserCommonData& profile() { return *game().getZQUserCommonData(); }
-    ZQGuildData& guild() { return *game().getZQGuildData(); }
-    template <class T>
-    T* screen() const {
-        return dynamic_cast<T*>(LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode());
-    }
-    void open(const std::string& file) {
-        showScreen(file);
-        settle();
-    }
-    template <class T>
-    void popupPress(T* target, int id) {
-        ASSERT_NE(target, nullptr);
-        engine::RefPtr<engine::Node> pressed = engine::RefPtr<engine::Node>::adopt(new engine::Node());
-        pressed->setTag(id);
-        target->menuPopupCallback(pressed.get());
-        settle();
     }
     // The menu item of button 105 in the drawn row of list 1 (box: the row's group, 0 for the cell).
     engine::MenuItem* rowItem(int row, int box) const {

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "common/TempFolder.h"
 #include "engine/EditBox.h"
 #include "engine/FileSystem.h"
 #include "engine/MenuItem.h"
@@ -26,9 +25,8 @@
 #include "game/zq/ui/guild/ZQGuildMenuManageMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuManageSelectPositionMiddleDialog.h"
 #include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
 #include "platform/CCPackFileSystem.h"
-#include "start/MainMenuFixture.h"
+#include "start/GuildScreenTest.h"
 #include "tools/ZipBuilder.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/BaseEditBox.h"
@@ -38,8 +36,6 @@
 
 namespace start_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kLayouts[] = {ZQGuildMenuManageMiddleDialog::kLayout,
                                 ZQGuildMenuManageSelectPositionMiddleDialog::kLayout,
@@ -58,12 +54,6 @@ const char* const kKeys[] = {"NetworkDisconnect", "WebError", "NetworkWait", "No
                              "strSelectPositionError10300", "strDeportError1", "strGuildChangeInfoText",
                              "strSettingGuildAlliance", "strBattleAdultsText", "strGuildDistributionCoolTime",
                              "strBattleGuildDefenceErr"};
-
-Json::Value accepted() {
-    Json::Value reply(Json::objectValue);
-    reply["success"] = "true";
-    return reply;
-}
 
 Json::Value counts(std::initializer_list<std::pair<int, int>> positions) {
     Json::Value reply = accepted();
@@ -87,28 +77,25 @@ Json::Value member(int number, int position, int card) {
     return entry;
 }
 
-class GuildManageScreensTest : public MainMenuTest {
+class GuildManageScreensTest : public GuildScreenTest {
  protected:
     void SetUp() override {
-        MainMenuTest::SetUp();
+        GuildScreenTest::SetUp();
         useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>"
-                              "<String name=\"strPositionChange1\" value=\"from %s %s\"/>"
-                              "<String name=\"strPositionChange2\" value=\"to %s\"/>"
-                              "<String name=\"strGuildDistributionAsk\" value=\"ask %d\"/>"
-                              "<String name=\"strGuildDistributionCoolTimePopUp\" value=\"cool %d\"/>"
-                              "<String name=\"strLeaveGuildMaterial\" value=\"left\"/>"
-                              "<String name=\"strDayText\" value=\"%dd\"/><String name=\"strHrText\" value=\"%dh\"/>"
-                              "<String name=\"strMinText\" value=\"%dm\"/><String name=\"strSecText\" value=\"%ds\"/>"
-                              "<String name=\"strCastleGate2\" value=\"Gate 2\"/>";
+        Texts texts = {{"ErrorCode", "ErrorCode %d"},
+                       {"strPositionChange1", "from %s %s"},
+                       {"strPositionChange2", "to %s"},
+                       {"strGuildDistributionAsk", "ask %d"},
+                       {"strGuildDistributionCoolTimePopUp", "cool %d"},
+                       {"strLeaveGuildMaterial", "left"},
+                       {"strDayText", "%dd"},
+                       {"strHrText", "%dh"},
+                       {"strMinText", "%dm"},
+                       {"strSecText", "%ds"},
+                       {"strCastleGate2", "Gate 2"}};
         for (int p = 1; p <= 6; ++p)
-            strings += "<String name=\"strGuildPositionText" + std::to_string(p) + "\" value=\"P" + std::to_string(p) + "\"/>";
-        for (const char* key : kKeys) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
-        strings += "</GameString></String>\n";
-        testing_support::TempFolder::writeAll(writable / "guild-manage-strings.xml", strings);
-        StringManager::getStringManager()->initData((writable / "guild-manage-strings.xml").string(), false);
+            texts.emplace_back("strGuildPositionText" + std::to_string(p), "P" + std::to_string(p));
+        loadStrings(texts, {std::begin(kKeys), std::end(kKeys)});
         giveCard();
         game().SetRefreshTime();
         ASSERT_NE(openMenu(), nullptr);
@@ -116,24 +103,6 @@ class GuildManageScreensTest : public MainMenuTest {
         guild().setPosition(1);
         guild().setGuildMemberMax(30);
         profile().SetPlayerUniqueNumber(9001);
-    }
-    ZQUserCommonData& profile() { return *game().getZQUserCommonData(); }
-    ZQGuildData& guild() { return *game().getZQGuildData(); }
-    template <class T>
-    T* screen() const {
-        return dynamic_cast<T*>(LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode());
-    }
-    void open(const std::string& file) {
-        showScreen(file);
-        settle();
-    }
-    template <class T>
-    void popupPress(T* target, int id) {
-        ASSERT_NE(target, nullptr);
-        engine::RefPtr<engine::Node> pressed = engine::RefPtr<engine::Node>::adopt(new engine::Node());
-        pressed->setTag(id);
-        target->menuPopupCallback(pressed.get());
-        settle();
     }
     // The guild-level rows (upgrade 1) and the castle rows (upgrade 5) of the pack, then the guild's tables read.
     void useUpgrades(const std::string& guildRows, const std::string& castleRows) {

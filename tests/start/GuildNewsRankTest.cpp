@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
 #include "engine/FileSystem.h"
 #include "engine/Node.h"
 #include "game/zq/data/GuildNewsItem.h"
@@ -22,8 +21,7 @@
 #include "game/zq/ui/guild/ZQGuildMenuRankLastWeekMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuRankMiddleDialog.h"
 #include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
-#include "start/MainMenuFixture.h"
+#include "start/GuildScreenTest.h"
 #include "uicontrol/BaseEditBox.h"
 #include "uicontrol/BaseListView.h"
 #include "uicontrol/LayoutNames.h"
@@ -34,8 +32,6 @@
 
 namespace start_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kLayouts[] = {ZQGuildMenuNewsListMiddleDialog::kLayout, ZQGuildMenuNewsListMiddleDialog::kDistributionPopup,
                                 ZQGuildMenuRankMiddleDialog::kLayout, ZQGuildMenuRankLastWeekMiddleDialog::kLayout,
@@ -75,49 +71,33 @@ Json::Value weekPage(int first, int count, const char* ownRank = "25") {
     return reply;
 }
 
-class GuildNewsRankTest : public MainMenuTest {
+class GuildNewsRankTest : public GuildScreenTest {
  protected:
     void SetUp() override {
-        MainMenuTest::SetUp();
+        GuildScreenTest::SetUp();
         useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        const char* const formats[][2] = {
-            {"ErrorCode", "ErrorCode %d"},          {"dtDayBefore", "%d d"},
-            {"dtHourBefore", "%d h"},               {"dtMinutesBefore", "%d min"},
-            {"dtNowBefore", "now"},                 {"strGuildAllianceNewsSection1", "%s joined"},
-            {"strGuildAllianceNewsSection2", "%s took %s"}, {"strGuildAllianceNewsSection9", "%s is %s"},
-            {"strGuildAllianceNewsSection10", "%s shared"}, {"strGuildBattleNewsSection3", "beat %s"},
-            {"strGuildPositionText3", "P3"},        {"strGuildPositionText6", "P6"},
-            {"strGuildDistributedGoods", "total %d"}, {"strNothing", "strNothing"},
-            {"ChangeTeamNameError3", "ChangeTeamNameError3"}, {"NetworkWait", "NetworkWait"},
-            {"NetworkDisconnect", "NetworkDisconnect"}, {"strRankText", "#%d"}};
-        std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>";
-        for (const auto& f : formats) strings += std::string("<String name=\"") + f[0] + "\" value=\"" + f[1] + "\"/>";
-        strings += "</GameString></String>\n";
-        testing_support::TempFolder::writeAll(writable / "guild-news-strings.xml", strings);
-        StringManager::getStringManager()->initData((writable / "guild-news-strings.xml").string(), false);
+        loadStrings({{"ErrorCode", "ErrorCode %d"},
+                     {"dtDayBefore", "%d d"},
+                     {"dtHourBefore", "%d h"},
+                     {"dtMinutesBefore", "%d min"},
+                     {"dtNowBefore", "now"},
+                     {"strGuildAllianceNewsSection1", "%s joined"},
+                     {"strGuildAllianceNewsSection2", "%s took %s"},
+                     {"strGuildAllianceNewsSection9", "%s is %s"},
+                     {"strGuildAllianceNewsSection10", "%s shared"},
+                     {"strGuildBattleNewsSection3", "beat %s"},
+                     {"strGuildPositionText3", "P3"},
+                     {"strGuildPositionText6", "P6"},
+                     {"strGuildDistributedGoods", "total %d"},
+                     {"strNothing", "strNothing"},
+                     {"ChangeTeamNameError3", "ChangeTeamNameError3"},
+                     {"NetworkWait", "NetworkWait"},
+                     {"NetworkDisconnect", "NetworkDisconnect"},
+                     {"strRankText", "#%d"}});
         giveCard();
         game().SetRefreshTime();
         ASSERT_NE(openMenu(), nullptr);
         guild().setGuildUniqueNumber(1);
-    }
-    ZQGuildData& guild() { return *game().getZQGuildData(); }
-    template <class T>
-    T* screen() const {
-        return dynamic_cast<T*>(LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode());
-    }
-    void open(const std::string& file, const char* parameter = nullptr) {
-        LayoutManager* layouts = LayoutManager::getLayoutManager();
-        layouts->changeMainMenuMiddleLayout(layouts->getRootDialog(), layouts->getMainMiddleXmlDocWithFile(file), parameter);
-        settle();
-    }
-    template <class T>
-    void popupPress(T* target, int id) {
-        ASSERT_NE(target, nullptr);
-        engine::RefPtr<engine::Node> pressed = engine::RefPtr<engine::Node>::adopt(new engine::Node());
-        pressed->setTag(id);
-        target->menuPopupCallback(pressed.get());
-        settle();
     }
     engine::Node* row(BaseListView* list, int index) const {
         CCListViewCell* cell = list && list->getListView() ? list->getListView()->cellAtRow(static_cast<unsigned>(index)) : nullptr;

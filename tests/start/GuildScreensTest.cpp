@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/Node.h"
@@ -23,8 +22,7 @@
 #include "game/zq/ui/guild/ZQGuildMainMiddleDialog.h"
 #include "manager/LayoutManager.h"
 #include "manager/ZQAbsMiddleDialog.h"
-#include "manager/StringManager.h"
-#include "start/MainMenuFixture.h"
+#include "start/GuildScreenTest.h"
 #include "uicontrol/BaseDialog.h"
 #include "uicontrol/BaseEditBox.h"
 #include "uicontrol/LayoutElement.h"
@@ -33,8 +31,6 @@
 
 namespace start_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kPrice = 50;
 
@@ -60,19 +56,13 @@ Json::Value created() {
     return reply;
 }
 
-class GuildScreensTest : public MainMenuTest {
+class GuildScreensTest : public GuildScreenTest {
  protected:
     void SetUp() override {
-        MainMenuTest::SetUp();
+        GuildScreenTest::SetUp();
         useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>"
-                              "<String name=\"strNoticeText\" value=\"No notice &amp; news\"/>";
-        for (const char* key : kKeys) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
-        strings += "</GameString></String>\n";
-        testing_support::TempFolder::writeAll(writable / "guild-strings.xml", strings);
-        StringManager::getStringManager()->initData((writable / "guild-strings.xml").string(), false);
+        loadStrings({{"ErrorCode", "ErrorCode %d"}, {"strNoticeText", "No notice &amp; news"}},
+                    {std::begin(kKeys), std::end(kKeys)});
         Json::Value prices(Json::objectValue);
         prices["raziderade_needs"][0]["ID"] = 26;
         prices["raziderade_needs"][0]["slNeedPoint"] = kPrice;
@@ -84,7 +74,6 @@ class GuildScreensTest : public MainMenuTest {
         game().SetRefreshTime();
         ASSERT_NE(openMenu(), nullptr);
     }
-    ZQUserCommonData& profile() { return *game().getZQUserCommonData(); }
     ZQAbsMiddleDialog* current() const { return LayoutManager::getLayoutManager()->getCurrentMiddleDialog(); }
     DefaultDialog* currentNode() const {
         return dynamic_cast<DefaultDialog*>(LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode());

@@ -26,11 +26,10 @@
 #include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
 #include "manager/ActionManager.h"
 #include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
 #include "platform/CCPackFileSystem.h"
 #include "platform/Timer.h"
+#include "start/GuildScreenTest.h"
 #include "tools/ZipBuilder.h"
-#include "start/MainMenuFixture.h"
 #include "uicontrol/BaseButton.h"
 #include "uicontrol/LayoutNames.h"
 #include "uicontrol/PopupDialog.h"
@@ -55,22 +54,18 @@ const char* const kLayouts[] = {ZQGuildMenuExchangeHouseGateMiddleDialog::kLayou
 const char* const kKeys[] = {"strUseRazideRadeError", "strGuildInBattleError_BuffExchange", "strGuildInBattleError_Upgrade", "strUpgradeSuccess", "strExchangeFailed", "strGuildExHouseBuffSuccess",
                              "NetworkDisconnect", "WebError"};
 
-class GuildTradeScreensTest : public MainMenuTest {
+class GuildTradeScreensTest : public GuildScreenTest {
  protected:
     void SetUp() override {
-        MainMenuTest::SetUp();
+        GuildScreenTest::SetUp();
         useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>"
-                              "<String name=\"strExchangeSuccess\" value=\"Got %s\"/>"
-                              "<String name=\"strHrText\" value=\"%d h\"/><String name=\"strMinText\" value=\"%d min\"/>"
-                              "<String name=\"strSecText\" value=\"%d s\"/>"
-                              "<String name=\"strGuildExHouseAffectBattleAttack\" value=\"%d attacks\"/>";
-        for (const char* key : kKeys) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
-        strings += "</GameString></String>\n";
-        testing_support::TempFolder::writeAll(writable / "guild-trade-strings.xml", strings);
-        StringManager::getStringManager()->initData((writable / "guild-trade-strings.xml").string(), false);
+        loadStrings({{"ErrorCode", "ErrorCode %d"},
+                     {"strExchangeSuccess", "Got %s"},
+                     {"strHrText", "%d h"},
+                     {"strMinText", "%d min"},
+                     {"strSecText", "%d s"},
+                     {"strGuildExHouseAffectBattleAttack", "%d attacks"}},
+                    {std::begin(kKeys), std::end(kKeys)});
         giveCard();
         game().SetRefreshTime();
         ASSERT_NE(openMenu(), nullptr);
@@ -78,11 +73,8 @@ class GuildTradeScreensTest : public MainMenuTest {
     }
     void TearDown() override {
         ZQ::ActionManager::getActionManager()->RemoveXML("ZQ/effect/MenuEffect.xml");
-        MainMenuTest::TearDown();
+        GuildScreenTest::TearDown();
     }
-
-    ZQGuildData& guild() { return *game().getZQGuildData(); }
-    ZQUserCommonData& profile() { return *game().getZQUserCommonData(); }
 
     // The guild's base information the server answers: guild 1, level 2, the player its master
     // with 320 goods of its own and 8400 of the guild's; at war (attacking) when asked.
@@ -131,16 +123,6 @@ class GuildTradeScreensTest : public MainMenuTest {
         entry["slParam"] = 1;
         reply["Reward"].append(entry);
         return Answer::json(reply);
-    }
-    void open(const char* layout, const char* parameter) {
-        LayoutManager* layouts = LayoutManager::getLayoutManager();
-        layouts->changeMainMenuMiddleLayout(menu()->rootDialog(), layouts->getMainMiddleXmlDocWithFile(layout),
-                                            parameter);
-        settle();
-    }
-    template <class Screen>
-    Screen* screen() const {
-        return dynamic_cast<Screen*>(LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode());
     }
     // The last drawing of row 0's button ("off", "on", "running").
     std::string rowButton() const {

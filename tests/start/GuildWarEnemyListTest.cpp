@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
 #include "common/UiProbe.h"
 #include "engine/FileSystem.h"
 #include "engine/Node.h"
@@ -16,14 +15,12 @@
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/guild/ZQGuildMenuBattleGuildListMiddleDialog.h"
 #include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
-#include "start/MainMenuFixture.h"
+#include "start/GuildScreenTest.h"
 #include "uicontrol/PopupDialog.h"
 
 namespace start_test {
 namespace {
 
-namespace fs = std::filesystem;
 using Screen = ZQGuildMenuBattleGuildListMiddleDialog;
 
 const char* const kLayouts[] = {Screen::kLayout, Screen::kDetailPopup, "ZQDefualtPopup.xml", "ZQDefualtPopup2.xml"};
@@ -55,27 +52,21 @@ Json::Value withResult(int code) {
     return reply;
 }
 
-class GuildWarEnemyListTest : public MainMenuTest {
+class GuildWarEnemyListTest : public GuildScreenTest {
  protected:
     void SetUp() override {
-        MainMenuTest::SetUp();
+        GuildScreenTest::SetUp();
         useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>"
-                              "<String name=\"strBattleRegistErr\" value=\"uses %d\"/>"
-                              "<String name=\"NoOrderbookGotoShop\" value=\"price %d\"/>"
-                              "<String name=\"strGuildBattleStart1\" value=\"war on %s\"/>"
-                              "<String name=\"strBattleGuildInfoCaptainText\" value=\"master %s\"/>"
-                              "<String name=\"strBattleGuildInfoExpectedMaterialText\" value=\"wins %d\"/>";
-        for (const char* key : {"NetworkDisconnect", "WebError", "NetworkWait", "strBattleText", "strAmityText",
-                                "strGuildBattleStart2", "NoPermission", "strBattleGuildRegistErr",
-                                "strGuildBattleErrorProtect", "strUseRazideRadeError", "strGuildBuyOrderBook",
-                                "strDoYouWantBattle", "strBattleTicketText"})
-            strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
-        strings += "</GameString></String>\n";
-        testing_support::TempFolder::writeAll(writable / "war-list-strings.xml", strings);
-        StringManager::getStringManager()->initData((writable / "war-list-strings.xml").string(), false);
+        loadStrings(
+            {{"ErrorCode", "ErrorCode %d"},
+             {"strBattleRegistErr", "uses %d"},
+             {"NoOrderbookGotoShop", "price %d"},
+             {"strGuildBattleStart1", "war on %s"},
+             {"strBattleGuildInfoCaptainText", "master %s"},
+             {"strBattleGuildInfoExpectedMaterialText", "wins %d"}},
+            {"NetworkDisconnect", "WebError", "NetworkWait", "strBattleText", "strAmityText",
+             "strGuildBattleStart2", "NoPermission", "strBattleGuildRegistErr", "strGuildBattleErrorProtect",
+             "strUseRazideRadeError", "strGuildBuyOrderBook", "strDoYouWantBattle", "strBattleTicketText"});
         giveCard();
         // Where the popups lead, as plain screens.
         writeScreen(Screen::kWarInfo, "GUILD_MENU_BATTLE_ENTER");
@@ -91,20 +82,13 @@ class GuildWarEnemyListTest : public MainMenuTest {
         guild().setOrderBookUsedCount(0);
         guild().setGuildGoodsNow(8400);
     }
-    ZQGuildData& guild() { return *game().getZQGuildData(); }
-    Screen* screen() const { return dynamic_cast<Screen*>(LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode()); }
     Screen* openWith(const Json::Value& list) {
         net().answer("guild_battle_enemy_list", Answer::json(list));
-        showScreen(Screen::kLayout);
-        settle();
+        open(Screen::kLayout);
         return screen();
     }
-    void popupPress(int id) {
-        engine::RefPtr<engine::Node> pressed = engine::RefPtr<engine::Node>::adopt(new engine::Node());
-        pressed->setTag(id);
-        screen()->menuPopupCallback(pressed.get());
-        settle();
-    }
+    Screen* screen() const { return GuildScreenTest::screen<Screen>(); }
+    void popupPress(int id) { GuildScreenTest::popupPress(screen(), id); }
     std::string popupLabel(int tag) const {
         return testing_support::probe::textOf(popup(), tag);
     }

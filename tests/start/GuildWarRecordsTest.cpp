@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
 #include "common/TimeZoneGuard.h"
 #include "engine/FileSystem.h"
 #include "engine/Node.h"
@@ -24,9 +23,8 @@
 #include "game/zq/ui/guild/ZQGuildMenuBattleRewardMiddleDialog.h"
 #include "game/zq/ui/mainmenu/ZQMainMenuLayer.h"
 #include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
 #include "platform/Timer.h"
-#include "start/MainMenuFixture.h"
+#include "start/GuildScreenTest.h"
 #include "uicontrol/BaseEditBox.h"
 #include "uicontrol/BaseSprite.h"
 #include "uicontrol/PopupDialog.h"
@@ -34,8 +32,6 @@
 
 namespace start_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 using Log = ZQGuildMenuBattleResultMiddleDialog;
 using Records = ZQGuildMenuBattleRecordListMiddleDialog;
@@ -92,45 +88,22 @@ Json::Value lines(const std::vector<std::pair<int, int>>& players) {
     return entries;
 }
 
-class GuildWarRecordsTest : public MainMenuTest {
+class GuildWarRecordsTest : public GuildScreenTest {
  protected:
     void SetUp() override {
-        MainMenuTest::SetUp();
+        GuildScreenTest::SetUp();
         useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
         writeScreen(Log::kWarMenuLayout, "GUILD_MENU_BATTLE");
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>"
-                              "<String name=\"strDistributionText\" value=\"Reward\"/>"
-                              "<String name=\"dtDayBefore\" value=\"%d days ago\"/>";
-        for (const char* key : kKeys) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
-        strings += "</GameString></String>\n";
-        testing_support::TempFolder::writeAll(writable / "guild-war-strings.xml", strings);
-        StringManager::getStringManager()->initData((writable / "guild-war-strings.xml").string(), false);
+        loadStrings({{"ErrorCode", "ErrorCode %d"},
+                     {"strDistributionText", "Reward"},
+                     {"dtDayBefore", "%d days ago"}},
+                    {std::begin(kKeys), std::end(kKeys)});
         giveCard();
         game().SetRefreshTime();
         ASSERT_NE(openMenu(), nullptr);
         guild().setGuildUniqueNumber(kOwnGuild);
         guild().setPosition(1);
         guild().setGuildGoodsNow(8400);
-    }
-    ZQGuildData& guild() { return *game().getZQGuildData(); }
-    template <class T>
-    T* screen() const {
-        return dynamic_cast<T*>(LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode());
-    }
-    void open(const std::string& file, const char* parameter = nullptr) {
-        LayoutManager* layouts = LayoutManager::getLayoutManager();
-        layouts->changeMainMenuMiddleLayout(layer_->rootDialog(), layouts->getMainMiddleXmlDocWithFile(file), parameter);
-        settle();
-    }
-    template <class T>
-    void popupPress(T* target, int id) {
-        ASSERT_NE(target, nullptr);
-        engine::RefPtr<engine::Node> pressed = engine::RefPtr<engine::Node>::adopt(new engine::Node());
-        pressed->setTag(id);
-        target->menuPopupCallback(pressed.get());
-        settle();
     }
     // The reward screen with the members (number, proposed amount) answered.
     Rewards* openRewards(const std::vector<std::pair<int, int>>& members) {

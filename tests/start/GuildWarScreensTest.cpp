@@ -12,11 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "common/TempFolder.h"
+#include "chat/ChatData.h"
 #include "engine/FileSystem.h"
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"
-#include "chat/ChatData.h"
 #include "game/zq/data/ZQGuildData.h"
 #include "game/zq/data/ZQUserGameData.h"
 #include "game/zq/ui/chat/ZqChat.h"
@@ -24,16 +23,13 @@
 #include "game/zq/ui/guild/ZQGuildMenuBattleEnterMiddleDialog.h"
 #include "game/zq/ui/guild/ZQGuildMenuBattleMiddleDialog.h"
 #include "manager/LayoutManager.h"
-#include "manager/StringManager.h"
 #include "platform/CCPackFileSystem.h"
 #include "platform/Timer.h"
-#include "start/MainMenuFixture.h"
+#include "start/GuildScreenTest.h"
 #include "tools/ZipBuilder.h"
 
 namespace start_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kLayouts[] = {"ZQGuild_MenuBattleMiddleDialog.xml", "ZQGuild_MenuBattleEnterMiddleDialog.xml",
                                 "ZQGuild_MenuBattleAttackMiddleDialog.xml", "ZQGuild_MenuBattleResultMiddleDialog.xml",
@@ -46,19 +42,13 @@ const char* const kKeys[] = {"NetworkDisconnect", "WebError", "NoPermission", "N
 constexpr int kMyGuild = 3;
 constexpr int kEnemy = 4;
 
-class GuildWarScreensTest : public MainMenuTest {
+class GuildWarScreensTest : public GuildScreenTest {
  protected:
     void SetUp() override {
-        MainMenuTest::SetUp();
+        GuildScreenTest::SetUp();
         useSampleLayouts({std::begin(kLayouts), std::end(kLayouts)});
         writeScreen("ZQGuild_MenuBattleGuildListMiddleDialog.xml", "GUILD_MENU_BATTLE_GUILD_LIST");
-        const fs::path writable = engine::FileSystem::instance().writableRoot();
-        std::string strings = "<?xml version=\"1.0\"?>\n<String><GameString><String name=\"Locale\" value=\"en\"/>"
-                              "<String name=\"ErrorCode\" value=\"ErrorCode %d\"/>";
-        for (const char* key : kKeys) strings += std::string("<String name=\"") + key + "\" value=\"" + key + "\"/>";
-        strings += "</GameString></String>\n";
-        testing_support::TempFolder::writeAll(writable / "guild-war-strings.xml", strings);
-        StringManager::getStringManager()->initData((writable / "guild-war-strings.xml").string(), false);
+        loadStrings({{"ErrorCode", "ErrorCode %d"}}, {std::begin(kKeys), std::end(kKeys)});
         giveCard();
         ZQGuildData& guild = *game().getZQGuildData();
         guild.setGuildUniqueNumber(kMyGuild);
@@ -76,13 +66,8 @@ class GuildWarScreensTest : public MainMenuTest {
         ASSERT_NE(openMenu(), nullptr);
     }
     static constexpr int kMe = 9010;
-    ZQGuildData& guild() { return *game().getZQGuildData(); }
     std::int64_t now() { return game().getZQUserCommonData()->GetCurrentDeviceTimeToServerTime(); }
     std::string date(std::int64_t fromNow) { return Timer::converttime_t2String(now() + fromNow); }
-    template <class Screen>
-    Screen* screen() const {
-        return dynamic_cast<Screen*>(LayoutManager::getLayoutManager()->getCurrentMiddleDialogNode());
-    }
     // A war of the player's guild on guild 4 started startedAgo seconds ago, lasting length.
     Json::Value war(std::int64_t startedAgo = 30, std::int64_t length = 600) {
         Json::Value reply(Json::objectValue);
@@ -128,8 +113,7 @@ class GuildWarScreensTest : public MainMenuTest {
     void writeUpgradeTable(const std::string& upgrades);
     ZQGuildMenuBattleAttackMiddleDialog* openBattlefield(const Json::Value& reply) {
         net().answer("guild_battle_info", Answer::json(reply));
-        showScreen("ZQGuild_MenuBattleAttackMiddleDialog.xml");
-        settle();
+        open("ZQGuild_MenuBattleAttackMiddleDialog.xml");
         return screen<ZQGuildMenuBattleAttackMiddleDialog>();
     }
     // Whole seconds of the engine's clock, a frame at a time.
