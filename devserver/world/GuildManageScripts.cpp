@@ -69,13 +69,9 @@ int positiveField(const GameRequest& request, const char* name) {
     return n > 0 && n <= std::numeric_limits<int>::max() ? static_cast<int>(n) : 0;
 }
 
-// A whole decimal amount from 0 to 2147483647 (no sign, nothing else).
+// A whole decimal amount from 0 to 2147483647.
 std::optional<std::int64_t> amountField(const GameRequest& request, const std::string& name) {
-    const std::string text = request.text(name);
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    const std::int64_t value = std::stoll(text);
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-    return value;
+    return worldjson::wholeNumber(request.text(name), 0, std::numeric_limits<std::int32_t>::max());
 }
 
 // A date as the answers write it ("%Y-%m-%d %H:%M:%S", local time); 0 when it is none.

@@ -13,6 +13,7 @@
 
 #include "devserver/world/GuildWarScripts.h"
 #include "devserver/world/PvpFight.h"
+#include "devserver/world/WorldJson.h"
 #include "devserver/world/WorldScripts.h"
 
 namespace devserver {
@@ -20,7 +21,7 @@ namespace devserver {
 namespace {
 
 using Codes = GuildWarAttackCodes;
-using pvpfight::integerOf;
+using worldjson::integerOf;
 
 constexpr const char* kGuildScript = "qap_guild.php";
 constexpr const char* kPvpScript = "qap_pvp.php";

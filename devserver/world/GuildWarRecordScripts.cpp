@@ -1,7 +1,6 @@
 #include "devserver/world/GuildWarRecordScripts.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -21,6 +20,7 @@ namespace {
 
 using worldjson::intOf;
 using worldjson::member;
+using worldjson::wholeNumber;
 
 constexpr const char* kGuildScript = "qap_guild.php";
 
@@ -36,15 +36,6 @@ struct RewardPair {
     std::int64_t goods = 0;
 };
 
-// A whole decimal number of text (digits only, nothing else), within [low, high].
-std::optional<std::int64_t> wholeIn(const std::string& text, std::int64_t low, std::int64_t high) {
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-    if (text.empty() || error != std::errc() || stop != end || value < low || value > high) return std::nullopt;
-    return value;
-}
-
 // "player:goods" pairs joined by "."; none for an empty text or any pair that is not two whole
 // numbers (a positive player, goods from 0 to the 32-bit maximum) or names a player twice.
 std::optional<std::vector<RewardPair>> rewardPairs(const std::string& data) {
@@ -57,8 +48,8 @@ std::optional<std::vector<RewardPair>> rewardPairs(const std::string& data) {
         const std::string pair = data.substr(start, dot - start);
         const std::size_t colon = pair.find(':');
         if (colon == std::string::npos) return std::nullopt;
-        const auto player = wholeIn(pair.substr(0, colon), 1, std::numeric_limits<int>::max());
-        const auto goods = wholeIn(pair.substr(colon + 1), 0, std::numeric_limits<int>::max());
+        const auto player = wholeNumber(pair.substr(0, colon), 1, std::numeric_limits<int>::max());
+        const auto goods = wholeNumber(pair.substr(colon + 1), 0, std::numeric_limits<int>::max());
         if (!player || !goods || !named.insert(static_cast<int>(*player)).second) return std::nullopt;
         pairs.push_back({static_cast<int>(*player), *goods});
         start = dot + 1;

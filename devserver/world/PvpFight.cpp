@@ -5,8 +5,11 @@
 #include <string>
 
 #include "devserver/GameServer.h"
+#include "devserver/world/WorldJson.h"
 
 namespace devserver::pvpfight {
+
+using worldjson::integerOf;
 
 namespace {
 
@@ -75,18 +78,6 @@ bool fightRound(Fighter mine, Fighter theirs, bool bondSkill, Json::Value& histo
 }
 
 }  // namespace
-
-std::int64_t integerOf(const Json::Value& v) {
-    if (v.isIntegral()) return v.asInt64();
-    if (v.isString()) {
-        try {
-            return std::stoll(v.asString());
-        } catch (...) {
-            return 0;
-        }
-    }
-    return 0;
-}
 
 // The members of the player's PVP deck (1 to 3) in slot order, as member objects.
 Json::Value deckOf(const GameWorld& world, int player, std::int64_t deck) {

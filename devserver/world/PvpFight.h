@@ -26,9 +26,6 @@ constexpr int kNoStamina = 20004;
 // The stamina a fight costs when the data names none.
 constexpr int kDefaultCost = 5;
 
-// A whole number of a JSON value: an integer, or a decimal text; 0 otherwise.
-std::int64_t integerOf(const Json::Value& value);
-
 bool fight(const Json::Value& party, const Json::Value& theirs, Json::Value& reply);
 Json::Value deckOf(const GameWorld& world, int player, std::int64_t deck);
 Json::Value noStamina(GameWorld& world, int player);

@@ -13,6 +13,7 @@
 #include <json/value.h>
 
 #include "devserver/world/PvpFight.h"
+#include "devserver/world/WorldJson.h"
 #include "devserver/world/WorldScripts.h"
 
 namespace devserver {
@@ -21,9 +22,9 @@ namespace {
 
 using pvpfight::deckOf;
 using pvpfight::fight;
-using pvpfight::integerOf;
-using pvpfight::noStamina;
 using pvpfight::kDefaultCost;
+using pvpfight::noStamina;
+using worldjson::integerOf;
 
 constexpr const char* kListCmd = "pvp_singlecombatenemylist";
 constexpr const char* kTournamentListCmd = "pvp_tournamentenemylist";

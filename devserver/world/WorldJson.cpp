@@ -1,6 +1,7 @@
 #include "devserver/world/WorldJson.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -43,6 +44,15 @@ std::optional<std::int64_t> positiveNumber(const Json::Value& value) {
     const std::int64_t n = integerOf(value);
     if (n <= 0) return std::nullopt;
     return n;
+}
+
+std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t low, std::int64_t high) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+    if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace devserver::worldjson

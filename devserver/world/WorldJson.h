@@ -20,5 +20,8 @@ int intOf(const Json::Value& value);
 std::int64_t integerOf(const Json::Value& value);
 // A positive 64-bit number given as a JSON integer or as digits only; empty otherwise.
 std::optional<std::int64_t> positiveNumber(const Json::Value& value);
+// A request's text as one whole decimal number (digits and an optional leading "-", nothing else)
+// within [low, high]; empty otherwise. What a typed amount must be before the world uses it.
+std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t low, std::int64_t high);
 
 }  // namespace devserver::worldjson
